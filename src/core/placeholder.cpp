@@ -1,0 +1,1 @@
+int yorvu_placeholder() { return 0; }

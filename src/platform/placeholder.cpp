@@ -1,0 +1,1 @@
+int yorvu_platform_placeholder() { return 0; }
