@@ -1,0 +1,39 @@
+#pragma once
+
+// The device's material record, laid out as the device takes it, without
+// the device headers: four colours of r, g, b, a, then the specular power.
+struct YColorValue {
+    float r;
+    float g;
+    float b;
+    float a;
+};
+
+static_assert(sizeof(YColorValue) == 16, "colour is four floats");
+
+struct YMaterialRecord {
+    YColorValue Diffuse;
+    YColorValue Ambient;
+    YColorValue Specular;
+    YColorValue Emissive;
+    float Power;
+};
+
+static_assert(sizeof(YMaterialRecord) == 68, "material record is 17 floats");
+
+// Render material with the client's defaults, followed by one more float.
+//   material  +0   the device material
+//   extra     +68  0.3 by default
+struct YMaterial {
+    YMaterialRecord material;
+    float extra;
+
+    // Cleared, then the defaults.
+    YMaterial();
+
+    // Diffuse 0.9, 0.9, 0.9, 1.0; ambient and specular 1.0; emissive 0;
+    // power 0.9; extra 0.3.
+    void SetDefaults();
+};
+
+static_assert(sizeof(YMaterial) == 72, "YMaterial is the material record and one float");

@@ -1,1 +1,0 @@
-int yorvu_placeholder() { return 0; }

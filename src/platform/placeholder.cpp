@@ -1,1 +1,0 @@
-int yorvu_platform_placeholder() { return 0; }
