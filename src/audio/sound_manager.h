@@ -1,0 +1,38 @@
+// The DirectSound sound manager.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <dsound.h>
+
+#include <cstdint>
+
+class YSoundManager {
+public:
+    YSoundManager() = default;
+    ~YSoundManager();
+    YSoundManager(const YSoundManager&) = delete;
+    YSoundManager& operator=(const YSoundManager&) = delete;
+
+    bool Init(HWND window);
+    // The primary buffer: 44100 Hz, 16-bit stereo, with a 3D listener.
+    bool CreatePrimaryBuffer();
+    void SetVolume(int32_t group, float level);
+    void PlayTheme(const char* name);
+    void FadeOutTheme(const char* name);
+    void Update(uint32_t frameMs);
+    void FadeStep(uint32_t frameMs);
+    // Stops and releases every sound and the DirectSound objects.
+    void ReleaseAll();
+
+    // Volume factors 0.0 to 1.0.
+    float masterVolume = 1.0f;
+    float generalVolume = 1.0f;
+    float ambientVolume = 1.0f;
+    float musicVolume = 1.0f;
+
+private:
+    IDirectSound8* m_directSound = nullptr;
+    IDirectSoundBuffer* m_primary = nullptr;
+    IDirectSound3DListener* m_listener = nullptr;
+};

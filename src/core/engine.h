@@ -1,0 +1,224 @@
+// The one engine object: owns every subsystem, runs start-up, the main loop,
+// the frame and shutdown. Most window builders, message handlers and
+// requests of the client are its methods; each lives in the folder of the
+// subsystem it belongs to.
+//
+// Lifetimes: the engine lives for the process. Objects it creates in
+// Initialize are deleted in Shutdown; the connection (socket) lives from
+// login to CloseConnections; the world from world entry to DestroyWorld.
+// Threads: everything here runs on the main thread unless a method says
+// otherwise. Lock order: engineLock, then frameInputLock (the frame never
+// holds both); engineLock, then the world's locks.
+#pragma once
+
+#include "core/alert_list.h"
+#include "core/client_state.h"
+#include "core/critical_section.h"
+#include "core/frame_timer.h"
+#include "core/game_clock.h"
+#include "core/game_options.h"
+#include "core/text.h"
+
+#include <cstdint>
+
+#include "platform/steam_api.h"
+
+class DXRenderer;
+class DXInput;
+class DXCamera;
+class DXShadowMap;
+class DXGlow;
+class YSoundManager;
+class YorvuPlayer;
+class YorvuWorld;
+class YorvuSocket;
+class YAction;
+class YorvuAction_ObjectScan;
+class YorvuSimpleShadows;
+class YorvuTransitionEffect;
+class YorvuCircleSelection;
+class DXTextList;
+struct IDirect3DDevice9;
+
+// The target marker of the object or creature under the cursor and of the
+// last clicked target: selected creature, selected object, that object's id,
+// and a fourth word that is -1 when empty.
+struct YorvuGlowSelection {
+    void* creature = nullptr;
+    void* object = nullptr;
+    int32_t objectId = 0;
+    int32_t key = -1;
+
+    bool HoldsTarget() const { return creature != nullptr || object != nullptr; }
+    void Clear()
+    {
+        creature = nullptr;
+        object = nullptr;
+        objectId = 0;
+        key = -1;
+    }
+};
+
+// The 74 rebindable keys.
+class KeyBindingTable {
+public:
+    static constexpr int32_t EntryCount = 74;
+    struct Entry {
+        int32_t command = -1;
+        int32_t key = 0;
+        int32_t modifiers = 0;
+    };
+    void SetDefaults();
+
+    Entry entries[EntryCount];
+    int32_t selectedRow = -1;
+};
+
+class YorvuEngine {
+public:
+    static constexpr int32_t CommandCount = 94;
+    static constexpr int32_t SelectSlotCount = 10;
+    static constexpr uint32_t LayoutFileVersion = 20200904;
+    static constexpr uint32_t OptionsFileVersion = 20210525; // also the client version
+    static constexpr uint32_t KeyFileVersion = 20201201;
+
+    YorvuEngine();
+    ~YorvuEngine();
+    YorvuEngine(const YorvuEngine&) = delete;
+    YorvuEngine& operator=(const YorvuEngine&) = delete;
+
+    // Start-up; false when a fatal step failed (already reported).
+    bool Initialize(void* instance);
+    bool MainLoop();
+    void Shutdown();
+
+    // The frame (main loop, main thread).
+    bool Frame();
+    bool ModeStep(bool withMouse);
+    void HandOverInput();
+    void RotatePreview();
+    bool RefreshGauges();
+    bool ApplyShowHealth();
+    intptr_t WindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+    // Rendering (render/).
+    void RenderScene();
+    bool RenderLoadingFrame();
+    void SortSectorObjectLists();
+
+    // Player and camera steps (entities/).
+    bool PlayerMovementStep();
+    bool PlayerControlStep();
+    bool CameraFollowStep();
+    bool ResetCharacterMarks();
+
+    // Interface (ui/, panels/).
+    bool LoadOptions();
+    void SaveInterfaceLayout();
+    bool BuildInterface(bool first);
+    bool RebuildInterface(int32_t mode);
+    void UpdateKeyStates();
+    void OnKeyMessage(uintptr_t wParam, intptr_t lParam, bool up);
+    bool InterfaceHasKeyboard();
+    bool UpdateOpenPanels();
+    void UpdateGatherProgress();
+    void UpdateHudPerFrame();
+    bool ReleaseDraggedItem();
+    void OnHoverChanged(void* newHover, void* oldHover, void* newPressed, void* oldPressed);
+    void UpdateChatOpacity();
+    void UpdatePartyBars();
+
+    // Commands (actions/).
+    void CreateKeyActions();
+    void SetFixedKeys();
+    bool LoadKeyBindings();
+    void BuildKeyMap();
+    void DispatchFixedKeys();
+    void DispatchBoundKeys(bool interfaceTookMouse);
+
+    // Session (net/) and world entry (world/).
+    void ShowLoginPanel();
+    void CloseConnections(bool leaving);
+    void DestroyWorld();
+    bool StartWorldLoader();
+    void FinishEnteringWorld();
+    void ReloadWorldBegin();
+    void ReloadWorldEnd();
+
+    // Steam ticket result (net/).
+    void OnSteamTicket(EncryptedAppTicketResponse_t* result, bool ioFailure);
+
+    // --- members, in declaration order ---
+    uint8_t chatFilters[4][8] = {};
+    YCriticalSection engineLock;
+    YCriticalSection frameInputLock;
+    void* instance = nullptr;
+    void* sectorMoveThread = nullptr;
+    void* loaderThread = nullptr;
+    void* workerThreads[3] = {};
+    YGameClock gameClock;
+    YFrameTimer worldTimer;
+    int32_t zoneLoadCount = 0;
+    bool windowActive = true;
+    int32_t pingMs = 0;
+    IDirect3DDevice9* device = nullptr;
+    DXShadowMap* shadowMap = nullptr;
+    YorvuSimpleShadows* blobShadows = nullptr;
+    char serverAddress[1024] = {};
+    int32_t serverPort = 2013;
+    YorvuSocket* socket = nullptr;
+    DXRenderer* renderer = nullptr;
+    DXInput* input = nullptr;
+    YSoundManager* soundManager = nullptr;
+    bool interfaceTookMouse = false;
+    YClientState clientState;
+    GameOptions savedOptions;
+    GameOptions options;
+    KeyBindingTable keyBindings;
+    bool statusRefresh = false;
+    uint32_t statusRefreshMs = 30000;
+    YFrameTimer* frameTimer = nullptr;
+    DXCamera* camera = nullptr;
+    YorvuPlayer* player = nullptr;
+    YorvuPlayer* selectSlots[SelectSlotCount] = {};
+    int32_t selectedSlot = -1;
+    YorvuWorld* world = nullptr;
+    AlertList* alertList = nullptr;
+    DXTextList* consoleLists[4] = {};
+    YAction* commandActions[CommandCount] = {};
+    int32_t fixedKeyMap[256] = {};
+    int32_t keyMap[256] = {};
+    int32_t freeCameraKeyMap[256] = {};
+    YorvuAction_ObjectScan* objectScan = nullptr;
+    YorvuTransitionEffect* transition = nullptr;
+    DXGlow* glow = nullptr;
+    YorvuCircleSelection* circleSelection = nullptr;
+    YorvuGlowSelection* hoverSelection = nullptr;
+    YorvuGlowSelection* previousSelection = nullptr;
+    float previousSelectionAge = 0.0f;
+    char passwordSalt[1024] = {};
+    uint8_t keyStates[256] = {};
+    YTextShort keyNames[256];
+    uint8_t ticketBuffer[1024] = {};
+    uint32_t ticketLength = 0;
+    CCallResult<YorvuEngine, EncryptedAppTicketResponse_t> ticketCallResult;
+
+    // Hand-over state: whether the mouse is held for mouse-look and where the
+    // cursor was when it was taken.
+    bool mouseHeld = false;
+    int32_t savedCursorX = 0;
+    int32_t savedCursorY = 0;
+    // Exit code of the process: 0 after a normal quit.
+    int32_t exitCode = 0;
+};
+
+// The process's engine object.
+YorvuEngine& Engine();
+
+// The two process-wide locks: held around every creation of Direct3D
+// resources, and around the interface draw pass and vertex-buffer changes.
+YCriticalSection& DeviceLock();
+YCriticalSection& InterfaceLock();
+
+// The sector-move thread's entry: runs the world's sector move.
+uint32_t SectorMoveThread(void* parameter);

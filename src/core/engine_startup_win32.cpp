@@ -1,0 +1,243 @@
+// Start-up and shutdown of the engine.
+#include "core/engine.h"
+
+#include "actions/action.h"
+#include "audio/sound_manager.h"
+#include "core/error_reporter.h"
+#include "core/pack_directory.h"
+#include "core/packer.h"
+#include "data/game_data.h"
+#include "entities/player.h"
+#include "environment/scene_effects.h"
+#include "render/camera.h"
+#include "render/renderer.h"
+#include "ui/input.h"
+#include "ui/interface.h"
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char* WindowModeText(int32_t mode)
+{
+    switch (mode) {
+    case 0: return "Mode: Fullscreen";
+    case 1: return "Mode: Windowed";
+    default: return "Mode: Borderless";
+    }
+}
+
+bool WantsShadows(const GameOptions& o)
+{
+    if (o.advShadowsOff)
+        return false;
+    return o.shadowsPlayer || o.shadowsObjects || o.shadowsCharacters || o.shadowsTerrain ||
+           (o.shadowsTrees && o.treeShadowSupport);
+}
+
+template <typename T>
+void DeleteAndClear(T*& object)
+{
+    delete object;
+    object = nullptr;
+}
+
+} // namespace
+
+bool YorvuEngine::Initialize(void* moduleInstance)
+{
+    instance = moduleInstance;
+    OleInitialize(nullptr);
+
+    // Packs: decided from the built-in default, before the options file.
+    SetPackLooseFiles(!options.usePacks);
+    if (options.usePacks)
+        PreloadPacks("Data\\");
+
+    LoadOptions();
+
+    PurgeOldLogs("Log\\", "Log\\client_");
+    ReporterStart(true, true, true, true, false, false, options.debugOutput, "Log\\client_", "");
+    YTextLong version("Yorvu Version: ");
+    version.AppendInt(static_cast<int32_t>(OptionsFileVersion));
+    LogText(version);
+    LogText(WindowModeText(options.windowMode));
+
+    frameTimer = new YFrameTimer();
+
+    if (!SteamAPI_Init())
+        return ReportError(nullptr, "Unable To Initialize Steam!\nPlease Log In To Your Steam Account.");
+
+    if (!GameData().Load())
+        ReportError(nullptr, "Ooops");
+    LogText("Data Initialized");
+    GameData().RegisterIdTexts();
+
+    player = new YorvuPlayer(0);
+    LogText("Player Initialized");
+
+    renderer = new DXRenderer();
+    HICON icon = LoadIconA(static_cast<HINSTANCE>(instance), MAKEINTRESOURCEA(101));
+    LogText("Creating Graphics");
+    if (renderer->Create(static_cast<HINSTANCE>(instance), icon, "Yorvu", options.width,
+                         options.height, options.refreshRate, options.antiAliasing,
+                         options.windowMode, options.vsync) == E_FAIL)
+        return ReportError(nullptr, "Unable to Create Graphics");
+    LogText("DirectGraphics Initalized");
+
+    for (size_t i = 0; i < renderer->displayModes.size(); ++i) {
+        const YDisplayMode& mode = renderer->displayModes[i];
+        options.displayModes.push_back(mode);
+        if (static_cast<int32_t>(mode.width) == options.width &&
+            static_cast<int32_t>(mode.height) == options.height &&
+            static_cast<int32_t>(mode.refreshRate) == options.refreshRate)
+            options.displayModeIndex = static_cast<int32_t>(i);
+    }
+
+    char anisotropy[16];
+    std::snprintf(anisotropy, sizeof anisotropy, "%u",
+                  options.textureFilter == 2 ? renderer->maxAnisotropy : 1u);
+    const char* filter = options.textureFilter == 2 ? "Anisotropic" : "Linear";
+    const DXShaderMacro filterMacros[] = {{"DEF_MAG_FILTER", filter},
+                                          {"DEF_MIN_FILTER", filter},
+                                          {"DEF_MIP_FILTER", "Linear"},
+                                          {"DEF_ANISOTROPY", anisotropy},
+                                          {nullptr, nullptr}};
+    SetShaderMacros(filterMacros);
+
+    if (!renderer->CreateTerrainBlendShader())
+        ReportWarning("Unable to initialize terrain blend shader");
+
+    if (renderer->device != nullptr)
+        device = renderer->device;
+
+    renderer->cursor = renderer->CreateCursor();
+    if (renderer->cursor == nullptr)
+        return false;
+    renderer->cursor->LoadImage("cursor");
+
+    renderer->CreateSceneDepth();
+    if (WantsShadows(options)) {
+        uint32_t size = static_cast<uint32_t>(options.shadowDetail);
+        if (size > renderer->maxTextureHeight)
+            size = renderer->maxTextureHeight;
+        if (size > 2048)
+            size = 2048;
+        DXShadowMap* map = new DXShadowMapPSSM(device, this, size);
+        if (options.softShadows)
+            map = new DXSoftShadowMap(device, map);
+        if (map->IsReady())
+            shadowMap = map;
+        else
+            delete map;
+    }
+
+    blobShadows = new YorvuSimpleShadows(device);
+    transition = new YorvuTransitionEffect(device, renderer);
+    glow = new DXGlow(device);
+    hoverSelection = new YorvuGlowSelection();
+    previousSelection = new YorvuGlowSelection();
+    circleSelection = new YorvuCircleSelection(device);
+
+    alertList = new AlertList(renderer->windowRecord.width, renderer->windowRecord.height);
+
+    camera = new DXCamera();
+    camera->nearSetting = 1.0f;
+    camera->secondSetting = 3.0f;
+    camera->fieldOfViewY = options.fieldOfView;
+    camera->aspect = renderer->aspect;
+    camera->fieldOfViewX = 2.0f * std::atan(std::tan(camera->fieldOfViewY * 0.5f) * camera->aspect);
+
+    input = new DXInput();
+    if (!input->Create(renderer->windowRecord.window, static_cast<HINSTANCE>(instance),
+                       options.windowMode == 0))
+        return ReportError(nullptr, "DirectInput Create Failed!");
+
+    uint32_t keyError = KeyNameTable::Build(keyNames);
+    if (keyError != 0)
+        ReportSystemError(keyError);
+
+    soundManager = new YSoundManager();
+    if (soundManager->Init(renderer->windowRecord.window) && soundManager->CreatePrimaryBuffer()) {
+        soundManager->masterVolume = options.masterVolume / 10.0f;
+        soundManager->generalVolume = options.generalVolume / 10.0f;
+        soundManager->ambientVolume = options.ambientVolume / 10.0f;
+        soundManager->musicVolume = options.musicVolume / 10.0f;
+    }
+
+    CreateKeyActions();
+    SetFixedKeys();
+    objectScan = new YorvuAction_ObjectScan();
+    LoadKeyBindings();
+    BuildKeyMap();
+
+    if (!BuildInterface(true))
+        return ReportError(nullptr, "Unable to create User Interface!");
+
+    if (options.musicVolume != 0) {
+        soundManager->PlayTheme(options.musicTheme);
+        soundManager->SetVolume(3, options.musicVolume / 10.0f);
+    }
+
+    clientState.SetWorldReady(false);
+    ShowWindow(renderer->windowRecord.window, SW_SHOWDEFAULT);
+    frameTimer->Tick();
+    gameClock.Advance();
+    ShowLoginPanel();
+    savedOptions = options;
+    ShowCursor(TRUE);
+    return true;
+}
+
+void YorvuEngine::Shutdown()
+{
+    SaveInterfaceLayout();
+
+    if (sectorMoveThread != nullptr) {
+        HANDLE thread = static_cast<HANDLE>(sectorMoveThread);
+        if (WaitForSingleObject(thread, 2000) == WAIT_TIMEOUT)
+            TerminateThread(thread, 1);
+        CloseHandle(thread);
+        sectorMoveThread = nullptr;
+    }
+
+    if (socket != nullptr)
+        CloseConnections(true);
+    else
+        DestroyWorld();
+
+    DeleteAndClear(alertList);
+    for (YAction*& action : commandActions)
+        DeleteAndClear(action);
+    DeleteAndClear(objectScan);
+    DeleteAndClear(player);
+    for (YorvuPlayer*& slot : selectSlots)
+        DeleteAndClear(slot);
+    DeleteAndClear(camera);
+    DeleteAndClear(frameTimer);
+    DeleteAndClear(shadowMap);
+    DeleteAndClear(blobShadows);
+    DeleteAndClear(transition);
+    DeleteAndClear(hoverSelection);
+    DeleteAndClear(circleSelection);
+    DeleteAndClear(previousSelection);
+    DeleteAndClear(glow);
+    if (soundManager != nullptr)
+        soundManager->ReleaseAll();
+    DeleteAndClear(soundManager);
+    DeleteAndClear(input);
+    if (renderer != nullptr) {
+        delete renderer->ui;
+        renderer->ui = nullptr;
+        renderer->Shutdown();
+    }
+    DeleteAndClear(renderer);
+    device = nullptr;
+
+    clientState.SetWorldReady(false);
+    clientState.RequestScreenMode(3);
+}

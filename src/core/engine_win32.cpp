@@ -1,0 +1,40 @@
+// The engine object's construction, destruction and process-wide objects.
+#include "core/engine.h"
+
+#include "core/system_clock.h"
+#include "core/working_folder.h"
+
+#include <cstring>
+
+namespace {
+
+// Built before the entry routine, like every global of the program.
+YorvuEngine g_engine;
+
+} // namespace
+
+YorvuEngine& Engine() { return g_engine; }
+
+YCriticalSection& DeviceLock()
+{
+    static YCriticalSection lock;
+    return lock;
+}
+
+YCriticalSection& InterfaceLock()
+{
+    static YCriticalSection lock;
+    return lock;
+}
+
+YorvuEngine::YorvuEngine() : worldTimer(TimerMilliseconds())
+{
+    keyBindings.SetDefaults();
+    keyBindings.selectedRow = -1;
+    // The password salt is protocol configuration, read at start-up.
+    passwordSalt[0] = '\0';
+    LeaveBinFolder();
+    savedOptions = options;
+}
+
+YorvuEngine::~YorvuEngine() { SteamAPI_Shutdown(); }

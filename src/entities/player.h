@@ -1,0 +1,46 @@
+// The local player (and the characters of the select screen).
+#pragma once
+
+#include "core/text.h"
+
+#include <cstdint>
+
+// The per-frame movement requests that the key commands set while their
+// keys are held; the frame clears all but auto-move at its start.
+struct YMovementRequests {
+    uint8_t forward = 0;
+    uint8_t backward = 0;
+    uint8_t strafeLeft = 0;
+    uint8_t strafeRight = 0;
+    uint8_t turnLeft = 0;
+    uint8_t turnRight = 0;
+    uint8_t walk = 0;
+    uint8_t sprint = 0;
+    uint8_t autoMove = 0;
+
+    void ClearPerFrame()
+    {
+        uint8_t keep = autoMove;
+        *this = YMovementRequests();
+        autoMove = keep;
+    }
+};
+
+// Allocated 16-byte aligned (C++17 aligned new and delete).
+class alignas(16) YorvuPlayer {
+public:
+    explicit YorvuPlayer(uint32_t entityId);
+    virtual ~YorvuPlayer();
+
+    // The player's own per-frame update.
+    virtual void Update();
+
+    uint32_t id;
+    YTextShort name;
+    YTextShort modelClass;
+    float yaw = 0.0f;
+    YMovementRequests requests;
+    int32_t actionState = 0;
+    bool mouseLookLock = false;
+    bool towing = false;
+};

@@ -1,0 +1,59 @@
+// Shadow maps, blob shadows, the screen transition, glow and the selection
+// circle: created at start-up, deleted at shutdown.
+#pragma once
+
+#include <d3d9.h>
+
+#include <cstdint>
+
+class YorvuEngine;
+
+class DXShadowMap {
+public:
+    virtual ~DXShadowMap();
+    // Whether the shadow map's resources were created.
+    virtual bool IsReady();
+};
+
+// Parallel-split shadow map; the engine draws the casters.
+class DXShadowMapPSSM : public DXShadowMap {
+public:
+    DXShadowMapPSSM(IDirect3DDevice9* device, YorvuEngine* casters, uint32_t size);
+};
+
+// Soft shadows over a parallel-split map, which it owns.
+class DXSoftShadowMap : public DXShadowMap {
+public:
+    DXSoftShadowMap(IDirect3DDevice9* device, DXShadowMap* shadowMap);
+    ~DXSoftShadowMap() override;
+    bool IsReady() override;
+
+private:
+    DXShadowMap* m_inner;
+};
+
+class YorvuSimpleShadows {
+public:
+    explicit YorvuSimpleShadows(IDirect3DDevice9* device);
+    virtual ~YorvuSimpleShadows();
+};
+
+class DXRenderer;
+class YorvuTransitionEffect {
+public:
+    YorvuTransitionEffect(IDirect3DDevice9* device, DXRenderer* renderer);
+    virtual ~YorvuTransitionEffect();
+};
+
+class DXGlow {
+public:
+    explicit DXGlow(IDirect3DDevice9* device);
+    virtual ~DXGlow();
+};
+
+class YorvuCircleSelection {
+public:
+    explicit YorvuCircleSelection(IDirect3DDevice9* device);
+    virtual ~YorvuCircleSelection();
+    virtual void Update(float frameSeconds);
+};

@@ -1,0 +1,197 @@
+#include "net/message_frame.h"
+
+#include "core/byte_reader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The scrambling key: written by SetScrambleKey at start-up, read by every
+// thread that sends or receives. Empty (length 0) until set.
+char g_scrambleKey[ScrambleKeyLength + 1] = {};
+size_t g_scrambleKeyLength = 0;
+
+void StoreU16(uint8_t* at, uint16_t value)
+{
+    at[0] = static_cast<uint8_t>(value & 0xff);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void StoreU32(uint8_t* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        at[i] = static_cast<uint8_t>((value >> (8 * i)) & 0xff);
+    }
+}
+
+void XorWithKey(uint8_t* bytes, size_t count, size_t keyIndex)
+{
+    size_t k = keyIndex % g_scrambleKeyLength;
+    for (size_t i = 0; i < count; ++i) {
+        bytes[i] ^= static_cast<uint8_t>(g_scrambleKey[k]);
+        if (++k == g_scrambleKeyLength) {
+            k = 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool ReadMessageHeader(const void* bytes, size_t size, YMessageHeader& out)
+{
+    ByteReader reader(bytes, size);
+    YMessageHeader header;
+    header.id = reader.U16();
+    header.unused1 = reader.U16();
+    header.totalLength = reader.U32();
+    header.packedLength = reader.U16();
+    header.unused2 = reader.U16();
+    if (!reader.Ok()) {
+        return false;
+    }
+    out = header;
+    return true;
+}
+
+bool WriteMessageHeader(const YMessageHeader& header, std::vector<uint8_t>& message)
+{
+    if (message.size() < MessageHeaderSize) {
+        return false;
+    }
+    uint8_t* at = message.data();
+    StoreU16(at, header.id);
+    StoreU16(at + 2, header.unused1);
+    StoreU32(at + 4, header.totalLength);
+    StoreU16(at + 8, header.packedLength);
+    StoreU16(at + 10, header.unused2);
+    return true;
+}
+
+bool ValidateHeader(const YMessageHeader& header)
+{
+    if (header.totalLength < MessageHeaderSize || header.totalLength > MaxTotalLength) {
+        return false;
+    }
+    if (header.packedLength != 0 && header.packedLength < MessageHeaderSize) {
+        return false;
+    }
+    return WireLength(header) <= MaxWireLength;
+}
+
+uint16_t PackMessage(std::vector<uint8_t>& message)
+{
+    YMessageHeader header;
+    if (!ReadMessageHeader(message.data(), message.size(), header)) {
+        return 0;
+    }
+    header.unused1 = 0;
+    header.packedLength = 0;
+    header.unused2 = 0;
+    WriteMessageHeader(header, message);
+
+    const uint32_t total = header.totalLength;
+    if (total < MessageHeaderSize || total > MaxTotalLength || message.size() < total) {
+        return 0;
+    }
+    if (total <= PackThreshold) {
+        return static_cast<uint16_t>(total);
+    }
+
+    const uLong payloadSize = total - MessageHeaderSize;
+    std::vector<uint8_t> scratch(total + 1024);
+    uLongf packedSize = static_cast<uLongf>(scratch.size());
+    const int status = compress(scratch.data(), &packedSize, message.data() + MessageHeaderSize, payloadSize);
+    if (status == Z_OK && packedSize < payloadSize) {
+        const uint32_t wire = static_cast<uint32_t>(packedSize) + MessageHeaderSize;
+        if (wire > MaxWireLength) {
+            return 0;
+        }
+        std::memcpy(message.data() + MessageHeaderSize, scratch.data(), packedSize);
+        header.packedLength = static_cast<uint16_t>(wire);
+        WriteMessageHeader(header, message);
+        return static_cast<uint16_t>(wire);
+    }
+    if (total > MaxWireLength) {
+        return 0;
+    }
+    return static_cast<uint16_t>(total);
+}
+
+bool UnpackMessage(std::vector<uint8_t>& message)
+{
+    YMessageHeader header;
+    if (!ReadMessageHeader(message.data(), message.size(), header) || !ValidateHeader(header)) {
+        return false;
+    }
+    const uint32_t total = header.totalLength;
+    const uint32_t wire = WireLength(header);
+    if (message.size() < wire) {
+        return false;
+    }
+    if (header.packedLength == 0 || total <= PackThreshold) {
+        // As received; a short record reads as zeros past the wire bytes.
+        message.resize(std::max<size_t>(message.size(), total));
+        return true;
+    }
+
+    const uLongf payloadSize = total - MessageHeaderSize;
+    std::vector<uint8_t> scratch(payloadSize);
+    uLongf produced = payloadSize;
+    const int status = uncompress(scratch.data(), &produced, message.data() + MessageHeaderSize,
+                                  static_cast<uLong>(wire - MessageHeaderSize));
+    if (status != Z_OK || produced != payloadSize) {
+        return false;
+    }
+    message.resize(total);
+    std::memcpy(message.data() + MessageHeaderSize, scratch.data(), payloadSize);
+    return true;
+}
+
+bool SetScrambleKey(const char* key)
+{
+    if (key == nullptr) {
+        return false;
+    }
+    size_t length = 0;
+    while (length <= ScrambleKeyLength && key[length] != '\0') {
+        const unsigned char c = static_cast<unsigned char>(key[length]);
+        if (c < 0x20 || c > 0x7e) {
+            return false;
+        }
+        ++length;
+    }
+    if (length != ScrambleKeyLength) {
+        return false;
+    }
+    std::memcpy(g_scrambleKey, key, ScrambleKeyLength);
+    g_scrambleKey[ScrambleKeyLength] = '\0';
+    g_scrambleKeyLength = ScrambleKeyLength;
+    return true;
+}
+
+void ClearScrambleKey()
+{
+    std::memset(g_scrambleKey, 0, sizeof g_scrambleKey);
+    g_scrambleKeyLength = 0;
+}
+
+bool HasScrambleKey() { return g_scrambleKeyLength != 0; }
+
+bool ScrambleMessage(uint8_t* bytes, size_t count)
+{
+    return UnscrambleBytes(bytes, count, 0);
+}
+
+bool UnscrambleBytes(uint8_t* bytes, size_t count, uint32_t keyIndex)
+{
+    if (g_scrambleKeyLength == 0) {
+        return false;
+    }
+    if (bytes != nullptr) {
+        XorWithKey(bytes, count, keyIndex);
+    }
+    return true;
+}

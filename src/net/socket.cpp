@@ -1,0 +1,3 @@
+#include "net/socket.h"
+
+void YorvuSocket::PumpMessages() {}

@@ -1,0 +1,23 @@
+// The one interface object that owns every window.
+#pragma once
+
+#include "ui/input.h"
+
+#include <cstdint>
+
+class DXPanel;
+
+class DXInterface {
+public:
+    // -1 takes the keyboard focus from every text input.
+    void FocusTextInput(int32_t id, bool clear);
+    // Negative when the interface did not take the input.
+    int32_t HandleInput(const DXMouseState& mouse, bool withMouse, int32_t width, int32_t height);
+    DXPanel* FindPanel(int32_t id);
+
+    bool mouseCapture = false;
+    void* hoveredPiece = nullptr;
+    void* pressedPiece = nullptr;
+    int32_t cursorX = 0;
+    int32_t cursorY = 0;
+};

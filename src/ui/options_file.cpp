@@ -1,0 +1,133 @@
+#include "ui/options_file.h"
+
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+#include "core/engine.h"
+#include "core/error_reporter.h"
+#include "core/file.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const kOptionsPath = "Save\\Options.sav";
+
+// One walk over the 44 fields in file order, shared by reading and writing.
+template <typename Io>
+void VisitOptionFields(Io& io, GameOptions& o)
+{
+    io.U32(o.width);
+    io.U32(o.height);
+    io.U32(o.refreshRate);
+    io.Bool(o.vsync);
+    io.I32(o.windowMode);
+    io.I32(o.antiAliasingIndex);
+    io.I32(o.antiAliasing);
+    io.I32(o.textureDetail);
+    io.I32(o.textureFilter);
+    io.Bool(o.hdr);
+    io.I32(o.terrainDistance);
+    io.TerrainDistanceRead(o);
+    io.I32(o.treeDistance);
+    io.I32(o.grassDistance);
+    io.Bool(o.waterTransparency);
+    io.Bool(o.waterInteraction);
+    io.Bool(o.waterReflection);
+    io.Bool(o.waterRefraction);
+    io.Bool(o.rainRefraction);
+    io.Bool(o.softShadows);
+    io.Bool(o.advShadowsOff);
+    io.I32(o.shadowDetail);
+    io.Bool(o.shadowsPlayer);
+    io.Bool(o.shadowsCharacters);
+    io.Bool(o.shadowsObjects);
+    io.Bool(o.shadowsTrees);
+    io.Bool(o.shadowsTerrain);
+    io.Bool(o.depthOfField);
+    io.Bool(o.bloom);
+    io.I32(o.masterVolume);
+    io.I32(o.generalVolume);
+    io.I32(o.ambientVolume);
+    io.I32(o.musicVolume);
+    io.Bool(o.invertMouse);
+    io.I32(o.mouseCombat);
+    io.Bool(o.actionMenuTop);
+    io.F32(o.uiScale);
+    io.Bool(o.combatBarVertical);
+    io.Bool(o.skillsBarVertical);
+    io.Bool(o.packsBarVertical);
+    io.Bool(o.resourceBarVertical);
+    io.Bool(o.craftsBarVertical);
+    io.Bool(o.showHealth);
+    io.Bool(o.showPing);
+    io.Bool(o.cameraOffset);
+}
+
+struct FieldReader {
+    ByteReader& in;
+    void U32(int32_t& v) { v = static_cast<int32_t>(in.U32()); }
+    void I32(int32_t& v) { v = in.I32(); }
+    void F32(float& v) { v = in.F32(); }
+    void Bool(bool& v) { v = in.U8() != 0; }
+    void TerrainDistanceRead(GameOptions& o)
+    {
+        if (o.terrainDistance < o.terrainDistanceMin || o.terrainDistance > o.terrainDistanceMax)
+            o.terrainDistance = o.terrainDistanceMax;
+    }
+};
+
+struct FieldWriter {
+    ByteWriter& out;
+    void U32(int32_t& v) { out.U32(static_cast<uint32_t>(v)); }
+    void I32(int32_t& v) { out.I32(v); }
+    void F32(float& v) { out.F32(v); }
+    void Bool(bool& v) { out.U8(v ? 1 : 0); }
+    void TerrainDistanceRead(GameOptions&) {}
+};
+
+} // namespace
+
+bool ReadOptionsRecord(const std::vector<uint8_t>& bytes, GameOptions& options)
+{
+    ByteReader in(bytes.data(), bytes.size());
+    if (bytes.size() != OptionsFileSize || in.U32() != OptionsFileVersion)
+        return false;
+    GameOptions read = options;
+    FieldReader reader{in};
+    VisitOptionFields(reader, read);
+    if (!in.Ok())
+        return false;
+    options = read;
+    return true;
+}
+
+std::vector<uint8_t> WriteOptionsRecord(const GameOptions& options)
+{
+    ByteWriter out;
+    out.U32(OptionsFileVersion);
+    GameOptions copy = options;
+    FieldWriter writer{out};
+    VisitOptionFields(writer, copy);
+    return out.Release();
+}
+
+bool YorvuEngine::LoadOptions()
+{
+    // One byte more than the record, so an overlong file is noticed.
+    std::vector<uint8_t> bytes(OptionsFileSize + 1);
+    {
+        YFile file(kOptionsPath, YFile::ReadBinary);
+        if (!file.IsOpen()) {
+            ReportWarning("No Saved Options: Using Defaults");
+            return false;
+        }
+        file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+        int32_t size = file.Tell();
+        bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    }
+    if (ReadOptionsRecord(bytes, options))
+        return true;
+    // Another version (or a damaged file): removed, the defaults stay.
+    std::remove(kOptionsPath);
+    return false;
+}

@@ -1,0 +1,8 @@
+#include "world/world.h"
+
+YorvuWorld::YorvuWorld() = default;
+YorvuWorld::~YorvuWorld() = default;
+
+void YorvuWorld::Update(float, YGameClock&) {}
+
+void YorvuWorld::MoveSectors() {}

@@ -1,0 +1,87 @@
+// The client program as a whole: start-up, window, main loop and shutdown.
+#include "support/client_process.h"
+#include "support/message_box_dismisser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunFolder(const char* name)
+{
+    fs::path folder = fs::current_path() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+// The lines of a log, each without its time stamp (24 characters and a blank).
+std::vector<std::string> LogTexts(const std::string& log)
+{
+    std::vector<std::string> texts;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        std::string line = log.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        texts.push_back(line.size() > 25 && line[24] == ' ' ? line.substr(25) : line);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(ClientProgram, StartsOpensItsWindowAndQuitsCleanlyOnClose)
+{
+    std::string folder = RunFolder("client_run");
+    ClientProcess client(YORVU_CLIENT_EXE, folder);
+    ASSERT_TRUE(client.Started());
+    ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
+    client.CloseWindow();
+    EXPECT_EQ(client.WaitForExit(30000), 0);
+
+    std::string log = client.ReadLog();
+    ASSERT_EQ(log.rfind("// Log File Created At: ", 0), 0u) << log;
+    std::vector<std::string> texts = LogTexts(log);
+    const std::vector<std::string> milestones = {"Yorvu Version: 20210525", "Mode: Windowed",
+                                                 "Data Initialized", "Player Initialized",
+                                                 "Creating Graphics", "DirectGraphics Initalized"};
+    size_t next = 0;
+    for (const std::string& text : texts)
+        if (next < milestones.size() && text == milestones[next])
+            ++next;
+    EXPECT_EQ(next, milestones.size()) << "milestones missing or out of order:\n" << log;
+}
+
+TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
+{
+    std::string folder = RunFolder("client_no_steam");
+    std::ofstream(fs::path(folder) / "steam.cfg") << "init=fail\n";
+    MessageBoxDismisser errors("Error");
+    ClientProcess client(YORVU_CLIENT_EXE, folder);
+    ASSERT_TRUE(client.Started());
+    int32_t code = client.WaitForExit(30000);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, -1) << "the client did not end";
+    EXPECT_EQ(errors.Dismissed(), 1);
+    EXPECT_EQ(errors.LastText(),
+              "Unable To Initialize Steam!\nPlease Log In To Your Steam Account.");
+
+    std::vector<std::string> texts = LogTexts(client.ReadLog());
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[1], "Yorvu Version: 20210525");
+    EXPECT_EQ(texts[2], "Mode: Windowed");
+    // The report's line break splits it over two lines of the log.
+    EXPECT_EQ(texts[3], "Error: Unable To Initialize Steam!");
+    EXPECT_EQ(texts[4], "Please Log In To Your Steam Account.");
+}

@@ -1,0 +1,143 @@
+// The engine in this process: start-up, the frame, the input hand-over, the
+// main loop's pacing and shutdown, on the real window and device.
+#include "core/engine.h"
+#include "core/error_reporter.h"
+#include "render/renderer.h"
+#include "ui/input.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fs::create_directories("engine_run/Log");
+        fs::create_directories("engine_run/Save");
+        fs::current_path("engine_run");
+        started = Engine().Initialize(GetModuleHandleA(nullptr));
+        // Boxes would block the run.
+        ErrorReporter().errorBoxes = false;
+    }
+    static void TearDownTestSuite()
+    {
+        Engine().Shutdown();
+        fs::current_path("..");
+    }
+    void SetUp() override { ASSERT_TRUE(started); }
+
+    static HWND Window() { return Engine().renderer->windowRecord.window; }
+
+    static bool started;
+};
+
+bool EngineTest::started = false;
+
+} // namespace
+
+TEST_F(EngineTest, StartUpLeavesTheLoginScreenRequested)
+{
+    YorvuEngine& e = Engine();
+    EXPECT_NE(e.renderer, nullptr);
+    EXPECT_NE(e.device, nullptr);
+    EXPECT_NE(e.input, nullptr);
+    EXPECT_NE(e.alertList, nullptr);
+    EXPECT_EQ(e.shadowMap, nullptr) << "no shadow map can be made yet";
+    EXPECT_EQ(e.clientState.GetTakenScreenMode(), 3);
+    EXPECT_FALSE(e.clientState.IsWorldReady());
+    EXPECT_STREQ(ShaderMacroValue("DEF_MIP_FILTER"), "Linear");
+    EXPECT_STREQ(ShaderMacroValue("DEF_MAG_FILTER"), "Linear");
+    EXPECT_STREQ(ShaderMacroValue("HAS_SCENEDEPTH"), "1");
+    EXPECT_TRUE(IsWindowVisible(Window()));
+}
+
+TEST_F(EngineTest, ConnectionEndFrameDoesNothingElse)
+{
+    YorvuEngine& e = Engine();
+    uint32_t ticks = e.frameTimer->totalMilliseconds;
+    uint32_t frames = e.frameTimer->frameCount;
+    e.clientState.SetConnectionState(2);
+    EXPECT_TRUE(e.Frame());
+    EXPECT_EQ(e.clientState.GetConnectionState(), 0);
+    EXPECT_EQ(e.frameTimer->frameCount, frames);
+    EXPECT_EQ(e.frameTimer->totalMilliseconds, ticks);
+}
+
+TEST_F(EngineTest, HandOverTakesRequestsAndMouseLook)
+{
+    YorvuEngine& e = Engine();
+    e.clientState.RequestScreenMode(1);
+    e.HandOverInput();
+    EXPECT_EQ(e.clientState.GetScreenMode(), 1);
+    EXPECT_EQ(e.clientState.previousMode.load(), 3);
+
+    // Right button held over the world: mouse-look, cursor held.
+    e.interfaceTookMouse = false;
+    e.input->mouse.buttons[1] = 3;
+    e.HandOverInput();
+    EXPECT_EQ(e.clientState.GetScreenMode(), 2);
+    EXPECT_TRUE(e.mouseHeld);
+    EXPECT_FALSE(e.renderer->cursorVisible);
+
+    // Released: the taken mode (1) applies again and the cursor comes back.
+    e.input->mouse.buttons[1] = 1;
+    e.HandOverInput();
+    EXPECT_EQ(e.clientState.GetScreenMode(), 1);
+    EXPECT_FALSE(e.mouseHeld);
+    EXPECT_TRUE(e.renderer->cursorVisible);
+
+    // The interface holding the mouse keeps mode 1.
+    e.interfaceTookMouse = true;
+    e.input->mouse.buttons[2] = 3;
+    e.HandOverInput();
+    EXPECT_EQ(e.clientState.GetScreenMode(), 1);
+    e.input->mouse.buttons[2] = 1;
+    e.interfaceTookMouse = false;
+
+    e.clientState.RequestScreenMode(3);
+    e.HandOverInput();
+    EXPECT_EQ(e.clientState.GetScreenMode(), 3);
+}
+
+TEST_F(EngineTest, DeactivationClearsEveryKeyState)
+{
+    YorvuEngine& e = Engine();
+    SendMessageA(Window(), WM_KEYDOWN, 'W', 0);
+    EXPECT_EQ(e.keyStates['W'], 1);
+    SendMessageA(Window(), WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(e.windowActive);
+    for (uint8_t state : e.keyStates)
+        ASSERT_EQ(state, 0);
+    SendMessageA(Window(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(e.windowActive);
+}
+
+TEST_F(EngineTest, MainLoopRunsAtMostAbout100FramesASecond)
+{
+    YorvuEngine& e = Engine();
+    HWND window = Window();
+    // Run the loop for a while, then close the window like a player would.
+    std::thread closer([window] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    });
+    auto start = std::chrono::steady_clock::now();
+    uint32_t before = e.frameTimer->totalMilliseconds;
+    EXPECT_TRUE(e.MainLoop());
+    closer.join();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 2.0);
+    EXPECT_GT(e.frameTimer->totalMilliseconds, before);
+    // The last full second's count.
+    EXPECT_GT(e.frameTimer->framesPerSecond, 10u);
+    EXPECT_LE(e.frameTimer->framesPerSecond, 101u);
+    EXPECT_FALSE(IsWindow(window)) << "closing the window destroys it";
+}

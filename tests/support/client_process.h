@@ -1,0 +1,33 @@
+// Runs the client program in a working folder of its own and watches it.
+// Windows only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ClientProcess {
+public:
+    // Copies the client into folder (created) and starts it there.
+    ClientProcess(const std::string& clientExe, const std::string& folder);
+    ~ClientProcess();
+    ClientProcess(const ClientProcess&) = delete;
+    ClientProcess& operator=(const ClientProcess&) = delete;
+
+    bool Started() const { return m_process != nullptr; }
+    // Waits for the game window to appear; false on time-out.
+    bool WaitForWindow(uint32_t timeoutMs);
+    // Asks the game window to close.
+    void CloseWindow();
+    // Waits for the process to end; its exit code, or -1 on time-out.
+    int32_t WaitForExit(uint32_t timeoutMs);
+    // The whole text of the client log the run wrote ("" when none).
+    std::string ReadLog() const;
+
+private:
+    std::string m_folder;
+    void* m_process = nullptr;
+    void* m_window = nullptr;
+};
+
+// The Windows form of a path that may be a Linux one (Wine maps / to Z:).
+std::string WindowsPath(const std::string& path);

@@ -1,0 +1,95 @@
+#include "support/client_process.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+std::string WindowsPath(const std::string& path)
+{
+    std::string out = path;
+    if (!out.empty() && out[0] == '/')
+        out = "Z:" + out;
+    for (char& c : out)
+        if (c == '/')
+            c = '\\';
+    return out;
+}
+
+ClientProcess::ClientProcess(const std::string& clientExe, const std::string& folder)
+    : m_folder(folder)
+{
+    fs::create_directories(fs::path(folder) / "Log");
+    fs::create_directories(fs::path(folder) / "Save");
+    fs::path exe = fs::path(folder) / "YorvuClient.exe";
+    fs::copy_file(WindowsPath(clientExe), exe, fs::copy_options::overwrite_existing);
+
+    std::string command = "\"" + exe.string() + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.c_str(), &startup, &info)) {
+        CloseHandle(info.hThread);
+        m_process = info.hProcess;
+    }
+}
+
+ClientProcess::~ClientProcess()
+{
+    if (m_process != nullptr) {
+        if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_process, 99);
+        CloseHandle(m_process);
+    }
+}
+
+bool ClientProcess::WaitForWindow(uint32_t timeoutMs)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        HWND window = FindWindowA("YorvuWindow", "Yorvu");
+        if (window != nullptr && IsWindowVisible(window)) {
+            m_window = window;
+            return true;
+        }
+        if (WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void ClientProcess::CloseWindow()
+{
+    if (m_window != nullptr)
+        PostMessageA(static_cast<HWND>(m_window), WM_CLOSE, 0, 0);
+}
+
+int32_t ClientProcess::WaitForExit(uint32_t timeoutMs)
+{
+    if (m_process == nullptr || WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(m_process, &code);
+    return static_cast<int32_t>(code);
+}
+
+std::string ClientProcess::ReadLog() const
+{
+    for (const auto& entry : fs::directory_iterator(fs::path(m_folder) / "Log")) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("client_", 0) == 0 && entry.path().extension() == ".log") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        }
+    }
+    return "";
+}
