@@ -124,3 +124,13 @@ bool YFileReader::ReadTextLine(YTextLong& out, bool skipBlanks)
     }
     return !out.IsEmpty();
 }
+
+bool ReadExactly(YFileReader& reader, void* buffer, uint32_t count)
+{
+    if (count == 0)
+        return true;
+    const int32_t before = reader.Tell();
+    if (before < 0 || !reader.Read(buffer, static_cast<int32_t>(count)))
+        return false;
+    return reader.Tell() == before + static_cast<int32_t>(count);
+}

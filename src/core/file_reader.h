@@ -55,3 +55,7 @@ public:
 private:
     bool ReadByte(uint8_t& byte) { return Read(&byte, 1); }
 };
+
+// Reads exactly count bytes at the current position; false on a short read
+// (YFile::Read reports a short read at the end of the file as success).
+bool ReadExactly(YFileReader& reader, void* buffer, uint32_t count);

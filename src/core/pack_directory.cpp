@@ -39,19 +39,6 @@ int64_t ArchiveSize(YFileReader& archive)
     return archive.Tell();
 }
 
-// Reads exactly count bytes at the current position.
-bool ReadExactly(YFileReader& archive, void* buffer, uint32_t count)
-{
-    if (count == 0) {
-        return true;
-    }
-    const int32_t before = archive.Tell();
-    if (before < 0 || !archive.Read(buffer, static_cast<int32_t>(count))) {
-        return false;
-    }
-    return archive.Tell() == before + static_cast<int32_t>(count);
-}
-
 std::unique_ptr<PackDirectory> ParseDirectory(YFileReader& archive, const char* path, int32_t& error)
 {
     error = PackErrorRead;

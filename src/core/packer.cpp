@@ -27,18 +27,6 @@ constexpr uint8_t PackLzw = 2;
 // damaged, and its size is not worth allocating.
 constexpr uint64_t ZlibMaxRatio = 1032;
 
-bool ReadWhole(YFile& archive, uint8_t* buffer, uint32_t count)
-{
-    if (count == 0) {
-        return true;
-    }
-    const int32_t before = archive.Tell();
-    if (before < 0 || !archive.Read(buffer, static_cast<int32_t>(count))) {
-        return false;
-    }
-    // YFile::Read succeeds on a short read: compare positions.
-    return archive.Tell() == before + static_cast<int32_t>(count);
-}
 
 const char* PathIfItFits(const char* path)
 {
@@ -119,7 +107,7 @@ int32_t CYPacker::Load(const char* name, uint8_t*& data, uint32_t& size)
     if (packed == nullptr) {
         return PackErrorNoMemory;
     }
-    if (!ReadWhole(m_archive, packed, stored)) {
+    if (!ReadExactly(m_archive, packed, stored)) {
         delete[] packed;
         return PackErrorRead;
     }
