@@ -39,10 +39,15 @@ bool YKeyedTextList::Load(const char* packName, const char* fileName)
         ReportWarning(warning);
         return false;
     }
+    Read(*file);
+    return true;
+}
 
+void YKeyedTextList::Read(YFileReader& file)
+{
     int32_t lastKey = 0;
     YTextLong line;
-    while (file->ReadTextLine(line, false)) {
+    while (file.ReadTextLine(line, false)) {
         if (line.IsEmpty()) {
             continue;  // a comment
         }
@@ -61,7 +66,6 @@ bool YKeyedTextList::Load(const char* packName, const char* fileName)
         }
         PushBack(entry);
     }
-    return true;
 }
 
 YTextLong YKeyedTextList::Find(int32_t key) const

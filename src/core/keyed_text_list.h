@@ -11,6 +11,8 @@
 
 #include "core/text.h"
 
+class YFileReader;
+
 struct YKeyedText {
     int32_t key = 0;
     YTextLong text;
@@ -21,6 +23,8 @@ public:
     // Appends the entries of fileName from the pack packName. A missing
     // table reports "Could not load: " + fileName and gives false.
     bool Load(const char* packName, const char* fileName);
+    // Appends the entries of a table already in memory.
+    void Read(YFileReader& file);
     // The first text stored under key, or the empty text.
     YTextLong Find(int32_t key) const;
     // Grows by half its size, at least by one.
