@@ -18,7 +18,9 @@
 #include "core/game_clock.h"
 #include "core/game_options.h"
 #include "core/text.h"
+#include "world/position.h"
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/steam_api.h"
@@ -137,13 +139,47 @@ public:
     void DispatchBoundKeys(bool interfaceTookMouse);
 
     // Session (net/) and world entry (world/).
-    void ShowLoginPanel();
-    void CloseConnections(bool leaving);
-    void DestroyWorld();
+    // The login window's start: offline, the world loader; online, WinSock,
+    // the socket and the Steam ticket request.
+    bool Play();
+    bool Connect();
+    bool RequestSteamTicket();
+    // The account-link window's confirm, with the texts of its two inputs.
+    bool LinkAccount(const char* accountName, const char* password);
+    bool CancelLinkAccount();
+    bool HandleLoginResult(int32_t code);
+    bool ShowLinkAccountPanel();
+    bool ReturnToLogin();
+    bool ShowLoginPanel();
+    bool EnterCharacterScreen();
+    // Server messages 9, 10, 11, 15 and 59, handed over by the router.
+    bool ServerCharacterListComplete();
+    void ServerCharacterInvalid();
+    void ServerSelectServerFull();
+    bool AddSelectCharacter(const uint8_t* message, uint32_t size);
+    bool Disconnect(bool shuttingDown);
+    bool CloseConnections(bool shuttingDown);
+    // Workers B and C: from an accepted login until Disconnect.
+    bool StartMessageWorkers();
+    bool StopMessageWorkers();
+    // Sends the crash logs of the last three days (core/); always true.
+    bool UploadCrashLogs();
+    // World entry, loader and reload (world/).
+    // Server messages 29, 31, 32 and 137 (dispatcher). The message forms take
+    // the whole message, header included.
+    bool ServerEnterWorld(uint32_t playerId, const YPosition& position, uint32_t timeLow, uint32_t timeHigh);
+    bool ServerWorldReady();
+    bool ServerZoneLoad(const uint8_t* message, uint32_t size);
+    bool ServerRelocate(const uint8_t* message, uint32_t size);
+    // False when there was no world.
+    bool DestroyWorld();
+    // Each frame while loading; true once the load has finished.
     bool StartWorldLoader();
-    void FinishEnteringWorld();
-    void ReloadWorldBegin();
-    void ReloadWorldEnd();
+    // The loader thread's entry (argument: the engine).
+    static uint32_t WorldLoaderThread(void* engine);
+    bool FinishEnteringWorld();
+    bool ReloadWorldBegin();
+    bool ReloadWorldEnd();
 
     // Steam ticket result (net/).
     void OnSteamTicket(EncryptedAppTicketResponse_t* result, bool ioFailure);
@@ -155,12 +191,17 @@ public:
     void* instance = nullptr;
     void* sectorMoveThread = nullptr;
     void* loaderThread = nullptr;
+    // Set by the loader thread when it gave up the entry (its cause already
+    // reported); the frame then leaves the loading screen. Cleared when the
+    // next loader starts.
+    std::atomic<bool> loaderFailed{false};
     void* workerThreads[3] = {};
     YGameClock gameClock;
     YFrameTimer worldTimer;
     int32_t zoneLoadCount = 0;
     bool windowActive = true;
-    int32_t pingMs = 0;
+    // Written by the reader threads (ping), read by the scene render.
+    std::atomic<int32_t> pingMs{0};
     IDirect3DDevice9* device = nullptr;
     DXShadowMap* shadowMap = nullptr;
     YorvuSimpleShadows* blobShadows = nullptr;
@@ -202,6 +243,17 @@ public:
     uint8_t ticketBuffer[1024] = {};
     uint32_t ticketLength = 0;
     CCallResult<YorvuEngine, EncryptedAppTicketResponse_t> ticketCallResult;
+    // The 4 bytes of user data sent with every ticket request (protocol
+    // configuration, read at start-up).
+    uint8_t ticketUserData[4] = {};
+    // Set just before WinSock starts, cleared once it is shut down again.
+    bool winSockMarker = false;
+    // How long a reader waits for data before it sends a keep-alive; handed
+    // to every new socket.
+    uint32_t keepAliveWaitMs = 30000;
+    // The last disconnected socket: the world may still hold it, so it is
+    // deleted when the next login replaces it (main thread).
+    YorvuSocket* retiredSocket = nullptr;
 
     // Hand-over state: whether the mouse is held for mouse-look and where the
     // cursor was when it was taken.

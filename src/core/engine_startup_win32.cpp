@@ -9,6 +9,8 @@
 #include "data/game_data.h"
 #include "entities/player.h"
 #include "environment/scene_effects.h"
+#include "net/message_frame.h"
+#include "net/protocol_config.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "ui/input.h"
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -66,6 +69,16 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     version.AppendInt(static_cast<int32_t>(OptionsFileVersion));
     LogText(version);
     LogText(WindowModeText(options.windowMode));
+
+    // The protocol configuration shared with the server; without it no
+    // message can be framed. Its values are never logged.
+    YProtocolConfig protocol;
+    YTextLong protocolError;
+    if (!LoadProtocolConfig(ProtocolConfigFileName, protocol, protocolError))
+        return ReportError(nullptr, protocolError);
+    SetScrambleKey(protocol.scrambleKey);
+    TextCopy(passwordSalt, protocol.passwordSalt);
+    std::memcpy(ticketUserData, protocol.ticketUserData, sizeof ticketUserData);
 
     frameTimer = new YFrameTimer();
 

@@ -1,7 +1,9 @@
 // The local player (and the characters of the select screen).
 #pragma once
 
+#include "core/bounding_volume.h"
 #include "core/text.h"
+#include "world/position.h"
 
 #include <cstdint>
 
@@ -38,6 +40,12 @@ public:
     uint32_t id;
     YTextShort name;
     YTextShort modelClass;
+    YPosition position;
+    // Where the player was before the last move.
+    YPosition previousPosition;
+    float scale = 1.0f;
+    // Collision box around the feet-centred position.
+    YBoundingVolume box;
     float yaw = 0.0f;
     YMovementRequests requests;
     int32_t actionState = 0;

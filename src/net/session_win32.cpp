@@ -1,19 +1,476 @@
-// Login and session of the engine.
+// Login and session of the engine: from the login window to the character
+// screen and back, the message workers, and the router's session handlers.
+//
+// Main thread, except the worker thread bodies. Window steps run only when
+// the interface exists; a headless engine (no graphics) skips them.
 #include "core/engine.h"
+
+#include "core/byte_reader.h"
+#include "core/error_reporter.h"
+#include "entities/player.h"
+#include "net/session_messages.h"
 #include "net/socket.h"
+#include "render/renderer.h"
+#include "ui/interface.h"
 #include "world/world.h"
 
-void YorvuEngine::ShowLoginPanel() { clientState.RequestScreenMode(3); }
+#include <windows.h>
 
-void YorvuEngine::CloseConnections(bool)
+#include <ctime>
+
+namespace {
+
+constexpr uint32_t ChatTypeCharacterScreen = 7;
+constexpr int32_t LinkWindowId = 2;
+constexpr int32_t LoginWindowId = 1;
+
+// The router's calls into the engine.
+class EngineSessionHost final : public YSessionHost {
+public:
+    explicit EngineSessionHost(YorvuEngine& engine) : m_engine(engine) {}
+
+    YClientState& ClientState() override { return m_engine.clientState; }
+    YCriticalSection& EngineLock() override { return m_engine.engineLock; }
+    void StorePing(int32_t milliseconds) override { m_engine.pingMs = milliseconds; }
+    void ShowAlert(const char* text, int32_t durationMs) override
+    {
+        if (m_engine.alertList != nullptr) {
+            m_engine.alertList->ShowAlert(text, durationMs, false);
+        }
+    }
+    void HandleRouterMessage(const uint8_t* message, uint32_t size) override
+    {
+        ByteReader reader(message, size);
+        switch (reader.U16()) {
+        case 9:
+            m_engine.ServerCharacterListComplete();
+            break;
+        case 10:
+            m_engine.ServerCharacterInvalid();
+            break;
+        case 11:
+            m_engine.ServerSelectServerFull();
+            break;
+        case 15:
+        case 59:
+            m_engine.AddSelectCharacter(message, size);
+            break;
+        default:
+            // 14, 37, 44, 77, 80, 81 and 207: no handler in this client yet.
+            break;
+        }
+    }
+
+private:
+    YorvuEngine& m_engine;
+};
+
+YSessionHost& SessionHost(YorvuEngine& engine)
 {
-    delete socket;
-    socket = nullptr;
-    DestroyWorld();
-    clientState.SetEnteredWorld(false);
-    clientState.RequestScreenMode(3);
+    static EngineSessionHost host(engine);
+    return host;
 }
 
-void YorvuEngine::OnSteamTicket(EncryptedAppTicketResponse_t*, bool) {}
+DXInterface* Interface(YorvuEngine& engine)
+{
+    return engine.renderer != nullptr ? engine.renderer->ui : nullptr;
+}
+
+void ShowText(YorvuEngine& engine, const char* text, int32_t durationMs)
+{
+    if (engine.alertList != nullptr) {
+        engine.alertList->ShowAlert(text, durationMs, false);
+    }
+}
+
+void ClearAlerts(YorvuEngine& engine)
+{
+    if (engine.alertList != nullptr) {
+        engine.alertList->ClearAlerts();
+    }
+}
+
+void TickFrameTimer(YorvuEngine& engine)
+{
+    if (engine.frameTimer != nullptr) {
+        engine.frameTimer->Tick();
+    }
+}
+
+void TakeFocus(YorvuEngine& engine)
+{
+    if (DXInterface* ui = Interface(engine)) {
+        ui->FocusTextInput(-1, false);
+    }
+}
+
+// The world a login creates, and deletes again when the login fails.
+void CreateSessionWorld(YorvuEngine& engine)
+{
+    delete engine.world;
+    engine.world = new YorvuWorld();
+}
+
+void DeleteSessionWorld(YorvuEngine& engine)
+{
+    delete engine.world;
+    engine.world = nullptr;
+}
+
+// WinSock for a login. StartWinSock cleans up after its own failures.
+bool BeginWinSock(YorvuEngine& engine)
+{
+    engine.winSockMarker = true;
+    if (StartWinSock()) {
+        return true;
+    }
+    engine.winSockMarker = false;
+    return false;
+}
+
+// A new socket for a login. The sockets of earlier logins are deleted: their
+// world is gone and their threads have ended.
+void NewSessionSocket(YorvuEngine& engine)
+{
+    delete engine.retiredSocket;
+    engine.retiredSocket = nullptr;
+    delete engine.socket;
+    engine.socket = new YorvuSocket(SessionHost(engine));
+    engine.socket->SetName("Server", engine.keepAliveWaitMs);
+}
+
+DWORD WINAPI MessageWorkerThreadB(LPVOID parameter)
+{
+    YorvuSocket* socket = static_cast<YorvuSocket*>(parameter);
+    while (!socket->stopWorkerB) {
+        socket->DrainWorkerQueue(YRouteTarget::QueueB);
+        Sleep(10);
+    }
+    return 0;
+}
+
+DWORD WINAPI MessageWorkerThreadC(LPVOID parameter)
+{
+    YorvuSocket* socket = static_cast<YorvuSocket*>(parameter);
+    while (!socket->stopWorkerC) {
+        socket->DrainWorkerQueue(YRouteTarget::QueueC);
+        Sleep(10);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool YorvuEngine::Play()
+{
+    TakeFocus(*this);
+    if (options.offlineMode) {
+        if (options.terrainDebugIndex != -1) {
+            gameClock.ForceSeason(options.terrainDebugIndex);
+        } else {
+            gameClock.SetTime(static_cast<int64_t>(std::time(nullptr)));
+        }
+        clientState.SetLoading(true);
+        return true;
+    }
+    CreateSessionWorld(*this);
+    return Connect();
+}
+
+bool YorvuEngine::Connect()
+{
+    if (!BeginWinSock(*this)) {
+        DeleteSessionWorld(*this);
+        return ReportError(nullptr, "WinSock Init Failed");
+    }
+    NewSessionSocket(*this);
+    RequestSteamTicket();
+    return true;
+}
+
+bool YorvuEngine::RequestSteamTicket()
+{
+    ShowText(*this, "Connecting To Steam...", 3000);
+    RenderScene();
+    ISteamUser* user = SteamUser();
+    const SteamAPICall_t call =
+        user != nullptr ? user->RequestEncryptedAppTicket(ticketUserData, sizeof ticketUserData) : k_uAPICallInvalid;
+    ticketCallResult.Set(call, this, &YorvuEngine::OnSteamTicket);
+    return true;
+}
+
+void YorvuEngine::OnSteamTicket(EncryptedAppTicketResponse_t* result, bool ioFailure)
+{
+    if (ioFailure || result == nullptr) {
+        ShowText(*this, "Steam Ticket Request error: IO Failure", 3000);
+    } else if (result->m_eResult == k_EResultOK) {
+        uint32_t length = 0;
+        ISteamUser* user = SteamUser();
+        if (user == nullptr || !user->GetEncryptedAppTicket(ticketBuffer, sizeof ticketBuffer, &length)) {
+            length = 0;
+        }
+        ticketLength = length;
+        ClearAlerts(*this);
+        ShowText(*this, "Connecting To Server...", 5000);
+        RenderScene();
+        const int32_t code = socket != nullptr
+                                 ? socket->ConnectWithTicket(serverAddress, serverPort, ticketBuffer, ticketLength)
+                                 : LoginInvalidSocket;
+        HandleLoginResult(code);
+        return;
+    } else {
+        const char* text = nullptr;
+        switch (result->m_eResult) {
+        case k_EResultLimitExceeded:
+            text = "Steam Ticket Request failed: Request exceeds once per minute.";
+            break;
+        case k_EResultDuplicateRequest:
+            text = "Steam Ticket Request failed: Ticket already pending.";
+            break;
+        case k_EResultNoConnection:
+            text = "Steam Ticket Request failed: Not connected to Steam.";
+            break;
+        default:
+            break;
+        }
+        if (text != nullptr) {
+            ClearAlerts(*this);
+            ShowText(*this, text, 3000);
+        }
+    }
+    ShowLoginPanel();
+    DeleteSessionWorld(*this);
+}
+
+bool YorvuEngine::LinkAccount(const char* accountName, const char* password)
+{
+    if (!HasText(accountName)) {
+        ShowText(*this, "Please enter a Login Name.", 3000);
+        return false;
+    }
+    if (!HasText(password)) {
+        ShowText(*this, "Please enter a Password.", 3000);
+        return false;
+    }
+    ShowText(*this, "Linking Account - Please Wait", 3000);
+    TakeFocus(*this);
+    CreateSessionWorld(*this);
+    if (!BeginWinSock(*this)) {
+        DeleteSessionWorld(*this);
+        return ReportError(nullptr, "WinSock Init Failed!");
+    }
+    NewSessionSocket(*this);
+
+    const YTextShort account(accountName);
+    YTextLong digest;
+    PasswordDigest(password, passwordSalt, digest);
+    ISteamUser* user = SteamUser();
+    const uint64_t steamId = user != nullptr ? user->GetSteamID().ConvertToUint64() : 0;
+    const int32_t code = socket->ConnectWithAccount(serverAddress, serverPort, account, digest, steamId);
+    WipeText(digest);
+    return HandleLoginResult(code);
+}
+
+bool YorvuEngine::CancelLinkAccount()
+{
+    Disconnect(false);
+    ShowLoginPanel();
+    DeleteSessionWorld(*this);
+    return true;
+}
+
+bool YorvuEngine::HandleLoginResult(int32_t code)
+{
+    if (code == LoginMustLink) {
+        Disconnect(false);
+        DeleteSessionWorld(*this);
+        return ShowLinkAccountPanel();
+    }
+    if (code == LoginAccountNotFound || code == LoginWrongPassword) {
+        TickFrameTimer(*this);
+        ShowText(*this,
+                 code == LoginAccountNotFound ? "Account Not Found, Please Create a Yorvu Account"
+                                              : "Incorrect Password",
+                 5000);
+        Disconnect(false);
+        DeleteSessionWorld(*this);
+        return false;
+    }
+    if (code == LoginAccepted) {
+        const YTextLong text = LoginAcceptedText(options.gmMode, serverAddress, serverPort);
+        LogText(text);
+        ClearAlerts(*this);
+        ShowText(*this, text, 3000);
+        RenderScene();
+        return EnterCharacterScreen();
+    }
+    const YTextLong text = LoginFailedText(code, options.gmMode, serverAddress, serverPort);
+    Disconnect(false);
+    ReturnToLogin();
+    TickFrameTimer(*this);
+    TickFrameTimer(*this);
+    ClearAlerts(*this);
+    ShowText(*this, text, 10000);
+    LogText(text);
+    return false;
+}
+
+bool YorvuEngine::ShowLinkAccountPanel()
+{
+    ClearAlerts(*this);
+    return true;
+}
+
+bool YorvuEngine::ReturnToLogin()
+{
+    ShowLoginPanel();
+    DeleteSessionWorld(*this);
+    return false;
+}
+
+bool YorvuEngine::ShowLoginPanel()
+{
+    if (DXInterface* ui = Interface(*this)) {
+        if (ui->FindPanel(LoginWindowId) == nullptr) {
+            return false;
+        }
+        ui->FocusTextInput(-1, false);
+    }
+    clientState.RequestScreenMode(3);
+    return true;
+}
+
+bool YorvuEngine::EnterCharacterScreen()
+{
+    StartMessageWorkers();
+    UploadCrashLogs();
+    DXInterface* ui = Interface(*this);
+    if (ui != nullptr && ui->FindPanel(LinkWindowId) == nullptr) {
+        return false;
+    }
+    clientState.characterScreen = true;
+    // The server answers with the character list (messages 15 and 9).
+    const YMessage18 notice = MakeChatMessage(ChatTypeCharacterScreen, "enters the character screen");
+    if (socket != nullptr) {
+        socket->Send(&notice);
+    }
+    return true;
+}
+
+bool YorvuEngine::ServerCharacterListComplete()
+{
+    if (selectSlots[0] != nullptr) {
+        selectedSlot = 0;
+    }
+    RenderScene();
+    return true;
+}
+
+void YorvuEngine::ServerCharacterInvalid() { ShowText(*this, "Invalid character parameters entered.", 3000); }
+
+void YorvuEngine::ServerSelectServerFull() { ShowText(*this, "Server is full. Please try another Server.", 3000); }
+
+bool YorvuEngine::AddSelectCharacter(const uint8_t* message, uint32_t size)
+{
+    // +12 entity id, +16 name (32-byte field).
+    ByteReader reader(message, size);
+    reader.Seek(12);
+    const uint32_t entityId = reader.U32();
+    YTextShort name;
+    reader.Text(name, 32);
+    if (!reader.Ok()) {
+        return false;
+    }
+    for (YorvuPlayer*& slot : selectSlots) {
+        if (slot == nullptr) {
+            slot = new YorvuPlayer(entityId);
+            slot->name = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool YorvuEngine::Disconnect(bool shuttingDown)
+{
+    if (socket != nullptr) {
+        const int32_t state = clientState.GetConnectionState();
+        if (shuttingDown ? state != YClientState::ConnectionQuitSent : state == YClientState::ConnectionLogOutAsked) {
+            // The server may close as soon as it has the request: from here
+            // a close is ours, not a lost connection.
+            socket->pair.closing = true;
+            const YMessage2 quit = MakeQuitRequest();
+            socket->Send(&quit);
+        } else if (!shuttingDown) {
+            socket->pair.skipDrain = true;
+        }
+        clientState.SetConnectionState(YClientState::ConnectionNormal);
+        StopMessageWorkers();
+        socket->DisconnectServer();
+        delete retiredSocket;
+        retiredSocket = socket;
+        socket = nullptr;
+    }
+    if (winSockMarker) {
+        StopWinSock();
+        winSockMarker = false;
+    }
+    LogText("Server Disconnected");
+    return true;
+}
+
+bool YorvuEngine::CloseConnections(bool shuttingDown)
+{
+    RenderScene();
+    Disconnect(shuttingDown);
+    RenderScene();
+    clientState.SetEnteredWorld(false);
+    clientState.SetWorldReady(false);
+    DestroyWorld();
+    if (shuttingDown) {
+        delete retiredSocket;
+        retiredSocket = nullptr;
+    }
+    for (YorvuPlayer*& slot : selectSlots) {
+        delete slot;
+        slot = nullptr;
+    }
+    delete player;
+    player = new YorvuPlayer(0);
+    clientState.characterScreen = false;
+    DXInterface* ui = Interface(*this);
+    if (ui == nullptr || ui->FindPanel(LoginWindowId) != nullptr) {
+        clientState.RequestScreenMode(3);
+    }
+    return false;
+}
+
+bool YorvuEngine::StartMessageWorkers()
+{
+    if (socket == nullptr) {
+        return false;
+    }
+    socket->stopWorkerB = false;
+    socket->stopWorkerC = false;
+    workerThreads[0] = CreateThread(nullptr, 0, MessageWorkerThreadB, socket, 0, nullptr);
+    workerThreads[1] = CreateThread(nullptr, 0, MessageWorkerThreadC, socket, 0, nullptr);
+    return true;
+}
+
+bool YorvuEngine::StopMessageWorkers()
+{
+    if (socket != nullptr) {
+        socket->stopWorkerB = true;
+        socket->stopWorkerC = true;
+    }
+    for (void*& worker : workerThreads) {
+        if (worker != nullptr) {
+            WaitForSingleObject(static_cast<HANDLE>(worker), INFINITE);
+            CloseHandle(static_cast<HANDLE>(worker));
+            worker = nullptr;
+        }
+    }
+    return true;
+}
 
 bool YorvuEngine::UpdateOpenPanels() { return false; }

@@ -1,7 +1,19 @@
 #include "world/world.h"
 
-YorvuWorld::YorvuWorld() = default;
-YorvuWorld::~YorvuWorld() = default;
+YorvuWorld::YorvuWorld() : sectorsCS("YorvuWorld::sectorsCS", 32) {}
+
+YorvuWorld::~YorvuWorld()
+{
+    YWriteHold hold(sectorsCS);
+    for (YorvuSector*& sector : sectors) {
+        delete sector;
+        sector = nullptr;
+    }
+    for (YorvuSector*& sector : moveSectors) {
+        delete sector;
+        sector = nullptr;
+    }
+}
 
 void YorvuWorld::Update(float, YGameClock&) {}
 

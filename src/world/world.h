@@ -1,15 +1,448 @@
-// The world: the 3x3 grid of streamed sectors around the player.
+// The world: the 3x3 grid of streamed sectors around the player, the zone
+// data they are loaded from and the terrain queries over them.
+//
+// Created by the world loader thread on world entry and deleted by the
+// engine when the world is left; after initialisation the main thread owns
+// it. The sector slots are shared with the sector-move thread, the reader
+// and worker threads and the loader under the locks below.
 #pragma once
 
+#include "core/critical_section.h"
+#include "core/vector3.h"
+#include "world/read_write_lock.h"
+#include "world/sector.h"
+#include "world/sector_objects.h"
+#include "world/terrain_bitmap.h"
+#include "world/terrain_editing.h"
+#include "world/zone_file.h"
+
+#include <cstdint>
+#include <vector>
+
+class AlertList; class DXArborForest; class DXClouds; class DXPrecipitation; class DXSkyDome;
+class DXTerrainContext; class DXTexturePack; class LowResTerrain; class PostProcessChain; class SnowCover;
+class WorldEnvironment; class YorvuCreature; class YorvuMoon; class YorvuPlayer; class YorvuSun; class YorvuWater;
+class GameOptions;
+class YObject;
 class YGameClock;
+struct IDirect3DDevice9;
+struct YPosition;
 
 class YorvuWorld {
 public:
+    // Side of the world's water grid: one terrain patch of 128 cells and its
+    // far edge.
+    static constexpr int32_t WaterGridSide = 129;
+
     YorvuWorld();
+    // Deletes the grid and move sectors under the write lock.
     ~YorvuWorld();
+    YorvuWorld(const YorvuWorld&) = delete;
+    YorvuWorld& operator=(const YorvuWorld&) = delete;
 
     // Per-frame update (main thread, engine lock held).
     void Update(float frameSeconds, YGameClock& clock);
     // The sector move, on the sector-move thread.
     void MoveSectors();
+
+    // --- Zone files and terrain bitmaps ---
+    // Loader or sector-move thread, holding what the streaming code holds.
+
+    // Loads the sector of grid slot 0-8, or of move slot 0-2 when
+    // moveSector is set, from its zone's files; its sector index must be set.
+    // Holds the sector's access lock throughout. False after a reported
+    // error (or when the slot is empty).
+    bool LoadSector(int32_t slot, bool moveSector);
+    // Ground and water levels from the ground-level bitmap; false after a
+    // warning.
+    bool SectorLoadGroundlevelsFromBitmap(int32_t sectorIndex, int32_t slot, bool moveSector);
+    // Surface ids from the surface bitmap; false after a warning.
+    bool SectorLoadSurfacesFromBitmap(int32_t sectorIndex, int32_t slot, bool moveSector);
+    // Replaces the sector's water chunks (and their vertex buffer) from the
+    // zone file. A missing or empty file leaves no chunks and the old buffer,
+    // and is not reported.
+    void SectorLoadZoneFile(int32_t sectorIndex, int32_t slot, bool moveSector);
+    // The sector's zone and first zone cell by the world's dimensions.
+    ZoneLocation LocateSector(int32_t sectorIndex) const;
+
+    // --- Terrain height and cell queries ---
+    // The caller holds the world read lock (and the sector lock where it
+    // needs one) or is the main thread, which alone replaces sectors; the
+    // queries that say so take the locks themselves. Levels are read as
+    // value / 10, and as 0.0 outside the sector's arrays. A cell's corners
+    // past the sector's far edge come from the grid neighbour on that side,
+    // or from the sector's last cell at the grid's outer edge.
+
+    // The grid slot holding the sector (slots 0 to 8 in order), or -1.
+    int32_t FindGridSlot(int32_t sectorIndex) const;
+    // One step of carry per axis over a sector side of cellSize x
+    // cellsPerSector units.
+    void NormalizeLocal(int32_t& sectorIndex, float& x, float& z) const;
+
+    // Ground height by the two-triangle rule; the position is normalised in
+    // place first. 0.0 when its sector is not in the grid. surface gets the
+    // id of the nearest cell corner, normal the triangle's unit normal.
+    float GetTerrainHeight(YPosition& position, uint8_t* surface = nullptr,
+                           YVector3* normal = nullptr);
+    float GetTerrainHeightXZ(int32_t sectorIndex, float x, float z, uint8_t* surface = nullptr,
+                             YVector3* normal = nullptr);
+    // The same inside one grid slot for cell (cx, cz) and local (x, z).
+    float GetSectorTerrainHeight(int32_t slot, int32_t cx, int32_t cz, float x, float z,
+                                 uint8_t* surface = nullptr, YVector3* normal = nullptr);
+    float GetCellGroundHeight(int32_t slot, int32_t cx, int32_t cz, float x, float z);
+    // Ground height of a position as it is (not normalised); 0.0 when its
+    // sector is not in the grid.
+    float GetGroundHeight(const YPosition& position);
+    // x or z outside [0, cellsPerSector) is replaced by its fallback, then
+    // the position is normalised; 0.0 when not found.
+    float GetGroundHeightOrFallback(int32_t sectorIndex, float x, float z, float fallbackX,
+                                    float fallbackZ);
+    // True when the ground half a unit ahead along the direction, or 45
+    // degrees to either side, is above the position's height.
+    bool IsGroundRisingAhead(const YPosition& position, float directionX, float directionZ);
+    // GetGroundHeight without the read hold: takes each occupied slot's
+    // access lock in turn while it compares the sector index and, in the
+    // matching slot, computes the height. Any thread but a holder of a
+    // sector lock.
+    float GetHeightLocked(const YPosition& position);
+    // Water level by the two-triangle rule on the water levels, after one
+    // step of carry (NormalizeLocal); 0.0 when the sector is not in the grid.
+    float GetWaterLevel(int32_t sectorIndex, float x, float z);
+    // h00, h01, h10, h11 of cell cellIndex (cx x cellsPerSector + cz); a
+    // ground corner in a missing sector is 0.0, a water corner in one is left
+    // as it was.
+    void GetGroundCorners(float corners[4], int32_t cellIndex, int32_t slot) const;
+    void GetWaterCorners(float corners[4], int32_t cellIndex, int32_t slot) const;
+    // cellsPerSector x cell x + cell z of the position after one step of
+    // carry; -1 when its sector is not in the grid.
+    int32_t GetCellNumber(const YPosition& position) const;
+    // Cell number of (x, z) cells in the sector after one step of carry per
+    // axis; slot gets the grid slot of the resulting sector or -1. -1 after
+    // the warning "GetCellNumberWorld Out Of Range: " when the cell is still
+    // outside the sector.
+    int32_t GetCellNumberWorld(float x, float z, int32_t sectorIndex, int32_t& slot) const;
+    // Rebuilds waterGrid for the 128 x 128-cell patch whose first cell is
+    // cellIndex in the slot's sector: entry u x 129 + v is the water level of
+    // cell (cx + u, cz + v), 0 where that cell's sector is missing. True when
+    // some cell read has its ground at or below its water. False, changing
+    // nothing, for an empty or invalid slot. One thread at a time.
+    bool BuildWaterGrid(int32_t cellIndex, int32_t slot);
+    // The ground part of a projectile's trace: marches from `from` toward
+    // `to` in ceil(|to - from|) x 10 steps and stops at the first point whose
+    // ground is above it: hit is that point and distance its horizontal
+    // distance from `from`. False when no point is under ground (always for
+    // equal ends, which have no step to take).
+    bool TraceProjectileGround(const YPosition& from, const YPosition& to, YPosition& hit,
+                               float& distance);
+
+    // --- world object, initialisation, entry and reload ---
+    // Loader thread. False only when the forest cannot be created (reported;
+    // the world is left half built).
+    bool Initialize(GameOptions& settings, int32_t clockSeason);
+    // Surface textures of the season, the water texture, their mip fades.
+    bool CreateSurfaces();
+    // One tree model per known species; false without a forest.
+    bool LoadBaseTrees();
+    // Where precipitation lands at (x, z) in the player's sector: the higher
+    // of ground and water. Always true.
+    bool GetSurfaceHeight(float x, float z, float& height, bool withObjects);
+    // Before a reload: silences every world character.
+    void StopCharacterSounds();
+    // Deletes every world character; true.
+    bool DeleteCharacters();
+    // The idle animations every character model uses (after creation).
+    bool LoadIdleAnimations();
+    // The nine grid sectors around the player, loaded (loader thread).
+    bool CreateSectors();
+    // The same after deleting the grid and clearing the move sectors (main
+    // thread, world reload).
+    bool RecreateSectors();
+    // Every grid and move sector deleted under the write lock.
+    bool DestroySectors();
+    // The terrain patch grid.
+    bool CreateTerrain();
+    void ReleasePatches();
+
+    // The post-process chain's owner; rebuilt after a device reset.
+    class PostProcessManager {
+    public:
+        explicit PostProcessManager(YorvuWorld* world_) : world(world_) {}
+        ~PostProcessManager();
+        PostProcessManager(const PostProcessManager&) = delete;
+        PostProcessManager& operator=(const PostProcessManager&) = delete;
+        // Deletes the chain and nulls the world's pointer.
+        void OnLostDevice();
+        // Builds the chain from the settings (device lock held).
+        void OnResetDevice();
+        YorvuWorld* world;
+    };
+    // --- end of world object, initialisation, entry and reload ---
+
+    // --- object collision, snapshots and falling trees ---
+    // --- end of object collision, snapshots and falling trees ---
+
+    // --- placement and construction checks ---
+    // Heights things stand on, the ground's slope under an object and the
+    // object-above test. The player's values come from placementPlayer.
+
+    // The larger of the ground height and the highest object surface under
+    // the point between half the player's height above the player's feet and
+    // 0.1 below the ground. The caller holds the read lock and the slot's
+    // sector lock.
+    float GetStandingHeight(int32_t slot, const YPosition& position);
+    // The same for (x, z) of a sector, probed from 1.5 player heights above
+    // the player's feet, the segment moved into the slot's sector frame.
+    float GetStandingHeightAt(int32_t slot, int32_t sectorIndex, float x, float z);
+    // The highest top among the item objects of the object's sector that
+    // carries it; the lowest float when none does, the object's y when its
+    // sector is not in the grid. Takes the sector locks itself.
+    float GetSupportHeight(const YObject& object);
+    // angles = (pitch, yaw, roll): pitch (and for length <= 1.0 roll) of the
+    // standing surface along the yaw at (x, z) of the sector. The caller
+    // holds the read lock and the slot's sector lock.
+    void GetGroundSlopeAngles(int32_t slot, int32_t sectorIndex, float x, float z, YVector3& angles,
+                              float length);
+    // Whether another object stands on top of an object of category 2 (kind
+    // 0 to 5, higher, less than 0.05 away horizontally). Takes the locks.
+    bool HasObjectAbove(const YObject& object);
+    // The objects of a grid slot's sector; null for a slot outside 0 to 8.
+    YSectorObjects* SlotObjects(int32_t slot);
+    // The meshes of a class's mesh set through classMeshLookup; false when
+    // the class has none (or no lookup is set).
+    bool FindClassMeshes(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes) const;
+    // --- end of placement and construction checks ---
+
+    // --- terrain editing and change maps ---
+    // Server messages 38, 39, 40, 42 and 43, read from the whole message
+    // (header included). False when the message is not one of them or is
+    // short or inconsistent; such a message changes nothing. Worker thread.
+    bool HandleTerrainEditMessage(const uint8_t* message, size_t size);
+
+    // Level changes (layer 0 ground, otherwise water) and surface changes of
+    // one grid sector; a sector not in the grid, or triples outside the
+    // sector, change nothing. Take the world read lock and the sector's lock,
+    // then refresh the seams of the neighbours.
+    void ServerTerrainHeights(int32_t sectorIndex, uint32_t count, const TerrainTriple* triples,
+                              uint8_t layer);
+    void ServerTerrainSurfaces(int32_t sectorIndex, uint32_t count, const TerrainTriple* triples);
+    // Species 0 closes a batch: the sector's forest rebuilds its render data.
+    // Lock order: world read lock, sector lock, then the forest lock.
+    void ServerTreeAdded(uint32_t id, int32_t sectorIndex, int32_t cellX, int32_t cellZ,
+                         int32_t species, float rotation, float scale);
+    void ServerTreeRemoved(int32_t sectorIndex, int32_t cellX, int32_t cellZ);
+    // Queues the seam rectangles of the neighbours of a change whose smallest
+    // cell is (x0, z0). Takes the read lock and each neighbour's lock in turn;
+    // the caller holds no sector lock.
+    void RefreshHeightSeams(int32_t sectorIndex, int32_t x0, int32_t z0);
+    void RefreshSurfaceSeams(int32_t sectorIndex, int32_t x0, int32_t z0);
+
+    // Main thread. Raises (mode 2), lowers (1) or flattens (0) the ground
+    // under the n x n brush from cell (x0, z0): sends the new levels, or
+    // applies them when the client is not in a served world. changed = 1.0
+    // when the area's height spread exceeds 0.1.
+    void TerraformBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n, bool circular,
+                        float offset, float blend, float limit, int32_t mode, float& changed);
+    // Sends the surface under the brush; offline nothing happens.
+    void SurfaceBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n, uint8_t surface,
+                      bool circular);
+    // One message 43 per sector of the map (split past MaxTerrainTriples);
+    // offline applied at once.
+    void SendGroundLevelChanges(const TerrainChangeMap& map, uint8_t layer);
+    // Highest minus lowest ground height on the ring of cells at Chebyshev
+    // distance d around (cx, cz).
+    float GetHeightRangeAround(int32_t sectorIndex, int32_t cx, int32_t cz, int32_t d);
+    // Statistics of the corner heights under the n x n brush from (x0, z0)
+    // (mask as BuildCircularMask gives it, or null): the mean of the cells
+    // inside the mask whose weighted height is at least 100 (hasAverage false
+    // and 0.0 without one), and the lowest (5000.0 without cells) and highest
+    // (0.0 without cells) height inside the mask.
+    float GetBrushAverageHeight(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n,
+                                const float* mask, bool* hasAverage = nullptr);
+    float GetBrushMinHeight(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n,
+                            const float* mask);
+    float GetBrushMaxHeight(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n,
+                            const float* mask);
+    // Mean corner height on the perimeter of the m x m square from (x0, z0).
+    float GetRingAverageHeight(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t m);
+
+    // Appends (x, z, newLevel) for the cell, carried into its sector, unless
+    // the level moves by less than 0.01 or a tree object stands on the cell
+    // at the old level. True when appended.
+    bool RecordGroundChange(int32_t sectorIndex, int32_t cellX, int32_t cellZ, float oldLevel,
+                            TerrainChangeMap& map, float newLevel);
+    // The cell's level in the map, else the level at its corner.
+    float GetPendingGround(int32_t sectorIndex, int32_t cellX, int32_t cellZ,
+                           const TerrainChangeMap* map);
+    float GetPendingWater(int32_t sectorIndex, int32_t cellX, int32_t cellZ,
+                          const TerrainChangeMap* map);
+    // --- end of terrain editing and change maps ---
+
+    // --- Members ---
+    // The graphics device (not owned), from the renderer's terrain context;
+    // set by the loader. Zone bitmaps are decoded and water buffers created
+    // on it.
+    IDirect3DDevice9* device = nullptr;
+    // The engine's current settings (not owned), set by the loader: zone
+    // work mode and the extra diagnostics.
+    const GameOptions* options = nullptr;
+    // The game data's surface vocabulary; null counts every id as known.
+    bool (*isKnownSurface)(int32_t id) = nullptr;
+
+    // Lock order, kept by every path (never reversed):
+    //   1. the engine lock, when the path takes it;
+    //   2. sectorMoveCS (the sector-move thread only, for its whole run);
+    //   3. sectorsCS: a read hold, or the write lock (main thread only, when
+    //      it replaces sectors; never while it holds a read hold);
+    //   4. sector access locks, one sector at a time on every reading path.
+    //      Exceptions: YorvuSector::Inherit holds the source (grid) sector and
+    //      then takes the destination (move) sector's critical section; the
+    //      writer takes the grid sectors in slot order 0 to 8, then the move
+    //      sectors 0 to 2, and releases them before the units.
+    // The snapshot queue's lock comes before all of these. GetHeightLocked
+    // takes sector locks without a read hold, one sector at a time.
+    YReadWriteLock sectorsCS;
+    YCriticalSection sectorMoveCS;
+
+    int32_t cellSize = 1;          // units per terrain cell
+    float heightScale = 1.0f;      // multiplier of the ground-level bitmaps' heights
+    int32_t zoneBitmapSize = 1024; // pixels on a side of a zone bitmap
+    int32_t zonesPerRow = 40;
+    int32_t cellsPerSector = 512;
+    int32_t worldWidth = 80;       // sectors per world row
+
+    // The 3x3 grid, row-major; slot 4 holds the player. A step of one slot in
+    // a row is one sector index (x), a step of one row is worldWidth (z).
+    // Written only by the main thread under the write lock. Owned.
+    YorvuSector* sectors[GridSlotCount] = {};
+    // The sectors the sector-move thread loads the next row or column into.
+    // Owned.
+    YorvuSector* moveSectors[MoveSlotCount] = {};
+
+    // WaterGridSide x WaterGridSide levels of one terrain patch
+    // (BuildWaterGrid).
+    std::vector<float> waterGrid;
+
+    // --- members: world object, initialisation, entry and reload ---
+    // Set by the loader before Initialize (not owned).
+    DXTerrainContext* terrainContext = nullptr;
+    AlertList* alerts = nullptr;
+    YorvuPlayer* player = nullptr;
+
+    // Reference point of the terrain patch grid.
+    struct PatchOrigin {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        int32_t sector = 0;
+    };
+    PatchOrigin patchOrigin;
+    int32_t pendingSwap = 0;       // 0 none, 1-4 the swap of the next world move
+    int32_t viewCells = 0;         // side of the patch square in cells
+    int32_t patchesPerSide = 0;
+    // Indexes into textures per surface id; 256 is the water texture.
+    int32_t surfaceTextures[257] = {};
+    // A8R8G8B8 average of each surface texture (written where one exists).
+    uint32_t surfaceColours[256] = {};
+    float lodDistanceSq[4] = {};
+    // Draw distances of the scene render.
+    float drawDistances[7] = {};
+    int32_t moveAccX = 0;
+    int32_t moveAccZ = 0;
+    int32_t patchAccX = 0;
+    int32_t patchAccZ = 0;
+    int32_t moveDirection = 0;     // 4 = none
+    int32_t patchRow = 0;
+    int32_t patchCol = 0;
+    std::vector<DXTexturePack*> textures;
+    DXArborForest* forest = nullptr;
+    // Every character and creature but the local player. Owned.
+    std::vector<YorvuCreature*> characters;
+    WorldEnvironment* environment = nullptr;
+    int32_t season = 1;            // 0 winter, 1 spring, 2 summer, 3 fall
+    DXSkyDome* skyDome = nullptr;
+    DXClouds* clouds = nullptr;
+    YorvuSun* sun = nullptr;
+    YorvuMoon* moon = nullptr;
+    void* currentBody = nullptr;   // sun or moon, whichever lights the scene
+    YorvuWater* water = nullptr;
+    SnowCover* snow = nullptr;
+    DXPrecipitation* precipitation = nullptr;
+    LowResTerrain* backdropTerrain = nullptr;
+    uint8_t serverWeather = 1;     // environment messages applied
+    float windStrength = 0.0f;
+    float windRate = 0.0f;
+    float cloudCover = 0.0f;
+    float cloudRate = 0.0f;
+    float snowAmount = 0.0f;
+    float snowRate = 0.0f;
+    uint8_t weatherFlag = 0;
+    int32_t weatherValue = 0;
+    PostProcessManager postProcess{this};
+    PostProcessChain* postProcessChain = nullptr;
+    // Read by the chain every frame.
+    float bloomScale = 0.0f;
+    float luminance = 0.0f;
+    float lerpFactor = 0.0f;
+    float blurFocalPlane[4] = {};
+    float redTransform[4] = {};
+    float greenTransform[4] = {};
+    float blueTransform[4] = {};
+    uint8_t nightVision = 0;
+    float nightFocalPlane[4] = {};
+    float maxDepth = 300.0f;
+
+    // Releases the objects above when the world is destroyed (after the
+    // destructor's body has deleted the sectors).
+    struct OwnedObjects {
+        explicit OwnedObjects(YorvuWorld* world_) : world(world_) {}
+        ~OwnedObjects();
+        OwnedObjects(const OwnedObjects&) = delete;
+        OwnedObjects& operator=(const OwnedObjects&) = delete;
+        YorvuWorld* world;
+    };
+    OwnedObjects ownedObjects{this};
+    // --- end of members: world object, initialisation, entry and reload ---
+
+    // --- members: object collision, snapshots and falling trees ---
+    // The object with this id in the sector's object table, or null; set by
+    // the object layer, which owns the tables. The caller holds the read hold
+    // and the sector's access lock. Null finds nothing.
+    YObject* (*sectorObjectLookup)(YorvuSector& sector, uint32_t id) = nullptr;
+    // --- end of members: object collision, snapshots and falling trees ---
+
+    // --- members: placement and construction checks ---
+    // The grid sectors' objects by slot, kept with the slots (main thread
+    // under the write lock when sectors move; readers under the read lock
+    // and the slot's sector lock).
+    YSectorObjects slotObjects[GridSlotCount];
+    // The local player's position, scale and height value; written by the
+    // player's update on the main thread.
+    YPlacementPlayer placementPlayer;
+    // The world's collision mesh sets and mesh table as the object queries
+    // take them (not owned); set by the object layer. Empty finds no mesh.
+    YCollisionMeshes collisionGeometry;
+    // The object layer's class mesh lookup; null finds no meshes.
+    YClassMeshLookup classMeshLookup = nullptr;
+    // The construction category of an object class (the game data's CatID
+    // accessor); null gives 0.
+    int32_t (*classCategory)(int32_t classId) = nullptr;
+    // --- end of members: placement and construction checks ---
+
+    // --- members: terrain editing and change maps ---
+    // Set by the engine before the world is used; the hooks are called on
+    // the thread that edits.
+    TerrainEditServices terrainEdit;
+    // --- end of members: terrain editing and change maps ---
+
+private:
+    YorvuSector* SectorInSlot(int32_t slot, bool moveSector) const;
+    // Loads and decodes one zone bitmap (name + ".png") from the pack "Zone",
+    // or the folder "ZoneWork" in work mode; false after the loader's warning.
+    bool ReadZoneBitmap(const YTextShort& name, ZonePixelFormat format, ZoneBitmap& bitmap) const;
+    bool ZoneWorkMode() const;
+    // The sector and local cell of corner (ix, iz) of a cell of slot; null
+    // when that sector is missing.
+    const YorvuSector* CornerSector(int32_t slot, int32_t& ix, int32_t& iz) const;
+    float Level(const YorvuSector& sector, const std::vector<int16_t>& levels, int32_t ix,
+                int32_t iz) const;
 };

@@ -1,21 +1,329 @@
-// World entry, the loader and reload.
+// World entry, the loader thread and reload.
+#include "core/alert_list.h"
+#include "core/byte_reader.h"
 #include "core/engine.h"
+#include "core/error_reporter.h"
+#include "core/text.h"
+#include "entities/creature.h"
+#include "entities/player.h"
+#include "environment/sky_objects.h"
+#include "net/message_header.h"
+#include "net/socket.h"
+#include "audio/sound_manager.h"
+#include "render/renderer.h"
+#include "terrain/terrain_context.h"
 #include "world/world.h"
+#include "world/world_messages.h"
 
-void YorvuEngine::DestroyWorld()
+#include <windows.h>
+#include <process.h>
+
+namespace {
+
+void ClearAndShow(YorvuEngine& engine, const char* text, int32_t durationMs)
 {
+    if (engine.alertList == nullptr)
+        return;
+    engine.alertList->ClearAlerts();
+    engine.alertList->ShowAlert(text, durationMs, false);
+}
+
+void SendPlayerRequest(YorvuEngine& engine, uint16_t id)
+{
+    if (engine.socket == nullptr || engine.player == nullptr)
+        return;
+    const YPlayerRequest request = MakePlayerRequest(id, engine.player->id);
+    engine.socket->Send(&request);
+}
+
+void ShowDeviceCursor(YorvuEngine& engine, bool show)
+{
+    if (engine.renderer == nullptr)
+        return;
+    engine.renderer->cursorVisible = show;
+    if (engine.renderer->device != nullptr)
+        engine.renderer->device->ShowCursor(show ? TRUE : FALSE);
+}
+
+unsigned __stdcall LoaderEntry(void* engine) { return YorvuEngine::WorldLoaderThread(engine); }
+
+} // namespace
+
+bool YorvuEngine::ServerEnterWorld(uint32_t playerId, const YPosition& position, uint32_t timeLow,
+                                   uint32_t timeHigh)
+{
+    gameClock.SetTime(static_cast<int64_t>((static_cast<uint64_t>(timeHigh) << 32) | timeLow));
+    worldTimer.Tick();
+    zoneLoadCount = 0;
+    for (YorvuPlayer*& slot : selectSlots) {
+        delete slot;
+        slot = nullptr;
+    }
+    if (player != nullptr) {
+        player->id = playerId;
+        player->position = position;
+        player->previousPosition = position;
+    }
+    if (!clientState.HasEnteredWorld())
+        clientState.SetLoading(true);
+    return true;
+}
+
+bool YorvuEngine::ServerWorldReady()
+{
+    if (!clientState.HasEnteredWorld()) {
+        clientState.SetWorldLoaded(true);
+        clientState.SetEnteredWorld(true);
+    }
+    clientState.SetWorldReadyAgain();
+    SendPlayerRequest(*this, WorldReadyAnswerId);
+    return true;
+}
+
+bool YorvuEngine::ServerZoneLoad(const uint8_t* message, uint32_t size)
+{
+    ZoneLoadMessage zone;
+    if (!ReadZoneLoad(message, size, zone)) {
+        LogText("Zone Load message too short");
+        return false;
+    }
+    YTextLong line("Zone Load Start: ");
+    line.AppendInt(static_cast<int32_t>(zone.zoneNumber));
+    LogText(line.c_str());
+    if (++zoneLoadCount >= 9) {
+        zoneLoadCount = 0;
+        const uint32_t before = worldTimer.currentTime;
+        worldTimer.Tick();
+        YTextLong timing("World Loading Time: ");
+        timing.AppendFloat2(static_cast<float>(worldTimer.currentTime - before) * 0.001f);
+        timing.Append(" seconds.");
+        LogText(timing.c_str());
+    }
+    return false;
+}
+
+bool YorvuEngine::ServerRelocate(const uint8_t* message, uint32_t size)
+{
+    RelocateMessage relocate;
+    if (!ReadRelocate(message, size, relocate)) {
+        LogText("Relocate message too short");
+        return false;
+    }
+    YScopedLock hold(frameInputLock);
+    if (player != nullptr && relocate.characterId == player->id) {
+        if (hoverSelection != nullptr)
+            hoverSelection->Clear();
+        clientState.RequestWorldLoad(relocate.afterDeath, relocate.sector,
+                                     YVector3(relocate.x, relocate.y, relocate.z));
+        clientState.teleportHold = false;
+        return true;
+    }
+    if (world != nullptr) {
+        for (YorvuCreature* character : world->characters) {
+            if (character->id != relocate.characterId)
+                continue;
+            character->previousPosition = character->position;
+            character->position.sector = relocate.sector;
+            character->position.x = relocate.x;
+            character->position.y = relocate.y;
+            character->position.z = relocate.z;
+            if (hoverSelection != nullptr && hoverSelection->creature == character)
+                hoverSelection->Clear();
+            break;
+        }
+    }
+    return true;
+}
+
+bool YorvuEngine::StartWorldLoader()
+{
+    if (loaderThread == nullptr) {
+        ShowDeviceCursor(*this, false);
+        loaderFailed = false;
+        loaderThread = reinterpret_cast<void*>(_beginthreadex(nullptr, 0, LoaderEntry, this, 0, nullptr));
+        if (loaderThread == nullptr) {
+            ReportError(nullptr, "World loader thread could not be started");
+            loaderFailed = true;
+        }
+    }
+    if (clientState.IsWorldLoaded()) {
+        CloseHandle(loaderThread);
+        loaderThread = nullptr;
+        return true;
+    }
+    if (loaderFailed) {
+        // The loader gave up (its cause reported): back to where the player
+        // can try again instead of a loading screen that never ends.
+        if (loaderThread != nullptr) {
+            WaitForSingleObject(loaderThread, INFINITE);
+            CloseHandle(loaderThread);
+            loaderThread = nullptr;
+        }
+        loaderFailed = false;
+        clientState.SetLoading(false);
+        ShowDeviceCursor(*this, true);
+        if (options.offlineMode) {
+            DestroyWorld();
+            ReturnToLogin();
+        } else {
+            CloseConnections(false);
+        }
+        return false;
+    }
+    RenderScene();
+    return false;
+}
+
+uint32_t YorvuEngine::WorldLoaderThread(void* parameter)
+{
+    YorvuEngine& engine = *static_cast<YorvuEngine*>(parameter);
+    ClearAndShow(engine, "Loading World", 0);
+    const bool offline = engine.options.offlineMode;
+    if (offline && engine.player != nullptr) {
+        YorvuPlayer& player = *engine.player;
+        player.id = static_cast<uint32_t>(engine.options.offlinePlayerId);
+        player.position.sector = engine.options.offlineSector;
+        player.position.x = engine.options.offlineX;
+        player.position.z = engine.options.offlineZ;
+        player.previousPosition = player.position;
+    }
+    if (offline) {
+        delete engine.world;
+        engine.world = new (std::nothrow) YorvuWorld();
+        if (engine.world == nullptr) {
+            ReportOutOfMemory(nullptr, "World");
+            engine.loaderFailed = true;
+            return 0;
+        }
+    }
+    YorvuWorld* world = engine.world;
+    if (world == nullptr) {
+        engine.loaderFailed = true;
+        return 0;
+    }
+    // The player and the alert lines do not depend on the graphics object.
+    world->player = engine.player;
+    world->alerts = engine.alertList;
+    if (engine.renderer != nullptr) {
+        world->device = engine.renderer->device;
+        world->LoadIdleAnimations();
+    }
+    if (!world->Initialize(engine.options, engine.gameClock.season)) {
+        engine.loaderFailed = true;
+        return 0;
+    }
+    if (!offline) {
+        ClearAndShow(engine, "Loading Sectors", 0);
+        SendPlayerRequest(engine, SectorContentsRequestId);
+        ClearAndShow(engine, "Loading Entities", 0);
+        return 0;
+    }
+    engine.clientState.SetWorldLoaded(true);
+    return 0;
+}
+
+bool YorvuEngine::FinishEnteringWorld()
+{
+    YScopedLock hold(engineLock);
+    IDirect3DDevice9* graphics = renderer != nullptr ? renderer->device : nullptr;
+    if (world != nullptr && world->skyDome == nullptr) {
+        ReportWarning("No sky loaded, loading default.");
+        world->skyDome = new DXSkyDome(options.latitude, options.longitude);
+        world->skyDome->Create(graphics, 1024.0f, options.skyOption);
+    }
+    if (world != nullptr && world->clouds == nullptr) {
+        ReportWarning("No coulds loaded, loading default.");
+        world->clouds = new DXClouds();
+        world->clouds->Create(graphics);
+    }
+    if (soundManager != nullptr) {
+        YTextShort theme("Sounds\\");
+        theme.Append(options.musicTheme);
+        soundManager->FadeOutTheme(theme.c_str());
+    }
+    clientState.RequestScreenMode(1);
+    clientState.SetWorldReady(true);
+    ShowDeviceCursor(*this, true);
+    ClearAndShow(*this, "Welcome To Yorvu!", 3000);
+    if (player != nullptr) {
+        YTextLong line("Entering Yorvu as: ");
+        line.Append(player->name.c_str());
+        line.Append(" id: ");
+        line.AppendInt(static_cast<int32_t>(player->id));
+        LogText(line.c_str());
+    }
+    return true;
+}
+
+bool YorvuEngine::ReloadWorldBegin()
+{
+    YScopedLock hold(frameInputLock);
+    clientState.SetReloadUnderWay();
+    if (socket != nullptr)
+        socket->ClearQueues();
+    clientState.SetWorldReady(false);
+    if (world != nullptr)
+        world->StopCharacterSounds();
+    if (hoverSelection != nullptr)
+        hoverSelection->Clear();
+    bool afterDeath = false;
+    int32_t sector = 0;
+    YVector3 position;
+    clientState.GetWorldLoadArgs(afterDeath, sector, position);
+    if (player != nullptr) {
+        player->position.sector = sector;
+        player->position.x = position.x;
+        player->position.y = position.y;
+        player->position.z = position.z;
+    }
+    clientState.reloading = true;
+    ClearAndShow(*this, "Clearing World", 0);
+    RenderLoadingFrame();
+    if (world != nullptr) {
+        world->DeleteCharacters();
+        world->ReleasePatches();
+    }
+    ClearAndShow(*this, "Creating Zones", 0);
+    RenderLoadingFrame();
+    if (world != nullptr)
+        world->RecreateSectors();
+    ClearAndShow(*this, "Loading Terrain", 0);
+    RenderLoadingFrame();
+    if (world != nullptr)
+        world->CreateTerrain();
+    clientState.reloading = false;
+    if (socket != nullptr) {
+        ClearAndShow(*this, "Loading Entities", 0);
+        RenderLoadingFrame();
+        SendPlayerRequest(*this, ReloadDoneRequestId);
+        SendPlayerRequest(*this, SectorContentsRequestId);
+    }
+    return false;
+}
+
+bool YorvuEngine::ReloadWorldEnd()
+{
+    if (alertList != nullptr)
+        alertList->ClearAlerts();
+    clientState.SetWorldReady(true);
+    clientState.ClearWorldLoadRequest();
+    return true;
+}
+
+bool YorvuEngine::DestroyWorld()
+{
+    if (world == nullptr)
+        return false;
+    SaveInterfaceLayout();
+    if (hoverSelection != nullptr)
+        hoverSelection->Clear();
+    if (previousSelection != nullptr)
+        previousSelection->Clear();
     delete world;
     world = nullptr;
     clientState.SetWorldReady(false);
+    return true;
 }
-
-bool YorvuEngine::StartWorldLoader() { return clientState.IsWorldLoaded(); }
-
-void YorvuEngine::FinishEnteringWorld() { clientState.RequestScreenMode(1); }
-
-void YorvuEngine::ReloadWorldBegin() { clientState.SetReloadUnderWay(); }
-
-void YorvuEngine::ReloadWorldEnd() { clientState.ClearWorldLoadRequest(); }
 
 uint32_t SectorMoveThread(void*)
 {

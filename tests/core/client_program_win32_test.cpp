@@ -1,4 +1,5 @@
 // The client program as a whole: start-up, window, main loop and shutdown.
+#include "support/client_data_writer.h"
 #include "support/client_process.h"
 #include "support/message_box_dismisser.h"
 
@@ -13,12 +14,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A working folder with the game data a start-up needs.
 std::string RunFolder(const char* name)
 {
     fs::path folder = fs::current_path() / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
+    EXPECT_TRUE(WriteClientSourcePack(folder.string()));
     return folder.string();
+}
+
+// Protocol settings of the tests' own; no server is reached.
+void WriteProtocolConfig(const std::string& folder)
+{
+    std::ofstream(fs::path(folder) / "protocol.cfg") << "scramble_key=k3Y.f0r+t3sts_0nly!\n"
+                                                        "password_salt=t3st-salt-12\n"
+                                                        "ticket_user_data=0a0b0c0d\n";
 }
 
 // The lines of a log, each without its time stamp (24 characters and a blank).
@@ -44,6 +55,7 @@ std::vector<std::string> LogTexts(const std::string& log)
 TEST(ClientProgram, StartsOpensItsWindowAndQuitsCleanlyOnClose)
 {
     std::string folder = RunFolder("client_run");
+    WriteProtocolConfig(folder);
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
@@ -66,6 +78,7 @@ TEST(ClientProgram, StartsOpensItsWindowAndQuitsCleanlyOnClose)
 TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
 {
     std::string folder = RunFolder("client_no_steam");
+    WriteProtocolConfig(folder);
     std::ofstream(fs::path(folder) / "steam.cfg") << "init=fail\n";
     MessageBoxDismisser errors("Error");
     ClientProcess client(YORVU_CLIENT_EXE, folder);
@@ -84,4 +97,22 @@ TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
     // The report's line break splits it over two lines of the log.
     EXPECT_EQ(texts[3], "Error: Unable To Initialize Steam!");
     EXPECT_EQ(texts[4], "Please Log In To Your Steam Account.");
+}
+
+TEST(ClientProgram, MissingProtocolConfigurationIsAFatalStartUpError)
+{
+    std::string folder = RunFolder("client_no_protocol");
+    MessageBoxDismisser errors("Error");
+    ClientProcess client(YORVU_CLIENT_EXE, folder);
+    ASSERT_TRUE(client.Started());
+    int32_t code = client.WaitForExit(30000);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, -1) << "the client did not end";
+    EXPECT_EQ(errors.Dismissed(), 1);
+    EXPECT_EQ(errors.LastText(), "protocol.cfg: cannot be opened");
+
+    std::vector<std::string> texts = LogTexts(client.ReadLog());
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[2], "Mode: Windowed");
+    EXPECT_EQ(texts[3], "Error: protocol.cfg: cannot be opened");
 }

@@ -1,6 +1,7 @@
 // The engine in this process: start-up, the frame, the input hand-over, the
 // main loop's pacing and shutdown, on the real window and device.
 #include "core/engine.h"
+#include "support/client_data_writer.h"
 #include "core/error_reporter.h"
 #include "render/renderer.h"
 #include "ui/input.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -22,6 +24,10 @@ protected:
     {
         fs::create_directories("engine_run/Log");
         fs::create_directories("engine_run/Save");
+        std::ofstream("engine_run/protocol.cfg") << "scramble_key=k3Y.f0r+t3sts_0nly!\n"
+                                                    "password_salt=t3st-salt-12\n"
+                                                    "ticket_user_data=0a0b0c0d\n";
+        WriteClientSourcePack("engine_run");
         fs::current_path("engine_run");
         started = Engine().Initialize(GetModuleHandleA(nullptr));
         // Boxes would block the run.

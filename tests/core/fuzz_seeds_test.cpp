@@ -1,7 +1,6 @@
 // Writes the fuzz targets' seed corpora (tests/fuzz/corpus/<target>/) from
 // the fixture writers. Run on demand, natively:
-//   build-native/tests/core_tests --gtest_also_run_disabled_tests \
-//       --gtest_filter='FuzzSeeds.*'
+//   build-native/tests/core_tests --gtest_also_run_disabled_tests --gtest_filter='FuzzSeeds.*'
 #include "support/message_builder.h"
 #include "support/pack_writer.h"
 

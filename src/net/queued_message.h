@@ -1,0 +1,31 @@
+// A server message kept past its receive buffer, and the length check that
+// every message the router copies or handles itself passes first.
+//
+// The receive buffer is freed as soon as the router returns; a message that
+// waits in a queue is copied into a YQueuedMessage on the heap, which the
+// consumer dispatches and then frees. The copy is plain data.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class YQueuedMessage {
+public:
+    // Copies the first size bytes of message (header first).
+    YQueuedMessage(const uint8_t* message, uint32_t size);
+
+    uint16_t Id() const;
+    const uint8_t* Data() const { return m_bytes.data(); }
+    uint32_t Size() const { return static_cast<uint32_t>(m_bytes.size()); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+// The bytes a message of this id must hold before the router copies it or
+// handles it itself: the record's fixed length, or for the variable records
+// the length that their count announces. message holds size bytes (its total
+// length, header included). Returns 0 for ids without a known length (the
+// dispatcher checks its own fields); a message shorter than a non-zero result
+// is dropped.
+uint32_t RequiredMessageLength(const uint8_t* message, uint32_t size);

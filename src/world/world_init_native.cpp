@@ -1,0 +1,6 @@
+// Natively a world creates none of the device objects it owns on Windows.
+#include "world/world.h"
+
+YorvuWorld::PostProcessManager::~PostProcessManager() {}
+
+YorvuWorld::OwnedObjects::~OwnedObjects() {}

@@ -1,0 +1,375 @@
+// World initialisation and teardown of what it creates: sky, water, forest,
+// surfaces and the post-process chain.
+#include "core/alert_list.h"
+#include "core/engine.h"
+#include "core/error_reporter.h"
+#include "core/game_options.h"
+#include "core/text.h"
+#include "data/game_data.h"
+#include "data/tree_species.h"
+#include "entities/creature.h"
+#include "entities/player.h"
+#include "environment/post_process_chain.h"
+#include "environment/sky_objects.h"
+#include "environment/water_effects.h"
+#include "environment/world_environment.h"
+#include "render/texture_pack.h"
+#include "terrain/arbor_forest.h"
+#include "terrain/terrain_context.h"
+#include "terrain/terrain_geometry.h"
+#include "world/world.h"
+#include "world/world_constants.h"
+#include "world/world_init.h"
+
+#include <d3d9.h>
+
+namespace {
+
+// Progress text: the alert lines replaced by it.
+void Show(AlertList* alerts, const char* text)
+{
+    if (alerts == nullptr)
+        return;
+    alerts->ClearAlerts();
+    alerts->ShowAlert(text, 0, false);
+}
+
+// Writes the fading alpha into every texel of one A8R8G8B8 surface; the
+// first texel of a one-texel-high level comes back in colour.
+void FadeLockedLevel(IDirect3DSurface9* surface, uint8_t alpha, bool oneHigh, uint32_t& colour,
+                     bool& colourSet)
+{
+    D3DSURFACE_DESC desc;
+    D3DLOCKED_RECT locked;
+    if (FAILED(surface->GetDesc(&desc)) || FAILED(surface->LockRect(&locked, nullptr, 0)))
+        return;
+    for (UINT y = 0; y < desc.Height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+        for (UINT x = 0; x < desc.Width; ++x)
+            row[x] = (row[x] & 0x00ffffffu) | (static_cast<uint32_t>(alpha) << 24);
+    }
+    if (oneHigh) {
+        colour = *static_cast<uint32_t*>(locked.pBits);
+        colourSet = true;
+    }
+    surface->UnlockRect();
+}
+
+} // namespace
+
+// Fades levels 1 .. last of a surface texture (A8R8G8B8 levels; others are
+// left as they are); false when the texture has no
+// one-texel-high level (colour not written).
+bool FadeSurfaceTextureMips(IDirect3DTexture9* texture, uint32_t& colour)
+{
+    bool colourSet = false;
+    const DWORD levels = texture->GetLevelCount();
+    for (DWORD m = 1; m < levels; ++m) {
+        const uint8_t alpha = SurfaceMipAlpha(m, levels);
+        D3DSURFACE_DESC desc;
+        IDirect3DSurface9* level = nullptr;
+        if (FAILED(texture->GetLevelDesc(m, &desc)) || FAILED(texture->GetSurfaceLevel(m, &level)))
+            continue;
+        const bool oneHigh = desc.Height == 1;
+        if (desc.Format == D3DFMT_A8R8G8B8) {
+            FadeLockedLevel(level, alpha, oneHigh, colour, colourSet);
+        }
+        level->Release();
+    }
+    return colourSet;
+}
+
+bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
+{
+    YorvuEngine& engine = Engine();
+    options = &settings;
+    IDirect3DDevice9* graphics = terrainContext != nullptr ? terrainContext->device : device;
+    if (device == nullptr)
+        device = graphics;
+
+    // 1-2. Season, shared terrain geometry.
+    season = settings.terrainDebugIndex != -1 ? settings.terrainDebugIndex : clockSeason;
+    DXTerrain* geometry = new DXTerrain();
+    geometry->Create(graphics);
+    DXTerrain*& shared = SharedTerrainGeometry();
+    if (shared != nullptr && shared != geometry) {
+        shared->Release();
+        delete shared;
+    }
+    shared = geometry;
+
+    // 3. Post-process parameters and chain.
+    lerpFactor = 1.0f;
+    const float focal[4] = {0.0f, 0.0f, 0.001f, 0.0f};
+    const float identity[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        blurFocalPlane[i] = focal[i];
+        redTransform[i] = identity[0][i];
+        greenTransform[i] = identity[1][i];
+        blueTransform[i] = identity[2][i];
+    }
+    {
+        YScopedLock hold(DeviceLock());
+        postProcess.OnLostDevice();
+        postProcess.OnResetDevice();
+    }
+
+    // 4-9. Environment, sky bodies, water, snow, precipitation.
+    Show(alerts, "Initializing Environment");
+    LogText("Creating environment");
+    environment = new WorldEnvironment(engine.soundManager, settings.ambientParams[0], settings.ambientParams[1],
+                                       settings.ambientParams[3], settings.ambientParams[2]);
+    LogText("Creating sun");
+    sun = new YorvuSun(settings.longitude, settings.latitude);
+    sun->Create(graphics);
+    LogText("Creating moon");
+    moon = new YorvuMoon(settings.longitude, settings.latitude);
+    moon->Create(graphics);
+    currentBody = sun;
+    LogText("Creating water");
+    water = new YorvuWater(graphics, settings.waterTransparency, settings.waterInteraction, settings.waterRefraction);
+    LogText("Creating snow");
+    snow = new SnowCover(graphics);
+    LogText("Creating precipitation");
+    precipitation = new DXPrecipitation(this);
+    precipitation->Create(graphics, settings.rainRefraction);
+    LogText("Loading ambient sound set");
+    environment->Load(season, terrainContext, settings.biome);
+
+    // 10. World dimensions; the process-wide constants follow the world.
+    cellsPerSector = SectorUnits;
+    cellSize = 1;
+    heightScale = 1.0f;
+    zoneBitmapSize = 1024;
+    zonesPerRow = 40;
+    worldWidth = WorldWidth;
+    SectorSize = static_cast<float>(SectorUnits);
+    SectorUnits = cellSize * cellsPerSector;
+    WorldWidth = worldWidth;
+    const float distances[7] = {8.0f, 120.0f, 80.0f, 50.0f, 20.0f, 8.0f, 32.0f};
+    for (int i = 0; i < 7; ++i)
+        drawDistances[i] = distances[i];
+
+    // 11-12. Animations, move sectors.
+    Show(alerts, "Loading Animations");
+    if (player != nullptr) {
+        patchOrigin.x = player->position.x;
+        patchOrigin.y = player->position.y;
+        patchOrigin.z = player->position.z;
+        patchOrigin.sector = player->position.sector;
+    }
+    Show(alerts, "Creating Terrain System");
+    LogText("Creating move sectors");
+    {
+        YWriteHold hold(sectorsCS);
+        for (YorvuSector*& sector : moveSectors) {
+            delete sector;
+            sector = new YorvuSector(cellsPerSector);
+        }
+    }
+
+    // 13. Forest and base trees.
+    Show(alerts, "Loading Base Trees");
+    LogText("Creating base trees");
+    forest = new (std::nothrow) DXArborForest(terrainContext);
+    if (forest == nullptr) {
+        ReportOutOfMemory(nullptr, "Arbor Forest");
+        return false;
+    }
+    if (graphics != nullptr) {
+        forest->SetDevice(graphics);
+        SetArborCoordinateSystem(3);
+        forest->LoadEffects();
+    }
+    LoadBaseTrees();
+
+    // 14-16. Patch grid dimensions, surfaces, sectors.
+    Show(alerts, "Loading Zones");
+    viewCells = 2 * settings.terrainDistance;
+    settings.patchSize = 128;
+    settings.patchUnit = 1;
+    patchesPerSide = viewCells / 128;
+    lodDistanceSq[0] = 128.0f * 128.0f;
+    lodDistanceSq[1] = 256.0f * 256.0f;
+    lodDistanceSq[2] = 512.0f * 512.0f;
+    lodDistanceSq[3] = 1024.0f * 1024.0f;
+    LogText("Creating surfaces");
+    CreateSurfaces();
+    LogText("Creating sectors");
+    CreateSectors();
+
+    // 17-18. Backdrop and terrain patches.
+    Show(alerts, "Loading Terrain");
+    LogText("Creating backdrop terrain");
+    backdropTerrain = new LowResTerrain(graphics, season);
+    LogText("Creating terrain");
+    CreateTerrain();
+
+    // 19. Local play: a human player without a server.
+    if (settings.offlineMode && player != nullptr) {
+        const YorvuGameData& data = GameData();
+        player->box = CreatureClassBox(data.GetCreatureSizeX(50000), data.GetCreatureSizeY(50000),
+                                       data.GetCreatureSizeZ(50000), player->scale);
+        windStrength = 0.0f;
+        cloudCover = 0.5f;
+        snowAmount = 0.0f;
+        weatherFlag = 0;
+    }
+
+    Show(alerts, "World Loaded");
+    LogText("World loaded");
+    return true;
+}
+
+bool YorvuWorld::CreateSurfaces()
+{
+    for (int32_t& index : surfaceTextures)
+        index = -1;
+    const int32_t quality = options != nullptr ? TextureQualityLevel(options->textureDetail) : 1;
+    const bool filter = options != nullptr && options->textureFilter != 0;
+    const YorvuGameData& data = GameData();
+    for (int32_t id = 0; id <= 256; ++id) {
+        if (!data.IsKnownSurface(id))
+            continue;
+        YTextShort name;
+        SurfaceTextureName(name, season, id);
+        surfaceTextures[id] = FindOrLoadTexture(textures, name.c_str(), "Environment", ".dds", quality, filter);
+    }
+    surfaceTextures[256] = FindOrLoadTexture(textures, "water", "Texture", ".dds", quality, filter);
+    for (int32_t id = 0; id < 256; ++id) {
+        const int32_t index = surfaceTextures[id];
+        if (index < 0 || index >= static_cast<int32_t>(textures.size()) || textures[index]->texture == nullptr)
+            continue;
+        uint32_t colour = 0;
+        if (FadeSurfaceTextureMips(textures[index]->texture, colour))
+            surfaceColours[id] = colour;
+    }
+    return true;
+}
+
+bool YorvuWorld::LoadBaseTrees()
+{
+    if (forest == nullptr)
+        return false;
+    const YorvuGameData& data = GameData();
+    const int32_t quality = options != nullptr ? TextureQualityLevel(options->textureDetail) : 1;
+    for (int32_t id = 1;; ++id) {
+        const TreeSpecies* species = data.GetTreeSpecies(id);
+        if (species == nullptr)
+            break;
+        DXArbor* tree = new DXArbor(forest->settings);
+        if (tree->Load(id, species->name.c_str(), 0.3048f, season, quality)) {
+            forest->trees.push_back(tree);
+            tree->SetForest(forest);
+        } else {
+            delete tree;
+        }
+    }
+    return true;
+}
+
+void YorvuWorld::StopCharacterSounds()
+{
+    for (YorvuCreature* character : characters)
+        character->StopSounds();
+}
+
+bool YorvuWorld::DeleteCharacters()
+{
+    for (YorvuCreature* character : characters)
+        delete character;
+    characters.clear();
+    return true;
+}
+
+bool YorvuWorld::LoadIdleAnimations() { return true; }
+
+bool YorvuWorld::RecreateSectors()
+{
+    YorvuEngine& engine = Engine();
+    {
+        YWriteHold hold(sectorsCS);
+        for (YorvuSector*& sector : sectors) {
+            delete sector;
+            sector = nullptr;
+        }
+    }
+    if (engine.sectorMoveThread != nullptr) {
+        CloseHandle(engine.sectorMoveThread);
+        engine.sectorMoveThread = nullptr;
+    }
+    return CreateSectors();
+}
+
+bool YorvuWorld::DestroySectors()
+{
+    {
+        YWriteHold hold(sectorsCS);
+        for (YorvuSector*& sector : sectors) {
+            delete sector;
+            sector = nullptr;
+        }
+        for (YorvuSector*& sector : moveSectors) {
+            delete sector;
+            sector = nullptr;
+        }
+    }
+    YorvuEngine& engine = Engine();
+    if (engine.sectorMoveThread != nullptr) {
+        CloseHandle(engine.sectorMoveThread);
+        engine.sectorMoveThread = nullptr;
+    }
+    return true;
+}
+
+bool YorvuWorld::CreateTerrain() { return true; }
+
+void YorvuWorld::ReleasePatches() {}
+
+void YorvuWorld::PostProcessManager::OnLostDevice()
+{
+    delete world->postProcessChain;
+    world->postProcessChain = nullptr;
+}
+
+void YorvuWorld::PostProcessManager::OnResetDevice()
+{
+    world->postProcessChain = new PostProcessChain(world->device);
+    if (world->options != nullptr) {
+        world->bloomScale = world->options->bloomScale;
+        world->luminance = world->options->bloomLuminance;
+    }
+}
+
+YorvuWorld::PostProcessManager::~PostProcessManager()
+{
+    delete world->postProcessChain;
+    world->postProcessChain = nullptr;
+}
+
+YorvuWorld::OwnedObjects::~OwnedObjects()
+{
+    YorvuWorld& w = *world;
+    DXTerrain*& shared = SharedTerrainGeometry();
+    if (shared != nullptr) {
+        shared->Release();
+        delete shared;
+        shared = nullptr;
+    }
+    for (DXTexturePack* texture : w.textures)
+        delete texture;
+    w.textures.clear();
+    delete w.forest;
+    w.DeleteCharacters();
+    delete w.skyDome;
+    delete w.clouds;
+    delete w.environment;
+    delete w.sun;
+    delete w.moon;
+    delete w.water;
+    delete w.snow;
+    delete w.precipitation;
+    if (w.backdropTerrain != nullptr)
+        w.backdropTerrain->Release();
+    delete w.backdropTerrain;
+}

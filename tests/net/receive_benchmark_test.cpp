@@ -1,0 +1,154 @@
+// The receive path (unscramble, unpack, route with its copy into a queue)
+// over a mix of server messages, against bare zlib uncompress of the same
+// packed payloads in the same run. On demand:
+//   net_tests --gtest_also_run_disabled_tests --gtest_filter='ReceiveBenchmark.*'
+#include "net/message_reader.h"
+#include "net/socket.h"
+
+#include "core/byte_writer.h"
+#include "net/message_frame.h"
+#include "recording_session_host.h"
+#include "support/message_builder.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace {
+
+constexpr const char* TestKey = "k3Y.f0r+t3sts_0nly!";
+
+class StreamSource final : public YByteSource {
+public:
+    explicit StreamSource(const MessageBytes& bytes) : m_bytes(bytes) {}
+
+    YReadStatus ReadExact(uint8_t* out, size_t count, size_t& got) override
+    {
+        got = std::min(count, m_bytes.size() - m_offset);
+        std::memcpy(out, m_bytes.data() + m_offset, got);
+        m_offset += got;
+        if (got == count) {
+            return YReadStatus::Done;
+        }
+        return got == 0 ? YReadStatus::Idle : YReadStatus::Failed;
+    }
+
+private:
+    const MessageBytes& m_bytes;
+    size_t m_offset = 0;
+};
+
+class QuietSocket final : public YorvuSocket {
+public:
+    using YorvuSocket::YorvuSocket;
+    void Send(const void*) override {}
+};
+
+// Names, numbers and positions as the server fills them: partly random,
+// partly zero.
+MessageBytes GameRecord(uint16_t id, size_t payload, size_t filled, std::mt19937& random)
+{
+    MessageBytes bytes(payload, 0);
+    for (size_t i = 0; i < filled && i < payload; ++i) {
+        bytes[i] = static_cast<uint8_t>(random() % 64 + 32);
+    }
+    return BuildMessage(id, bytes);
+}
+
+// One second of a busy area: many small movement and character messages,
+// some chat, items and objects, now and then a large vendor list.
+std::vector<MessageBytes> MessageMix()
+{
+    std::mt19937 random(20210525);
+    std::vector<MessageBytes> mix;
+    for (int round = 0; round < 20; ++round) {
+        mix.push_back(BuildMessage(1, ByteWriter().U32(40 + round)));
+        for (int i = 0; i < 6; ++i) {
+            mix.push_back(GameRecord(106, 4 + 68 * 8, 4 + 68 * 8, random));  // moves: 8 entries
+            mix.push_back(GameRecord(105, 60, 60, random));
+            mix.push_back(GameRecord(134, 40, 40, random));
+        }
+        mix.push_back(BuildMessage(18, ByteWriter().U32(2).Text("Anyone selling iron ingots near the river?", 1024)));
+        mix.push_back(GameRecord(92, 960, 300, random));
+        mix.push_back(GameRecord(53, 20, 20, random));
+        mix.push_back(GameRecord(38, 64, 12, random));
+        mix.push_back(GameRecord(13, 36, 20, random));
+        if (round % 4 == 0) {
+            mix.push_back(GameRecord(50, 8924, 3000, random));
+        }
+        if (round % 10 == 0) {
+            mix.push_back(GameRecord(193, 26608, 6000, random));
+        }
+    }
+    return mix;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+TEST(ReceiveBenchmark, DISABLED_ReceivePathAgainstBareUncompress)
+{
+    ASSERT_TRUE(SetScrambleKey(TestKey));
+    const std::vector<MessageBytes> mix = MessageMix();
+    MessageBytes stream;
+    size_t unpackedBytes = 0;
+    struct Packed {
+        MessageBytes payload;
+        uLong size;
+    };
+    std::vector<Packed> packed;
+    for (const MessageBytes& message : mix) {
+        const MessageBytes wire = WireBytes(message);
+        ASSERT_FALSE(wire.empty());
+        stream.insert(stream.end(), wire.begin(), wire.end());
+        unpackedBytes += message.size();
+        const MessageBytes plain = PackedCopy(message);
+        if (plain.size() < message.size()) {
+            packed.push_back({MessageBytes(plain.begin() + 12, plain.end()), static_cast<uLong>(message.size() - 12)});
+        }
+    }
+
+    RecordingSessionHost host;
+    QuietSocket socket(host);
+    constexpr int Passes = 200;
+    MessageBytes message;
+    size_t routed = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < Passes; ++pass) {
+        StreamSource source(stream);
+        while (ReceiveMessage(source, message) == YReceiveStatus::Message) {
+            socket.Route(message.data(), static_cast<uint32_t>(message.size()));
+            ++routed;
+        }
+        socket.mainQueue.clear();
+        socket.ClearQueues();
+    }
+    const double receive = Seconds(start);
+    ASSERT_EQ(mix.size() * Passes, routed);
+
+    MessageBytes out(70000);
+    start = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < Passes; ++pass) {
+        for (const Packed& p : packed) {
+            uLongf size = static_cast<uLongf>(out.size());
+            ASSERT_EQ(Z_OK, uncompress(out.data(), &size, p.payload.data(), static_cast<uLong>(p.payload.size())));
+            ASSERT_EQ(p.size, size);
+        }
+    }
+    const double inflate = Seconds(start);
+
+    std::printf("mix: %zu messages, %zu packed, %zu bytes on the wire, %zu unpacked\n", mix.size(), packed.size(),
+                stream.size(), unpackedBytes);
+    std::printf("receive path: %.1f ms per pass, %.0f messages/s, %.1f MB/s unpacked\n", 1000.0 * receive / Passes,
+                routed / receive, unpackedBytes * Passes / receive / 1e6);
+    std::printf("bare uncompress: %.1f ms per pass\n", 1000.0 * inflate / Passes);
+    std::printf("ratio receive path / bare uncompress: %.2f\n", receive / inflate);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "support/zone_writer.h"
+
+#include <zlib.h>
+
+#include "core/byte_writer.h"
+#include "world/half_float.h"
+
+namespace {
+
+void PutU32BigEndian(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.push_back(static_cast<uint8_t>(v >> 24));
+    out.push_back(static_cast<uint8_t>(v >> 16));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+}
+
+void PutChunk(std::vector<uint8_t>& png, const char type[4], const std::vector<uint8_t>& data)
+{
+    PutU32BigEndian(png, static_cast<uint32_t>(data.size()));
+    const size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, png.data() + typeAt, static_cast<uInt>(4 + data.size()));
+    PutU32BigEndian(png, static_cast<uint32_t>(crc));
+}
+
+// rows: height rows of width x channels bytes, top first.
+std::vector<uint8_t> EncodePng(int32_t width, int32_t height, uint8_t colourType, int32_t channels,
+                               const std::vector<uint8_t>& rows,
+                               const std::vector<uint8_t>& palette = {})
+{
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutU32BigEndian(header, static_cast<uint32_t>(width));
+    PutU32BigEndian(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
+    PutChunk(png, "IHDR", header);
+    if (!palette.empty())
+        PutChunk(png, "PLTE", palette);
+
+    const size_t rowBytes = static_cast<size_t>(width) * channels;
+    std::vector<uint8_t> filtered;
+    filtered.reserve((rowBytes + 1) * height);
+    for (int32_t y = 0; y < height; ++y) {
+        filtered.push_back(0);  // filter: none
+        const uint8_t* row = rows.data() + rowBytes * y;
+        filtered.insert(filtered.end(), row, row + rowBytes);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), 6);
+    packed.resize(packedSize);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+void PutHalf(std::vector<uint16_t>& v, float f) { v.push_back(FloatToHalf(f)); }
+
+} // namespace
+
+GroundBitmapFixture::GroundBitmapFixture(int32_t side)
+    : m_side(side), m_bgra(static_cast<size_t>(side) * side * 4)
+{
+    for (size_t i = 0; i < m_bgra.size(); i += 4) {
+        m_bgra[i + 0] = 0;
+        m_bgra[i + 1] = 127;
+        m_bgra[i + 2] = 0;
+        m_bgra[i + 3] = 255;
+    }
+}
+
+void GroundBitmapFixture::SetPixel(int32_t x, int32_t z, uint8_t b, uint8_t g, uint8_t r,
+                                   uint8_t a)
+{
+    uint8_t* p = &m_bgra[(static_cast<size_t>(m_side - 1 - z) * m_side + x) * 4];
+    p[0] = b;
+    p[1] = g;
+    p[2] = r;
+    p[3] = a;
+}
+
+void GroundBitmapFixture::SetLevels(int32_t x, int32_t z, int32_t groundTenths,
+                                    int32_t waterTenths)
+{
+    // value = (high - 127) x 256 + low, low in 0..255.
+    const int32_t g = groundTenths + 127 * 256;
+    uint8_t b = 0, a = 255;
+    if (waterTenths != NoWater) {
+        const int32_t w = waterTenths + 127 * 256;
+        b = static_cast<uint8_t>(w & 0xFF);
+        a = static_cast<uint8_t>(w >> 8);
+    }
+    SetPixel(x, z, b, static_cast<uint8_t>(g >> 8), static_cast<uint8_t>(g & 0xFF), a);
+}
+
+const uint8_t* GroundBitmapFixture::PixelAt(int32_t x, int32_t z) const
+{
+    return &m_bgra[(static_cast<size_t>(m_side - 1 - z) * m_side + x) * 4];
+}
+
+ZoneBitmap GroundBitmapFixture::Bitmap() const
+{
+    ZoneBitmap bitmap;
+    bitmap.width = m_side;
+    bitmap.height = m_side;
+    bitmap.pitch = m_side * 4;
+    bitmap.format = ZonePixelFormat::Bgra32;
+    bitmap.pixels = m_bgra;
+    return bitmap;
+}
+
+std::vector<uint8_t> GroundBitmapFixture::Png(bool withAlpha) const
+{
+    const int32_t channels = withAlpha ? 4 : 3;
+    std::vector<uint8_t> rows;
+    rows.reserve(static_cast<size_t>(m_side) * m_side * channels);
+    for (size_t i = 0; i < m_bgra.size(); i += 4) {
+        rows.push_back(m_bgra[i + 2]);
+        rows.push_back(m_bgra[i + 1]);
+        rows.push_back(m_bgra[i + 0]);
+        if (withAlpha)
+            rows.push_back(m_bgra[i + 3]);
+    }
+    return EncodePng(m_side, m_side, withAlpha ? 6 : 2, channels, rows);
+}
+
+SurfaceBitmapFixture::SurfaceBitmapFixture(int32_t side)
+    : m_side(side), m_bytes(static_cast<size_t>(side) * side, 0)
+{
+}
+
+void SurfaceBitmapFixture::SetSurface(int32_t x, int32_t z, uint8_t id)
+{
+    m_bytes[static_cast<size_t>(m_side - 1 - z) * m_side + x] = id;
+}
+
+uint8_t SurfaceBitmapFixture::SurfaceAt(int32_t x, int32_t z) const
+{
+    return m_bytes[static_cast<size_t>(m_side - 1 - z) * m_side + x];
+}
+
+ZoneBitmap SurfaceBitmapFixture::Bitmap() const
+{
+    ZoneBitmap bitmap;
+    bitmap.width = m_side;
+    bitmap.height = m_side;
+    bitmap.pitch = m_side;
+    bitmap.format = ZonePixelFormat::Byte8;
+    bitmap.pixels = m_bytes;
+    return bitmap;
+}
+
+std::vector<uint8_t> SurfaceBitmapFixture::GreyPng() const
+{
+    return EncodePng(m_side, m_side, 0, 1, m_bytes);
+}
+
+std::vector<uint8_t> SurfaceBitmapFixture::PalettePng() const
+{
+    std::vector<uint8_t> palette;
+    for (int32_t i = 0; i < 256; ++i) {
+        palette.push_back(static_cast<uint8_t>(255 - i));
+        palette.push_back(static_cast<uint8_t>((i * 7) & 0xFF));
+        palette.push_back(static_cast<uint8_t>(i / 2));
+    }
+    return EncodePng(m_side, m_side, 3, 1, m_bytes, palette);
+}
+
+void AddWaterQuad(ZoneFileChunk& chunk, float x, float z, float y)
+{
+    // Two clockwise triangles: (0,0) (0,1) (1,0) and (1,0) (0,1) (1,1).
+    const float corners[6][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& c : corners) {
+        PutHalf(chunk.vertices, x + c[0]);
+        PutHalf(chunk.vertices, y);
+        PutHalf(chunk.vertices, z + c[1]);
+        PutHalf(chunk.vertices, 1.0f);
+        PutHalf(chunk.vertices, 0.0f);
+        PutHalf(chunk.vertices, 1.0f);
+        PutHalf(chunk.vertices, c[0]);
+        PutHalf(chunk.vertices, c[1]);
+    }
+}
+
+std::vector<uint8_t> BuildZoneFile(const std::vector<ZoneFileChunk>& chunks)
+{
+    ByteWriter out;
+    for (const ZoneFileChunk& c : chunks) {
+        const size_t quads = c.vertices.size() / 48;
+        const size_t points = c.points.size() / 3;
+        out.U16(static_cast<uint16_t>(c.quadCountOverride >= 0 ? c.quadCountOverride : quads));
+        out.U16(c.minX).U16(c.maxX).U16(c.minZ).U16(c.maxZ);
+        out.F32(c.minY).F32(c.maxY).F32(c.flowX).F32(c.flowZ);
+        out.U16(static_cast<uint16_t>(c.pointCountOverride >= 0 ? c.pointCountOverride : points));
+        for (float f : c.points)
+            out.F32(f);
+        for (uint16_t h : c.vertices)
+            out.U16(h);
+    }
+    return out.Release();
+}
+
+int32_t SyntheticZone::GroundTenths(int32_t x, int32_t z)
+{
+    return ((x * 37 + z * 91) % 601) - 300 + x - z / 2;
+}
+
+int32_t SyntheticZone::WaterTenths(int32_t x, int32_t z)
+{
+    if (x >= 480 && x < 560 && z >= 480 && z < 560)
+        return 1800 + (x - 480) - (z - 480);
+    return GroundBitmapFixture::NoWater;
+}
+
+uint8_t SyntheticZone::SurfaceId(int32_t x, int32_t z)
+{
+    static const uint8_t kIds[] = {0, 1, 2, 3, 4, 20, 21, 22, 40, 41, 60, 80, 100, 120, 140, 141};
+    if (x % 100 == 7 && z % 100 == 7)
+        return 7;
+    return kIds[(x / 64 + z / 32) % 16];
+}
+
+std::vector<ZoneFileChunk> SyntheticZone::WaterChunks()
+{
+    std::vector<ZoneFileChunk> chunks;
+    const struct {
+        uint16_t minX, maxX, minZ, maxZ;
+        float y, flowX, flowZ;
+    } kChunks[] = {
+        {100, 102, 120, 121, 12.5f, 3.0f, 4.0f},  // sector (0, 0) of the zone
+        {510, 513, 500, 501, 180.0f, 0.0f, 1.0f}, // across the x border
+        {900, 900, 900, 901, 7.0f, -1.0f, 0.0f},  // sector (1, 1)
+    };
+    for (const auto& k : kChunks) {
+        ZoneFileChunk c;
+        c.minX = k.minX;
+        c.maxX = k.maxX;
+        c.minZ = k.minZ;
+        c.maxZ = k.maxZ;
+        c.minY = k.y;
+        c.maxY = k.y + 0.25f;
+        c.flowX = k.flowX;
+        c.flowZ = k.flowZ;
+        for (uint16_t x = k.minX; x <= k.maxX; ++x) {
+            for (uint16_t z = k.minZ; z <= k.maxZ; ++z)
+                AddWaterQuad(c, x, z, k.y);
+        }
+        c.points = {static_cast<float>(k.minX) + 0.5f, k.y, static_cast<float>(k.minZ) + 0.5f,
+                    static_cast<float>(k.maxX) + 0.5f, k.y, static_cast<float>(k.maxZ) + 0.5f};
+        chunks.push_back(c);
+    }
+    return chunks;
+}
+
+GroundBitmapFixture SyntheticZone::Ground()
+{
+    GroundBitmapFixture ground(Side);
+    for (int32_t z = 0; z < Side; ++z) {
+        for (int32_t x = 0; x < Side; ++x)
+            ground.SetLevels(x, z, GroundTenths(x, z), WaterTenths(x, z));
+    }
+    return ground;
+}
+
+SurfaceBitmapFixture SyntheticZone::Surfaces()
+{
+    SurfaceBitmapFixture surfaces(Side);
+    for (int32_t z = 0; z < Side; ++z) {
+        for (int32_t x = 0; x < Side; ++x)
+            surfaces.SetSurface(x, z, SurfaceId(x, z));
+    }
+    return surfaces;
+}
+
+std::vector<PackFixtureFile> SyntheticZone::Files(int32_t zone)
+{
+    const std::string stem = std::to_string(zone);
+    return {{stem + ".png", Ground().Png()},
+            {stem + "_surface.png", Surfaces().GreyPng()},
+            {stem + ".ywf", BuildZoneFile(WaterChunks())}};
+}

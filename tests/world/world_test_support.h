@@ -1,0 +1,107 @@
+// Helpers of the world tests: reports caught through the reporter's history,
+// and the graphics device the platform edges run on (none natively).
+#pragma once
+
+#include "core/error_reporter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include "world/test_device_win32.h"
+#endif
+
+struct IDirect3DDevice9;
+
+// Keeps the reporter's history (no log, no boxes) for its life.
+class ReportCapture {
+public:
+    ReportCapture()
+    {
+        ReporterInit();
+        ErrorReporter().keepHistory = true;
+    }
+    ~ReportCapture() { ReporterInit(); }
+    ReportCapture(const ReportCapture&) = delete;
+    ReportCapture& operator=(const ReportCapture&) = delete;
+
+    // The texts reported since the last call, oldest first.
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> texts;
+        char text[1024];
+        while (PopReportHistory(text))
+            texts.push_back(text);
+        std::reverse(texts.begin(), texts.end());
+        return texts;
+    }
+};
+
+// One device for the whole program on Windows; null natively, where the
+// edges need none.
+inline IDirect3DDevice9* SharedTestDevice()
+{
+#ifdef _WIN32
+    static WorldTestDevice* device = new WorldTestDevice();
+    return device->Device();
+#else
+    return nullptr;
+#endif
+}
+
+// Long enough for a thread that is not blocked to get through a lock.
+inline void WaitForOtherThreads() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+
+// Waits until the condition holds, at most five seconds.
+template <class Condition>
+bool Eventually(Condition condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return condition();
+}
+
+// A thread that takes a lock, says so, and keeps it until released (at the
+// latest on destruction).
+class HoldingThread {
+public:
+    HoldingThread(std::function<void()> take, std::function<void()> give)
+        : m_thread([this, take, give] {
+              take();
+              m_holding = true;
+              m_release.get_future().wait();
+              give();
+              m_holding = false;
+          })
+    {
+    }
+    ~HoldingThread()
+    {
+        Release();
+        m_thread.join();
+    }
+    HoldingThread(const HoldingThread&) = delete;
+    HoldingThread& operator=(const HoldingThread&) = delete;
+
+    bool Holding() const { return m_holding; }
+    bool EventuallyHolding() const { return Eventually([this] { return Holding(); }); }
+    void Release()
+    {
+        if (!m_released) {
+            m_released = true;
+            m_release.set_value();
+        }
+    }
+
+private:
+    std::promise<void> m_release;
+    bool m_released = false;
+    std::atomic<bool> m_holding{false};
+    std::thread m_thread;
+};
