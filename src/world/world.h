@@ -277,6 +277,9 @@ public:
                           const TerrainChangeMap* map);
     // --- end of terrain editing and change maps ---
 
+    // --- terrain patch grid ---
+    // --- end of terrain patch grid ---
+
     // --- Members ---
     // The graphics device (not owned), from the renderer's terrain context;
     // set by the loader. Zone bitmaps are decoded and water buffers created
@@ -433,6 +436,9 @@ public:
     // the thread that edits.
     TerrainEditServices terrainEdit;
     // --- end of members: terrain editing and change maps ---
+
+    // --- members: terrain patch grid ---
+    // --- end of members: terrain patch grid ---
 
 private:
     YorvuSector* SectorInSlot(int32_t slot, bool moveSector) const;
