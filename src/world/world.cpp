@@ -4,6 +4,7 @@ YorvuWorld::YorvuWorld() : sectorsCS("YorvuWorld::sectorsCS", 32) {}
 
 YorvuWorld::~YorvuWorld()
 {
+    ReleasePatchGrid();
     YWriteHold hold(sectorsCS);
     for (YorvuSector*& sector : sectors) {
         delete sector;
@@ -14,7 +15,3 @@ YorvuWorld::~YorvuWorld()
         sector = nullptr;
     }
 }
-
-void YorvuWorld::Update(float, YGameClock&) {}
-
-void YorvuWorld::MoveSectors() {}

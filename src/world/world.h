@@ -16,12 +16,14 @@
 #include "world/terrain_editing.h"
 #include "world/zone_file.h"
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 class AlertList; class DXArborForest; class DXClouds; class DXPrecipitation; class DXSkyDome;
 class DXTerrainContext; class DXTexturePack; class LowResTerrain; class PostProcessChain; class SnowCover;
-class WorldEnvironment; class YorvuCreature; class YorvuMoon; class YorvuPlayer; class YorvuSun; class YorvuWater;
+class WorldEnvironment; class YClientState; class YorvuMoticController; class YorvuCreature; class YorvuMoon; class YorvuPlayer; class YorvuSun; class YorvuWater;
 class GameOptions;
 class YObject;
 class YGameClock;
@@ -42,8 +44,10 @@ public:
 
     // Per-frame update (main thread, engine lock held).
     void Update(float frameSeconds, YGameClock& clock);
-    // The sector move, on the sector-move thread.
-    void MoveSectors();
+    // The sector move, on the sector-move thread: loads the row or column
+    // named by moveDirection into the move sectors, then sets pendingSwap.
+    // False after "Invalid Sector Move".
+    bool MoveSectors();
 
     // --- Zone files and terrain bitmaps ---
     // Loader or sector-move thread, holding what the streaming code holds.
@@ -161,7 +165,7 @@ public:
     bool DestroySectors();
     // The terrain patch grid.
     bool CreateTerrain();
-    void ReleasePatches();
+    bool ReleasePatches();
 
     // The post-process chain's owner; rebuilt after a device reset.
     class PostProcessManager {
@@ -176,6 +180,28 @@ public:
         void OnResetDevice();
         YorvuWorld* world;
     };
+
+    // The world move (main thread, once a frame while the player moved):
+    // swaps loaded move sectors into the grid, detects a crossing and starts
+    // the sector-move thread, scrolls the patch grid, drops far characters.
+    void MoveWorld(int32_t zCells, int32_t xCells);
+    // Removes every character more than one sector column or row from the
+    // player, or more than 256 units away horizontally.
+    void RemoveFarCharacters();
+    // Deletes the character with this id from characters; false when none.
+    bool RemoveCharacter(uint32_t id);
+
+    // Sun, moon, current body, sky dome and clouds from the game time.
+    void UpdateSky(const YGameClock& clock);
+    // The server's, the console's or offline initialisation's weather. Any
+    // thread: off the world's update thread the values are recorded and the
+    // next Update applies them, so device objects are only made there.
+    // False when serverWeather is 0 (nothing stored) or there is no
+    // environment or sun.
+    bool SetEnvironment(uint32_t realTimeLow, uint32_t realTimeHigh, YGameClock& clock,
+                        float windStrength, float windRate, int32_t weatherValue, float cloudCover,
+                        float cloudRate, int32_t precipitationType, float snowAmount, float snowRate,
+                        uint8_t weatherFlag);
     // --- end of world object, initialisation, entry and reload ---
 
     // --- object collision, snapshots and falling trees ---
@@ -278,6 +304,32 @@ public:
     // --- end of terrain editing and change maps ---
 
     // --- terrain patch grid ---
+    // The n x n terrain patches around the player, a ring that scrolls with
+    // it 128 cells at a time. Main thread; creation also runs on the loader
+    // thread before the main thread uses the world.
+
+    // The whole of CreateTerrain, under the device lock: the shared strips,
+    // a new patch tree, the origin, the two textures, the patches, the vertex
+    // declarations and the grass. False after a reported texture failure,
+    // with no patch built and no grass.
+    bool CreatePatchGrid();
+    // The whole of ReleasePatches: every patch (and its vertex buffer) and
+    // the grass deleted, ring row and column 0. Always true.
+    bool ReleasePatchGrid();
+    // The 80 strips into a new index buffer of the terrain context and its
+    // tables; a failure is reported and leaves the previous buffer.
+    void BuildPatchIndexBuffer();
+    // viewCells / 2, less 64 when viewCells is not a multiple of 256.
+    static int32_t PatchHalfWidth(int32_t viewCells);
+    // Clears and recomputes every patch's level and edge flags (once a
+    // frame, before the terrain draw).
+    void UpdatePatchLevels();
+    // Memoised for the frame; index is the ring index.
+    int32_t GetPatchLevel(int32_t index);
+    uint16_t GetPatchEdgeFlags(int32_t index);
+    // The patch scroll of the world move: rebuilds the rows and columns
+    // that fell behind at the front, z first.
+    void ScrollPatches(int32_t zCells, int32_t xCells);
     // --- end of terrain patch grid ---
 
     // --- Members ---
@@ -404,6 +456,31 @@ public:
         YorvuWorld* world;
     };
     OwnedObjects ownedObjects{this};
+
+    // Sector streaming. The engine's client state (sector-moving flag,
+    // world-load request) and its sector-move thread handle, set by the
+    // loader; without a client state no crossing starts, without a handle
+    // slot the world keeps its own.
+    YClientState* clientState = nullptr;
+    void** sectorMoveThreadSlot = nullptr;
+    void* ownSectorMoveThread = nullptr;
+    // Asks the player to send its position at once after a crossing (main
+    // thread); null sends nothing.
+    void (*sendPlayerPosition)(YorvuWorld& world) = nullptr;
+
+    // Per-frame environment values as the world last gave them to the
+    // clouds and the forest (main thread).
+    float cloudsCover = 0.0f;
+    float cloudsSpeed = 0.0f;
+    float cloudsScroll[2] = {};
+    bool cloudsChanged = false;
+    float forestWind = 0.0f;
+    // The three water points nearest the player, in its sector's frame.
+    YVector3 nearWaterPoints[3];
+    bool night = false;
+    // Motion controllers of world objects (falling trees), advanced last to
+    // first by the update. Owned.
+    std::vector<YorvuMoticController*> motionControllers;
     // --- end of members: world object, initialisation, entry and reload ---
 
     // --- members: object collision, snapshots and falling trees ---
@@ -438,9 +515,47 @@ public:
     // --- end of members: terrain editing and change maps ---
 
     // --- members: terrain patch grid ---
+    // Ring row r, column c at r x patchesPerSide + c (rows along z). Owned.
+    std::vector<class TerrainSectorMesh*> patches;
+    class YorvuArborGrass* grass = nullptr;  // owned
+    // The patch cell tree; replaced by each creation, deleted with the world.
+    struct PatchTreeOwner {
+        PatchTreeOwner() = default;
+        ~PatchTreeOwner();
+        PatchTreeOwner(const PatchTreeOwner&) = delete;
+        PatchTreeOwner& operator=(const PatchTreeOwner&) = delete;
+        class PatchQuadtree* tree = nullptr;
+    };
+    PatchTreeOwner patchTree;
     // --- end of members: terrain patch grid ---
 
 private:
+    // Sector streaming's steps and platform edge (sector_streaming*.cpp).
+    void SwapSectors();
+    void SeatSectors();
+    bool DetectCrossing(int32_t zCells, int32_t xCells);
+    void*& SectorMoveThreadHandle();
+    // Starts SectorMoveThread at the lowest priority; false when it could not.
+    bool StartSectorMoveThread();
+    // Forgets the handle of a thread that has finished its work.
+    void CloseSectorMoveThread();
+
+    // Environment values recorded off the update thread (world_update.cpp).
+    struct PendingEnvironment {
+        uint32_t realTimeLow, realTimeHigh;
+        float windStrength, windRate;
+        int32_t weatherValue;
+        float cloudCover, cloudRate;
+        int32_t precipitationType;
+        float snowAmount, snowRate;
+        uint8_t weatherFlag;
+    };
+    bool ApplyEnvironment(const PendingEnvironment& values, YGameClock& clock);
+    YCriticalSection m_environmentCS;
+    std::vector<PendingEnvironment> m_pendingEnvironment;
+    std::atomic<bool> m_updateThreadKnown{false};
+    std::thread::id m_updateThread;
+
     YorvuSector* SectorInSlot(int32_t slot, bool moveSector) const;
     // Loads and decodes one zone bitmap (name + ".png") from the pack "Zone",
     // or the folder "ZoneWork" in work mode; false after the loader's warning.

@@ -204,6 +204,8 @@ uint32_t YorvuEngine::WorldLoaderThread(void* parameter)
     // The player and the alert lines do not depend on the graphics object.
     world->player = engine.player;
     world->alerts = engine.alertList;
+    world->clientState = &engine.clientState;
+    world->sectorMoveThreadSlot = &engine.sectorMoveThread;
     if (engine.renderer != nullptr) {
         world->device = engine.renderer->device;
         world->LoadIdleAnimations();
@@ -325,9 +327,11 @@ bool YorvuEngine::DestroyWorld()
     return true;
 }
 
-uint32_t SectorMoveThread(void*)
+uint32_t SectorMoveThread(void* parameter)
 {
-    if (Engine().world != nullptr)
-        Engine().world->MoveSectors();
+    // The world that started the thread, else the engine's.
+    YorvuWorld* world = parameter != nullptr ? static_cast<YorvuWorld*>(parameter) : Engine().world;
+    if (world != nullptr)
+        world->MoveSectors();
     return 0;
 }

@@ -322,9 +322,9 @@ bool YorvuWorld::DestroySectors()
     return true;
 }
 
-bool YorvuWorld::CreateTerrain() { return true; }
+bool YorvuWorld::CreateTerrain() { return CreatePatchGrid(); }
 
-void YorvuWorld::ReleasePatches() {}
+bool YorvuWorld::ReleasePatches() { return ReleasePatchGrid(); }
 
 void YorvuWorld::PostProcessManager::OnLostDevice()
 {

@@ -4,14 +4,14 @@
 #include "net/message_frame.h"
 #include "support/message_builder.h"
 
+#include "net_test_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-constexpr const char* TestKey = "k3Y.f0r+t3sts_0nly!";
 
 // Bytes as a stream, handed out in chunks of at most `chunk`; after the
 // bytes the stream either closes or stays silent.
@@ -49,20 +49,9 @@ private:
     size_t m_offset = 0;
 };
 
-MessageBytes Header(uint16_t id, uint32_t total, uint16_t packed)
-{
-    return ByteWriter().U16(id).U16(0).U32(total).U16(packed).U16(0).Release();
-}
-
-MessageBytes Joined(MessageBytes first, const MessageBytes& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 class MessageReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(SetScrambleKey(TestKey)); }
+    void SetUp() override { ASSERT_TRUE(SetScrambleKey(TestScrambleKey)); }
 };
 
 TEST_F(MessageReaderTest, ReadsWholeMessagesOneAfterAnother)
@@ -87,7 +76,7 @@ TEST_F(MessageReaderTest, PackedSmallMessageIsCutToItsTotalLength)
 {
     // Packed length above the total length of a short message: passed on as
     // received, the record being its total length.
-    const MessageBytes wire = Scrambled(Joined(Header(18, 20, 30), MessageBytes(18, 9)));
+    const MessageBytes wire = Scrambled(Joined(RawHeader(18, 20, 30), MessageBytes(18, 9)));
     MemorySource source(wire, false);
     MessageBytes message;
     ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
@@ -97,7 +86,7 @@ TEST_F(MessageReaderTest, PackedSmallMessageIsCutToItsTotalLength)
 TEST_F(MessageReaderTest, HostileStreamsEndTheReadingWithoutHandingAnythingOn)
 {
     const MessageBytes body = MessageBytes(200, 1);
-    MessageBytes cutHeader = Scrambled(Header(18, 1040, 0));
+    MessageBytes cutHeader = Scrambled(RawHeader(18, 1040, 0));
     cutHeader.resize(5);
     const struct {
         const char* what;
@@ -106,16 +95,16 @@ TEST_F(MessageReaderTest, HostileStreamsEndTheReadingWithoutHandingAnythingOn)
         YReceiveStatus expected;
         size_t consumed;  // bytes taken from the stream
     } cases[] = {
-        {"total length above the limit", Scrambled(Header(18, 2u << 20, 0)), false, YReceiveStatus::ProtocolError, 12},
-        {"total length 4 GiB", Scrambled(Header(18, 0xFFFFFFFFu, 0)), false, YReceiveStatus::ProtocolError, 12},
-        {"total length below 12", Scrambled(Header(18, 8, 0)), false, YReceiveStatus::ProtocolError, 12},
-        {"packed length 1", Scrambled(Header(18, 100, 1)), false, YReceiveStatus::ProtocolError, 12},
-        {"packed length 11", Scrambled(Header(18, 100, 11)), false, YReceiveStatus::ProtocolError, 12},
-        {"wire length above 65535", Scrambled(Header(18, 70000, 0)), false, YReceiveStatus::ProtocolError, 12},
+        {"total length above the limit", Scrambled(RawHeader(18, 2u << 20, 0)), false, YReceiveStatus::ProtocolError, 12},
+        {"total length 4 GiB", Scrambled(RawHeader(18, 0xFFFFFFFFu, 0)), false, YReceiveStatus::ProtocolError, 12},
+        {"total length below 12", Scrambled(RawHeader(18, 8, 0)), false, YReceiveStatus::ProtocolError, 12},
+        {"packed length 1", Scrambled(RawHeader(18, 100, 1)), false, YReceiveStatus::ProtocolError, 12},
+        {"packed length 11", Scrambled(RawHeader(18, 100, 11)), false, YReceiveStatus::ProtocolError, 12},
+        {"wire length above 65535", Scrambled(RawHeader(18, 70000, 0)), false, YReceiveStatus::ProtocolError, 12},
         {"header cut, then closed", cutHeader, true, YReceiveStatus::Closed, 5},
         {"header cut, then silence", cutHeader, false, YReceiveStatus::Failed, 5},
-        {"body cut, then closed", Scrambled(Joined(Header(18, 1040, 0), body)), true, YReceiveStatus::Closed, 212},
-        {"body cut, then silence", Scrambled(Joined(Header(18, 1040, 0), body)), false, YReceiveStatus::Failed, 212},
+        {"body cut, then closed", Scrambled(Joined(RawHeader(18, 1040, 0), body)), true, YReceiveStatus::Closed, 212},
+        {"body cut, then silence", Scrambled(Joined(RawHeader(18, 1040, 0), body)), false, YReceiveStatus::Failed, 212},
         {"closed before anything", {}, true, YReceiveStatus::Closed, 0},
     };
     for (const auto& c : cases) {
@@ -129,7 +118,7 @@ TEST_F(MessageReaderTest, HostileStreamsEndTheReadingWithoutHandingAnythingOn)
 
 TEST_F(MessageReaderTest, MessageThatDoesNotUnpackIsSkippedAndTheStreamStaysInStep)
 {
-    const MessageBytes broken = Scrambled(Joined(Header(18, 1040, 40), MessageBytes(28, 0)));
+    const MessageBytes broken = Scrambled(Joined(RawHeader(18, 1040, 40), MessageBytes(28, 0)));
     const MessageBytes next = BuildMessage(1, ByteWriter().U32(9));
     MemorySource source(Joined(broken, WireBytes(next)), false);
     MessageBytes message;

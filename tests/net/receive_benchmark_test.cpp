@@ -7,6 +7,7 @@
 
 #include "core/byte_writer.h"
 #include "net/message_frame.h"
+#include "net_test_messages.h"
 #include "recording_session_host.h"
 #include "support/message_builder.h"
 
@@ -19,8 +20,6 @@
 #include <random>
 
 namespace {
-
-constexpr const char* TestKey = "k3Y.f0r+t3sts_0nly!";
 
 class StreamSource final : public YByteSource {
 public:
@@ -94,7 +93,7 @@ double Seconds(std::chrono::steady_clock::time_point since)
 
 TEST(ReceiveBenchmark, DISABLED_ReceivePathAgainstBareUncompress)
 {
-    ASSERT_TRUE(SetScrambleKey(TestKey));
+    ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
     const std::vector<MessageBytes> mix = MessageMix();
     MessageBytes stream;
     size_t unpackedBytes = 0;

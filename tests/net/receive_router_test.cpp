@@ -6,6 +6,8 @@
 #include "support/message_builder.h"
 #include "world/world_constants.h"
 
+#include "net_test_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,36 +15,16 @@
 
 namespace {
 
-constexpr const char* TestKey = "k3Y.f0r+t3sts_0nly!";
-
 MessageBytes Zeros(size_t count) { return MessageBytes(count, 0); }
-
-MessageBytes Joined(MessageBytes first, const MessageBytes& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 // A message of the given total length: zeros after the header, so every
 // count in it is 0.
 MessageBytes MessageOfLength(uint16_t id, uint32_t total) { return BuildMessage(id, Zeros(total - 12)); }
 
-MessageBytes Ping(uint32_t value) { return BuildMessage(1, ByteWriter().U32(value)); }
-
-MessageBytes SelectEntry(uint32_t entityId, const char* name)
-{
-    return BuildMessage(15, ByteWriter().U32(entityId).Text(name, 32).Zeros(140 - 48));
-}
-
 // A bundle whose payload is written by hand, for malformed ones.
 MessageBytes RawBundle(uint32_t count, const MessageBytes& parts)
 {
     return BuildMessage(220, ByteWriter().U32(0).U32(count).Bytes(parts.data(), parts.size()));
-}
-
-MessageBytes Header(uint16_t id, uint32_t total, uint16_t packed)
-{
-    return ByteWriter().U16(id).U16(0).U32(total).U16(packed).U16(0).Release();
 }
 
 std::vector<uint16_t> Ids(const std::vector<std::unique_ptr<YQueuedMessage>>& queue)
@@ -65,7 +47,7 @@ std::vector<uint16_t> Ids(const std::deque<std::unique_ptr<YQueuedMessage>>& que
 
 class ReceiveRouterTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(SetScrambleKey(TestKey)); }
+    void SetUp() override { ASSERT_TRUE(SetScrambleKey(TestScrambleKey)); }
 
     YRouteResult Route(const MessageBytes& message)
     {
@@ -247,12 +229,12 @@ TEST_F(ReceiveRouterTest, MalformedBundleEndsTheConnectionAndQueuesNothing)
         MessageBytes bundle;
     } cases[] = {
         {"count larger than the parts", RawBundle(2, good)},
-        {"part with a wire length of 3", RawBundle(2, Joined(good, Header(18, 3, 0)))},
-        {"part with a packed length of 5", RawBundle(1, Joined(Header(18, 100, 5), Zeros(88)))},
-        {"part with a packed length of 11", RawBundle(1, Joined(Header(18, 100, 11), Zeros(88)))},
-        {"part with a wire length of 0", RawBundle(1, Header(18, 0, 0))},
-        {"part past the bundle's end", RawBundle(1, Joined(Header(18, 40, 0), Zeros(20)))},
-        {"part above the size limit", RawBundle(1, Joined(Header(18, 2000000, 0), Zeros(20)))},
+        {"part with a wire length of 3", RawBundle(2, Joined(good, RawHeader(18, 3, 0)))},
+        {"part with a packed length of 5", RawBundle(1, Joined(RawHeader(18, 100, 5), Zeros(88)))},
+        {"part with a packed length of 11", RawBundle(1, Joined(RawHeader(18, 100, 11), Zeros(88)))},
+        {"part with a wire length of 0", RawBundle(1, RawHeader(18, 0, 0))},
+        {"part past the bundle's end", RawBundle(1, Joined(RawHeader(18, 40, 0), Zeros(20)))},
+        {"part above the size limit", RawBundle(1, Joined(RawHeader(18, 2000000, 0), Zeros(20)))},
         {"bundle without its count", BuildMessage(220, ByteWriter().U32(0))},
     };
     for (const auto& c : cases) {
@@ -271,7 +253,7 @@ TEST_F(ReceiveRouterTest, MalformedBundleEndsTheConnectionAndQueuesNothing)
 TEST_F(ReceiveRouterTest, BundlePartThatDoesNotUnpackIsDroppedAndTheNextIsRouted)
 {
     // A part that claims to be packed but holds no zlib stream.
-    MessageBytes broken = Joined(Header(18, 1040, 40), Zeros(28));
+    MessageBytes broken = Joined(RawHeader(18, 1040, 40), Zeros(28));
     MessageBytes parts = Joined(broken, PackedCopy(SelectEntry(3, "Cato")));
     Receive(RawBundle(2, parts));
     socket.RunBundleParts();

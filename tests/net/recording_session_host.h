@@ -29,6 +29,18 @@ public:
         handled.push_back(reader.U16());
     }
 
+    void HandleDispatched(const uint8_t* message, uint32_t size) override
+    {
+        ByteReader reader(message, size);
+        std::lock_guard<std::mutex> hold(mutex);
+        dispatched.push_back(reader.U16());
+    }
+
+    std::vector<uint16_t> Dispatched() const
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        return dispatched;
+    }
     std::vector<std::string> Alerts() const
     {
         std::lock_guard<std::mutex> hold(mutex);
@@ -47,6 +59,7 @@ public:
     std::vector<std::string> alerts;
     std::vector<int32_t> alertDurations;
     std::vector<uint16_t> handled;  // ids handed to HandleRouterMessage, in order
+    std::vector<uint16_t> dispatched;  // ids whose dispatcher case ran, in order
 };
 
 // Keeps every record it is asked to send.

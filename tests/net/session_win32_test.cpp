@@ -11,6 +11,8 @@
 #include "net/socket.h"
 #include "support/scripted_server_peer.h"
 
+#include "net_test_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <winsock2.h>
@@ -28,22 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* TestKey = "k3Y.f0r+t3sts_0nly!";
 constexpr const char* TestSalt = "t3st-salt-12";
 constexpr const char* TicketHex = "00112233445566778899";
 constexpr uint32_t TicketBytes = 10;
-
-MessageBytes Reply(uint8_t result, uint8_t access = 0, uint32_t value = 0)
-{
-    return BuildMessage(5, ByteWriter().Zeros(84).U8(result).U8(access).Zeros(2).U32(value));
-}
-
-MessageBytes Ping(uint32_t value) { return BuildMessage(1, ByteWriter().U32(value)); }
-
-MessageBytes SelectEntry(uint32_t entityId, const char* name)
-{
-    return BuildMessage(15, ByteWriter().U32(entityId).Text(name, 32).Zeros(92));
-}
 
 MessageBytes ExpectedTicketLogin()
 {
@@ -61,18 +50,6 @@ MessageBytes BytesOf(const Record& record)
 {
     const uint8_t* at = reinterpret_cast<const uint8_t*>(&record);
     return MessageBytes(at, at + sizeof record);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 // A loopback port where nothing listens.
@@ -128,7 +105,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(SetScrambleKey(TestKey));
+        ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
         ConfigureSteam("ok");
         YorvuEngine& e = Engine();
         e.options.offlineMode = false;
@@ -168,7 +145,7 @@ protected:
     // The peer's side of an accepted login up to the character screen.
     static ScriptedServerPeer& Accepted(ScriptedServerPeer& peer, uint8_t access = 0, uint32_t value = 0)
     {
-        return peer.Expect(6).Send(Reply(0, access, value)).Accept(2).Expect(18);
+        return peer.Expect(6).Send(LoginReply(0, access, value)).Accept(2).Expect(18);
     }
 
     static std::vector<std::string> Alerts()
@@ -240,7 +217,7 @@ TEST_F(SessionTest, TicketLoginShowsEachResult)
     for (const ResultCase& c : ServerResults) {
         ScriptedServerPeer peer;
         peer.Expect(6, [](const MessageBytes& m) { return m == ExpectedTicketLogin(); })
-            .Send(Reply(c.code))
+            .Send(LoginReply(c.code))
             .ExpectClosed(1);
         TicketLogin(peer);
         EXPECT_TRUE(peer.Finish()) << int(c.code);
@@ -319,7 +296,7 @@ TEST_F(SessionTest, AccountLinkShowsEachResultAndNeverLogsThePassword)
 
     for (const ResultCase& c : ServerResults) {
         ScriptedServerPeer peer;
-        peer.Expect(7, [&](const MessageBytes& m) { return m == expected; }).Send(Reply(c.code)).ExpectClosed(1);
+        peer.Expect(7, [&](const MessageBytes& m) { return m == expected; }).Send(LoginReply(c.code)).ExpectClosed(1);
         ASSERT_TRUE(peer.Start());
         Engine().serverPort = peer.Port();
         const bool result = Engine().LinkAccount("sixteen-chars-ab", password);
@@ -332,7 +309,7 @@ TEST_F(SessionTest, AccountLinkShowsEachResultAndNeverLogsThePassword)
 
     // Accepted: on to the character screen.
     ScriptedServerPeer peer;
-    peer.Expect(7).Send(Reply(0)).Accept(2).Expect(18);
+    peer.Expect(7).Send(LoginReply(0)).Accept(2).Expect(18);
     ASSERT_TRUE(peer.Start());
     Engine().serverPort = peer.Port();
     EXPECT_TRUE(Engine().LinkAccount("sixteen-chars-ab", password));
@@ -382,7 +359,7 @@ TEST_F(SessionTest, AcceptedLoginHandsOverToTheCharacterScreen)
     e.options.gmMode = true;
     ScriptedServerPeer peer;
     peer.Expect(6)
-        .Send(Reply(0, 3, 77))
+        .Send(LoginReply(0, 3, 77))
         .Accept(2)
         .Expect(21, [](const MessageBytes& m) { return m == BuildMessage(21, ByteWriter().U32(525134500)); })
         .Expect(22, line("----- Crash Log Begin -----"))

@@ -7,6 +7,8 @@
 #include "recording_session_host.h"
 #include "support/scripted_server_peer.h"
 
+#include "net_test_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <winsock2.h>
@@ -19,24 +21,6 @@
 #include <thread>
 
 namespace {
-
-constexpr const char* TestKey = "k3Y.f0r+t3sts_0nly!";
-
-MessageBytes Reply(uint8_t result, uint8_t access = 0, uint32_t value = 0)
-{
-    return BuildMessage(5, ByteWriter().Zeros(84).U8(result).U8(access).Zeros(2).U32(value));
-}
-
-MessageBytes Header(uint16_t id, uint32_t total, uint16_t packed)
-{
-    return ByteWriter().U16(id).U16(0).U32(total).U16(packed).U16(0).Release();
-}
-
-MessageBytes Joined(MessageBytes first, const MessageBytes& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 MessageBytes RandomBytes(size_t count, uint32_t seed)
 {
@@ -55,23 +39,11 @@ void Disconnect(YorvuSocket& socket)
     socket.DisconnectServer();
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 class SocketTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SetScrambleKey(TestKey));
+        ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
         WSADATA data;
         ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 0), &data));
         for (size_t i = 0; i < sizeof ticket; ++i) {
@@ -87,7 +59,7 @@ protected:
     // Peer steps up to and including the second connection.
     static ScriptedServerPeer& Accepting(ScriptedServerPeer& peer, uint8_t access = 0, uint32_t value = 0)
     {
-        return peer.Expect(6).Send(Reply(0, access, value)).Accept(2);
+        return peer.Expect(6).Send(LoginReply(0, access, value)).Accept(2);
     }
 
     int32_t Connect(ScriptedServerPeer& peer)
@@ -114,7 +86,7 @@ TEST_F(SocketTest, ConnectsBothConnectionsAfterTheReplyAndDropsWhatCameBefore)
     peer.Expect(6, [&](const MessageBytes& m) { return m == BuildMessage(6, ByteWriter().U32(20210525).Bytes(ticket, 1024).U32(40).U32(0)); })
         .Send(BuildMessage(18, ByteWriter().U32(1).Text("before the reply", 1024)))
         .Send(BuildMessage(53, MessageBytes(20)))
-        .Send(Reply(0, 6, 0xA1B2C3D4))
+        .Send(LoginReply(0, 6, 0xA1B2C3D4))
         .Accept(2);
     EXPECT_EQ(0, Connect(peer));
     EXPECT_TRUE(peer.Finish());
@@ -134,7 +106,7 @@ TEST_F(SocketTest, ConnectsBothConnectionsAfterTheReplyAndDropsWhatCameBefore)
 TEST_F(SocketTest, RefusedLoginOpensNoSecondConnection)
 {
     ScriptedServerPeer peer;
-    peer.Expect(6).Send(Reply(11)).ExpectClosed(1);
+    peer.Expect(6).Send(LoginReply(11)).ExpectClosed(1);
     EXPECT_EQ(11, Connect(peer));
     EXPECT_FALSE(socket.connected);
     EXPECT_EQ(nullptr, socket.pair.readerThread1);
@@ -149,7 +121,7 @@ TEST_F(SocketTest, LoginWithoutReplyGivesTimedOut)
         std::function<void(ScriptedServerPeer&)> script;
     } cases[] = {
         {"closed before replying", [](ScriptedServerPeer& p) { p.Expect(6).Close(1); }},
-        {"a header out of bounds", [](ScriptedServerPeer& p) { p.Expect(6).SendRaw(Scrambled(Header(5, 3u << 20, 0))); }},
+        {"a header out of bounds", [](ScriptedServerPeer& p) { p.Expect(6).SendRaw(Scrambled(RawHeader(5, 3u << 20, 0))); }},
         {"a reply too short for its fields", [](ScriptedServerPeer& p) { p.Expect(6).Send(BuildMessage(5, MessageBytes(40))); }},
     };
     for (const auto& c : cases) {
@@ -274,18 +246,18 @@ TEST_F(SocketTest, PingIsEchoedOnConnectionOneAndBundlesAreRoutedInOrder)
 
 TEST_F(SocketTest, HostileInputsEndTheSessionWithoutHandingAnythingOn)
 {
-    const MessageBytes cutBody = Joined(Header(18, 1040, 0), MessageBytes(300, 1));
-    MessageBytes cutHeader = Header(18, 1040, 0);
+    const MessageBytes cutBody = Joined(RawHeader(18, 1040, 0), MessageBytes(300, 1));
+    MessageBytes cutHeader = RawHeader(18, 1040, 0);
     cutHeader.resize(7);
-    MessageBytes badBundle = BuildMessage(220, ByteWriter().U32(0).U32(1).Bytes(Header(18, 6, 0).data(), 12));
+    MessageBytes badBundle = BuildMessage(220, ByteWriter().U32(0).U32(1).Bytes(RawHeader(18, 6, 0).data(), 12));
     const struct {
         const char* what;
         std::function<void(ScriptedServerPeer&)> script;
     } cases[] = {
-        {"total length of 2 MiB", [](ScriptedServerPeer& p) { p.SendRaw(Scrambled(Header(18, 2u << 20, 0)), 2); }},
-        {"total length of 4 GiB", [](ScriptedServerPeer& p) { p.SendRaw(Scrambled(Header(18, 0xFFFFFFFFu, 0)), 2); }},
-        {"packed length 1", [](ScriptedServerPeer& p) { p.SendRaw(Scrambled(Header(18, 1040, 1)), 1); }},
-        {"packed length 11", [](ScriptedServerPeer& p) { p.SendRaw(Scrambled(Header(18, 1040, 11)), 2); }},
+        {"total length of 2 MiB", [](ScriptedServerPeer& p) { p.SendRaw(Scrambled(RawHeader(18, 2u << 20, 0)), 2); }},
+        {"total length of 4 GiB", [](ScriptedServerPeer& p) { p.SendRaw(Scrambled(RawHeader(18, 0xFFFFFFFFu, 0)), 2); }},
+        {"packed length 1", [](ScriptedServerPeer& p) { p.SendRaw(Scrambled(RawHeader(18, 1040, 1)), 1); }},
+        {"packed length 11", [](ScriptedServerPeer& p) { p.SendRaw(Scrambled(RawHeader(18, 1040, 11)), 2); }},
         {"short body, then close", [&](ScriptedServerPeer& p) { p.SendRaw(Scrambled(cutBody), 2).Close(2); }},
         {"cut header, then close", [&](ScriptedServerPeer& p) { p.SendRaw(Scrambled(cutHeader), 1).Close(1); }},
         {"bundle part of 6 bytes", [&](ScriptedServerPeer& p) { p.Send(badBundle, 2); }},

@@ -1,0 +1,51 @@
+// Small builders and waits shared by the socket and session tests.
+#pragma once
+
+#include "core/byte_writer.h"
+#include "support/message_builder.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+// A test key; the real one comes from the protocol configuration.
+constexpr const char* TestScrambleKey = "k3Y.f0r+t3sts_0nly!";
+
+inline MessageBytes Joined(MessageBytes first, const MessageBytes& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// A header exactly as given, hostile values included.
+inline MessageBytes RawHeader(uint16_t id, uint32_t total, uint16_t packed)
+{
+    return ByteWriter().U16(id).U16(0).U32(total).U16(packed).U16(0).Release();
+}
+
+// Login reply 5: +96 result, +97 access level, +100 a second account value.
+inline MessageBytes LoginReply(uint8_t result, uint8_t access = 0, uint32_t value = 0)
+{
+    return BuildMessage(5, ByteWriter().Zeros(84).U8(result).U8(access).Zeros(2).U32(value));
+}
+
+inline MessageBytes Ping(uint32_t value) { return BuildMessage(1, ByteWriter().U32(value)); }
+
+// A character of the account (id 15): +12 entity id, +16 name, 140 bytes.
+inline MessageBytes SelectEntry(uint32_t entityId, const char* name)
+{
+    return BuildMessage(15, ByteWriter().U32(entityId).Text(name, 32).Zeros(92));
+}
+
+// Polls until the condition holds; false when timeoutMs pass first.
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}

@@ -1,0 +1,116 @@
+// The world's per-frame weather and the environment it applies, from the
+// update thread and from another thread.
+#include "core/game_clock.h"
+#include "core/game_options.h"
+#include "environment/sky_objects.h"
+#include "environment/water_effects.h"
+#include "environment/world_environment.h"
+#include "terrain/arbor_forest.h"
+#include "world/world.h"
+#include "world/world_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class WorldUpdate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        world.options = &options;
+        world.environment = new WorldEnvironment(nullptr, 0, 0, 0, 0);
+        world.sun = new YorvuSun(options.longitude, options.latitude);
+        world.snow = new SnowCover(nullptr);
+        world.forest = new DXArborForest(nullptr);
+    }
+    void TearDown() override
+    {
+#ifndef _WIN32
+        // Natively the world releases none of these itself.
+        delete world.environment;
+        delete world.sun;
+        delete world.snow;
+        delete world.forest;
+        delete world.skyDome;
+        delete world.clouds;
+#endif
+    }
+    // Frames of 0.1 s for the given seconds.
+    void Run(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 10.0f + 0.5f); ++i)
+            world.Update(0.1f, clock);
+    }
+    bool SetFromThisThread(float wind, float cover, float cloudRate)
+    {
+        return world.SetEnvironment(0, 0, clock, wind, 0.0f, 3, cover, cloudRate, 0, 0.25f, 0.0f, 1);
+    }
+
+    GameOptions options;
+    YGameClock clock{0, 0};
+    YorvuWorld world;
+};
+
+} // namespace
+
+TEST_F(WorldUpdate, CloudCoverRunsAtItsRateAndStaysInRange)
+{
+    world.Update(0.0f, clock);
+    ASSERT_TRUE(SetFromThisThread(0.0f, 0.5f, 0.1f));
+    Run(4.0f);
+    EXPECT_NEAR(world.cloudCover, 0.9f, 1e-4f);
+    Run(6.0f);
+    EXPECT_EQ(world.cloudCover, 1.0f);
+    world.cloudRate = -0.5f;
+    Run(3.0f);
+    EXPECT_EQ(world.cloudCover, 0.0f);
+    EXPECT_EQ(world.cloudsCover, 0.00001f) << "the clouds never get a cover of 0";
+}
+
+TEST_F(WorldUpdate, ServerWindReachesCloudsAndTreesEveryFrame)
+{
+    world.Update(0.0f, clock);
+    ASSERT_TRUE(SetFromThisThread(1.0f, 0.5f, 0.0f));
+    Run(0.5f);
+    EXPECT_EQ(world.cloudsSpeed, 0.001f);
+    EXPECT_EQ(world.forestWind, 1.0f);
+    EXPECT_EQ(world.snow->amount, 0.25f);
+}
+
+TEST_F(WorldUpdate, ServerWeatherOffStoresNothing)
+{
+    world.serverWeather = 0;
+    world.Update(0.0f, clock);
+    EXPECT_FALSE(SetFromThisThread(0.7f, 0.7f, 0.0f));
+    EXPECT_EQ(world.windStrength, 0.0f);
+    EXPECT_EQ(world.cloudCover, 0.0f);
+    EXPECT_EQ(world.clouds, nullptr);
+}
+
+TEST_F(WorldUpdate, ReaderThreadEnvironmentIsAppliedByTheNextUpdate)
+{
+    world.Update(0.0f, clock);
+    bool result = false;
+    std::thread reader([&] { result = SetFromThisThread(0.6f, 0.3f, 0.0f); });
+    reader.join();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(world.clouds, nullptr) << "no device object made on the reader thread";
+    EXPECT_EQ(world.windStrength, 0.0f);
+    world.Update(0.0f, clock);
+    EXPECT_NE(world.clouds, nullptr);
+    EXPECT_NE(world.skyDome, nullptr);
+    EXPECT_EQ(world.windStrength, 0.6f);
+    EXPECT_EQ(world.weatherValue, 3);
+}
+
+TEST_F(WorldUpdate, OnlyTheFirstEnvironmentSetsTheClock)
+{
+    world.Update(0.0f, clock);
+    SetFromThisThread(0.0f, 0.0f, 0.0f);
+    const int64_t first = clock.realTime;
+    const uint32_t later = static_cast<uint32_t>(YGameClock::Epoch + 86400);
+    world.SetEnvironment(later, 0, clock, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0);
+    EXPECT_EQ(clock.realTime, first);
+}
