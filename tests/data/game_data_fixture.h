@@ -2,6 +2,8 @@
 // database files as a pack in either pack mode.
 #pragma once
 
+#include "support/report_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,30 +13,6 @@
 #include "core/packer.h"
 #include "support/csv_writer.h"
 #include "support/pack_writer.h"
-
-// Keeps the reports made during its life; the reporter is reset around it.
-class ReportCapture {
-public:
-    ReportCapture()
-    {
-        ReporterInit();
-        ErrorReporter().keepHistory = true;
-    }
-    ~ReportCapture() { ReporterInit(); }
-    ReportCapture(const ReportCapture&) = delete;
-    ReportCapture& operator=(const ReportCapture&) = delete;
-
-    // The reports so far, oldest first; the history is emptied.
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> texts;
-        char text[1024];
-        while (PopReportHistory(text)) {
-            texts.insert(texts.begin(), text);
-        }
-        return texts;
-    }
-};
 
 struct PackMode {
     const char* label;

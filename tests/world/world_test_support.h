@@ -2,6 +2,8 @@
 // and the graphics device the platform edges run on (none natively).
 #pragma once
 
+#include "support/report_capture.h"
+
 #include "core/error_reporter.h"
 
 #include <algorithm>
@@ -18,30 +20,6 @@
 #endif
 
 struct IDirect3DDevice9;
-
-// Keeps the reporter's history (no log, no boxes) for its life.
-class ReportCapture {
-public:
-    ReportCapture()
-    {
-        ReporterInit();
-        ErrorReporter().keepHistory = true;
-    }
-    ~ReportCapture() { ReporterInit(); }
-    ReportCapture(const ReportCapture&) = delete;
-    ReportCapture& operator=(const ReportCapture&) = delete;
-
-    // The texts reported since the last call, oldest first.
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> texts;
-        char text[1024];
-        while (PopReportHistory(text))
-            texts.push_back(text);
-        std::reverse(texts.begin(), texts.end());
-        return texts;
-    }
-};
 
 // One device for the whole program on Windows; null natively, where the
 // edges need none.
