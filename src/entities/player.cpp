@@ -5,10 +5,6 @@
 
 YorvuPlayer::YorvuPlayer(uint32_t entityId) : id(entityId), name("Player"), modelClass("human") {}
 
-YorvuPlayer::~YorvuPlayer() = default;
-
-void YorvuPlayer::Update() {}
-
 bool YorvuEngine::PlayerMovementStep() { return player != nullptr; }
 
 bool YorvuEngine::PlayerControlStep() { return player != nullptr; }

@@ -32,10 +32,12 @@ struct YMovementRequests {
 class alignas(16) YorvuPlayer {
 public:
     explicit YorvuPlayer(uint32_t entityId);
-    virtual ~YorvuPlayer();
+    // Inline, so every user (also the portable world code) has the type's
+    // run-time information.
+    virtual ~YorvuPlayer() = default;
 
     // The player's own per-frame update.
-    virtual void Update();
+    virtual void Update() {}
 
     uint32_t id;
     YTextShort name;

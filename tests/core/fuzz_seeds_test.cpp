@@ -1,10 +1,15 @@
 // Writes the fuzz targets' seed corpora (tests/fuzz/corpus/<target>/) from
 // the fixture writers. Run on demand, natively:
 //   build-native/tests/core_tests --gtest_also_run_disabled_tests --gtest_filter='FuzzSeeds.*'
+#include "support/csv_writer.h"
 #include "support/message_builder.h"
 #include "support/pack_writer.h"
+#include "support/record_writer.h"
+#include "support/zone_writer.h"
 
 #include "core/byte_writer.h"
+#include "data/social_records.h"
+#include "data/town_record.h"
 #include "net/message_frame.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +39,22 @@ Bytes Repeated(const std::string& text, int times)
     for (int i = 0; i < times; ++i)
         all += text;
     return Text(all);
+}
+
+// The selector byte a target reads first, then the bytes.
+Bytes Selected(uint8_t selector, const Bytes& bytes)
+{
+    Bytes all(1, selector);
+    all.insert(all.end(), bytes.begin(), bytes.end());
+    return all;
+}
+
+Bytes Joined(const std::vector<Bytes>& parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 } // namespace
@@ -72,4 +93,155 @@ TEST(FuzzSeeds, DISABLED_Write)
     WriteSeed("protocol_config_fuzz", "good",
               Text("# test values\nscramble_key=ABCDEFGHIJKLMNOPQRS\npassword_salt=abcdefghijkl\n"
                    "ticket_user_data=01020304\n"));
+}
+
+TEST(FuzzSeeds, DISABLED_WriteReaders)
+{
+    // Game-data databases: loader selector, then the file.
+    ObjectClassCsv barrel;
+    barrel.classID = "10";
+    barrel.catID = "4";
+    barrel.className = "barrel_oak";
+    barrel.displayName = "Oak Barrel";
+    barrel.rClassID = "11";
+    barrel.conMode = "1";
+    ObjectClassCsv sign = barrel;
+    sign.classID = "11844";
+    sign.className = "sign_board";
+    WriteSeed("csv_database_fuzz", "object_classes",
+              Selected(0, CsvBytes({CsvHeader(16), barrel.Row(), sign.Row()}, "\r\n")));
+    WriteSeed("csv_database_fuzz", "attachments",
+              Selected(1, CsvBytes({CsvHeader(5), {"10", "11", "0.5", "-1.25", "2e1"},
+                                    {"10", "12", "0", "0", "0"}})));
+    WriteSeed("csv_database_fuzz", "signs",
+              Selected(2, CsvBytes({CsvHeader(7), {"11844", "a", "b", "1.5", "0.1", "2", "-0.25"}})));
+    EquipmentCsv sword;
+    sword.classID = "10";
+    sword.name = "sword";
+    sword.SetBlock(1, {"0.1", "0.2", "0.3", "10", "20", "30"});
+    sword.SetBlock(13, {"-1", "x", "1e3", "", "45.5", "-90"});
+    WriteSeed("csv_database_fuzz", "equipment",
+              Selected(3, CsvBytes({CsvHeader(86), sword.Row()})));
+
+    // Zone files: the ".ywf" file for a sector, then the two bitmaps.
+    const Bytes zoneFile = BuildZoneFile(SyntheticZone::WaterChunks());
+    WriteSeed("zone_file_fuzz", "water_first_sector",
+              Selected(0, Joined({ByteWriter().U16(3200).U8(1).Release(), zoneFile})));
+    WriteSeed("zone_file_fuzz", "water_last_sector",
+              Selected(0, Joined({ByteWriter().U16(3281).U8(1).Release(), zoneFile})));
+    GroundBitmapFixture ground(16);
+    for (int32_t x = 0; x < 16; ++x)
+        for (int32_t z = 0; z < 16; ++z)
+            ground.SetLevels(x, z, (x - 8) * 300 + z, (x + z) % 3 == 0 ? -25 : GroundBitmapFixture::NoWater);
+    // Side 16, an 8-cell sector at (4, 4), no extra pitch.
+    const Bytes bitmapHead = ByteWriter().U8(15).U8(7).U8(4).U8(4).U8(0).Release();
+    WriteSeed("zone_file_fuzz", "ground_bitmap", Selected(1, Joined({bitmapHead, ground.Bitmap().pixels})));
+    SurfaceBitmapFixture surfaces(16);
+    for (int32_t x = 0; x < 16; ++x)
+        for (int32_t z = 0; z < 16; ++z)
+            surfaces.SetSurface(x, z, static_cast<uint8_t>(x * 16 + z));
+    WriteSeed("zone_file_fuzz", "surface_bitmap", Selected(2, Joined({bitmapHead, surfaces.Bitmap().pixels})));
+
+    // Wire records: record selector, then the record.
+    ItemFixture item = SampleItem();
+    item.name = "Oak Barrel";
+    item.text2 = "sturdy";
+    item.text3 = "third";
+    item.owner = "Someone";
+    item.description = "A barrel made of oak.";
+    item.perm1 = "friends";
+    item.perm2 = "tribe";
+    WriteSeed("records_fuzz", "item", Selected(0, WriteItemMessage(item)));
+    CompactItemFixture compact;
+    compact.itemId = 5;
+    compact.classId = 2155;
+    compact.quantity = 3;
+    compact.position = SamplePosition(3241);
+    compact.text2 = "sturdy";
+    compact.owner = "Someone";
+    compact.description = "For sale.";
+    WriteSeed("records_fuzz", "compact_item", Selected(1, WriteCompactItem(compact)));
+    ObjectFixture object;
+    object.item = item;
+    object.position = SamplePosition(3281);
+    object.lightRange = 4.0f;
+    WriteSeed("records_fuzz", "object", Selected(2, WriteObjectRecord(object)));
+    VendorHistoryFixture sale;
+    sale.values[0] = 1;
+    sale.values[2] = 4;
+    sale.values[3] = 120;
+    sale.text1 = "Oak Barrel";
+    sale.text2 = "Buyer";
+    WriteSeed("records_fuzz", "vendor_history", Selected(3, WriteVendorHistory(sale)));
+    WriteSeed("records_fuzz", "scheme", Selected(4, WriteScheme(SampleScheme())));
+    TribeHeader tribe;
+    tribe.alignment = 2;
+    tribe.banner = 3;
+    tribe.value1 = 2;
+    tribe.flag = 1;
+    WriteSeed("records_fuzz", "tribe_header", Selected(5, WriteTribeHeader(tribe)));
+    TownDetails town;
+    town.stocks[0].amount = 40.5f;
+    town.stocks[0].capacity = 100.0f;
+    town.stocks[1] = {2156, 7.0f, 0.0f, 3, 9};
+    WriteSeed("records_fuzz", "town_details", Selected(6, WriteTownDetails(town)));
+    SocialEntry friendEntry;
+    friendEntry.value1 = 9;
+    TextCopy(friendEntry.name, "Friend");
+    friendEntry.flags[0] = 1;
+    WriteSeed("records_fuzz", "social_entry", Selected(7, WriteSocialEntry(friendEntry)));
+    InfirmaryEntry patient;
+    patient.value1 = 1;
+    TextCopy(patient.name1, "Patient");
+    TextCopy(patient.name2, "Healer");
+    WriteSeed("records_fuzz", "infirmary_entry", Selected(8, WriteInfirmaryEntry(patient)));
+    BuildingListRow building;
+    building.id = 77;
+    building.position = SamplePosition(3281);
+    building.values[1] = 1;
+    building.values[2] = 3;
+    WriteSeed("records_fuzz", "building_row", Selected(9, WriteBuildingRow(building)));
+
+    // World messages, whole: zone load, relocation and the terrain edits on
+    // the target's grid around sector 3281.
+    ByteWriter zoneLoad;
+    zoneLoad.U32(800);
+    for (int i = 0; i < 8; ++i)
+        zoneLoad.Text(("text " + std::to_string(i)).c_str(), 64);
+    WriteSeed("world_messages_fuzz", "zone_load", BuildMessage(32, zoneLoad));
+    WriteSeed("world_messages_fuzz", "relocate",
+              BuildMessage(137, ByteWriter().U32(42).U8(1).Zeros(3).U32(3281).F32(1.5f).F32(2.0f).F32(3.5f)));
+    WriteSeed("world_messages_fuzz", "heights",
+              BuildMessage(43, ByteWriter().U32(3281).U16(3).U8(0).U8(0)
+                                   .U32(0).U32(0).F32(1.25f).U32(15).U32(15).F32(-2.0f)
+                                   .U32(3).U32(4).F32(0.5f)));
+    WriteSeed("world_messages_fuzz", "water_levels",
+              BuildMessage(43, ByteWriter().U32(3281).U16(2).U8(1).U8(0)
+                                   .U32(3).U32(3).F32(4.0f).U32(4).U32(5).F32(4.5f)));
+    WriteSeed("world_messages_fuzz", "surfaces",
+              BuildMessage(42, ByteWriter().U32(3281).U16(2).U8(0).U8(0)
+                                   .U32(0).U32(15).U32(7).U32(8).U32(8).U32(0x1FF)));
+    WriteSeed("world_messages_fuzz", "tree_added",
+              BuildMessage(39, ByteWriter().U32(500).U32(3281).U16(5).U16(6).U8(2).Zeros(3)
+                                   .F32(0.5f).F32(1.0f)));
+    WriteSeed("world_messages_fuzz", "trees_added",
+              BuildMessage(40, ByteWriter().U16(2).Zeros(2).U32(3281)
+                                   .U32(501).Zeros(4).U16(1).U16(2).U8(3).Zeros(3).F32(0.0f).F32(2.0f)
+                                   .U32(0).Zeros(4).U16(0).U16(0).U8(0).Zeros(3).F32(0.0f).F32(0.0f)));
+    WriteSeed("world_messages_fuzz", "tree_removed",
+              BuildMessage(38, ByteWriter().U32(3281).U32(5).U32(6)));
+
+    // Net readers: entry selector, then the bytes.
+    const Bytes ping = BuildMessage(1, ByteWriter().U32(77));
+    const Bytes select = BuildMessage(15, ByteWriter().U32(9).Text("someone", 32).Zeros(140 - 48));
+    const Bytes big = BuildMessage(92, Text(std::string(960, 'a')));
+    const Bytes bundle = BuildBundle({ping, select, big});
+    WriteSeed("net_messages_fuzz", "stream",
+              Selected(0, Joined({PackedCopy(ping), PackedCopy(big), PackedCopy(bundle), PackedCopy(select)})));
+    WriteSeed("net_messages_fuzz", "bundle", Selected(1, bundle));
+    WriteSeed("net_messages_fuzz", "login_reply",
+              Selected(2, BuildMessage(5, ByteWriter().Zeros(84).U8(0).U8(3).Zeros(2).U32(1))));
+    WriteSeed("net_messages_fuzz", "ping", Selected(3, ping));
+    WriteSeed("net_messages_fuzz", "vendor_history",
+              Selected(3, BuildMessage(195, Joined({ByteWriter().U32(0).Release(), WriteVendorHistory(sale)}))));
 }
