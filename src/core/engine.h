@@ -184,6 +184,100 @@ public:
     // Steam ticket result (net/).
     void OnSteamTicket(EncryptedAppTicketResponse_t* result, bool ioFailure);
 
+    // Handlers of server messages that the dispatcher reaches (net/
+    // dispatch_table.cpp names the id of each). The message forms take the
+    // whole message, header included, length-checked by the dispatcher.
+    // Chat, dialogs, HUD and entity windows (panels/hud/, actions/).
+    void AddChatLine(const YTextLong& line, int32_t chatType);
+    void ShowConfirmDialog(int32_t kind, int32_t a, int32_t b, int32_t value, const YTextLong& text, int32_t last);
+    void ServerLogoffCountdown(int32_t mode, int32_t value);
+    void RefreshToolSlots(int32_t itemId, int32_t value, int32_t slot);
+    void CloseContainerPanels(int32_t id, int32_t value);
+    void ServerControlState(int32_t a, int32_t b, int32_t c);
+    void ServerSkillPoints(int32_t points);
+    void ServerStatPoints(int32_t points);
+    void RefreshBuffsPanel();
+    void ServerOpenEntityPanel(int32_t windowId, int32_t entityId, int32_t value, const YPosition& position,
+                               float extra);
+    void OpenEntityLabelPanel(int32_t entityId);
+    void ServerUseMenu(const uint8_t* message, uint32_t size);
+    // Crafting, construction, cooking and buildings (panels/crafting/).
+    void ServerSchemesChanged(int32_t category);
+    void ServerCookSkill();
+    void RefreshCookPanel();
+    void ServerCookBookBegin();
+    void ServerCookBookFill(int32_t a, int32_t b);
+    void UpdateSetUsePanel(int32_t a, int32_t b, int32_t c, uint8_t flag);
+    void ServerConstructSite(const uint8_t* message, uint32_t size);
+    void ServerCookRecipe(const uint8_t* message, uint32_t size);
+    void ServerItemName(const uint8_t* message, uint32_t size);
+    void ServerBuildingListAdd(const uint8_t* message, uint32_t size);
+    void ServerBuildingListClear();
+    void ServerBuildingListShow();
+    void ServerBuildingTip(int32_t tipId);
+    // Tribe, town, social and quests (panels/social/).
+    void ServerConfirmOffer(const uint8_t* message, uint32_t size);
+    void ServerConfirmRequest(int32_t kind, const YTextShort& text, int32_t value);
+    void ServerPartyUpdate(const uint8_t* message, uint32_t size);
+    void ServerTownListUpdate(const uint8_t* message, uint32_t size);
+    void ServerTribeListUpdate(const uint8_t* message, uint32_t size);
+    void ServerPermissions(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ServerLocks(int32_t a, int32_t b, int32_t c);
+    void ServerTownListEntry(const uint8_t* message, uint32_t size);
+    void ServerTribeMembers(const uint8_t* message, uint32_t size);
+    void ServerTribeNameAccepted();
+    void ServerTribeInfo(const uint8_t* message, uint32_t size);
+    void ServerRankEdit(const uint8_t* message, uint32_t size);
+    void ServerQuestBoardOpen(const uint8_t* message, uint32_t size);
+    void ServerQuestView(const uint8_t* message, uint32_t size);
+    void ServerTribeQuestView(const uint8_t* message, uint32_t size);
+    void ServerTribeQuestListEntry(const uint8_t* message, uint32_t size);
+    void ServerQuestListEntry(const uint8_t* message, uint32_t size);
+    void ServerQuestGoalItem(int32_t a, const YTextShort& name, int32_t b, int32_t c);
+    void ServerWelcomeStationInfo(const uint8_t* message, uint32_t size);
+    // Trade, vendors, pets and services (panels/trade/).
+    void ServerTradeBusy(const YTextShort& name);
+    void ServerTradeDeclined(const YTextShort& name, const YTextShort& other);
+    void ServerTradeOpen(const YTextShort& name, const YPosition& position, int32_t partnerId);
+    void ServerTradeCancelled(const YTextShort& name);
+    void ServerTradeItemAdd(int32_t ownerId, const uint8_t* itemMessage, uint32_t size);
+    void ServerTradeItemRemove(int32_t itemId);
+    void ServerTradePartnerAccepted();
+    void ServerTradePartnerWithdrew();
+    void ServerTradeComplete();
+    void ServerVendorOpen(const uint8_t* message, uint32_t size);
+    void FillVendorSaleList();
+    void FillVendorHistoryList();
+    void FillVendorSearchList();
+    void NotifyVendorPurchase();
+    void NotifyVendorCollected();
+    void ServerVendorSearchItemCompact(const uint8_t* entry, uint32_t size);
+    void ServerVendorSaleItemCompact(const uint8_t* entry, uint32_t size);
+    void ServerVendorSaleItem(const uint8_t* message, uint32_t size);
+    void ServerVendorSearchItem(const uint8_t* message, uint32_t size);
+    void ServerVendorHistoryItem(const uint8_t* message, uint32_t size);
+    void ServerReviveLocations(const uint8_t* message, uint32_t size);
+    void ServerInfirmaryStatus(const uint8_t* message, uint32_t size);
+    void ServerStableOpen(const uint8_t* message, uint32_t size);
+    void RefreshPetsPanel();
+    void RefreshStablesPanel();
+    void UpdatePetControlPanel();
+    // Per-frame updates of the windows that follow a selection (panels/).
+    void UpdateCraftSearch2021();
+    void UpdateCraftDetails();
+    void UpdatePetsSelection();
+    void UpdatePetFeedPanel();
+    void UpdateStablesSelection();
+    bool UpdateConfirmPanel();
+    bool UpdateConstructDetails();
+    bool UpdateTownPanel();
+    bool UpdateTownRankSelect();
+    bool UpdateVendorSelection();
+    bool PollKeybindCapture();
+    // The window whose active mark is set first in the window order; -1
+    // when none (ui/).
+    int32_t ActivePanelId();
+
     // --- members, in declaration order ---
     uint8_t chatFilters[4][8] = {};
     YCriticalSection engineLock;
@@ -262,6 +356,10 @@ public:
     int32_t savedCursorY = 0;
     // Exit code of the process: 0 after a normal quit.
     int32_t exitCode = 0;
+    // The player-to-player trade request that is open: the partner's entity
+    // id (0 when none) and name. Under engineLock (dispatcher, trade commands).
+    int32_t tradePartnerId = 0;
+    YTextShort tradePartnerName;
 };
 
 // The process's engine object.

@@ -3,6 +3,7 @@
 #include "core/byte_reader.h"
 #include "core/engine.h"
 #include "entities/player.h"
+#include "net/chat_texts.h"
 #include "net/receive_routes.h"
 #include "net/socket.h"
 #include "world/world.h"
@@ -24,6 +25,392 @@ YPosition ReadPosition(ByteReader& reader)
     position.yaw = reader.F32();
     position.roll = reader.F32();
     return position;
+}
+
+// Field reads of a message whose length the dispatcher has checked; a text
+// field is cut at the message's end.
+class Fields {
+public:
+    Fields(const uint8_t* message, uint32_t size) : m_message(message), m_size(size) {}
+
+    int32_t I(size_t at) const { return At(at).I32(); }
+    uint32_t U(size_t at) const { return At(at).U32(); }
+    float F(size_t at) const { return At(at).F32(); }
+    uint8_t B(size_t at) const { return At(at).U8(); }
+    YPosition Position(size_t at) const
+    {
+        ByteReader reader = At(at);
+        return ReadPosition(reader);
+    }
+    YTextShort Short(size_t at, size_t field) const
+    {
+        YTextShort text;
+        At(at).Text(text, Field(at, field));
+        return text;
+    }
+    YTextLong Long(size_t at, size_t field) const
+    {
+        YTextLong text;
+        At(at).Text(text, Field(at, field));
+        return text;
+    }
+    const uint8_t* Data(size_t at) const { return at <= m_size ? m_message + at : nullptr; }
+    uint32_t Size() const { return m_size; }
+
+private:
+    ByteReader At(size_t at) const
+    {
+        ByteReader reader(m_message, m_size);
+        reader.Seek(at);
+        return reader;
+    }
+    size_t Field(size_t at, size_t field) const
+    {
+        const size_t left = at < m_size ? m_size - at : 0;
+        return field < left ? field : left;
+    }
+
+    const uint8_t* m_message;
+    uint32_t m_size;
+};
+
+uint32_t LocalPlayerId(const YorvuEngine& engine) { return engine.player != nullptr ? engine.player->id : 0; }
+
+template <void (YorvuEngine::*Handler)(const uint8_t*, uint32_t)>
+void Whole(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    (engine.*Handler)(message, size);
+}
+
+// Chat and dialogs.
+void ChatLine(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.AddChatLine(f.Long(16, 1024), f.I(12));
+}
+
+void ConfirmDialog(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.ShowConfirmDialog(f.I(12), 0, 0, 0, f.Long(16, 1024), 1);
+}
+
+template <size_t TextAt>
+void ConfirmRequest(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.ServerConfirmRequest(f.I(12), f.Short(TextAt, 64), f.I(16));
+}
+
+void TimedChatLine(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YTextLong time;
+    engine.gameClock.TimeText(time);
+    const YTextLong sender = f.Long(16, 32);
+    const YTextLong recipient = f.Long(48, 32);
+    const YTextLong text = f.Long(80, 1024);
+    YTextLong line;
+    BuildChatLine(time.c_str(), sender.c_str(), recipient.c_str(), f.U(12), text.c_str(), line);
+    engine.AddChatLine(line, f.I(12));
+}
+
+void ChannelNotice(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YTextLong text;
+    if (ChannelNoticeText(f.U(12), f.Short(16, 32).c_str(), text)) {
+        engine.AddChatLine(text, SystemChatType);
+    }
+}
+
+void LogoffCountdown(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.ServerLogoffCountdown(f.I(12), f.I(16));
+}
+
+// HUD, inventory windows and entity windows.
+void ToolSlot(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.RefreshToolSlots(f.I(12), f.I(16), f.I(20));
+}
+
+void ContainerClosed(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (f.U(12) != LocalPlayerId(engine)) {
+        engine.CloseContainerPanels(f.I(12), 0);
+    }
+}
+
+void ContainersClosed(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.CloseContainerPanels(f.I(16), f.I(12));
+}
+
+void ControlState(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.ServerControlState(f.I(12), f.I(16), f.I(20));
+}
+
+void SkillPoints(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    engine.ServerSkillPoints(Fields(message, size).I(12));
+}
+
+void StatPoints(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    engine.ServerStatPoints(Fields(message, size).I(12));
+}
+
+void Conditions(YorvuEngine& engine, const uint8_t*, uint32_t)
+{
+    if (engine.clientState.worldReady.load()) {
+        engine.RefreshBuffsPanel();
+    }
+}
+
+void EntityPanel(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.ServerOpenEntityPanel(f.I(12), f.I(16), f.I(20), f.Position(24), f.F(52));
+}
+
+void EntityLabel(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    engine.OpenEntityLabelPanel(Fields(message, size).I(12));
+}
+
+// Crafting, construction and cooking.
+void Skill(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.ServerSchemesChanged(f.I(12));
+    engine.ServerCookSkill();
+}
+
+void CookBook(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (engine.player == nullptr) {
+        return;
+    }
+    if (f.B(20) != 0) {
+        engine.ServerCookBookBegin();
+    } else if (f.B(21) != 0) {
+        engine.ServerCookBookFill(f.I(16), f.I(12));
+    }
+}
+
+void SetUse(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.UpdateSetUsePanel(f.I(12), f.I(16), 1, f.B(20));
+}
+
+void CookDone(YorvuEngine& engine, const uint8_t*, uint32_t) { engine.RefreshCookPanel(); }
+
+void BuildingList(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    switch (Fields(message, size).I(12)) {
+    case 0:
+        engine.ServerBuildingListClear();
+        break;
+    case 1:
+        engine.ServerBuildingListShow();
+        break;
+    default:
+        break;
+    }
+}
+
+void BuildingTip(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    engine.ServerBuildingTip(Fields(message, size).I(12));
+}
+
+// Tribe, town, social and quests.
+void Permissions(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.ServerPermissions(f.I(12), f.I(16), f.I(24), f.I(20), f.I(28));
+}
+
+void Locks(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.ServerLocks(f.I(12), f.I(16), f.I(20));
+}
+
+void TownListEntry(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    if (Fields(message, size).B(20) != 0) {
+        engine.ServerTownListEntry(message, size);
+    }
+}
+
+void TribeNameAccepted(YorvuEngine& engine, const uint8_t*, uint32_t) { engine.ServerTribeNameAccepted(); }
+
+void QuestDetails(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    if (Fields(message, size).I(12) != 0) {
+        engine.ServerQuestView(message, size);
+    } else {
+        engine.ServerTribeQuestView(message, size);
+    }
+}
+
+void QuestListEntry(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    if (Fields(message, size).B(12) != 0) {
+        engine.ServerTribeQuestListEntry(message, size);
+    } else {
+        engine.ServerQuestListEntry(message, size);
+    }
+}
+
+void QuestGoalItem(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    engine.ServerQuestGoalItem(f.I(12), f.Short(24, 64), f.I(16), f.I(20));
+}
+
+// Trade, vendors, pets and services.
+constexpr size_t TradeRecordSize = 972;
+
+// Code 12 to a requester while another request is pending.
+void AnswerTradeBusy(YorvuEngine& engine, const Fields& request)
+{
+    uint8_t reply[TradeRecordSize] = {};
+    reply[0] = 92;
+    const uint32_t words[] = {TradeRecordSize, 0, 12, LocalPlayerId(engine), request.U(16)};
+    const size_t offsets[] = {4, 8, 12, 16, 20};
+    for (size_t i = 0; i < 5; ++i) {
+        for (size_t b = 0; b < 4; ++b) {
+            reply[offsets[i] + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+        }
+    }
+    if (engine.player != nullptr) {
+        const char* name = engine.player->name.c_str();
+        for (size_t i = 0; i < 16 && name[i] != '\0'; ++i) {
+            reply[24 + i] = static_cast<uint8_t>(name[i]);
+        }
+    }
+    const uint8_t* requester = request.Data(24);
+    for (size_t i = 0; i < 16; ++i) {
+        reply[40 + i] = requester[i];
+    }
+    if (engine.socket != nullptr) {
+        engine.socket->Send(reply);
+    }
+}
+
+void Trade(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    const YTextShort name = f.Short(24, 16);
+    switch (f.I(12)) {
+    case 11:
+        if (engine.tradePartnerId != 0) {
+            AnswerTradeBusy(engine, f);
+            break;
+        }
+        engine.ShowConfirmDialog(11, 0, 0, 0, YTextLong(name.c_str()), 0);
+        engine.tradePartnerId = f.I(16);
+        engine.tradePartnerName = name;
+        break;
+    case 12:
+        engine.tradePartnerId = 0;
+        engine.tradePartnerName = YTextShort();
+        engine.ServerTradeBusy(name);
+        break;
+    case 13:
+        engine.ServerTradeDeclined(name, f.Short(40, 16));
+        break;
+    case 15:
+        engine.ServerTradeOpen(name, f.Position(56), f.I(16));
+        engine.tradePartnerId = f.I(16);
+        engine.tradePartnerName = name;
+        break;
+    case 16:
+        engine.ServerTradeCancelled(name);
+        break;
+    case 17:
+        engine.ServerTradeItemAdd(f.I(16), f.Data(132), size - 132);
+        break;
+    case 18:
+        engine.ServerTradeItemRemove(f.I(84));
+        break;
+    case 19:
+        engine.ServerTradePartnerAccepted();
+        break;
+    case 20:
+        engine.ServerTradePartnerWithdrew();
+        break;
+    case 21:
+        engine.ServerTradeComplete();
+        break;
+    default:
+        break;
+    }
+}
+
+void PetList(YorvuEngine& engine, const uint8_t*, uint32_t)
+{
+    engine.RefreshPetsPanel();
+    engine.RefreshStablesPanel();
+    engine.UpdatePetControlPanel();
+}
+
+void PetState(YorvuEngine& engine, const uint8_t*, uint32_t) { engine.UpdatePetControlPanel(); }
+
+void Vendor(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    switch (Fields(message, size).I(12)) {
+    case 0:
+        engine.ServerVendorOpen(message, size);
+        engine.FillVendorSaleList();
+        engine.FillVendorHistoryList();
+        engine.FillVendorSearchList();
+        break;
+    case 4:
+        engine.NotifyVendorPurchase();
+        break;
+    case 5:
+        engine.NotifyVendorCollected();
+        break;
+    default:
+        break;
+    }
+}
+
+// The dispatcher has checked the count against the fifty entries and the bytes.
+void VendorItems(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    const bool search = f.B(12) != 0;
+    const uint32_t count = f.U(16);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* entry = f.Data(20 + 532 * static_cast<size_t>(i));
+        if (search) {
+            engine.ServerVendorSearchItemCompact(entry, 532);
+        } else {
+            engine.ServerVendorSaleItemCompact(entry, 532);
+        }
+    }
+}
+
+void VendorItem(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    if (Fields(message, size).B(20) == 0) {
+        engine.ServerVendorSaleItem(message, size);
+    } else {
+        engine.ServerVendorSearchItem(message, size);
+    }
 }
 
 uint32_t U32At(const uint8_t* message, uint32_t size, size_t offset)
@@ -137,6 +524,59 @@ CaseTable BuildCases()
     }
     cases[104] = RemoveCharacter;
     cases[105] = CharacterSnapshot;
+    cases[18] = ChatLine;
+    cases[19] = ConfirmDialog;
+    cases[95] = Whole<&YorvuEngine::ServerConfirmOffer>;
+    cases[96] = ConfirmRequest<60>;
+    cases[98] = ConfirmRequest<40>;
+    cases[114] = TimedChatLine;
+    cases[116] = ChannelNotice;
+    cases[138] = LogoffCountdown;
+    cases[118] = ToolSlot;
+    cases[158] = ContainerClosed;
+    cases[162] = ContainersClosed;
+    cases[72] = ControlState;
+    cases[151] = SkillPoints;
+    cases[154] = StatPoints;
+    cases[156] = Conditions;
+    cases[168] = EntityPanel;
+    cases[213] = EntityLabel;
+    cases[144] = Whole<&YorvuEngine::ServerUseMenu>;
+    cases[182] = Whole<&YorvuEngine::ServerItemName>;
+    cases[68] = Skill;
+    cases[82] = Whole<&YorvuEngine::ServerConstructSite>;
+    cases[84] = Whole<&YorvuEngine::ServerCookRecipe>;
+    cases[86] = CookDone;
+    cases[88] = CookBook;
+    cases[217] = SetUse;
+    cases[26] = Whole<&YorvuEngine::ServerBuildingListAdd>;
+    cases[27] = BuildingList;
+    cases[196] = BuildingTip;
+    cases[62] = Whole<&YorvuEngine::ServerPartyUpdate>;
+    cases[64] = Whole<&YorvuEngine::ServerTownListUpdate>;
+    cases[65] = Whole<&YorvuEngine::ServerTribeListUpdate>;
+    cases[93] = Permissions;
+    cases[94] = Locks;
+    cases[97] = TownListEntry;
+    cases[100] = Whole<&YorvuEngine::ServerTribeMembers>;
+    cases[170] = TribeNameAccepted;
+    cases[173] = Whole<&YorvuEngine::ServerTribeInfo>;
+    cases[178] = Whole<&YorvuEngine::ServerRankEdit>;
+    cases[185] = Whole<&YorvuEngine::ServerQuestBoardOpen>;
+    cases[186] = QuestDetails;
+    cases[187] = QuestListEntry;
+    cases[189] = QuestGoalItem;
+    cases[200] = Whole<&YorvuEngine::ServerWelcomeStationInfo>;
+    cases[92] = Trade;
+    cases[165] = PetList;
+    cases[166] = PetState;
+    cases[192] = Vendor;
+    cases[193] = VendorItems;
+    cases[194] = VendorItem;
+    cases[195] = Whole<&YorvuEngine::ServerVendorHistoryItem>;
+    cases[142] = Whole<&YorvuEngine::ServerReviveLocations>;
+    cases[198] = Whole<&YorvuEngine::ServerInfirmaryStatus>;
+    cases[205] = Whole<&YorvuEngine::ServerStableOpen>;
     return cases;
 }
 

@@ -1,8 +1,35 @@
-// The per-frame updates of the open windows (main thread).
+// The per-frame updates of the windows that follow a selection or a text
+// (main thread, once a frame, every screen mode).
 #include "core/engine.h"
 
-// The crafting, pet and stable windows and the windows that follow a
-// selection (confirm 10, construction 53, town 64, rank selection 72,
-// vendor 89, key bindings 116) do not exist yet, and the interface keeps no
-// active window: nothing runs and no window takes the input.
-bool YorvuEngine::UpdateOpenPanels() { return false; }
+bool YorvuEngine::UpdateOpenPanels()
+{
+    // These run every frame, whatever window is active.
+    if (options.newCraftWindow) {
+        UpdateCraftSearch2021();
+    } else {
+        UpdateCraftDetails();
+    }
+    UpdatePetsSelection();
+    UpdatePetFeedPanel();
+    UpdateStablesSelection();
+
+    // Then the active window's own update; its result tells the frame that
+    // it took the input.
+    switch (ActivePanelId()) {
+    case 10:
+        return UpdateConfirmPanel();
+    case 53:
+        return UpdateConstructDetails();
+    case 64:
+        return UpdateTownPanel();
+    case 72:
+        return UpdateTownRankSelect();
+    case 89:
+        return UpdateVendorSelection();
+    case 116:
+        return PollKeybindCapture();
+    default:
+        return false;
+    }
+}

@@ -8,6 +8,7 @@
 #include "core/byte_reader.h"
 #include "core/error_reporter.h"
 #include "entities/player.h"
+#include "net/engine_dispatch.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
 #include "render/renderer.h"
@@ -59,6 +60,10 @@ public:
             // 14, 37, 44, 77, 80, 81 and 207: no handler in this client yet.
             break;
         }
+    }
+    void HandleDispatched(const uint8_t* message, uint32_t size) override
+    {
+        DispatchToEngine(m_engine, message, size);
     }
 
 private:
@@ -129,12 +134,18 @@ bool BeginWinSock(YorvuEngine& engine)
 }
 
 // A new socket for a login. The sockets of earlier logins are deleted: their
-// world is gone and their threads have ended.
+// world is gone. One still held (a ticket request that failed) has no
+// threads; any that remain are ended first.
 void NewSessionSocket(YorvuEngine& engine)
 {
     delete engine.retiredSocket;
     engine.retiredSocket = nullptr;
-    delete engine.socket;
+    if (engine.socket != nullptr) {
+        engine.StopMessageWorkers();
+        engine.socket->pair.skipDrain = true;
+        engine.socket->DisconnectServer();
+        delete engine.socket;
+    }
     engine.socket = new YorvuSocket(SessionHost(engine));
     engine.socket->SetName("Server", engine.keepAliveWaitMs);
 }
@@ -473,4 +484,3 @@ bool YorvuEngine::StopMessageWorkers()
     return true;
 }
 
-bool YorvuEngine::UpdateOpenPanels() { return false; }

@@ -175,6 +175,10 @@ public:
     // receiving thread under the engine lock for the crafting notices.
     // message holds at least RequiredMessageLength bytes.
     virtual void HandleRouterMessage(const uint8_t* message, uint32_t size) = 0;
+    // The dispatcher's case of a message with a case, run on the thread that
+    // dispatches it and under the lock its row names (dispatch_table.h).
+    // message holds every byte the case reads.
+    virtual void HandleDispatched(const uint8_t* message, uint32_t size) {}
 };
 
 // What the router did with one message.
