@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "net/bundle.h"
+#include "net/message_records.h"
 #include "net/message_frame.h"
 #include "net/message_reader.h"
 #include "net/session_messages.h"
@@ -230,7 +231,17 @@ YRouteResult YorvuSocket::Route(const uint8_t* message, uint32_t size)
 
 void YorvuSocket::Enqueue(YRouteTarget target, const uint8_t* message, uint32_t size)
 {
-    std::unique_ptr<YQueuedMessage> record(new YQueuedMessage(message, size));
+    // The queued copy is the id's typed record, built from the checked bytes.
+    std::vector<uint8_t> bytes;
+    if (!BuildMessageRecord(message, size, bytes)) {
+        YTextLong text("Message dropped: its record cannot be built from ");
+        text.AppendInt(static_cast<int32_t>(size));
+        text.Append(" bytes");
+        ReportWarning(text);
+        return;
+    }
+    std::unique_ptr<YQueuedMessage> record(
+        new YQueuedMessage(bytes.data(), static_cast<uint32_t>(bytes.size())));
     switch (target) {
     case YRouteTarget::MainQueue: {
         YScopedLock hold(mainQueueLock);

@@ -1,3 +1,4 @@
+#include "net/message_records.h"
 #include "net/socket.h"
 
 #include "core/byte_writer.h"
@@ -82,8 +83,14 @@ TEST_F(ReceiveRouterTest, EveryIdEndsWhereItsRouteSays)
             EXPECT_EQ(YRouteResult::Queued, result) << "id " << id;
             ASSERT_EQ(++main, socket.mainQueue.size()) << "id " << id;
             EXPECT_EQ(id, socket.mainQueue.back()->Id());
-            EXPECT_EQ(message, MessageBytes(socket.mainQueue.back()->Data(),
-                                            socket.mainQueue.back()->Data() + socket.mainQueue.back()->Size()));
+            {
+                // The queued copy is the id's record built from the message.
+                std::vector<uint8_t> record;
+                ASSERT_TRUE(BuildMessageRecord(message.data(), static_cast<uint32_t>(message.size()), record));
+                EXPECT_EQ(record, MessageBytes(socket.mainQueue.back()->Data(),
+                                               socket.mainQueue.back()->Data() + socket.mainQueue.back()->Size()))
+                    << "id " << id;
+            }
             break;
         case YRouteTarget::QueueB:
             EXPECT_EQ(YRouteResult::Queued, result) << "id " << id;
