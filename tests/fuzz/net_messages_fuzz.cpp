@@ -13,6 +13,8 @@
 #include "core/client_state.h"
 #include "core/critical_section.h"
 #include "net/bundle.h"
+#include "net/dispatch_table.h"
+#include "net/message_records.h"
 #include "net/message_frame.h"
 #include "net/message_reader.h"
 #include "net/queued_message.h"
@@ -152,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     YorvuSocket socket(host);
     const uint8_t* rest = data + 1;
     const size_t restSize = size - 1;
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         ReadStream(socket, rest, restSize);
         break;
@@ -162,6 +164,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2: {
         YLoginReply reply;
         ReadLoginReply(rest, static_cast<uint32_t>(restSize), reply);
+        break;
+    }
+    case 3: {
+        // The dispatcher's length check and the typed record of one message.
+        const uint32_t length = static_cast<uint32_t>(restSize);
+        DispatchLengthOk(rest, length);
+        std::vector<uint8_t> record;
+        BuildMessageRecord(rest, length, record);
         break;
     }
     default:
