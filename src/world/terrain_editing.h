@@ -57,6 +57,26 @@ struct WaterMeshArea {
     int32_t slot;
 };
 
+// A felled tree as the tree runtime reports it: its place in its sector, its
+// species and its height in feet.
+struct YFelledTree {
+    float x = 0.0f;
+    float z = 0.0f;
+    int32_t species = 0;
+    float height = 0.0f;
+};
+
+// The placement record of a felled tree; reported once request 38 went out.
+struct YFelledTreeRecord {
+    bool reported = false;
+};
+
+// Request 38, felled tree: 76 bytes.
+// +12 u32 sector | +16 i32 cell x | +20 i32 cell z | +24 u8 species |
+// +28 f32x3 base position | +40 f32x3 angles along the trunk |
+// +52 f32x3 second position | +64 f32x3 angles over the trunk radius
+constexpr uint32_t FelledTreeRequestSize = 76;
+
 // What terrain editing calls outside the world model. Every hook may be
 // empty; an empty hook does nothing (and a missing query answers no).
 struct TerrainEditServices {

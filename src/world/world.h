@@ -301,6 +301,11 @@ public:
                            const TerrainChangeMap* map);
     float GetPendingWater(int32_t sectorIndex, int32_t cellX, int32_t cellZ,
                           const TerrainChangeMap* map);
+    // Request 38: where and how a felled tree's trunk lies. Only once the
+    // client has entered the world; false otherwise, for an unknown species
+    // or a sector outside the grid. Sets the record's reported flag and
+    // hands the request to terrainEdit.send.
+    bool SendFelledTree(int32_t sectorIndex, const YFelledTree& tree, YFelledTreeRecord& record);
     // --- end of terrain editing and change maps ---
 
     // --- terrain patch grid ---

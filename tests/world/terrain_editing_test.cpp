@@ -684,3 +684,49 @@ TEST_F(TerrainEditing, HeightRangeOnTheRing)
         EXPECT_NEAR(world.GetHeightRangeAround(kCentre, 5, 5, c.d), c.range, 1e-5f) << c.d;
     EXPECT_NEAR(world.GetRingAverageHeight(kCentre, 4, 4, 3), 10.0f, 1e-5f);
 }
+
+TEST_F(TreeMessages, FelledTreeIsReportedOnlyInTheWorldWithItsGroundAndAngles)
+{
+    FillGround(25);
+    world.placementPlayer.position.yaw = 0.7f;
+    YFelledTree tree;
+    tree.x = 5.5f;
+    tree.z = 7.25f;
+    tree.species = 3;
+    tree.height = 10.0f;
+    YFelledTreeRecord record;
+    EXPECT_FALSE(world.SendFelledTree(kCentre, tree, record)) << "not entered the world yet";
+    EXPECT_FALSE(record.reported);
+
+    clientState.SetEnteredWorld(true);
+    YFelledTree unknown = tree;
+    unknown.species = 4;
+    EXPECT_FALSE(world.SendFelledTree(kCentre, unknown, record));
+    EXPECT_FALSE(world.SendFelledTree(kCentre + 5 * kW, tree, record)) << "sector outside the grid";
+    EXPECT_TRUE(sent.empty());
+
+    ASSERT_TRUE(world.SendFelledTree(kCentre, tree, record));
+    EXPECT_TRUE(record.reported);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::vector<uint8_t>& m = sent[0];
+    ASSERT_EQ(m.size(), FelledTreeRequestSize);
+    ByteReader r(m.data(), m.size());
+    EXPECT_EQ(r.U16(), 38);
+    EXPECT_EQ(r.U16(), 0);
+    EXPECT_EQ(r.U32(), FelledTreeRequestSize);
+    EXPECT_EQ(r.U32(), 0u);
+    EXPECT_EQ(r.U32(), static_cast<uint32_t>(kCentre));
+    EXPECT_EQ(r.I32(), 5);
+    EXPECT_EQ(r.I32(), 7);
+    EXPECT_EQ(r.U8(), 3);
+    r.Skip(3);
+    const float trunkRadius = 1.0f * 10.0f * 0.3048f;
+    const float expected[] = {5.5f, 2.5f, 7.25f,  // base on the ground
+                              0.0f, 0.7f, 0.0f,   // flat ground, the player's yaw
+                              5.5f, 2.5f - 0.1f * trunkRadius, 7.25f,
+                              0.0f, 0.0f, 0.0f};
+    for (float value : expected)
+        EXPECT_NEAR(r.F32(), value, 1e-5f);
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.Remaining(), 0u);
+}
