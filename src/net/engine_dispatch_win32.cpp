@@ -4,75 +4,15 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "net/chat_texts.h"
+#include "net/engine_cases.h"
+#include "net/message_fields.h"
 #include "net/receive_routes.h"
 #include "net/socket.h"
 #include "world/world.h"
 
-#include <array>
-
 namespace {
 
-using Case = void (*)(YorvuEngine& engine, const uint8_t* message, uint32_t size);
-
-YPosition ReadPosition(ByteReader& reader)
-{
-    YPosition position;
-    position.sector = reader.I32();
-    position.x = reader.F32();
-    position.y = reader.F32();
-    position.z = reader.F32();
-    position.pitch = reader.F32();
-    position.yaw = reader.F32();
-    position.roll = reader.F32();
-    return position;
-}
-
-// Field reads of a message whose length the dispatcher has checked; a text
-// field is cut at the message's end.
-class Fields {
-public:
-    Fields(const uint8_t* message, uint32_t size) : m_message(message), m_size(size) {}
-
-    int32_t I(size_t at) const { return At(at).I32(); }
-    uint32_t U(size_t at) const { return At(at).U32(); }
-    float F(size_t at) const { return At(at).F32(); }
-    uint8_t B(size_t at) const { return At(at).U8(); }
-    YPosition Position(size_t at) const
-    {
-        ByteReader reader = At(at);
-        return ReadPosition(reader);
-    }
-    YTextShort Short(size_t at, size_t field) const
-    {
-        YTextShort text;
-        At(at).Text(text, Field(at, field));
-        return text;
-    }
-    YTextLong Long(size_t at, size_t field) const
-    {
-        YTextLong text;
-        At(at).Text(text, Field(at, field));
-        return text;
-    }
-    const uint8_t* Data(size_t at) const { return at <= m_size ? m_message + at : nullptr; }
-    uint32_t Size() const { return m_size; }
-
-private:
-    ByteReader At(size_t at) const
-    {
-        ByteReader reader(m_message, m_size);
-        reader.Seek(at);
-        return reader;
-    }
-    size_t Field(size_t at, size_t field) const
-    {
-        const size_t left = at < m_size ? m_size - at : 0;
-        return field < left ? field : left;
-    }
-
-    const uint8_t* m_message;
-    uint32_t m_size;
-};
+using Fields = YMessageFields;
 
 uint32_t LocalPlayerId(const YorvuEngine& engine) { return engine.player != nullptr ? engine.player->id : 0; }
 
@@ -507,13 +447,11 @@ void CharacterSnapshot(YorvuEngine& engine, const uint8_t* message, uint32_t siz
     }
 }
 
-using CaseTable = std::array<Case, MaxMessageId + 1>;
-
 // The cases built so far; the rows of dispatch_table.cpp name the handler
 // every other id reaches.
-CaseTable BuildCases()
+YEngineCaseTable BuildCases()
 {
-    CaseTable cases{};
+    YEngineCaseTable cases{};
     cases[16] = EnterGame;
     cases[29] = EnterWorld;
     cases[31] = WorldReady;
@@ -577,6 +515,8 @@ CaseTable BuildCases()
     cases[142] = Whole<&YorvuEngine::ServerReviveLocations>;
     cases[198] = Whole<&YorvuEngine::ServerInfirmaryStatus>;
     cases[205] = Whole<&YorvuEngine::ServerStableOpen>;
+    AddCharacterCases(cases);
+    AddObjectCases(cases);
     return cases;
 }
 
@@ -584,7 +524,7 @@ CaseTable BuildCases()
 
 void DispatchToEngine(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
-    static const CaseTable cases = BuildCases();
+    static const YEngineCaseTable cases = BuildCases();
     ByteReader reader(message, size);
     const uint16_t id = reader.U16();
     if (reader.Ok() && id <= MaxMessageId && cases[id] != nullptr) {

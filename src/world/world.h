@@ -207,6 +207,15 @@ public:
     // --- object collision, snapshots and falling trees ---
     // --- end of object collision, snapshots and falling trees ---
 
+    // --- segment queries and the water line ---
+    // --- end of segment queries and the water line ---
+
+    // --- server messages: characters ---
+    // --- end of server messages: characters ---
+
+    // --- server messages: objects, inventory and containers ---
+    // --- end of server messages: objects, inventory and containers ---
+
     // --- placement and construction checks ---
     // Heights things stand on, the ground's slope under an object and the
     // object-above test. The player's values come from placementPlayer.
@@ -494,6 +503,15 @@ public:
     // and the sector's access lock. Null finds nothing.
     YObject* (*sectorObjectLookup)(YorvuSector& sector, uint32_t id) = nullptr;
     // --- end of members: object collision, snapshots and falling trees ---
+
+    // --- members: segment queries and the water line ---
+    // --- end of members: segment queries and the water line ---
+
+    // --- members: server messages: characters ---
+    // --- end of members: server messages: characters ---
+
+    // --- members: server messages: objects, inventory and containers ---
+    // --- end of members: server messages: objects, inventory and containers ---
 
     // --- members: placement and construction checks ---
     // The grid sectors' objects by slot, kept with the slots (main thread

@@ -1,0 +1,3 @@
+#include "net/engine_cases.h"
+
+void AddObjectCases(YEngineCaseTable&) {}
