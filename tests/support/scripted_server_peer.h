@@ -78,6 +78,9 @@ public:
     // Closes the peer's side of the connection.
     ScriptedServerPeer& Close(int connection);
     ScriptedServerPeer& Wait(int milliseconds);
+    // Waits until the condition (called on the peer's thread) holds: a step
+    // that follows the client's own progress, such as a frame step.
+    ScriptedServerPeer& WaitUntil(std::function<bool()> condition);
 
     // Listens and starts the script. False when the port cannot be opened
     // (Finish then reports why).

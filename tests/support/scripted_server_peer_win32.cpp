@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 // Waits are cut into slices so a stop request is seen quickly.
 constexpr int SliceMs = 20;
 
-enum class StepKind { Timeout, Accept, Expect, ExpectClosed, Send, SendRaw, Close, Wait };
+enum class StepKind { Timeout, Accept, Expect, ExpectClosed, Send, SendRaw, Close, Wait, WaitUntil };
 
 struct Step {
     StepKind kind = StepKind::Wait;
@@ -28,6 +28,7 @@ struct Step {
     ScriptedServerPeer::Predicate predicate;
     MessageBytes bytes;
     int milliseconds = 0;
+    std::function<bool()> condition;  // WaitUntil
     const char* note = "";  // why a Send step cannot be sent, when it cannot
 
     std::string Describe() const
@@ -50,6 +51,8 @@ struct Step {
             return "Close" + on;
         case StepKind::Wait:
             return "Wait(" + std::to_string(milliseconds) + " ms)";
+        case StepKind::WaitUntil:
+            return "WaitUntil";
         }
         return "unknown step";
     }
@@ -348,6 +351,19 @@ struct ScriptedServerPeer::Impl {
             }
             return true;
         }
+        case StepKind::WaitUntil:
+            while (!step.condition()) {
+                if (stop) {
+                    why = IoText(IoResult::Stopped);
+                    return false;
+                }
+                if (Clock::now() >= deadline) {
+                    why = IoText(IoResult::TimedOut);
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(SliceMs));
+            }
+            return true;
         case StepKind::Accept:
             return Connection(step.connection, deadline, s, why);
         case StepKind::Expect: {
@@ -527,6 +543,15 @@ ScriptedServerPeer& ScriptedServerPeer::Wait(int milliseconds)
     Step step;
     step.kind = StepKind::Wait;
     step.milliseconds = std::max(0, milliseconds);
+    m_impl->Add(std::move(step));
+    return *this;
+}
+
+ScriptedServerPeer& ScriptedServerPeer::WaitUntil(std::function<bool()> condition)
+{
+    Step step;
+    step.kind = StepKind::WaitUntil;
+    step.condition = std::move(condition);
     m_impl->Add(std::move(step));
     return *this;
 }

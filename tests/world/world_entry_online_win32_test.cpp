@@ -1,0 +1,254 @@
+// Online world entry against the scripted server peer: the login creates the
+// world, the enter-world message starts the loader, the loader asks for the
+// sector contents, the world-ready message ends the load; then the server
+// edits the terrain of the live world and relocates the player.
+#include "core/alert_list.h"
+#include "core/engine.h"
+#include "core/error_reporter.h"
+#include "entities/player.h"
+#include "net/message_frame.h"
+#include "net/socket.h"
+#include "platform/steam_api.h"
+#include "render/renderer.h"
+#include "support/scripted_server_peer.h"
+#include "world/world.h"
+#include "world/world_constants.h"
+#include "world/world_test_support.h"
+#include "world/zone_test_files.h"
+
+#include "net/net_test_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t PlayerId = 4711;
+constexpr int32_t PlayerSector = 3281;
+
+// 29: +12 player id, +16 position, +44 unused, +48/+52 the real time.
+MessageBytes EnterWorld(uint32_t playerId, int32_t sector, float x, float y, float z)
+{
+    ByteWriter w;
+    w.U32(playerId).I32(sector).F32(x).F32(y).F32(z).F32(0.0f).F32(0.0f).F32(0.0f);
+    w.U32(0).U32(1700000000u).U32(0);
+    return BuildMessage(29, w);
+}
+
+// 137: +12 character id, +16 after-death flag, +20 sector, +24 x, y, z.
+MessageBytes Relocate(uint32_t id, uint8_t afterDeath, int32_t sector, float x, float y, float z)
+{
+    ByteWriter w;
+    w.U32(id).U8(afterDeath).Zeros(3).I32(sector).F32(x).F32(y).F32(z);
+    return BuildMessage(137, w);
+}
+
+// 43: +12 sector, +16 count, +18 layer, then (x, z, level) triples.
+MessageBytes GroundLevels(int32_t sector, uint32_t x, uint32_t z, float level)
+{
+    ByteWriter w;
+    w.I32(sector).U16(1).U8(0).U8(0).U32(x).U32(z).F32(level);
+    return BuildMessage(43, w);
+}
+
+// A 16-byte request of the player: +12 the player's id.
+ScriptedServerPeer::Predicate FromPlayer(uint16_t id)
+{
+    return [id](const MessageBytes& m) { return m == BuildMessage(id, ByteWriter().U32(PlayerId)); };
+}
+
+class OnlineEntry : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 0), &data);
+    }
+    static void TearDownTestSuite()
+    {
+        SteamAPI_Shutdown();
+        SteamLayerConfigure(nullptr);
+        WSACleanup();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureZoneArchive());
+        ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
+        SteamAPI_Shutdown();
+        ASSERT_TRUE(SteamLayerConfigure("ticket=00112233\nticket_result=ok\n"));
+        ASSERT_TRUE(SteamAPI_Init());
+        YorvuEngine& e = Engine();
+        savedOptions = e.options;
+        e.options.offlineMode = false;
+        e.options.gmMode = false;
+        e.keepAliveWaitMs = 30000;
+        TextCopy(e.serverAddress, "127.0.0.1");
+        TextCopy(e.passwordSalt, "t3st-salt-12");
+        if (e.player == nullptr)
+            e.player = new YorvuPlayer(0);
+        if (e.renderer == nullptr) {
+            ownRenderer = new DXRenderer();
+            ownRenderer->device = SharedTestDevice();
+            e.renderer = ownRenderer;
+        }
+        if (e.alertList == nullptr) {
+            ownAlerts = new AlertList(800, 600);
+            e.alertList = ownAlerts;
+        }
+        e.clientState.SetConnectionState(0);
+    }
+
+    void TearDown() override
+    {
+        YorvuEngine& e = Engine();
+        if (e.socket != nullptr) {
+            e.clientState.SetConnectionState(YClientState::ConnectionLost);
+            e.CloseConnections(false);
+        }
+        e.DestroyWorld();
+        e.clientState.SetConnectionState(0);
+        e.clientState.SetLoading(false);
+        e.clientState.SetWorldLoaded(false);
+        e.clientState.SetWorldReady(false);
+        e.clientState.SetEnteredWorld(false);
+        e.clientState.ClearWorldLoadRequest();
+        e.clientState.TakeScreenModeRequest();
+        e.options = savedOptions;
+        if (ownRenderer != nullptr) {
+            e.renderer = nullptr;
+            ownRenderer->device = nullptr;
+            delete ownRenderer;
+        }
+        if (ownAlerts != nullptr) {
+            e.alertList = nullptr;
+            delete ownAlerts;
+        }
+        SectorSize = 512.0f;
+        SectorUnits = 512;
+        WorldWidth = 80;
+    }
+
+    // The login up to the character screen, then the script of the test.
+    static void Login(ScriptedServerPeer& peer)
+    {
+        ASSERT_TRUE(peer.Start());
+        Engine().serverPort = peer.Port();
+        ASSERT_TRUE(Engine().Play());
+        SteamAPI_RunCallbacks();
+    }
+
+    // The frame's part of an entry: waits for the loading flag, runs the
+    // loader step until it reports, then finishes the entry. False after ten
+    // seconds.
+    static bool EnterAsTheFrameDoes()
+    {
+        YorvuEngine& e = Engine();
+        if (!WaitFor([&] { return e.clientState.IsLoading(); }, 5000))
+            return false;
+        for (int i = 0; i < 1000; ++i) {
+            if (e.StartWorldLoader()) {
+                e.clientState.SetLoading(false);
+                e.clientState.SetWorldLoaded(false);
+                return e.FinishEnteringWorld();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    GameOptions savedOptions;
+    AlertList* ownAlerts = nullptr;
+    DXRenderer* ownRenderer = nullptr;
+    ReportCapture reports;
+};
+
+} // namespace
+
+TEST_F(OnlineEntry, EnterWorldLoadsTheGridAsksForItsContentsAndEntersOnWorldReady)
+{
+    ScriptedServerPeer peer;
+    peer.Timeout(10000)
+        .Expect(6)
+        .Send(LoginReply(0))
+        .Accept(2)
+        .Expect(18)
+        .Send(EnterWorld(PlayerId, PlayerSector, 10.0f, 3.0f, 20.0f))
+        .Expect(34, FromPlayer(34))
+        .Send(BuildMessage(31))
+        .Expect(30, FromPlayer(30))
+        .WaitUntil([] { return Engine().clientState.IsWorldReady(); })
+        // The server edits the ground of the player's sector at its west
+        // edge: the neighbour's last cell takes that corner.
+        .Send(GroundLevels(PlayerSector, 0, 20, 12.5f));
+    Login(peer);
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.world, nullptr) << "the login creates the world";
+    ASSERT_TRUE(EnterAsTheFrameDoes());
+    ASSERT_TRUE(peer.Finish());
+
+    EXPECT_EQ(e.player->id, PlayerId);
+    EXPECT_EQ(e.player->position.sector, PlayerSector);
+    EXPECT_EQ(e.player->position.x, 10.0f);
+    EXPECT_TRUE(e.clientState.HasEnteredWorld());
+    EXPECT_TRUE(e.clientState.IsWorldReady());
+    e.clientState.TakeScreenModeRequest();
+    EXPECT_EQ(e.clientState.GetTakenScreenMode(), 1);
+
+    YorvuWorld& world = *e.world;
+    ASSERT_NE(world.sectors[4], nullptr);
+    EXPECT_EQ(world.sectors[4]->sectorIndex, PlayerSector);
+    EXPECT_EQ(world.sectors[3]->sectorIndex, PlayerSector - 1);
+
+    // The edit arrives on the terrain worker: wait for it, then read both
+    // sides of the seam.
+    ASSERT_TRUE(WaitFor([&] { return world.GetTerrainHeightXZ(PlayerSector, 0.0f, 20.0f) == 12.5f; }, 3000));
+    const float h00 = world.GetTerrainHeightXZ(PlayerSector - 1, 511.0f, 20.0f);
+    EXPECT_FLOAT_EQ(world.GetTerrainHeightXZ(PlayerSector - 1, 511.5f, 20.0f), (h00 + 12.5f) / 2.0f);
+}
+
+TEST_F(OnlineEntry, RelocationRebuildsTheWorldAroundTheNewPlace)
+{
+    ScriptedServerPeer peer;
+    peer.Timeout(10000)
+        .Expect(6)
+        .Send(LoginReply(0))
+        .Accept(2)
+        .Expect(18)
+        .Send(EnterWorld(PlayerId, PlayerSector, 10.0f, 3.0f, 20.0f))
+        .Expect(34, FromPlayer(34))
+        .Send(BuildMessage(31))
+        .Expect(30, FromPlayer(30))
+        .WaitUntil([] { return Engine().clientState.IsWorldReady(); })
+        .Send(Relocate(PlayerId, 0, PlayerSector - 81, 100.0f, 4.0f, 200.0f))
+        .Expect(28, FromPlayer(28))
+        .Expect(34, FromPlayer(34))
+        .Send(BuildMessage(31))
+        .Expect(30, FromPlayer(30));
+    Login(peer);
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(EnterAsTheFrameDoes());
+
+    // The relocation is dispatched on the receiving thread and asks the
+    // frame for a reload.
+    ASSERT_TRUE(WaitFor([&] { return e.clientState.GetWorldLoadRequest() == 1; }, 3000));
+    e.ReloadWorldBegin();
+    EXPECT_FALSE(e.clientState.IsWorldReady());
+    ASSERT_TRUE(WaitFor([&] { return e.clientState.GetWorldLoadRequest() == 3; }, 3000));
+    EXPECT_TRUE(e.ReloadWorldEnd());
+    ASSERT_TRUE(peer.Finish());
+
+    EXPECT_TRUE(e.clientState.IsWorldReady());
+    EXPECT_EQ(e.clientState.GetWorldLoadRequest(), 0);
+    EXPECT_EQ(e.player->position.sector, PlayerSector - 81);
+    EXPECT_EQ(e.player->position.x, 100.0f);
+    ASSERT_NE(e.world->sectors[4], nullptr);
+    EXPECT_EQ(e.world->sectors[4]->sectorIndex, PlayerSector - 81);
+    EXPECT_EQ(e.world->sectors[0]->sectorIndex, PlayerSector - 81 - 81);
+}
