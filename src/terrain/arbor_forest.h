@@ -1,6 +1,8 @@
 // The tree forest manager and its tree models.
 #pragma once
 
+#include "core/critical_section.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +47,9 @@ public:
     DXArborForestCallbacks* callbacks = nullptr;
     DXArborSettings settings;
     std::vector<DXArbor*> trees;
+    // Held while sector forests are added or changed; the world takes it
+    // before its own locks when it adds trees.
+    YCriticalSection lock;
 };
 
 // Selects the tree runtime's coordinate system.

@@ -14,6 +14,7 @@
 #include "terrain/terrain_context.h"
 #include "world/world.h"
 #include "world/world_messages.h"
+#include "world/world_services.h"
 
 #include <windows.h>
 #include <process.h>
@@ -214,6 +215,7 @@ uint32_t YorvuEngine::WorldLoaderThread(void* parameter)
         engine.loaderFailed = true;
         return 0;
     }
+    ConnectWorldServices(engine, *world);
     if (!offline) {
         ClearAndShow(engine, "Loading Sectors", 0);
         SendPlayerRequest(engine, SectorContentsRequestId);

@@ -186,12 +186,15 @@ TEST_F(OnlineEntry, EnterWorldLoadsTheGridAsksForItsContentsAndEntersOnWorldRead
         .WaitUntil([] { return Engine().clientState.IsWorldReady(); })
         // The server edits the ground of the player's sector at its west
         // edge: the neighbour's last cell takes that corner.
-        .Send(GroundLevels(PlayerSector, 0, 20, 12.5f));
+        .Send(GroundLevels(PlayerSector, 0, 20, 12.5f))
+        // A surface brush of the player is a request, not a local change.
+        .Expect(42, [](const MessageBytes& m) {
+            return m == BuildMessage(42, ByteWriter().I32(PlayerSector).U16(1).U8(0).U8(0).U32(10).U32(30).U32(7));
+        });
     Login(peer);
     YorvuEngine& e = Engine();
     ASSERT_NE(e.world, nullptr) << "the login creates the world";
     ASSERT_TRUE(EnterAsTheFrameDoes());
-    ASSERT_TRUE(peer.Finish());
 
     EXPECT_EQ(e.player->id, PlayerId);
     EXPECT_EQ(e.player->position.sector, PlayerSector);
@@ -211,6 +214,14 @@ TEST_F(OnlineEntry, EnterWorldLoadsTheGridAsksForItsContentsAndEntersOnWorldRead
     ASSERT_TRUE(WaitFor([&] { return world.GetTerrainHeightXZ(PlayerSector, 0.0f, 20.0f) == 12.5f; }, 3000));
     const float h00 = world.GetTerrainHeightXZ(PlayerSector - 1, 511.0f, 20.0f);
     EXPECT_FLOAT_EQ(world.GetTerrainHeightXZ(PlayerSector - 1, 511.5f, 20.0f), (h00 + 12.5f) / 2.0f);
+
+    uint8_t before = 0;
+    world.GetTerrainHeightXZ(PlayerSector, 10.0f, 30.0f, &before);
+    world.SurfaceBrush(PlayerSector, 10, 30, 1, 7, false);
+    ASSERT_TRUE(peer.Finish());
+    uint8_t after = 0;
+    world.GetTerrainHeightXZ(PlayerSector, 10.0f, 30.0f, &after);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(OnlineEntry, RelocationRebuildsTheWorldAroundTheNewPlace)

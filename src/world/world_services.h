@@ -1,0 +1,11 @@
+// The engine's services that a world calls back: requests to the server,
+// the client state, the forest's lock and the game data's tree species.
+#pragma once
+
+class YorvuEngine;
+class YorvuWorld;
+
+// Sets the world's hooks to this engine's objects. The world loader calls it
+// once the world is initialised (the forest exists); the hooks read the
+// engine's socket at each call, so a later login or logout needs no new call.
+void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world);
