@@ -22,10 +22,12 @@
 
 #include <winsock2.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -173,6 +175,17 @@ protected:
 
 TEST_F(OnlineEntry, EnterWorldLoadsTheGridAsksForItsContentsAndEntersOnWorldReady)
 {
+    // The render side of the terrain is not the world's: the test records
+    // the areas queued for it before the server's edit is let through.
+    struct Area {
+        int32_t sector, x, z, width, depth;
+        bool operator==(const Area& o) const
+        {
+            return sector == o.sector && x == o.x && z == o.z && width == o.width && depth == o.depth;
+        }
+    };
+    std::vector<Area> queued;
+    std::atomic<bool> recording{false};
     ScriptedServerPeer peer;
     peer.Timeout(10000)
         .Expect(6)
@@ -183,7 +196,7 @@ TEST_F(OnlineEntry, EnterWorldLoadsTheGridAsksForItsContentsAndEntersOnWorldRead
         .Expect(34, FromPlayer(34))
         .Send(BuildMessage(31))
         .Expect(30, FromPlayer(30))
-        .WaitUntil([] { return Engine().clientState.IsWorldReady(); })
+        .WaitUntil([&recording] { return recording.load(); })
         // The server edits the ground of the player's sector at its west
         // edge: the neighbour's last cell takes that corner.
         .Send(GroundLevels(PlayerSector, 0, 20, 12.5f))
@@ -208,12 +221,20 @@ TEST_F(OnlineEntry, EnterWorldLoadsTheGridAsksForItsContentsAndEntersOnWorldRead
     ASSERT_NE(world.sectors[4], nullptr);
     EXPECT_EQ(world.sectors[4]->sectorIndex, PlayerSector);
     EXPECT_EQ(world.sectors[3]->sectorIndex, PlayerSector - 1);
+    world.terrainEdit.queueHeightChange = [&queued](int32_t sector, int32_t x, int32_t z, int32_t width,
+                                                    int32_t depth) {
+        queued.push_back({sector, x, z, width, depth});
+    };
+    recording = true;
 
     // The edit arrives on the terrain worker: wait for it, then read both
     // sides of the seam.
     ASSERT_TRUE(WaitFor([&] { return world.GetTerrainHeightXZ(PlayerSector, 0.0f, 20.0f) == 12.5f; }, 3000));
     const float h00 = world.GetTerrainHeightXZ(PlayerSector - 1, 511.0f, 20.0f);
     EXPECT_FLOAT_EQ(world.GetTerrainHeightXZ(PlayerSector - 1, 511.5f, 20.0f), (h00 + 12.5f) / 2.0f);
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0].sector, PlayerSector);
+    EXPECT_EQ(queued[1], (Area{PlayerSector - 1, 511, 0, 1, 512})) << "the neighbour's seam column";
 
     uint8_t before = 0;
     world.GetTerrainHeightXZ(PlayerSector, 10.0f, 30.0f, &before);
