@@ -262,6 +262,18 @@ public:
     void RefreshPetsPanel();
     void RefreshStablesPanel();
     void UpdatePetControlPanel();
+    // Windows that show the local player's records (panels/hud/,
+    // panels/character/, panels/social/); not built yet, so they do nothing.
+    void ClearInventoryPanel() {}
+    void RefreshInventoryPanels() {}
+    void RefreshStatsPanel() {}
+    void RefreshStatUses() {}
+    void RefreshSkillValues() {}
+    void FillCraftsBars() {}
+    void RefreshSocialList(int32_t) {}
+    // The revive window's open and active flags cleared, without its close
+    // actions.
+    void ClearRevivePanelFlags() {}
     // Per-frame updates of the windows that follow a selection (panels/).
     void UpdateCraftSearch2021();
     void UpdateCraftDetails();

@@ -3,9 +3,26 @@
 // Header only (inline members), so the portable world code can read it.
 #pragma once
 
+#include "core/bounding_volume.h"
+#include "core/text.h"
+#include "data/condition_table.h"
 #include "world/position.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+// The values an animation was last started with (the animation layer plays
+// it from these).
+struct YCharacterAnimationPlay {
+    int32_t animation = 0;
+    int32_t loops = 0;
+    bool hold = false;
+    float timeScale = 1.0f;
+    float fadeIn = 0.0f;
+    float fadeOut = 0.0f;
+    int32_t startFrame = 0;
+};
 
 class YorvuCreature {
 public:
@@ -32,4 +49,89 @@ public:
     uint32_t movementBlock = 0;
     // The value the snapshot playback blends between snapshots.
     float blendedValue = 0.0f;
+
+    // From the spawn message.
+    int32_t classId = 0;
+    int32_t kind = 0;
+    int32_t creatureClass = 0;     // 50000: human
+    YTextShort name;
+    YTextShort modelName;
+    YTextShort displayName;
+    float scale = 1.0f;
+    float reach = 0.0f;
+    uint8_t hidden = 0;
+    // Box around the feet (half extents from the spawn message), and that
+    // box in the sector's frame at the current position (ComputeWorldBounds).
+    YBoundingVolume box;
+    YBoundingVolume worldBox;
+
+    // Riding: the mount this creature rides and the rider it carries (0:
+    // none).
+    uint32_t mountId = 0;
+    int32_t mountKind = 0;
+    uint32_t riderId = 0;
+    // Set when a movement snapshot arrived for it.
+    uint8_t snapshotReceived = 0;
+
+    // Gauges: eight {maximum, current} pairs, the gauge value and age.
+    float gauges[8][2] = {};
+    float gaugeValue = 0.0f;
+    uint16_t age = 0;
+    // Creature status (message 56).
+    float health[2] = {};        // maximum, current
+    float energy[2] = {};
+    float nourishment[2] = {};
+    float hydration[2] = {};
+    float attitude = 0.0f;       // the server's value + 50
+    int32_t petOrder = 0;
+    int32_t targetId = 0;
+    float threat = 0.0f;
+    float aggro = 0.0f;
+    int32_t statusValue = 0;
+    float distance = 0.0f;
+    // Pet owner.
+    int32_t petOwnerId = 0;
+    YTextShort petOwnerName;
+    // Group (tribe) id, name and title.
+    int32_t groupId = 0;
+    YTextShort groupName;
+    YTextShort groupTitle;
+    ConditionTable conditions;
+    uint8_t mode = 0;
+
+    // Collapse: the two countdowns (seconds) and the flag set when the first
+    // ran out.
+    float countdowns[2] = {};
+    uint8_t countdownEnded = 0;
+
+    // Animation state as the animation layer takes it up.
+    int32_t playingAnimation = 0;
+    YCharacterAnimationPlay lastPlay;
+    int32_t stoppedAnimationKey = 0;
+    uint8_t actionAnimation = 0;   // an action animation plays
+    uint8_t holdRequested = 0;     // a looping animation is held
+    int32_t actionCount = 0;
+    int32_t actionTargetClass = 0;
+    // Effects attached to the creature (the effects layer's count).
+    int32_t effectCount = 0;
+
+    // worldBox from box: moved to the position, widened on x and z to the
+    // box's largest horizontal reach so that any heading fits. An empty box
+    // gives the point of the position.
+    void ComputeWorldBounds()
+    {
+        float r = 0.0f;
+        float low = 0.0f;
+        float high = 0.0f;
+        if (box.minimum.x <= box.maximum.x && box.minimum.y <= box.maximum.y &&
+            box.minimum.z <= box.maximum.z) {
+            const float reachX = std::max(std::fabs(box.minimum.x), std::fabs(box.maximum.x));
+            const float reachZ = std::max(std::fabs(box.minimum.z), std::fabs(box.maximum.z));
+            r = std::max(reachX, reachZ);
+            low = box.minimum.y;
+            high = box.maximum.y;
+        }
+        worldBox.SetFromPoints(YVector3(position.x - r, position.y + low, position.z - r),
+                               YVector3(position.x + r, position.y + high, position.z + r));
+    }
 };

@@ -56,4 +56,9 @@ public:
     explicit YorvuCircleSelection(IDirect3DDevice9* device);
     virtual ~YorvuCircleSelection();
     virtual void Update(float frameSeconds);
+    // Forgets the marked target.
+    void Clear() { creature = nullptr; }
+
+    // The creature the circle marks; null when none.
+    void* creature = nullptr;
 };

@@ -68,8 +68,8 @@ constexpr Case Cases[] = {
     {50, H, 16, "dispatcher: object batch"},
     {51, H, 16, "YorvuWorld::ServerObjectDelete"},
     {53, E, 32, "YorvuWorld::SetEntityLight"},
-    {54, E, 21, "YorvuWorld::SetCharacterEffect"},
-    {55, E, 16, "YorvuWorld::ServerReseatObjects"},
+    {54, E, 24, "YorvuWorld::SetCharacterEffect"},
+    {55, E, 44, "YorvuWorld::ServerReseatObjects"},
     {144, E, 108, "YorvuEngine::ServerUseMenu"},
     {182, N, 860, "YorvuEngine::ServerItemName"},
     // Inventory and containers

@@ -52,6 +52,9 @@ void TimedChatLine(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     const YTextLong text = f.Long(80, 1024);
     YTextLong line;
     BuildChatLine(time.c_str(), sender.c_str(), recipient.c_str(), f.U(12), text.c_str(), line);
+    if (recipient.IsEmpty() && f.U(12) == WhisperChatType && engine.player != nullptr) {
+        engine.player->lastWhisperer = sender.c_str();
+    }
     engine.AddChatLine(line, f.I(12));
 }
 
@@ -107,13 +110,6 @@ void StatPoints(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     engine.ServerStatPoints(Fields(message, size).I(12));
 }
 
-void Conditions(YorvuEngine& engine, const uint8_t*, uint32_t)
-{
-    if (engine.clientState.worldReady.load()) {
-        engine.RefreshBuffsPanel();
-    }
-}
-
 void EntityPanel(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
@@ -129,8 +125,14 @@ void EntityLabel(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 void Skill(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
+    if (engine.player != nullptr) {
+        engine.player->SetSkill(f.I(12), f.F(20), f.I(16), f.B(24), f.I(28), f.I(32));
+    }
     engine.ServerSchemesChanged(f.I(12));
     engine.ServerCookSkill();
+    if (f.B(36) != 0) {
+        engine.RefreshSkillValues();
+    }
 }
 
 void CookBook(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -143,6 +145,12 @@ void CookBook(YorvuEngine& engine, const uint8_t* message, uint32_t size)
         engine.ServerCookBookBegin();
     } else if (f.B(21) != 0) {
         engine.ServerCookBookFill(f.I(16), f.I(12));
+    } else {
+        uint8_t recipe[YRecipe::RecordSize] = {};
+        for (size_t i = 0; i < YRecipe::RecordSize; ++i) {
+            recipe[i] = f.B(24 + i);
+        }
+        engine.player->AddRecipe(recipe, f.Short(104, 32));
     }
 }
 
@@ -152,7 +160,13 @@ void SetUse(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     engine.UpdateSetUsePanel(f.I(12), f.I(16), 1, f.B(20));
 }
 
-void CookDone(YorvuEngine& engine, const uint8_t*, uint32_t) { engine.RefreshCookPanel(); }
+void CookDone(YorvuEngine& engine, const uint8_t*, uint32_t)
+{
+    if (engine.player != nullptr) {
+        engine.player->craftRequestPending = 0;
+    }
+    engine.RefreshCookPanel();
+}
 
 void BuildingList(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
@@ -299,14 +313,32 @@ void Trade(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     }
 }
 
-void PetList(YorvuEngine& engine, const uint8_t*, uint32_t)
+// Id 165: the dispatcher has checked the count at +12 against the bytes.
+void PetList(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
+    const Fields f(message, size);
+    if (engine.player != nullptr) {
+        engine.player->ClearPets();
+        const uint32_t count = f.U(12);
+        for (uint32_t i = 0; i < count && f.Left(16 + 220 * static_cast<size_t>(i)) >= 220; ++i) {
+            const size_t at = 16 + 220 * static_cast<size_t>(i);
+            engine.player->AddPet(f.I(at), f.I(at + 4), f.I(at + 8), f.I(at + 12), f.B(at + 16), f.I(at + 20),
+                                  f.B(at + 24), f.Short(at + 25, 64), f.Short(at + 89, 64), f.Short(at + 153, 64));
+        }
+    }
     engine.RefreshPetsPanel();
     engine.RefreshStablesPanel();
     engine.UpdatePetControlPanel();
 }
 
-void PetState(YorvuEngine& engine, const uint8_t*, uint32_t) { engine.UpdatePetControlPanel(); }
+void PetState(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (engine.player != nullptr) {
+        engine.player->SetPetState(f.I(12), f.I(16));
+    }
+    engine.UpdatePetControlPanel();
+}
 
 void Vendor(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
@@ -353,13 +385,6 @@ void VendorItem(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     }
 }
 
-uint32_t U32At(const uint8_t* message, uint32_t size, size_t offset)
-{
-    ByteReader reader(message, size);
-    reader.Seek(offset);
-    return reader.U32();
-}
-
 // Id 16: the local player's record. Releases the character-select players
 // first; the shared character models stay with the world.
 void EnterGame(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -368,30 +393,61 @@ void EnterGame(YorvuEngine& engine, const uint8_t* message, uint32_t size)
         delete slot;
         slot = nullptr;
     }
+    engine.ClearInventoryPanel();
     YorvuPlayer* player = engine.player;
     if (player == nullptr) {
         return;
     }
-    ByteReader reader(message, size);
-    reader.Seek(16);
-    reader.Text(player->name, 32);
-    reader.Seek(4464);
-    YPosition position;
-    position.sector = reader.I32();
-    position.x = reader.F32();
-    position.y = reader.F32();
-    position.z = reader.F32();
-    position.pitch = reader.F32();
-    position.yaw = reader.F32();
-    position.roll = reader.F32();
-    const float scale = reader.F32();
-    if (!reader.Ok()) {
-        return;
+    const Fields f(message, size);
+    // Appearance values by their place in the record; the rest keep their
+    // defaults.
+    struct AppearanceField {
+        size_t at;
+        int32_t value;
+    };
+    constexpr AppearanceField AppearanceFields[] = {{48, 0},  {52, 1},  {56, 2},  {64, 6},  {68, 5},  {72, 7},
+                                                    {76, 8},  {80, 9},  {84, 3},  {88, 11}, {92, 16}, {96, 17}};
+    CharacterAppearance appearance;
+    for (const AppearanceField& field : AppearanceFields) {
+        appearance.values[field.value] = f.I(field.at);
     }
+    // The stats travel as pairs in the order 0, 1, 2, 3, 4, 6, 7, 5.
+    constexpr int32_t StatOrder[YorvuPlayer::StatCount] = {0, 1, 2, 3, 4, 6, 7, 5};
+
+    player->name = f.Short(16, 20);
+    player->birthDay = f.I(36);
+    player->birthMonth = f.I(40);
+    const YPosition position = f.Position(4464);
     player->position = position;
     player->previousPosition = position;
     player->yaw = position.yaw;
-    player->scale = scale;
+    player->scale = f.F(4492);
+    for (int32_t k = 0; k < YorvuPlayer::StatCount; ++k) {
+        YStatRecord& stat = player->stats[StatOrder[k]];
+        stat.current = f.F(100 + 8 * static_cast<size_t>(k));
+        stat.maximum = f.F(104 + 8 * static_cast<size_t>(k));
+    }
+    player->mode = f.B(165);
+    player->groupId = f.I(168);
+    for (size_t k = 0; k < 4; ++k) {
+        player->entryValues[k] = f.I(4508 + 4 * k);
+    }
+    SetBoxExtents(player->box, YVector3(f.F(4496), f.F(4500), f.F(4504)), true);
+    player->box.Scale(player->scale);
+    player->appearance = appearance;
+    for (int32_t i = 0; i < YorvuPlayer::SkillCount; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        player->SetSkill(i, f.F(172 + 4 * k), f.I(3424 + 4 * k), f.B(1172 + k), f.I(1424 + 4 * k),
+                         f.I(2424 + 4 * k));
+    }
+    for (size_t k = 0; k < YorvuPlayer::ToolSlotCount; ++k) {
+        player->toolSlotItems[k] = f.I(4424 + 4 * k);
+    }
+    engine.RefreshStatsPanel();
+    engine.FillCraftsBars();
+    for (size_t k = 0; k < YorvuPlayer::ToolSlotCount; ++k) {
+        engine.RefreshToolSlots(f.I(4424 + 4 * k), f.I(4444 + 4 * k), static_cast<int32_t>(k));
+    }
 }
 
 void EnterWorld(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -427,26 +483,6 @@ void TerrainEdit(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     }
 }
 
-void RemoveCharacter(YorvuEngine& engine, const uint8_t* message, uint32_t size)
-{
-    if (engine.world != nullptr) {
-        engine.world->RemoveCharacter(U32At(message, size, 12));
-    }
-}
-
-// Id 105: a character's snapshot is kept only for the sectors around the
-// player's; farther away the character is removed.
-void CharacterSnapshot(YorvuEngine& engine, const uint8_t* message, uint32_t size)
-{
-    if (engine.world == nullptr || !engine.clientState.IsWorldReady() || engine.player == nullptr) {
-        return;
-    }
-    const uint32_t sector = U32At(message, size, 16);
-    if (!AreSectorsAdjacent(sector, static_cast<uint32_t>(engine.player->position.sector))) {
-        engine.world->RemoveCharacter(U32At(message, size, 12));
-    }
-}
-
 // The cases built so far; the rows of dispatch_table.cpp name the handler
 // every other id reaches.
 YEngineCaseTable BuildCases()
@@ -460,8 +496,6 @@ YEngineCaseTable BuildCases()
     for (uint16_t id : {38, 39, 40, 42, 43}) {
         cases[id] = TerrainEdit;
     }
-    cases[104] = RemoveCharacter;
-    cases[105] = CharacterSnapshot;
     cases[18] = ChatLine;
     cases[19] = ConfirmDialog;
     cases[95] = Whole<&YorvuEngine::ServerConfirmOffer>;
@@ -476,7 +510,6 @@ YEngineCaseTable BuildCases()
     cases[72] = ControlState;
     cases[151] = SkillPoints;
     cases[154] = StatPoints;
-    cases[156] = Conditions;
     cases[168] = EntityPanel;
     cases[213] = EntityLabel;
     cases[144] = Whole<&YorvuEngine::ServerUseMenu>;

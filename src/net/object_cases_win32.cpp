@@ -1,3 +1,346 @@
+// Dispatcher cases of world objects, lights and effects, the local player's
+// items and containers, and the player's records (skills aside).
 #include "net/engine_cases.h"
 
-void AddObjectCases(YEngineCaseTable&) {}
+#include "core/engine.h"
+#include "data/item_record.h"
+#include "data/scheme_record.h"
+#include "entities/player.h"
+#include "net/chat_texts.h"
+#include "net/message_fields.h"
+#include "world/world.h"
+
+#include <algorithm>
+
+namespace {
+
+using Fields = YMessageFields;
+
+constexpr size_t SectorObjectEntrySize = 44;
+
+// The item message at `at`; false when the message holds less than it asks
+// for (the dispatcher has checked the length, so only a damaged record).
+bool ReadItem(const Fields& f, size_t at, ItemRecord& item)
+{
+    ItemMessage message;
+    if (f.Data(at) == nullptr || !message.Assign(f.Data(at), f.Left(at)))
+        return false;
+    item.SetFromMessage(message);
+    return true;
+}
+
+// An ARGB colour as red, green, blue and alpha from 0 to 255.
+void UnpackColour(uint32_t argb, float colour[4])
+{
+    colour[0] = static_cast<float>((argb >> 16) & 0xFF);
+    colour[1] = static_cast<float>((argb >> 8) & 0xFF);
+    colour[2] = static_cast<float>(argb & 0xFF);
+    colour[3] = static_cast<float>(argb >> 24);
+}
+
+// The world's console texts go to the chat window as System lines.
+void ConsoleLine(const YTextLong& text) { Engine().AddChatLine(text, static_cast<int32_t>(SystemChatType)); }
+
+// The world of the object cases, its console bound to the engine's chat;
+// null without one. The caller holds the engine lock.
+YorvuWorld* ObjectWorld(YorvuEngine& engine)
+{
+    if (engine.world != nullptr && engine.world->consoleLine == nullptr)
+        engine.world->consoleLine = ConsoleLine;
+    return engine.world;
+}
+
+// Objects, lights and effects.
+
+// Id 45: the entries the count announces, each its own creation.
+void ObjectAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YScopedLock hold(engine.engineLock);
+    YorvuWorld* world = ObjectWorld(engine);
+    if (world == nullptr)
+        return;
+    const uint32_t count = f.H(12);
+    const int32_t sector = f.I(16);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = 20 + SectorObjectEntrySize * i;
+        if (f.Left(at) < SectorObjectEntrySize)
+            break;
+        world->ServerObjectAdd(sector, f.Data(at), SectorObjectEntrySize);
+    }
+}
+
+void ObjectRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    YScopedLock hold(engine.engineLock);
+    YScopedLock input(engine.frameInputLock);
+    if (YorvuWorld* world = ObjectWorld(engine))
+        world->ServerObjectRemove(Fields(message, size).U(12));
+}
+
+void ObjectUpdate(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YorvuWorld* world = ObjectWorld(engine);
+    ItemRecord item;
+    if (world != nullptr && ReadItem(f, 76, item))
+        world->ServerObjectUpdate(item, f.Position(12), f.F(40));
+}
+
+// Id 49. The whole case holds the engine lock: the light pool and the motion
+// controllers are the frame's too.
+void ObjectPlacement(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YScopedLock hold(engine.engineLock);
+    YorvuWorld* world = ObjectWorld(engine);
+    ItemRecord item;
+    if (world == nullptr || !ReadItem(f, 76, item))
+        return;
+    if (!world->ServerObjectPlace(item, f.Position(12), f.F(40), f.I(52), f.I(56)))
+        return;
+    const uint32_t objectId = static_cast<uint32_t>(item.itemId);
+    if (f.F(64) != 0.0f) {
+        float colour[4];
+        UnpackColour(f.U(60), colour);
+        world->SetEntityLight(objectId, 0, colour, f.F(64), f.F(68));
+    }
+    if (f.I(72) != 0)
+        world->StartFallingTree(objectId, f.I(72));
+}
+
+// Id 50: the dispatcher has checked the count against the ten entries and
+// the bytes; entries with object id 0 are skipped.
+void ObjectBatch(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YScopedLock hold(engine.engineLock);
+    YorvuWorld* world = ObjectWorld(engine);
+    if (world == nullptr)
+        return;
+    const uint32_t count = f.U(12);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = 16 + YObjectRecord::Size * i;
+        YObjectRecord record;
+        if (f.Data(at) == nullptr || !record.Assign(f.Data(at), f.Left(at)))
+            break;
+        if (record.item.itemId == 0)
+            continue;
+        ItemRecord item;
+        item.SetFromObject(record.item);
+        if (!world->ServerObjectPlace(item, record.position, record.scale, record.value1, record.value2))
+            continue;
+        if (record.lightRange != 0.0f) {
+            float colour[4];
+            UnpackColour(record.lightColour, colour);
+            world->SetEntityLight(static_cast<uint32_t>(item.itemId), 0, colour, record.lightRange,
+                                  record.lightFade);
+        }
+    }
+}
+
+void ObjectDelete(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    YScopedLock hold(engine.engineLock);
+    YScopedLock input(engine.frameInputLock);
+    if (YorvuWorld* world = ObjectWorld(engine))
+        world->ServerObjectDelete(Fields(message, size).U(12));
+}
+
+void EntityLight(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (engine.world == nullptr)
+        return;
+    float colour[4];
+    UnpackColour(f.U(20), colour);
+    engine.world->SetEntityLight(f.U(12), f.B(16), colour, f.F(24), f.F(28));
+}
+
+void EntityEffect(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (engine.world != nullptr)
+        engine.world->SetCharacterEffect(f.U(12), f.I(20), f.B(16), 0);
+}
+
+void ReseatObjects(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    if (engine.world != nullptr)
+        engine.world->ServerReseatObjects(Fields(message, size).Position(16));
+}
+
+// Inventory and containers. Ids 124 to 126 and 163 come from the main
+// queue without the engine lock; they take it as 119 and 122 have it, since
+// both change the player's item records.
+
+void InventoryAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    ItemRecord item;
+    if (engine.world != nullptr && ReadItem(f, 20, item))
+        engine.world->ServerInventoryAdd(f.U(12), item);
+    engine.RefreshInventoryPanels();
+}
+
+void InventoryRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YScopedLock hold(engine.engineLock);
+    if (engine.world == nullptr)
+        return;
+    engine.world->ServerInventoryRemove(f.U(20), f.I(12), f.I(24));
+    engine.RefreshInventoryPanels();
+    engine.world->RefreshCraftItems();
+}
+
+void CarriedItemValue(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (engine.world != nullptr)
+        engine.world->ServerCarriedItemValue(f.U(16), f.I(12), f.I(24));
+    engine.RefreshInventoryPanels();
+}
+
+void InventorySet(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YScopedLock hold(engine.engineLock);
+    ItemRecord item;
+    if (engine.world != nullptr && ReadItem(f, 16, item))
+        engine.world->ServerInventorySet(f.U(12), item);
+    engine.RefreshInventoryPanels();
+}
+
+void ContainerAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YScopedLock hold(engine.engineLock);
+    ItemRecord item;
+    if (engine.world != nullptr && ReadItem(f, 20, item))
+        engine.world->ServerContainerAdd(item, f.I(12), f.I(16));
+}
+
+void ContainerRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    YScopedLock hold(engine.engineLock);
+    if (engine.world != nullptr)
+        engine.world->ServerContainerRemove(Fields(message, size).I(12));
+}
+
+void ContainerItemValue(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YScopedLock hold(engine.engineLock);
+    if (engine.world != nullptr)
+        engine.world->ServerContainerItemValue(f.I(12), f.I(16), f.B(20));
+}
+
+// Id 163: the router has checked the count at +68 against the bytes.
+void ContainerOpen(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YScopedLock hold(engine.engineLock);
+    if (engine.world == nullptr)
+        return;
+    engine.world->ServerContainerOpen(f.I(12), f.I(16), f.I(20), f.I(24), f.I(28), f.I(32), f.Position(36),
+                                      f.I(68), f.Data(136), f.Left(136), f.B(65), f.Short(72, 64));
+}
+
+// The local player's records.
+
+void SocialEntryValues(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (engine.player != nullptr)
+        engine.player->SetSocialEntryValues(f.I(12), f.I(16), f.I(20), f.I(24), f.I(28));
+}
+
+void SocialEntryState(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (engine.player != nullptr)
+        engine.player->SetSocialEntryState(f.I(16), f.I(12), f.B(20));
+    engine.RefreshSocialList(f.I(16));
+}
+
+void Affiliation(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (engine.player != nullptr)
+        engine.player->SetAffiliation(f.Short(12, 32), f.Short(44, 32), f.I(76), f.I(84), f.I(80));
+}
+
+void StatBlock(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    YStatBlock block;
+    for (size_t i = 0; i < 24; ++i)
+        block.values[i] = f.I(12 + 4 * i);
+    if (engine.player != nullptr)
+        engine.player->SetStatBlock(block);
+    engine.RefreshStatsPanel();
+    engine.RefreshStatUses();
+}
+
+// Id 212: the world's local player ends its action at its next update.
+void EndAction(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    YorvuPlayer* player = engine.world != nullptr ? engine.world->player : nullptr;
+    if (player != nullptr && player->id == Fields(message, size).U(12))
+        player->endAction = 1;
+}
+
+void SchemeAdded(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    SchemeRecord scheme;
+    if (engine.player == nullptr || f.Data(16) == nullptr || !scheme.Assign(f.Data(16), f.Left(16)))
+        return;
+    if (engine.player->AddScheme(scheme))
+        engine.ServerSchemesChanged(scheme.category);
+}
+
+void SchemeRemoved(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const Fields f(message, size);
+    if (engine.player == nullptr)
+        return;
+    const bool removed = f.B(20) != 0 ? engine.player->RemoveSchemeCategory(f.I(16))
+                                      : engine.player->RemoveScheme(f.I(12));
+    if (removed)
+        engine.ServerSchemesChanged(f.I(16));
+}
+
+void RevivePanelFlags(YorvuEngine& engine, const uint8_t*, uint32_t) { engine.ClearRevivePanelFlags(); }
+
+}  // namespace
+
+void AddObjectCases(YEngineCaseTable& cases)
+{
+    cases[45] = ObjectAdd;
+    cases[46] = ObjectRemove;
+    cases[47] = ObjectUpdate;
+    cases[49] = ObjectPlacement;
+    cases[50] = ObjectBatch;
+    cases[51] = ObjectDelete;
+    cases[53] = EntityLight;
+    cases[54] = EntityEffect;
+    cases[55] = ReseatObjects;
+    cases[119] = InventoryAdd;
+    cases[120] = InventoryRemove;
+    cases[122] = CarriedItemValue;
+    cases[123] = InventorySet;
+    cases[124] = ContainerAdd;
+    cases[125] = ContainerRemove;
+    cases[126] = ContainerItemValue;
+    cases[163] = ContainerOpen;
+    cases[63] = SocialEntryValues;
+    cases[67] = SocialEntryState;
+    cases[149] = Affiliation;
+    cases[206] = StatBlock;
+    cases[212] = EndAction;
+    cases[70] = SchemeAdded;
+    cases[71] = SchemeRemoved;
+    cases[160] = RevivePanelFlags;
+}

@@ -5,6 +5,7 @@
 
 #include "world/object_collision.h"
 #include "world/position.h"
+#include "world/quadtree.h"
 #include "world/world_object.h"
 
 #include <cstdint>
@@ -20,6 +21,13 @@ struct YSectorObjects {
     // Ids the scene render listed this frame, looked up in the grid above.
     std::vector<int32_t> itemObjectList;
     std::vector<int32_t> sectorObjectList;
+    // Ids of the sector's objects (world volume 1), of its item objects
+    // (world volume 1, volume 5 for category 18) and of the world characters
+    // standing in the sector, with boxes in the sector's frame; each built
+    // at its first insertion.
+    Quadtree sectorObjectTree;
+    Quadtree itemObjectTree;
+    Quadtree characterTree;
 };
 
 // The local player as the checks read it (from the character record).

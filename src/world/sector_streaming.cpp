@@ -265,9 +265,12 @@ void YorvuWorld::RemoveFarCharacters()
 
 bool YorvuWorld::RemoveCharacter(uint32_t id)
 {
+    // The queue's lock before the world's: neither is held here.
+    snapshotQueue.RemoveEntity(id);
     for (auto it = characters.begin(); it != characters.end(); ++it) {
         if ((*it)->id != id)
             continue;
+        RemoveFromCharacterTrees(id);
         delete *it;
         characters.erase(it);
         return true;

@@ -1,5 +1,8 @@
 #include "world/world.h"
 
+#include "entities/creature.h"
+#include "world/falling_tree.h"
+
 YorvuWorld::YorvuWorld() : sectorsCS("YorvuWorld::sectorsCS", 32) {}
 
 YorvuWorld::~YorvuWorld()
@@ -14,4 +17,12 @@ YorvuWorld::~YorvuWorld()
         delete sector;
         sector = nullptr;
     }
+    // The characters and the motion controllers the world owns; the queue
+    // and the trees that name them go with their members.
+    for (YorvuCreature* character : characters)
+        delete character;
+    characters.clear();
+    for (YorvuMoticController* controller : motionControllers)
+        delete controller;
+    motionControllers.clear();
 }

@@ -9,6 +9,8 @@
 
 #include "core/critical_section.h"
 #include "core/vector3.h"
+#include "data/condition_table.h"
+#include "world/message_queue.h"
 #include "world/read_write_lock.h"
 #include "world/sector.h"
 #include "world/sector_objects.h"
@@ -30,7 +32,10 @@ class YGameClock;
 struct IDirect3DDevice9;
 struct YPosition;
 
-class YorvuWorld {
+// The snapshot queue's interpolator, and the character list it seeds bases
+// from.
+class YorvuWorld final : public YorvuMessageQueue::Interpolator,
+                         private YorvuMessageQueue::CharacterSource {
 public:
     // Side of the world's water grid: one terrain patch of 128 cells and its
     // far edge.
@@ -205,15 +210,252 @@ public:
     // --- end of world object, initialisation, entry and reload ---
 
     // --- object collision, snapshots and falling trees ---
+    // Snapshot playback (the queue's interpolator): main thread, called with
+    // the queue's lock held. Both act on the character that the snapshot
+    // names (by id, never by a list position) and leave out unchanged when
+    // it is missing, has no model, rests or is held by a movement block;
+    // otherwise they place it, fill out with its seven position fields and
+    // move its id in the character trees (read hold, one sector lock at a
+    // time).
+    void InterpolateCharacter(float t, const YMovementSnapshot& base, const YMovementSnapshot& front,
+                              YPosition& out) override;
+    void ApplyCharacterSnapshot(const YMovementSnapshot& front, YPosition& out,
+                                const YorvuMessageQueue::Entry& entry) override;
+    // The seed of a snapshot base: the displayed pose of the character.
+    bool FindCharacter(uint32_t id, YorvuMessageQueue::CharacterPose& pose) const override;
+    // The world character with this id, or null.
+    YorvuCreature* GetCharacterById(uint32_t id) const;
+    // Moves the character's id to the character tree of the grid slot that
+    // holds its sector (out of every other slot's tree). Takes the read hold
+    // and each slot's sector lock in turn; the caller holds no world lock.
+    void PlaceInCharacterTrees(const YorvuCreature& character);
+    // Removes the id from every grid slot's character tree (same locks).
+    void RemoveFromCharacterTrees(uint32_t id);
+    // The grid slots whose character tree holds the id (read hold taken).
+    std::vector<int32_t> CharacterTreeSlots(uint32_t id);
+    // The playback's clock: snapshotClock, or the system timer.
+    uint32_t SnapshotTime() const;
     // --- end of object collision, snapshots and falling trees ---
 
     // --- segment queries and the water line ---
+    // The forest sectors' segment tests, set by the engine (the tree runtime
+    // lives outside the portable world). Each is asked for one grid sector
+    // with the segment in that sector's frame; false when the sector has no
+    // forest or nothing was met. Null hooks find nothing.
+    struct TreeQueryHooks {
+        // The nearest tree instance hit inside the box the segment spans:
+        // hit point, second point, model and instance.
+        bool (*pick)(YorvuSector& sector, const YSegment& segment, YVector3& hit, YVector3& second,
+                     class DXArbor*& model, int32_t& instance) = nullptr;
+        // The nearest contact of the segment (the body's sweep `sweep`) with
+        // a tree collision shape in the cells it crosses.
+        bool (*collide)(YorvuSector& sector, const YSegment& segment, const YSegment& sweep,
+                        YVector3& contact, YVector3& normal, int32_t& instance) = nullptr;
+    };
+
+    // Sets each point's y: with groundOnly the terrain height, otherwise the
+    // standing height over the slot's objects; x and z are in the local
+    // player's sector frame. Takes the read lock and the slot's sector lock.
+    void SampleHeights(YVector3* points, int32_t count, int32_t slot, bool groundOnly);
+    // The tree hit nearest to the segment's start over the nine grid sectors
+    // (those with skipTrees set left out). segment, hit and second are in the
+    // frame of sector sectorIndex; hitSector gets the sector of the tree.
+    // Outputs are written only on a hit. The caller holds the read lock.
+    bool PickTree(int32_t sectorIndex, const YSegment& segment, YVector3& hit, YVector3& second,
+                  int32_t* hitSector = nullptr, class DXArbor** model = nullptr,
+                  int32_t* instance = nullptr);
+    // The nearest tree collision over the nine grid sectors, as PickTree;
+    // contact comes back in sectorIndex's frame.
+    bool CollideTrees(int32_t sectorIndex, const YSegment& segment, const YSegment& sweep,
+                      YVector3& contact, YVector3& normal, int32_t& instance);
+    // The flight of a thrown object from `from` to `to`: the first point
+    // under ground, an object of the slot's drawn lists met nearer (by
+    // horizontal distance), and last a character whose ellipse holds `to`
+    // (hit = to, characterId its id; a later character overrides). hit is
+    // written only when something was met, characterId is 0 unless a
+    // character was. Equal ends only test the characters. The caller holds
+    // the read lock and the slot's sector lock.
+    bool TraceProjectile(int32_t slot, const YPosition& from, const YPosition& to, YPosition& hit,
+                         uint32_t& characterId);
+    // The line where the water surface crosses the camera's near plane, as
+    // points (u, v, 0) of the near rectangle (u left to right, v bottom to
+    // top), sorted by u with end points at u = 0 and u = 1. (0, 1, 0),
+    // (1, 1, 0) when the whole rectangle is under water; empty when it is
+    // wholly above or the rectangle is degenerate. view is in the local
+    // player's sector frame. Main thread.
+    void ComputeWaterLine(const YMatrix4& view, float nearDistance, float fieldOfView, float aspect,
+                          std::vector<YVector3>& line);
+    // Appends the two ends of each piece of water-surface triangle inside the
+    // near rectangle c0 (bottom left), c1 (bottom right), c2, c3 (top left),
+    // in rectangle coordinates, for the cells under the rectangle.
+    void CollectWaterLinePoints(const YVector3 corners[4], std::vector<YVector3>& points) const;
     // --- end of segment queries and the water line ---
 
     // --- server messages: characters ---
+    // The dispatcher's handlers (under the lock its rows name). A message is
+    // whole, header included, of size bytes; one too short for the fields a
+    // handler reads changes nothing. Each returns false, changing nothing,
+    // when no world character (or, where it says so, the local player) has
+    // the id. Effects of the model, animation, sound and panel layers are
+    // kept as the values they would start from.
+
+    // Bytes of one movement snapshot record (105 at +12, 106 from +16).
+    static constexpr uint32_t SnapshotRecordSize = 68;
+    // Bytes of the spawn message up to its last field (the hidden flag).
+    static constexpr uint32_t SpawnFieldsLength = 445;
+
+    // 102: creates the character (or refreshes the one with that id), puts
+    // its id into the character tree of its sector and gives the snapshot
+    // queue its entry, keyed by the id.
+    bool ServerCharacterSpawn(const uint8_t* message, uint32_t size);
+    // 105: queues the record at +12 for its character (rider id stored).
+    bool ServerCharacterSnapshot(const uint8_t* message, uint32_t size);
+    // 106: the same for one record of the batch.
+    bool ServerCharacterMove(const uint8_t* record, uint32_t size);
+    // 13: character name (and display name) of a character, or the local
+    // player's name.
+    bool ServerCharacterName(uint32_t id, const YTextShort& name);
+    // 110: group id, name and title of a character (the local player keeps
+    // the id).
+    bool ServerCharacterGroup(uint32_t id, int32_t value, const YTextShort& name,
+                              const YTextShort& title);
+    // 60: the eight gauge pairs, gauge value, scale and display name.
+    bool ServerCharacterVitals(const uint8_t* message, uint32_t size);
+    // 56: a creature's status values.
+    bool ServerCreatureUpdate(const uint8_t* message, uint32_t size);
+    // 57: the pet owner's id and name.
+    bool ServerCharacterOwner(const uint8_t* message, uint32_t size);
+    // 58: the display name, unless empty.
+    bool ServerCharacterLabel(const uint8_t* message, uint32_t size);
+    // 156: the whole condition table.
+    bool ServerConditions(uint32_t id, const ConditionTable& table);
+    // 164: rider mounts mountId (0 leaves its mount); the mount learns its
+    // rider, a mount left behind forgets it. False when the rider is not a
+    // world character.
+    bool ServerMountChange(uint32_t riderId, uint32_t mountId, int32_t mountKind);
+    // 101: a non-zero value plays the hit reaction.
+    bool ServerCharacterHit(uint32_t id, int32_t value);
+    // 159, 139, 140: wakes; collapses with its two countdowns; recovers.
+    bool ServerCharacterRevive(uint32_t id);
+    bool ServerCharacterCollapse(uint32_t id, float first, float second);
+    bool ServerCharacterRecover(uint32_t id);
+    // 209: the mode byte (of the local player too).
+    bool ServerCharacterMode(uint32_t id, uint8_t mode);
+    // 210: ends the character's held loops (no request is sent without a
+    // socket layer).
+    bool StopCharacterLoops(uint32_t id, bool sendRequest, int32_t value, int32_t extra);
+    // 211: the character's effects end.
+    bool ClearCharacterEffects(uint32_t id);
+    // 134: an animation with its play values, action count and target class.
+    bool ServerCharacterAnimation(uint32_t id, int32_t animation, int32_t loops, uint8_t hold,
+                                  float timeScale, float fadeIn, float fadeOut, int32_t startFrame,
+                                  int32_t actionCount, int32_t targetClass);
+    // 219 and the local callers.
+    bool PlayCharacterAnimationEx(uint32_t id, int32_t animation, bool sendRequest, int32_t loops,
+                                  bool hold, float timeScale, float fadeIn, float fadeOut,
+                                  int32_t startFrame);
+    // 135: stops the animation with this key.
+    bool StopCharacterAnimation(uint32_t id, int32_t animationKey);
+    // 112 and 113: the local player's timed action (kept in startedAction).
+    bool StartAction(int32_t action, int32_t useCode, int32_t id, float value);
+    bool InterruptAction();
     // --- end of server messages: characters ---
 
     // --- server messages: objects, inventory and containers ---
+    // Until the object layer exists the world owns the objects the server
+    // places (serverObjects), files them in the slot tables (slotObjects:
+    // the sector objects of message 45 in sectorObjects, item-backed objects
+    // in itemObjects) and in per-sector trees (ObjectTree), and keeps the
+    // local player's item records. The callers hold the engine lock (the
+    // dispatcher's cases take it for every message here); the handlers take
+    // the read hold and one sector lock at a time, never the write lock.
+
+    // Message 45, one 44-byte record (+0 id, +4 class id, +8 kind, +12 x, y,
+    // z, +24 pitch, yaw, roll, +36 scale, +40 state byte): creates the sector
+    // object, or moves the one with that id, in the grid sector with the
+    // index. False for a sector not in the grid or a short record.
+    bool ServerObjectAdd(int32_t sectorIndex, const uint8_t* entry, size_t size);
+    // Message 46: removes the sector object with the id from the first slot
+    // that holds it. False when none does. The caller also holds the
+    // frame/input lock.
+    bool ServerObjectRemove(uint32_t objectId);
+    // Message 47: creates or moves the item-backed object of the item at the
+    // position. An item without physical form (second flag byte 0) gives the
+    // console text "Object ID: <class> is not a valid physical world
+    // object." and false; so does a position outside the grid.
+    bool ServerObjectUpdate(const struct ItemRecord& item, const YPosition& position, float scale);
+    // Messages 49 and 50: the same with the placement state and effect id
+    // (kept by the object layer; not yet); "Object: <class> is not a valid
+    // physical world object." for an item without physical form. True when
+    // the object was placed.
+    bool ServerObjectPlace(const struct ItemRecord& item, const YPosition& position, float scale, int32_t placementState,
+                           int32_t effectId);
+    // Value 1: a falling-tree controller for the object joins
+    // motionControllers; true. Any other value: false.
+    bool StartFallingTree(uint32_t objectId, int32_t value);
+    // Message 51: the item-backed object with the id leaves its slot table,
+    // its sector tree and the light pool. False when no slot holds it. The
+    // caller also holds the frame/input lock.
+    bool ServerObjectDelete(uint32_t objectId);
+    // Message 53 (and lights of placed objects): the owner's light, else a
+    // free one, takes the values; a range above 0 switches it on. Without a
+    // record to reuse a new one is made only for a range above 0. colour is
+    // red, green, blue, alpha, each 0 to 255. True.
+    bool SetEntityLight(uint32_t entityId, uint8_t kind, const float colour[4], float range, float fade);
+    // Message 54: effect number 0 removes the entity's effect, another
+    // attaches it (replacing the one it had). True.
+    bool SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t characterFlag, int32_t send);
+    // Message 55: re-seats the player's construction sites around the place
+    // (the construction code; nothing yet).
+    void ServerReseatObjects(const YPosition& place);
+
+    // Message 119: an item into a slot of a character. For the local player
+    // the slot record takes the item, and a container slot (26 to 31, 34)
+    // sets up its container. False for another character (their equipment
+    // is the character layer's) or a slot outside the records.
+    bool ServerInventoryAdd(uint32_t characterId, const struct ItemRecord& item);
+    // Message 120: the item leaves the slot. For the local player the slot
+    // record (and a container slot's container) is cleared. False for item
+    // id 0 (warning), another character or a slot outside the records.
+    bool ServerInventoryRemove(uint32_t characterId, int32_t itemId, int32_t slot);
+    // Message 122: a new quantity for the local player's carried item in
+    // slot 26, 27, 28, 32, 33 or 31 (searched in that order). False when
+    // none holds the item.
+    bool ServerCarriedItemValue(uint32_t characterId, int32_t itemId, int32_t value);
+    // Message 123: the whole item into its slot, as ServerInventoryAdd.
+    bool ServerInventorySet(uint32_t characterId, const struct ItemRecord& item);
+    // Message 124: the item into position `position` of the player's
+    // container with the id. False (warning) for item id 0, an unknown
+    // container or a position outside 0 to 63.
+    bool ServerContainerAdd(const struct ItemRecord& item, int32_t containerId, int32_t position);
+    // Message 125: the item leaves every container of the player that holds
+    // it. False (warning) when none does.
+    bool ServerContainerRemove(int32_t itemId);
+    // Message 126: the quantity of the item at its first place in the
+    // player's containers. False when none holds it.
+    bool ServerContainerItemValue(int32_t itemId, int32_t value, uint8_t flag);
+    // Message 163. Kinds 0 to 2 (loot) and 13 (construction site) only
+    // record the container id. Other kinds fill the open-container record
+    // that holds the id, else a free one, with the count items (840 bytes
+    // each, placed by their own slot field; items outside 0 to 63 are left
+    // out): "You have four containers already open." for 3000 ms and false
+    // when all four hold other containers.
+    bool ServerContainerOpen(int32_t containerId, int32_t classId, int32_t kind, int32_t capacity, int32_t parentId,
+                             int32_t parentKind, const YPosition& place, int32_t count, const uint8_t* items,
+                             size_t itemsSize, uint8_t refreshOnly, const YTextShort& title);
+    // Drops from the crafting window the items whose objects no longer exist
+    // (the crafting window; nothing yet).
+    void RefreshCraftItems();
+
+    // The item-backed or sector object with the id in the grid, and its slot;
+    // null when no slot holds it. The caller holds the engine lock.
+    YObject* FindServerObject(uint32_t objectId, bool itemObject, int32_t* slot = nullptr);
+    // The sector tree of the item-backed or sector objects of a sector; null
+    // before the sector's first object. The caller holds the engine lock and
+    // the sector's access lock.
+    const class Quadtree* ObjectTree(int32_t sectorIndex, bool itemObjects) const;
+    // The effect number the entity carries; 0 for none.
+    int32_t EntityEffect(uint32_t entityId) const;
     // --- end of server messages: objects, inventory and containers ---
 
     // --- placement and construction checks ---
@@ -502,15 +744,64 @@ public:
     // the object layer, which owns the tables. The caller holds the read hold
     // and the sector's access lock. Null finds nothing.
     YObject* (*sectorObjectLookup)(YorvuSector& sector, uint32_t id) = nullptr;
+    // Timer milliseconds of the snapshot playback; empty reads the system
+    // timer.
+    std::function<uint32_t()> snapshotClock;
+    // Smooths the server's movement of the characters; the world places
+    // them. Entries are keyed by character id.
+    YorvuMessageQueue snapshotQueue{this, [this] { return SnapshotTime(); }};
     // --- end of members: object collision, snapshots and falling trees ---
 
     // --- members: segment queries and the water line ---
+    // Set by the engine before the world is used; called on the querying
+    // thread under the locks the query's caller holds.
+    TreeQueryHooks treeQueries;
     // --- end of members: segment queries and the water line ---
 
     // --- members: server messages: characters ---
+    // Loads a spawned character's model; false leaves it without one (never
+    // drawn or moved). Null: no model layer yet, every character counts as
+    // loaded.
+    bool (*characterModelLoader)(YorvuWorld& world, YorvuCreature& character) = nullptr;
+    // The local player's action from message 112, until interrupted.
+    struct StartedAction {
+        bool active = false;
+        int32_t action = 0;
+        int32_t useCode = 0;
+        int32_t id = 0;
+        float value = 0.0f;
+    };
+    StartedAction startedAction;
     // --- end of members: server messages: characters ---
 
     // --- members: server messages: objects, inventory and containers ---
+    // Coloured point lights of characters and objects; a switched-off
+    // record is reused by the next owner. Under the engine lock.
+    struct EntityLight {
+        uint32_t ownerId = 0;
+        uint8_t kind = 0;
+        float colour[4] = {};
+        float range = 0.0f;
+        float fade = 0.0f;
+        bool on = false;
+    };
+    std::vector<EntityLight> entityLights;
+    // Set whenever a light changes; the light pass clears it.
+    bool lightsChanged = false;
+    // Writes a text to the console window; null leaves it to the log. Set
+    // by the engine.
+    void (*consoleLine)(const YTextLong& text) = nullptr;
+    // The objects the handlers made, their sector trees and the entities'
+    // effects (world_objects_server.cpp); freed with the world.
+    struct ServerObjects;
+    struct ServerObjectsOwner {
+        ServerObjectsOwner();
+        ~ServerObjectsOwner();
+        ServerObjectsOwner(const ServerObjectsOwner&) = delete;
+        ServerObjectsOwner& operator=(const ServerObjectsOwner&) = delete;
+        ServerObjects* objects;
+    };
+    ServerObjectsOwner serverObjects;
     // --- end of members: server messages: objects, inventory and containers ---
 
     // --- members: placement and construction checks ---

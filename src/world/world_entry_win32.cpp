@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "environment/scene_effects.h"
 #include "environment/sky_objects.h"
 #include "net/message_header.h"
 #include "net/socket.h"
@@ -112,6 +113,8 @@ bool YorvuEngine::ServerRelocate(const uint8_t* message, uint32_t size)
     }
     YScopedLock hold(frameInputLock);
     if (player != nullptr && relocate.characterId == player->id) {
+        if (circleSelection != nullptr)
+            circleSelection->Clear();
         if (hoverSelection != nullptr)
             hoverSelection->Clear();
         clientState.RequestWorldLoad(relocate.afterDeath, relocate.sector,
@@ -120,6 +123,7 @@ bool YorvuEngine::ServerRelocate(const uint8_t* message, uint32_t size)
         return true;
     }
     if (world != nullptr) {
+        world->snapshotQueue.AddEntity(relocate.characterId);
         for (YorvuCreature* character : world->characters) {
             if (character->id != relocate.characterId)
                 continue;
@@ -128,8 +132,11 @@ bool YorvuEngine::ServerRelocate(const uint8_t* message, uint32_t size)
             character->position.x = relocate.x;
             character->position.y = relocate.y;
             character->position.z = relocate.z;
-            if (hoverSelection != nullptr && hoverSelection->creature == character)
-                hoverSelection->Clear();
+            if (circleSelection != nullptr && circleSelection->creature == character) {
+                if (hoverSelection != nullptr)
+                    hoverSelection->Clear();
+                circleSelection->Clear();
+            }
             break;
         }
     }
@@ -268,6 +275,8 @@ bool YorvuEngine::ReloadWorldBegin()
     clientState.SetWorldReady(false);
     if (world != nullptr)
         world->StopCharacterSounds();
+    if (circleSelection != nullptr)
+        circleSelection->Clear();
     if (hoverSelection != nullptr)
         hoverSelection->Clear();
     bool afterDeath = false;
@@ -319,6 +328,8 @@ bool YorvuEngine::DestroyWorld()
     if (world == nullptr)
         return false;
     SaveInterfaceLayout();
+    if (circleSelection != nullptr)
+        circleSelection->Clear();
     if (hoverSelection != nullptr)
         hoverSelection->Clear();
     if (previousSelection != nullptr)

@@ -276,8 +276,12 @@ void YorvuWorld::StopCharacterSounds()
 
 bool YorvuWorld::DeleteCharacters()
 {
-    for (YorvuCreature* character : characters)
+    // Their queued snapshots and tree entries go with them.
+    for (YorvuCreature* character : characters) {
+        snapshotQueue.RemoveEntity(character->id);
+        RemoveFromCharacterTrees(character->id);
         delete character;
+    }
     characters.clear();
     return true;
 }
@@ -360,7 +364,6 @@ YorvuWorld::OwnedObjects::~OwnedObjects()
         delete texture;
     w.textures.clear();
     delete w.forest;
-    w.DeleteCharacters();
     delete w.skyDome;
     delete w.clouds;
     delete w.environment;

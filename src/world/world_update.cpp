@@ -27,6 +27,9 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
         m_updateThread = std::this_thread::get_id();
         m_updateThreadKnown.store(true, std::memory_order_release);
     }
+    // Other characters move on by at most one server snapshot each.
+    snapshotQueue.Playback();
+
     // Environments recorded on other threads, oldest first; at most a few a
     // frame come from the server.
     std::vector<PendingEnvironment> pending;

@@ -1,0 +1,227 @@
+// The dispatcher's character cases: each reads its fields at the right
+// offsets and reaches the world's handler.
+#include "net/engine_dispatch.h"
+
+#include "core/byte_writer.h"
+#include "core/engine.h"
+#include "entities/creature.h"
+#include "entities/player.h"
+#include "support/message_builder.h"
+#include "world/character_messages.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t Home = 3362;
+
+class CharacterCasesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int32_t k = 0; k < GridSlotCount; ++k) {
+            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Home);
+            world.sectors[k]->gridSlot = k;
+        }
+        local.position.sector = Home;
+        world.player = &local;
+        world.snapshotClock = [] { return 5000u; };
+        engine.world = &world;
+        engine.player = &local;
+        engine.clientState.SetWorldReady(true);
+        engine.hoverSelection = &hover;
+    }
+    void TearDown() override
+    {
+        engine.world = nullptr;
+        engine.player = nullptr;
+        engine.hoverSelection = nullptr;
+        engine.clientState.SetWorldReady(false);
+    }
+    void Dispatch(const MessageBytes& m) { DispatchToEngine(engine, m.data(), static_cast<uint32_t>(m.size())); }
+
+    YorvuCreature& Spawn(uint32_t id, int32_t sector = Home)
+    {
+        SpawnFields s;
+        s.id = id;
+        s.sector = sector;
+        s.x = 100.0f;
+        s.z = 100.0f;
+        Dispatch(SpawnMessage(s));
+        YorvuCreature* c = world.GetCharacterById(id);
+        EXPECT_NE(c, nullptr);
+        return *c;
+    }
+
+    size_t Queued(uint32_t id)
+    {
+        YorvuMessageQueue::Entry entry;
+        return world.snapshotQueue.GetEntry(id, entry) ? entry.queue.size() : 0;
+    }
+
+    YorvuEngine& engine = Engine();
+    YorvuWorld world;
+    YorvuPlayer local{77};
+    YorvuGlowSelection hover;
+};
+
+SnapshotFields Snapshot(uint32_t id, int32_t sector, float x)
+{
+    SnapshotFields s;
+    s.id = id;
+    s.sector = sector;
+    s.x = x;
+    s.z = 100.0f;
+    return s;
+}
+
+} // namespace
+
+TEST_F(CharacterCasesTest, SpawnThenSnapshotsNearbyAreQueuedAndFarOnesRemove)
+{
+    YorvuCreature& c = Spawn(500);
+    EXPECT_EQ(c.position.sector, Home);
+    Dispatch(SnapshotMessage(Snapshot(500, Home + 81, 10.0f)));  // diagonal neighbour
+    EXPECT_EQ(Queued(500), 1u);
+
+    hover.creature = &c;
+    Dispatch(SnapshotMessage(Snapshot(500, Home + 2, 10.0f)));  // two sectors away
+    EXPECT_EQ(world.GetCharacterById(500), nullptr);
+    EXPECT_FALSE(hover.HoldsTarget()) << "the marker let go before the character went";
+    YorvuMessageQueue::Entry entry;
+    EXPECT_FALSE(world.snapshotQueue.GetEntry(500, entry));
+}
+
+TEST_F(CharacterCasesTest, SnapshotBeforeTheWorldIsReadyDoesNothing)
+{
+    Spawn(500);
+    engine.clientState.SetWorldReady(false);
+    Dispatch(SnapshotMessage(Snapshot(500, Home + 2, 10.0f)));
+    EXPECT_NE(world.GetCharacterById(500), nullptr);
+    EXPECT_EQ(Queued(500), 0u);
+}
+
+TEST_F(CharacterCasesTest, RemovalById)
+{
+    Spawn(500);
+    Spawn(501);
+    Dispatch(BuildMessage(104, ByteWriter().U32(500)));
+    EXPECT_EQ(world.GetCharacterById(500), nullptr);
+    EXPECT_NE(world.GetCharacterById(501), nullptr);
+    EXPECT_TRUE(world.CharacterTreeSlots(500).empty());
+}
+
+TEST_F(CharacterCasesTest, MoveBatchQueuesEachRecordItHolds)
+{
+    Spawn(500);
+    Spawn(501);
+    ByteWriter w;
+    w.U16(3).Zeros(2);
+    WriteSnapshotRecord(w, Snapshot(500, Home, 101.0f));
+    WriteSnapshotRecord(w, Snapshot(501, Home, 102.0f));
+    Dispatch(BuildMessage(106, w));  // announces a third record it lacks
+    EXPECT_EQ(Queued(500), 1u);
+    EXPECT_EQ(Queued(501), 1u);
+    world.snapshotQueue.Playback();
+    YorvuMessageQueue::Entry entry;
+    ASSERT_TRUE(world.snapshotQueue.GetEntry(501, entry));
+    EXPECT_FLOAT_EQ(entry.queue.empty() ? entry.base.position.x : entry.queue.front().position.x, 102.0f);
+}
+
+TEST_F(CharacterCasesTest, StateCasesReadTheirOffsets)
+{
+    YorvuCreature& c = Spawn(500);
+    Dispatch(BuildMessage(13, ByteWriter().U32(500).Text("Alda", 64)));
+    EXPECT_EQ(std::string(c.name.c_str()), "Alda");
+    Dispatch(BuildMessage(13, ByteWriter().U32(77).Text("Me", 64)));
+    EXPECT_EQ(std::string(local.name.c_str()), "Me");
+
+    Dispatch(BuildMessage(110, ByteWriter().U32(500).I32(12).Text("Tribe", 32).Text("Chief", 16)));
+    EXPECT_EQ(c.groupId, 12);
+    EXPECT_EQ(std::string(c.groupName.c_str()), "Tribe");
+    EXPECT_EQ(std::string(c.groupTitle.c_str()), "Chief");
+
+    Dispatch(BuildMessage(139, ByteWriter().U32(500).F32(30.0f).F32(4.0f)));
+    EXPECT_EQ(c.unconscious, 1);
+    EXPECT_FLOAT_EQ(c.countdowns[1], 4.0f);
+    Dispatch(BuildMessage(140, ByteWriter().U32(500)));
+    EXPECT_EQ(c.unconscious, 0);
+
+    ByteWriter conditions;
+    conditions.U32(500).U32(0);
+    for (int i = 0; i < ConditionCount; ++i)
+        conditions.U8(i == 9 ? 1 : 0).Zeros(3).I32(i).F32(1.0f);
+    Dispatch(BuildMessage(156, conditions));
+    EXPECT_EQ(c.conditions.slots[9].active, 1);
+    EXPECT_EQ(c.conditions.slots[100].value, 100);
+
+    Spawn(2000001);
+    Dispatch(BuildMessage(164, ByteWriter().U32(500).U32(2000001).I32(50016)));
+    EXPECT_EQ(c.mountId, 2000001u);
+    EXPECT_EQ(c.mountKind, 50016);
+
+    Dispatch(BuildMessage(209, ByteWriter().U32(500).U8(3).Zeros(3)));
+    EXPECT_EQ(c.mode, 3);
+
+    Dispatch(BuildMessage(219, ByteWriter().U32(500).I32(4012)));
+    EXPECT_EQ(c.playingAnimation, 4012);
+    EXPECT_FLOAT_EQ(c.lastPlay.fadeOut, 0.1f);
+    Dispatch(BuildMessage(135, ByteWriter().U32(500).I32(4012)));
+    EXPECT_EQ(c.stoppedAnimationKey, 4012);
+    EXPECT_EQ(c.playingAnimation, 0);
+}
+
+TEST_F(CharacterCasesTest, AnimationCaseNeedsTheWorldsPlayerAndPassesItsFields)
+{
+    YorvuCreature& c = Spawn(500);
+    const MessageBytes m = BuildMessage(
+        134, ByteWriter().U32(500).I32(3001).I32(2).U8(1).Zeros(3).F32(1.5f).F32(0.2f).F32(0.3f).I32(6).I32(8).I32(4));
+    world.player = nullptr;
+    Dispatch(m);
+    EXPECT_EQ(c.playingAnimation, 0);
+    world.player = &local;
+    Dispatch(m);
+    EXPECT_EQ(c.playingAnimation, 3001);
+    EXPECT_EQ(c.lastPlay.loops, 2);
+    EXPECT_TRUE(c.lastPlay.hold);
+    EXPECT_FLOAT_EQ(c.lastPlay.timeScale, 1.5f);
+    EXPECT_FLOAT_EQ(c.lastPlay.fadeOut, 0.3f);
+    EXPECT_EQ(c.lastPlay.startFrame, 4) << "+48";
+    EXPECT_EQ(c.actionCount, 6) << "+40";
+    EXPECT_EQ(c.actionTargetClass, 8) << "+44";
+}
+
+TEST_F(CharacterCasesTest, LoopsAndActionsOfTheLocalPlayer)
+{
+    YorvuCreature& c = Spawn(500);
+    c.holdRequested = 1;
+    Dispatch(BuildMessage(210, ByteWriter().U32(500).U32(0).U8(1).U8(1).Zeros(2)));
+    EXPECT_EQ(c.holdRequested, 0) << "the own byte only spares the local player";
+
+    Dispatch(BuildMessage(112, ByteWriter().I32(500).I32(-1).I32(14).F32(2.5f)));
+    EXPECT_TRUE(world.startedAction.active);
+    EXPECT_EQ(world.startedAction.action, -1) << "+16";
+    EXPECT_EQ(world.startedAction.useCode, 14) << "+20";
+    EXPECT_EQ(world.startedAction.id, 500) << "+12";
+
+    Dispatch(BuildMessage(113, ByteWriter().U32(500).I32(1)));  // someone else's
+    EXPECT_TRUE(world.startedAction.active);
+    Dispatch(BuildMessage(113, ByteWriter().U32(77).I32(2)));
+    EXPECT_EQ(local.endAction, 1);
+    EXPECT_TRUE(world.startedAction.active) << "code 2 only flags the end";
+    Dispatch(BuildMessage(113, ByteWriter().U32(77).I32(0)));
+    EXPECT_FALSE(world.startedAction.active);
+}
+
+TEST_F(CharacterCasesTest, CharacterCasesWithoutAWorldChangeNothing)
+{
+    engine.world = nullptr;
+    for (uint16_t id : {13, 56, 57, 58, 60, 101, 102, 104, 105, 106, 110, 112, 113, 134, 135, 139, 140, 156, 159,
+                        164, 209, 210, 211, 219}) {
+        Dispatch(BuildMessage(id, ByteWriter().U32(500).Zeros(1600)));
+    }
+    EXPECT_TRUE(world.characters.empty());
+}
