@@ -29,6 +29,9 @@ public:
     virtual ~YorvuCreature() = default;
     // Stops every sound the creature plays.
     void StopSounds() {}
+    // Runs the creature's queued animation-script events (the animation
+    // layer queues none yet).
+    virtual void ProcessAnimationEvents() {}
 
     uint32_t id = 0;
     YPosition position;
@@ -104,8 +107,12 @@ public:
     float countdowns[2] = {};
     uint8_t countdownEnded = 0;
 
-    // Animation state as the animation layer takes it up.
+    // Updated by the world's frame only while set.
+    uint8_t active = 1;
+    // Animation state as the animation layer takes it up, and as it was at
+    // the start of the last frame.
     int32_t playingAnimation = 0;
+    int32_t lastAnimation = 0;
     YCharacterAnimationPlay lastPlay;
     int32_t stoppedAnimationKey = 0;
     uint8_t actionAnimation = 0;   // an action animation plays

@@ -141,6 +141,11 @@ public:
     int32_t actionState = 0;
     bool mouseLookLock = false;
     bool towing = false;
+    // Unconscious: the countdown (seconds) runs until the death state.
+    uint8_t unconscious = 0;
+    float countdown = 0.0f;
+    // Set when the player entered the death state (its death record exists).
+    bool deathRecord = false;
 
     // --- records the server keeps up to date ---
     // Written by the dispatcher (reader, worker and main threads, mostly

@@ -6,7 +6,6 @@
 #include "data/item_record.h"
 #include "data/scheme_record.h"
 #include "entities/player.h"
-#include "net/chat_texts.h"
 #include "net/message_fields.h"
 #include "world/world.h"
 
@@ -38,18 +37,6 @@ void UnpackColour(uint32_t argb, float colour[4])
     colour[3] = static_cast<float>(argb >> 24);
 }
 
-// The world's console texts go to the chat window as System lines.
-void ConsoleLine(const YTextLong& text) { Engine().AddChatLine(text, static_cast<int32_t>(SystemChatType)); }
-
-// The world of the object cases, its console bound to the engine's chat;
-// null without one. The caller holds the engine lock.
-YorvuWorld* ObjectWorld(YorvuEngine& engine)
-{
-    if (engine.world != nullptr && engine.world->consoleLine == nullptr)
-        engine.world->consoleLine = ConsoleLine;
-    return engine.world;
-}
-
 // Objects, lights and effects.
 
 // Id 45: the entries the count announces, each its own creation.
@@ -57,7 +44,7 @@ void ObjectAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     YScopedLock hold(engine.engineLock);
-    YorvuWorld* world = ObjectWorld(engine);
+    YorvuWorld* world = engine.world;
     if (world == nullptr)
         return;
     const uint32_t count = f.H(12);
@@ -74,14 +61,14 @@ void ObjectRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     YScopedLock hold(engine.engineLock);
     YScopedLock input(engine.frameInputLock);
-    if (YorvuWorld* world = ObjectWorld(engine))
+    if (YorvuWorld* world = engine.world)
         world->ServerObjectRemove(Fields(message, size).U(12));
 }
 
 void ObjectUpdate(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
-    YorvuWorld* world = ObjectWorld(engine);
+    YorvuWorld* world = engine.world;
     ItemRecord item;
     if (world != nullptr && ReadItem(f, 76, item))
         world->ServerObjectUpdate(item, f.Position(12), f.F(40));
@@ -93,7 +80,7 @@ void ObjectPlacement(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     YScopedLock hold(engine.engineLock);
-    YorvuWorld* world = ObjectWorld(engine);
+    YorvuWorld* world = engine.world;
     ItemRecord item;
     if (world == nullptr || !ReadItem(f, 76, item))
         return;
@@ -115,7 +102,7 @@ void ObjectBatch(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     YScopedLock hold(engine.engineLock);
-    YorvuWorld* world = ObjectWorld(engine);
+    YorvuWorld* world = engine.world;
     if (world == nullptr)
         return;
     const uint32_t count = f.U(12);
@@ -143,7 +130,7 @@ void ObjectDelete(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     YScopedLock hold(engine.engineLock);
     YScopedLock input(engine.frameInputLock);
-    if (YorvuWorld* world = ObjectWorld(engine))
+    if (YorvuWorld* world = engine.world)
         world->ServerObjectDelete(Fields(message, size).U(12));
 }
 

@@ -23,8 +23,6 @@ float Single(float v)
 template <typename Visit>
 bool VisitTreeObjects(YorvuWorld& world, uint32_t id, bool stopAtFirst, Visit visit)
 {
-    if (world.sectorObjectLookup == nullptr)
-        return false;
     bool found = false;
     YReadHold hold(world.sectorsCS);
     for (int32_t slot = 0; slot < GridSlotCount; ++slot) {
@@ -34,9 +32,16 @@ bool VisitTreeObjects(YorvuWorld& world, uint32_t id, bool stopAtFirst, Visit vi
         bool foundHere = false;
         {
             YSectorAccess access(*sector, slot);
-            if (YObject* object = world.sectorObjectLookup(*sector, id)) {
-                visit(*object);
-                foundHere = true;
+            // Placed trees are item objects; the sector's own objects are
+            // searched too.
+            const YSectorObjects& objects = world.slotObjects[slot];
+            for (const YObjectTable* table : {&objects.itemObjects, &objects.sectorObjects}) {
+                YObject* const* entry = table->Find(static_cast<int32_t>(id));
+                if (entry != nullptr && *entry != nullptr) {
+                    visit(**entry);
+                    foundHere = true;
+                    break;
+                }
             }
         }
         found = found || foundHere;

@@ -207,6 +207,26 @@ public:
                         float windStrength, float windRate, int32_t weatherValue, float cloudCover,
                         float cloudRate, int32_t precipitationType, float snowAmount, float snowRate,
                         uint8_t weatherFlag);
+
+    // Steps of the per-frame update (main thread, engine lock held).
+    // Under the frame/input lock: when the player has no death record yet,
+    // creates it and puts the player into the death state; false otherwise.
+    bool EnterDeathState();
+    // Ages every animation set by the milliseconds, last to first; a set
+    // past 60000 ms is kept with age 0 while a character uses it, else
+    // dropped. True.
+    bool AgeAnimations(uint32_t frameMilliseconds);
+    // Advances the thrown objects (the actions layer has none yet).
+    void UpdateProjectiles();
+    // The active characters: far ones (more than a column or row from the
+    // player's sector) removed, the others' bounds, last position and
+    // collapse countdowns advanced.
+    void UpdateCharacters(float frameSeconds);
+    // Each light follows its owner (the player, a character or an item
+    // object); a light whose owner is gone is switched off.
+    void UpdateEntityLights();
+    // Each looping animated mesh group steps a frame every 0.1 s.
+    void AdvanceAnimatedGroups(float frameSeconds);
     // --- end of world object, initialisation, entry and reload ---
 
     // --- object collision, snapshots and falling trees ---
@@ -401,7 +421,7 @@ public:
     // free one, takes the values; a range above 0 switches it on. Without a
     // record to reuse a new one is made only for a range above 0. colour is
     // red, green, blue, alpha, each 0 to 255. True.
-    bool SetEntityLight(uint32_t entityId, uint8_t kind, const float colour[4], float range, float fade);
+    bool SetEntityLight(uint32_t entityId, uint8_t characterBound, const float colour[4], float range, float fade);
     // Message 54: effect number 0 removes the entity's effect, another
     // attaches it (replacing the one it had). True.
     bool SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t characterFlag, int32_t send);
@@ -737,13 +757,30 @@ public:
     // Motion controllers of world objects (falling trees), advanced last to
     // first by the update. Owned.
     std::vector<YorvuMoticController*> motionControllers;
+    // Animation sets the characters share: age in milliseconds since the
+    // ageing last found them used, and how many characters use them.
+    struct AnimationSet {
+        YTextShort name;
+        uint32_t age = 0;
+        int32_t users = 0;
+    };
+    std::vector<AnimationSet> animations;
+    // Animated mesh groups: the frame shown, the loops left (255 or more:
+    // endless, 0: stopped), the time on the current frame and the frames'
+    // mesh indexes.
+    struct AnimatedMeshGroup {
+        int32_t frameIndex = 0;
+        int32_t loopCount = 0;
+        float timer = 0.0f;
+        std::vector<int32_t> frames;
+    };
+    std::vector<AnimatedMeshGroup> animatedGroups;
+    // The engine's frame/input lock (not owned), taken by EnterDeathState;
+    // set by the engine.
+    YCriticalSection* frameInputLock = nullptr;
     // --- end of members: world object, initialisation, entry and reload ---
 
     // --- members: object collision, snapshots and falling trees ---
-    // The object with this id in the sector's object table, or null; set by
-    // the object layer, which owns the tables. The caller holds the read hold
-    // and the sector's access lock. Null finds nothing.
-    YObject* (*sectorObjectLookup)(YorvuSector& sector, uint32_t id) = nullptr;
     // Timer milliseconds of the snapshot playback; empty reads the system
     // timer.
     std::function<uint32_t()> snapshotClock;
@@ -778,14 +815,22 @@ public:
     // Coloured point lights of characters and objects; a switched-off
     // record is reused by the next owner. Under the engine lock.
     struct EntityLight {
+        // The owner: a character when characterBound, else an object; -1
+        // (as unsigned) once the update has searched for it in vain.
         uint32_t ownerId = 0;
-        uint8_t kind = 0;
+        uint8_t characterBound = 0;
         float colour[4] = {};
         float range = 0.0f;
         float fade = 0.0f;
         bool on = false;
+        // Where the update last found the owner, the light's height above
+        // it, and the grid slot and id of the item object it was found as.
+        YPosition position;
+        float height = 0.0f;
+        int32_t cachedSlot = GridSlotCount;
+        uint32_t cachedObjectId = 0;
     };
-    std::vector<EntityLight> entityLights;
+    std::vector<EntityLight> lights;
     // Set whenever a light changes; the light pass clears it.
     bool lightsChanged = false;
     // Writes a text to the console window; null leaves it to the log. Set

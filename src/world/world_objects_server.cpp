@@ -377,7 +377,7 @@ bool YorvuWorld::StartFallingTree(uint32_t objectId, int32_t value)
 
 bool YorvuWorld::ServerObjectDelete(uint32_t objectId)
 {
-    for (EntityLight& light : entityLights) {
+    for (EntityLight& light : lights) {
         if (light.ownerId == objectId && light.on) {
             light = EntityLight();
             lightsChanged = true;
@@ -387,28 +387,28 @@ bool YorvuWorld::ServerObjectDelete(uint32_t objectId)
     return DropObject(*this, *serverObjects.objects, objectId, true);
 }
 
-bool YorvuWorld::SetEntityLight(uint32_t entityId, uint8_t kind, const float colour[4], float range, float fade)
+bool YorvuWorld::SetEntityLight(uint32_t entityId, uint8_t characterBound, const float colour[4], float range, float fade)
 {
     lightsChanged = true;
     EntityLight* target = nullptr;
-    for (EntityLight& light : entityLights) {
+    for (EntityLight& light : lights) {
         if (light.ownerId == entityId) {
             target = &light;
             break;
         }
     }
-    for (size_t i = 0; target == nullptr && i < entityLights.size(); ++i) {
-        if (!entityLights[i].on)
-            target = &entityLights[i];
+    for (size_t i = 0; target == nullptr && i < lights.size(); ++i) {
+        if (!lights[i].on)
+            target = &lights[i];
     }
     if (target == nullptr) {
         if (!(range > 0.0f))
             return true;
-        entityLights.emplace_back();
-        target = &entityLights.back();
+        lights.emplace_back();
+        target = &lights.back();
     }
     target->ownerId = entityId;
-    target->kind = kind;
+    target->characterBound = characterBound;
     std::memcpy(target->colour, colour, sizeof(target->colour));
     target->range = range;
     target->fade = fade;

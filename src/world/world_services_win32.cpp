@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "data/game_data.h"
+#include "net/chat_texts.h"
 #include "net/socket.h"
 #include "terrain/arbor_forest.h"
 #include "world/world.h"
@@ -16,4 +17,9 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     };
     services.treeSpecies = [](int32_t species) { return GameData().GetTreeSpecies(species); };
     services.forestLock = world.forest != nullptr ? &world.forest->lock : nullptr;
+    world.frameInputLock = &engine.frameInputLock;
+    // The world's console texts go to the chat window as System lines.
+    world.consoleLine = [](const YTextLong& text) {
+        Engine().AddChatLine(text, static_cast<int32_t>(SystemChatType));
+    };
 }

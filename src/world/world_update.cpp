@@ -61,7 +61,14 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
     if (snow != nullptr)
         snow->amount = Clamp(snowAmount, 0.0f, 1.0f);
 
-    RemoveFarCharacters();
+    if (player != nullptr && player->unconscious != 0 && !player->deathRecord) {
+        player->countdown -= frameSeconds;
+        if (player->countdown <= 0.0f)
+            EnterDeathState();
+    }
+    AgeAnimations(static_cast<uint32_t>(frameSeconds * 1000.0f + 0.5f));
+    UpdateProjectiles();
+    UpdateCharacters(frameSeconds);
 
     if (clouds != nullptr) {
         cloudsScroll[0] += cloudsSpeed * t;
@@ -118,6 +125,9 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
     night = sun != nullptr && SunElevationDegrees(*sun) < -5.0f;
     if (environment != nullptr && player != nullptr)
         UpdateAmbientSounds(*environment, player->position, t, nearWaterPoints, night);
+    UpdateEntityLights();
+    // The item objects' particle effects come with the effects layer.
+    AdvanceAnimatedGroups(frameSeconds);
 }
 
 void YorvuWorld::UpdateSky(const YGameClock& clock)

@@ -161,8 +161,8 @@ TEST_F(ObjectCasesTest, ObjectBatchPlacesTheCountedEntries)
     EXPECT_NE(nullptr, world.FindServerObject(31, true));
     EXPECT_NE(nullptr, world.FindServerObject(32, true));
     EXPECT_EQ(nullptr, world.FindServerObject(33, true));
-    ASSERT_EQ(1u, world.entityLights.size());
-    const YorvuWorld::EntityLight& light = world.entityLights[0];
+    ASSERT_EQ(1u, world.lights.size());
+    const YorvuWorld::EntityLight& light = world.lights[0];
     EXPECT_EQ(31u, light.ownerId);
     EXPECT_FLOAT_EQ(255.0f, light.colour[0]);
     EXPECT_FLOAT_EQ(32.0f, light.colour[1]);
@@ -172,7 +172,7 @@ TEST_F(ObjectCasesTest, ObjectBatchPlacesTheCountedEntries)
 
     Dispatch(BuildMessage(51, ByteWriter().U32(31)));
     EXPECT_EQ(nullptr, world.FindServerObject(31, true));
-    EXPECT_FALSE(world.entityLights[0].on);
+    EXPECT_FALSE(world.lights[0].on);
 }
 
 // Id 49: light and falling tree only for a placed object.
@@ -187,12 +187,14 @@ TEST_F(ObjectCasesTest, ObjectPlacementWithLightAndFall)
         return WithItem(49, head, item);
     };
     Dispatch(placement(55, 4.0f, 1, Item(41, -1)));
-    EXPECT_TRUE(world.entityLights.empty());
+    EXPECT_TRUE(world.lights.empty());
     EXPECT_TRUE(world.motionControllers.empty());
 
     Dispatch(placement(LoadedSector, 0.0f, 1, Item(42, -1)));
-    EXPECT_NE(nullptr, world.FindServerObject(42, true));
-    EXPECT_TRUE(world.entityLights.empty()) << "range 0: no light";
+    YObject* tree = world.FindServerObject(42, true);
+    ASSERT_NE(nullptr, tree);
+    EXPECT_FLOAT_EQ(tree->pitch, -1.57079632679489661923f) << "the controller stood the tree up to fall";
+    EXPECT_TRUE(world.lights.empty()) << "range 0: no light";
     ASSERT_EQ(1u, world.motionControllers.size());
     EXPECT_EQ(42u, world.motionControllers[0]->entityId);
     delete world.motionControllers[0];

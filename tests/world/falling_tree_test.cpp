@@ -2,7 +2,6 @@
 // it writes and the passes over the grid sectors.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,42 +14,29 @@ namespace {
 
 constexpr float HalfPi = 1.57079632679489661923f;
 
-// Objects by sector, found through the world's lookup.
-std::map<const YorvuSector*, std::vector<YObject*>>* g_objects = nullptr;
-
-YObject* Lookup(YorvuSector& sector, uint32_t id)
-{
-    EXPECT_TRUE(sector.IsLocked());
-    auto it = g_objects->find(&sector);
-    if (it == g_objects->end())
-        return nullptr;
-    for (YObject* o : it->second) {
-        if (o->id == id)
-            return o;
-    }
-    return nullptr;
-}
-
 struct TreeFixture : ::testing::Test {
     TreeFixture()
     {
-        g_objects = &objects;
-        world.sectorObjectLookup = Lookup;
         for (int slot : {2, 5}) {
             world.sectors[slot] = new YorvuSector(512);
             world.sectors[slot]->gridSlot = slot;
         }
     }
-    ~TreeFixture() override { g_objects = nullptr; }
-
     YObject* AddObject(int slot, uint32_t id, float pitch)
     {
         auto o = std::make_unique<YObject>();
         o->id = id;
         o->pitch = pitch;
-        objects[world.sectors[slot]].push_back(o.get());
+        world.slotObjects[slot].sectorObjects.FindOrInsert(static_cast<int32_t>(id)) = o.get();
         owned.push_back(std::move(o));
         return owned.back().get();
+    }
+
+    // The objects leave the sector tables (they stay owned here).
+    void ClearObjects()
+    {
+        for (YSectorObjects& slot : world.slotObjects)
+            slot.sectorObjects.Clear();
     }
 
     // Update indexes (from 1) at which a contact happened, and the one that
@@ -70,7 +56,6 @@ struct TreeFixture : ::testing::Test {
         }
     }
 
-    std::map<const YorvuSector*, std::vector<YObject*>> objects;
     std::vector<std::unique_ptr<YObject>> owned;
     YorvuWorld world;
 };
@@ -101,7 +86,7 @@ TEST_F(TreeFixture, ContactUpdateCounts)
         if (c.dt == 0.01f) {
             EXPECT_EQ(contacts, c.contacts);
         }
-        objects.clear();
+        ClearObjects();
     }
 }
 
@@ -172,7 +157,7 @@ TEST_F(TreeFixture, RemovedObjectEndsTheControllerAndIsLeftAlone)
 {
     YObject* o = AddObject(5, 8, 0.7f);
     auto controller = std::make_unique<YorvuFallingTreeController>(8, &world);
-    objects.clear();
+    ClearObjects();
     EXPECT_FALSE(controller->Update(0.01f));
     controller.reset();
     EXPECT_FLOAT_EQ(o->pitch, -HalfPi);

@@ -193,22 +193,22 @@ TEST_F(ServerObjectsTest, LightPoolReusesSwitchedOffRecords)
 {
     const float red[4] = {255.0f, 0.0f, 0.0f, 255.0f};
     EXPECT_TRUE(world.SetEntityLight(5, 0, red, 0.0f, 1.0f));
-    EXPECT_TRUE(world.entityLights.empty()) << "range 0 without a record makes none";
+    EXPECT_TRUE(world.lights.empty()) << "range 0 without a record makes none";
     world.SetEntityLight(5, 1, red, 8.0f, 1.0f);
     world.SetEntityLight(6, 0, red, 4.0f, 1.0f);
-    ASSERT_EQ(2u, world.entityLights.size());
+    ASSERT_EQ(2u, world.lights.size());
     world.SetEntityLight(5, 0, red, 0.0f, 0.0f);
-    EXPECT_FALSE(world.entityLights[0].on);
+    EXPECT_FALSE(world.lights[0].on);
     world.SetEntityLight(7, 0, red, 3.0f, 0.5f);
-    ASSERT_EQ(2u, world.entityLights.size());
-    EXPECT_EQ(7u, world.entityLights[0].ownerId);
-    EXPECT_FLOAT_EQ(3.0f, world.entityLights[0].range);
+    ASSERT_EQ(2u, world.lights.size());
+    EXPECT_EQ(7u, world.lights[0].ownerId);
+    EXPECT_FLOAT_EQ(3.0f, world.lights[0].range);
     EXPECT_TRUE(world.lightsChanged);
 
     // Deleting an object switches its light off.
     ASSERT_TRUE(world.ServerObjectPlace(PhysicalItem(6, 1), At(100, 1.0f, 1.0f), 1.0f, 0, 0));
     world.ServerObjectDelete(6);
-    EXPECT_FALSE(world.entityLights[1].on);
+    EXPECT_FALSE(world.lights[1].on);
 }
 
 TEST_F(ServerObjectsTest, EffectsAndFallingTrees)

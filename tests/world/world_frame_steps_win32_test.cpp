@@ -1,0 +1,225 @@
+// The per-frame steps over the world's characters, lights, animation sets
+// and animated mesh groups, and the player's way into the death state.
+#include "core/critical_section.h"
+#include "core/game_clock.h"
+#include "entities/creature.h"
+#include "entities/player.h"
+#include "world/world.h"
+#include "world/world_object.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int32_t Centre = 3362;  // player's sector in an 80-sector-wide world
+
+class FrameSteps : public ::testing::Test {
+protected:
+    FrameSteps()
+    {
+        player.position.sector = Centre;
+        world.player = &player;
+        for (int32_t k = 0; k < GridSlotCount; ++k) {
+            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
+            world.sectors[k]->gridSlot = k;
+        }
+    }
+
+    YorvuCreature& AddCharacter(uint32_t id, int32_t sector, float x)
+    {
+        auto* c = new YorvuCreature();
+        c->id = id;
+        c->position.sector = sector;
+        c->position.x = x;
+        world.characters.push_back(c);
+        return *c;
+    }
+
+    YObject& AddItemObject(int32_t slot, uint32_t id, float x, float y, float z)
+    {
+        auto object = std::make_unique<YObject>();
+        object->id = id;
+        object->sector = world.sectors[slot]->sectorIndex;
+        object->x = x;
+        object->y = y;
+        object->z = z;
+        object->flags[YEntity::PlacedFlag] = 1;
+        world.slotObjects[slot].itemObjects.FindOrInsert(static_cast<int32_t>(id)) = object.get();
+        objects.push_back(std::move(object));
+        return *objects.back();
+    }
+
+    YorvuWorld::EntityLight& AddLight(uint32_t owner, bool characterBound, float height)
+    {
+        YorvuWorld::EntityLight light;
+        light.ownerId = owner;
+        light.characterBound = characterBound ? 1 : 0;
+        light.range = 5.0f;
+        light.on = true;
+        light.height = height;
+        world.lights.push_back(light);
+        return world.lights.back();
+    }
+
+    YorvuPlayer player{7};
+    std::vector<std::unique_ptr<YObject>> objects;
+    YorvuWorld world;
+};
+
+} // namespace
+
+TEST_F(FrameSteps, AnimatedGroupsStepEveryTenthOfASecondAndCountTheirLoops)
+{
+    struct Case {
+        int32_t loops;
+        float frameSeconds;
+        int frames;
+        int32_t frameIndex;
+        int32_t loopsLeft;
+    };
+    const Case cases[] = {
+        {3, 0.1f, 1, 0, 3},      // exactly 0.1 does not pass the threshold
+        {3, 0.1f, 2, 1, 3},      // 0.2 does
+        {3, 0.11f, 2, 2, 3},     // two frames on
+        {3, 0.11f, 3, 0, 2},     // wrapped once: a loop used
+        {1, 0.11f, 3, 0, 0},     // last loop: stopped at frame 0
+        {1, 0.11f, 9, 0, 0},     // and stays there
+        {255, 0.11f, 30, 0, 255},  // endless
+        {0, 0.5f, 5, 0, 0},      // stopped groups do not move
+    };
+    for (const Case& c : cases) {
+        world.animatedGroups.assign(1, YorvuWorld::AnimatedMeshGroup());
+        world.animatedGroups[0].frames = {10, 11, 12};
+        world.animatedGroups[0].loopCount = c.loops;
+        for (int i = 0; i < c.frames; ++i)
+            world.AdvanceAnimatedGroups(c.frameSeconds);
+        EXPECT_EQ(world.animatedGroups[0].frameIndex, c.frameIndex) << c.loops << " " << c.frames;
+        EXPECT_EQ(world.animatedGroups[0].loopCount, c.loopsLeft) << c.loops << " " << c.frames;
+    }
+}
+
+TEST_F(FrameSteps, UnusedAnimationSetsAreDroppedAfterAMinute)
+{
+    world.animations.resize(3);
+    world.animations[0].name = "walk";
+    world.animations[0].users = 1;
+    world.animations[1].name = "swim";
+    world.animations[2].name = "dance";
+    world.animations[2].age = 30000;
+    world.AgeAnimations(30000);
+    ASSERT_EQ(world.animations.size(), 3u) << "60000 ms exactly is kept";
+    world.AgeAnimations(1);
+    ASSERT_EQ(world.animations.size(), 2u);
+    EXPECT_STREQ(world.animations[0].name.c_str(), "walk");
+    EXPECT_STREQ(world.animations[1].name.c_str(), "swim");
+    world.AgeAnimations(30000);
+    ASSERT_EQ(world.animations.size(), 1u);
+    EXPECT_STREQ(world.animations[0].name.c_str(), "walk");
+    EXPECT_EQ(world.animations[0].age, 0u) << "a used set restarts its age";
+}
+
+TEST_F(FrameSteps, CharactersFarAwayAreRemovedAndTheOthersAdvance)
+{
+    YorvuCreature& near = AddCharacter(20, Centre + 81, 10.0f);  // diagonal neighbour
+    AddCharacter(21, Centre + 2, 10.0f);                         // two columns away
+    AddCharacter(22, Centre - 160, 10.0f);                       // two rows away
+    YorvuCreature& idle = AddCharacter(23, Centre + 5, 10.0f);   // inactive: left alone
+    idle.active = 0;
+    near.unconscious = 1;
+    near.countdowns[0] = 0.15f;
+    near.playingAnimation = 4;
+    near.previousPosition.x = 99.0f;
+
+    world.UpdateCharacters(0.1f);
+    ASSERT_EQ(world.characters.size(), 2u);
+    EXPECT_EQ(world.characters[0]->id, 20u);
+    EXPECT_EQ(world.characters[1]->id, 23u);
+    EXPECT_EQ(near.lastAnimation, 4);
+    EXPECT_EQ(near.previousPosition.x, 10.0f);
+    EXPECT_NEAR(near.countdowns[0], 0.05f, 1e-6f);
+    EXPECT_EQ(near.countdownEnded, 0);
+    world.UpdateCharacters(0.1f);
+    EXPECT_EQ(near.countdowns[0], 0.0f);
+    EXPECT_EQ(near.countdownEnded, 1);
+
+    near.unconscious = 0;
+    near.countdowns[1] = 0.05f;
+    world.UpdateCharacters(0.1f);
+    EXPECT_EQ(near.countdowns[1], 0.0f) << "the second countdown stops at 0";
+}
+
+TEST_F(FrameSteps, LightsFollowTheirOwnersAndGoOutWithThem)
+{
+    AddCharacter(30, Centre, 40.0f).position.z = 50.0f;
+    YObject& torch = AddItemObject(5, 31, 100.0f, 2.0f, 200.0f);
+    AddLight(30, true, 1.5f);
+    AddLight(31, false, 0.5f);
+    AddLight(7, true, 2.0f);    // the player
+    AddLight(32, false, 1.0f);  // no such object
+
+    world.UpdateEntityLights();
+    const auto& l = world.lights;
+    EXPECT_EQ(l[0].position.x, 40.0f);
+    EXPECT_EQ(l[0].position.y, 1.5f);
+    EXPECT_EQ(l[0].position.sector, Centre);
+    EXPECT_EQ(l[1].position.x, 100.0f);
+    EXPECT_EQ(l[1].position.y, 2.5f);
+    EXPECT_EQ(l[1].position.sector, Centre + 1);
+    EXPECT_EQ(l[1].cachedSlot, 5);
+    EXPECT_EQ(l[1].cachedObjectId, 31u);
+    EXPECT_EQ(l[2].position.sector, Centre);
+    EXPECT_TRUE(l[2].on);
+    EXPECT_FALSE(l[3].on);
+    EXPECT_EQ(l[3].ownerId, 0xFFFFFFFFu) << "not searched for again";
+
+    // The cached object moves; then it goes and its light goes out.
+    torch.x = 120.0f;
+    world.UpdateEntityLights();
+    EXPECT_EQ(l[1].position.x, 120.0f);
+    world.slotObjects[5].itemObjects.Clear();
+    world.UpdateEntityLights();
+    EXPECT_FALSE(l[1].on);
+
+    // A character's light goes out when the character leaves.
+    EXPECT_TRUE(world.RemoveCharacter(30));
+    world.UpdateEntityLights();
+    EXPECT_FALSE(l[0].on);
+}
+
+TEST_F(FrameSteps, UnconsciousPlayerEntersTheDeathStateOnceUnderTheFrameLock)
+{
+    YCriticalSection frameInputLock;
+    world.frameInputLock = &frameInputLock;
+    player.unconscious = 1;
+    player.countdown = 0.25f;
+    player.requests.forward = 1;
+    YGameClock clock(0, 0);
+    world.Update(0.1f, clock);
+    EXPECT_FALSE(player.deathRecord);
+    EXPECT_NEAR(player.countdown, 0.15f, 1e-6f);
+
+    // While another thread holds the frame lock the death state waits.
+    std::atomic<bool> held{false};
+    bool enteredWhileHeld = true;
+    std::thread holder([&] {
+        YScopedLock hold(frameInputLock);
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        enteredWhileHeld = player.deathRecord;
+    });
+    while (!held)
+        std::this_thread::yield();
+    world.Update(0.2f, clock);
+    holder.join();
+    EXPECT_FALSE(enteredWhileHeld);
+    EXPECT_TRUE(player.deathRecord);
+    EXPECT_EQ(player.requests.forward, 0);
+    EXPECT_FALSE(world.EnterDeathState()) << "a second time changes nothing";
+}
