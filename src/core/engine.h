@@ -372,6 +372,12 @@ public:
     // id (0 when none) and name. Under engineLock (dispatcher, trade commands).
     int32_t tradePartnerId = 0;
     YTextShort tradePartnerName;
+    // The console's chat input: channel 0 with "[General] " is the general
+    // channel.
+    int32_t chatInputChannel = 0;
+    YTextLong chatInputText{"[General] "};
+    // Consulted by the tribe and rank windows; cleared on entering the world.
+    uint8_t tribeRankFlag = 0;
 };
 
 // The process's engine object.

@@ -62,8 +62,14 @@ void ChannelNotice(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     YTextLong text;
-    if (ChannelNoticeText(f.U(12), f.Short(16, 32).c_str(), text)) {
+    const uint32_t code = f.U(12);
+    if (ChannelNoticeText(code, f.Short(16, 32).c_str(), text)) {
         engine.AddChatLine(text, SystemChatType);
+    }
+    // Not in a channel, or no such player: back to the general channel.
+    if (code == 4 || code == 5) {
+        engine.chatInputChannel = 0;
+        engine.chatInputText = YTextLong("[General] ");
     }
 }
 
@@ -389,6 +395,7 @@ void VendorItem(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 // first; the shared character models stay with the world.
 void EnterGame(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
+    engine.tribeRankFlag = 0;
     for (YorvuPlayer*& slot : engine.selectSlots) {
         delete slot;
         slot = nullptr;

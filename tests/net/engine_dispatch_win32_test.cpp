@@ -59,10 +59,12 @@ TEST_F(EngineDispatchTest, EnteringTheGameReleasesEverySelectSlot)
     record[5] = static_cast<uint8_t>(4524 >> 8);
     std::memcpy(record.data() + 16, "Hero", 5);
     record[4464] = 41;  // sector
+    engine.tribeRankFlag = 1;
     Dispatch(record);
     for (YorvuPlayer* slot : engine.selectSlots) {
         EXPECT_EQ(nullptr, slot);
     }
+    EXPECT_EQ(0, engine.tribeRankFlag);
     EXPECT_EQ(std::string("Hero"), local.name.c_str());
     EXPECT_EQ(41, local.position.sector);
     EXPECT_EQ(41, local.previousPosition.sector);
@@ -113,3 +115,20 @@ TEST_F(EngineDispatchTest, TradeRequestWhilePendingAnswersBusy)
 }
 
 }  // namespace
+
+TEST_F(EngineDispatchTest, ChannelNoticesFourAndFiveSendTheChatInputBackToGeneral)
+{
+    const struct {
+        int32_t code;
+        bool reset;
+    } cases[] = {{1, false}, {2, false}, {3, false}, {4, true}, {5, true}, {9, false}};
+    for (const auto& c : cases) {
+        engine.chatInputChannel = 3;
+        engine.chatInputText = YTextLong("[Trade] hello");
+        Dispatch(BuildMessage(116, ByteWriter().I32(c.code).Text("Trade", 32)));
+        EXPECT_EQ(engine.chatInputChannel, c.reset ? 0 : 3) << c.code;
+        EXPECT_STREQ(engine.chatInputText.c_str(), c.reset ? "[General] " : "[Trade] hello") << c.code;
+    }
+    engine.chatInputChannel = 0;
+    engine.chatInputText = YTextLong("[General] ");
+}
