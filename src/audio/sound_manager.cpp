@@ -44,7 +44,7 @@ void YSoundManager::SetVolume(int32_t group, float level)
 
 void YSoundManager::PlayTheme(const char*) {}
 
-void YSoundManager::FadeOutTheme(const char*) {}
+void YSoundManager::FadeOutTheme(const char*, uint32_t) {}
 
 void YSoundManager::Update(uint32_t) {}
 

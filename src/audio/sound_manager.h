@@ -19,7 +19,8 @@ public:
     bool CreatePrimaryBuffer();
     void SetVolume(int32_t group, float level);
     void PlayTheme(const char* name);
-    void FadeOutTheme(const char* name);
+    // Starts a fade-out over fadeMs of every theme with that name.
+    void FadeOutTheme(const char* name, uint32_t fadeMs);
     void Update(uint32_t frameMs);
     void FadeStep(uint32_t frameMs);
     // Stops and releases every sound and the DirectSound objects.

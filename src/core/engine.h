@@ -117,6 +117,8 @@ public:
     // Interface (ui/, panels/).
     bool LoadOptions();
     void SaveInterfaceLayout();
+    // Reopens the windows that were open when the layout was saved.
+    void RestoreOpenPanels();
     bool BuildInterface(bool first);
     bool RebuildInterface(int32_t mode);
     void UpdateKeyStates();

@@ -204,6 +204,16 @@ public:
     }
     bool HasItems() const { return m_items != nullptr; }
 
+    // From the login reply: the account's access level and a second account
+    // value.
+    uint32_t accessLevel = 0;
+    uint32_t accountValue = 1;
+    // From the control-state message: the level (below 1 the tutorial opens
+    // at world entry), the experience and the level-up flag.
+    int32_t level = 0;
+    int32_t experience = 0;
+    int32_t levelUpFlag = 0;
+
     // From the world-entry record.
     int32_t birthDay = 0;
     int32_t birthMonth = 0;

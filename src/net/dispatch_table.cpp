@@ -193,7 +193,11 @@ bool DispatchLengthOk(const uint8_t* message, uint32_t size)
         return false;
     }
     // Records of one length, and the counted ones, arrive with exactly that
-    // length; the vendor history's packed texts may leave its record unfilled.
+    // length; the vendor history's packed texts may leave its record unfilled,
+    // and a removed tree comes as its 24 bytes or as its 76-byte record.
+    if (id == TreeRemovedId) {
+        return size <= TreeRemovedRecordLength;
+    }
     if (required != 0 && size > required && id != 195) {
         return false;
     }

@@ -67,7 +67,7 @@ void ChannelNotice(YorvuEngine& engine, const uint8_t* message, uint32_t size)
         engine.AddChatLine(text, SystemChatType);
     }
     // Not in a channel, or no such player: back to the general channel.
-    if (code == 4 || code == 5) {
+    if (ChannelNoticeResetsInput(code)) {
         engine.chatInputChannel = 0;
         engine.chatInputText = YTextLong("[General] ");
     }

@@ -215,6 +215,13 @@ bool BuildMessageRecord(const uint8_t* message, uint32_t size, std::vector<uint8
     if (!reader.Ok() || size < MessageHeaderSize || size < required) {
         return false;
     }
+    if (id == TreeRemovedId) {
+        // The server's bytes, at most the record's length; the rest zero.
+        const uint32_t copied = size < TreeRemovedRecordLength ? size : TreeRemovedRecordLength;
+        record.assign(TreeRemovedRecordLength, 0);
+        std::memcpy(record.data(), message, copied);
+        return true;
+    }
     const RecordFill* fill = FindFill(id);
     if (fill == nullptr) {
         // Plain copies of the record's length, of the length the count gives,

@@ -17,7 +17,7 @@ struct FixedLength {
 constexpr FixedLength FixedLengths[] = {
     {9, 12},     {10, 12},    {11, 12},    {14, 12},    {15, 140},   {18, 1040},  {19, 1040},
     {26, 96},    {27, 16},    {29, 56},    {31, 12},    {32, 528},   {33, 20},    {37, 54},
-    {38, 76},    {39, 36},    {44, 28},    {46, 16},    {53, 32},    {54, 24},
+    {39, 36},    {44, 28},    {46, 16},    {53, 32},    {54, 24},
     {56, 148},   {57, 84},    {58, 80},    {59, 140},   {60, 156},   {62, 72},    {63, 32},
     {64, 300},   {65, 52},    {67, 24},    {68, 40},    {70, 1616},  {71, 24},    {72, 24},
     {82, 1656},  {86, 12},    {88, 136},   {92, 972},   {93, 32},    {94, 24},    {95, 156},
@@ -60,6 +60,8 @@ uint32_t RequiredMessageLength(const uint8_t* message, uint32_t size)
         return MessageHeaderSize;
     }
     switch (id) {
+    case TreeRemovedId:  // tree removed: sector and cell at +12 to +23; its record is longer
+        return TreeRemovedLength;
     case 40:  // trees: u16 count at +12, 24-byte entries from +20
         return CountedLength(reader, 12, false, 20, 24);
     case 42:  // terrain triples: u16 count at +16, 12-byte triples from +20

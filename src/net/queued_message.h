@@ -22,6 +22,13 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+// Server message 38 (tree removed) carries 24 bytes; its queued record is
+// the 76 bytes of the client's own message 38 (the felled-tree request), the
+// rest zero.
+constexpr uint16_t TreeRemovedId = 38;
+constexpr uint32_t TreeRemovedLength = 24;
+constexpr uint32_t TreeRemovedRecordLength = 76;
+
 // The bytes a message of this id must hold before the router copies it or
 // handles it itself: the record's fixed length, or for the variable records
 // the length that their count announces. message holds size bytes (its total

@@ -8,7 +8,9 @@
 #include "core/byte_reader.h"
 #include "core/error_reporter.h"
 #include "entities/player.h"
+#include "net/chat_texts.h"
 #include "net/engine_dispatch.h"
+#include "net/message_fields.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
 #include "render/renderer.h"
@@ -24,6 +26,41 @@ namespace {
 constexpr uint32_t ChatTypeCharacterScreen = 7;
 constexpr int32_t LinkWindowId = 2;
 constexpr int32_t LoginWindowId = 1;
+
+// Message 37: the server's weather for the world.
+void ApplyServerEnvironment(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    if (engine.world == nullptr) {
+        return;
+    }
+    const YMessageFields f(message, size);
+    // +16/+20 real time, +28/+32 clouds, +36/+40 wind, +44/+48 snow,
+    // +52 precipitation type, +53 weather flag; no weather value.
+    engine.world->SetEnvironment(f.U(16), f.U(20), engine.gameClock, f.F(36), f.F(40), 0, f.F(28), f.F(32),
+                                 f.B(52), f.F(44), f.F(48), f.B(53));
+}
+
+// Message 207: a start location for the character creator, or (byte at +16
+// set) the end of the old list.
+void ApplyStartLocation(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    if (engine.player == nullptr) {
+        return;
+    }
+    const YMessageFields f(message, size);
+    if (f.B(16) != 0) {
+        engine.player->startLocations.clear();
+        return;
+    }
+    engine.player->AddStartLocation(f.I(12), f.Short(17, 32), f.Long(49, 1024), f.Position(1076));
+}
+
+// A System line on the console, then one frame so that it shows at once.
+void ShowSystemLine(YorvuEngine& engine, const char* text)
+{
+    engine.AddChatLine(YTextLong(text), static_cast<int32_t>(SystemChatType));
+    engine.RenderScene();
+}
 
 // The router's calls into the engine.
 class EngineSessionHost final : public YSessionHost {
@@ -56,8 +93,14 @@ public:
         case 59:
             m_engine.AddSelectCharacter(message, size);
             break;
+        case 37:
+            ApplyServerEnvironment(m_engine, message, size);
+            break;
+        case 207:
+            ApplyStartLocation(m_engine, message, size);
+            break;
         default:
-            // 14, 37, 44, 77, 80, 81 and 207: no handler in this client yet.
+            // 14, 44, 77, 80 and 81: no handler in this client yet.
             break;
         }
     }
@@ -308,6 +351,10 @@ bool YorvuEngine::HandleLoginResult(int32_t code)
         return false;
     }
     if (code == LoginAccepted) {
+        if (player != nullptr && socket != nullptr) {
+            player->accessLevel = socket->loginValueA;
+            player->accountValue = socket->loginValueB;
+        }
         const YTextLong text = LoginAcceptedText(options.gmMode, serverAddress, serverPort);
         LogText(text);
         ClearAlerts(*this);
@@ -383,19 +430,30 @@ void YorvuEngine::ServerSelectServerFull() { ShowText(*this, "Server is full. Pl
 
 bool YorvuEngine::AddSelectCharacter(const uint8_t* message, uint32_t size)
 {
-    // +12 entity id, +16 name (32-byte field).
-    ByteReader reader(message, size);
-    reader.Seek(12);
-    const uint32_t entityId = reader.U32();
-    YTextShort name;
-    reader.Text(name, 32);
-    if (!reader.Ok()) {
+    // +12 entity id, +16 name (32-byte field), +48 to +104 appearance values
+    // (+64 and +96 unused), +108 to +136 the stats' current values.
+    constexpr size_t EntryLength = 140;
+    if (message == nullptr || size < EntryLength) {
         return false;
     }
+    const YMessageFields f(message, size);
     for (YorvuPlayer*& slot : selectSlots) {
         if (slot == nullptr) {
-            slot = new YorvuPlayer(entityId);
-            slot->name = name;
+            YorvuPlayer* character = new YorvuPlayer(f.U(12));
+            int32_t* looks = character->appearance.values;
+            for (int32_t i = 0; i <= 3; ++i) {
+                looks[i] = f.I(48 + 4 * static_cast<size_t>(i));
+            }
+            for (int32_t i = 5; i <= 11; ++i) {
+                looks[i] = f.I(68 + 4 * static_cast<size_t>(i - 5));
+            }
+            looks[16] = f.I(100);
+            looks[17] = f.I(104);
+            for (int32_t i = 0; i < YorvuPlayer::StatCount; ++i) {
+                character->stats[i].current = static_cast<float>(f.I(108 + 4 * static_cast<size_t>(i)));
+            }
+            character->name = f.Short(16, 32);
+            slot = character;
             return true;
         }
     }
@@ -432,9 +490,9 @@ bool YorvuEngine::Disconnect(bool shuttingDown)
 
 bool YorvuEngine::CloseConnections(bool shuttingDown)
 {
-    RenderScene();
+    ShowSystemLine(*this, "Closing Connection To Servers...");
     Disconnect(shuttingDown);
-    RenderScene();
+    ShowSystemLine(*this, "Connection To Servers Closed.");
     clientState.SetEnteredWorld(false);
     clientState.SetWorldReady(false);
     DestroyWorld();

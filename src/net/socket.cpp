@@ -140,7 +140,7 @@ void YNetSocketClient::ReportConnectionLost()
     const YMessageHeader lost = MakeMessageHeader(ConnectionLostId, MessageHeaderSize);
     uint8_t message[MessageHeaderSize];
     std::memcpy(message, &lost, sizeof message);
-    OnReceive(pair, message, sizeof message);
+    OnLocalNotice(message, sizeof message);
 }
 
 YorvuSocket::YorvuSocket(YSessionHost& host) : m_host(host) {}
@@ -164,14 +164,19 @@ void YorvuSocket::OnReceive(YConnectionPair&, const uint8_t* message, uint32_t s
 
 void YorvuSocket::Send(const void* message) { SendRecord(message); }
 
-YRouteResult YorvuSocket::Route(const uint8_t* message, uint32_t size)
+void YorvuSocket::OnLocalNotice(const uint8_t* message, uint32_t size) { RouteFrom(message, size, true); }
+
+YRouteResult YorvuSocket::Route(const uint8_t* message, uint32_t size) { return RouteFrom(message, size, false); }
+
+YRouteResult YorvuSocket::RouteFrom(const uint8_t* message, uint32_t size, bool local)
 {
     ByteReader reader(message, size);
     const uint16_t id = reader.U16();
     if (!reader.Ok() || size < MessageHeaderSize) {
         return YRouteResult::Dropped;
     }
-    if (m_host.ClientState().reloading.load() && id != PingId) {
+    const bool passesReload = id == PingId || (local && id == ConnectionLostId);
+    if (m_host.ClientState().reloading.load() && !passesReload) {
         return YRouteResult::Dropped;
     }
     const YRoute& route = RouteOf(id);

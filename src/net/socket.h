@@ -122,8 +122,8 @@ public:
     void RunBundleParts();
 
     // The connection is gone: the first call hands the local message 4 to
-    // OnReceive ("Connection To Server Lost!"); later calls do nothing. Any
-    // thread.
+    // OnLocalNotice ("Connection To Server Lost!"); later calls do nothing.
+    // Any thread.
     void ReportConnectionLost();
 
     YTextShort name;
@@ -139,6 +139,11 @@ public:
     // Thread bodies (socket_win32.cpp): reader of connection 1 or 2, bundle thread.
     void RunReader(int32_t connection);
     void RunBundleThread();
+
+protected:
+    // A message the client makes itself (the lost connection's message 4),
+    // not one the server sent. By default routed as any other.
+    virtual void OnLocalNotice(const uint8_t* message, uint32_t size) { OnReceive(pair, message, size); }
 
 private:
     // Platform edge: socket_win32.cpp, or socket_native.cpp without connections.
@@ -231,7 +236,13 @@ public:
     std::atomic<bool> stopWorkerB{false};
     std::atomic<bool> stopWorkerC{false};
 
+protected:
+    // The local message 4 passes while the world reloads: the loss must
+    // still be shown and end the session.
+    void OnLocalNotice(const uint8_t* message, uint32_t size) override;
+
 private:
+    YRouteResult RouteFrom(const uint8_t* message, uint32_t size, bool local);
     void Enqueue(YRouteTarget target, const uint8_t* message, uint32_t size);
     void HandleQueued(const YQueuedMessage& record);
 

@@ -9,6 +9,8 @@ int32_t DXInterface::HandleInput(const DXMouseState&, bool, int32_t, int32_t) { 
 
 DXPanel* DXInterface::FindPanel(int32_t) { return nullptr; }
 
+bool DXInterface::OpenPanel(int32_t id) { return FindPanel(id) != nullptr; }
+
 bool YorvuEngine::BuildInterface(bool)
 {
     if (renderer == nullptr)
@@ -21,6 +23,8 @@ bool YorvuEngine::BuildInterface(bool)
 bool YorvuEngine::RebuildInterface(int32_t) { return BuildInterface(false); }
 
 void YorvuEngine::SaveInterfaceLayout() {}
+
+void YorvuEngine::RestoreOpenPanels() {}
 
 void YorvuEngine::UpdateKeyStates() {}
 

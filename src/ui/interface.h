@@ -14,6 +14,13 @@ public:
     // Negative when the interface did not take the input.
     int32_t HandleInput(const DXMouseState& mouse, bool withMouse, int32_t width, int32_t height);
     DXPanel* FindPanel(int32_t id);
+    // Opens the window with that id; false when it is not built.
+    bool OpenPanel(int32_t id);
+    // The full-screen background behind the windows: 0 the main one, 2
+    // loading, 3 teleport, 4 death; -1 none.
+    void ShowBackground(int32_t index) { background = index; }
+
+    int32_t background = 0;
 
     bool mouseCapture = false;
     void* hoveredPiece = nullptr;

@@ -1,6 +1,7 @@
 #include "world/sector.h"
 
 #include "core/error_reporter.h"
+#include "world/forest_sector.h"
 #include "world/water_vertex_buffer.h"
 #include "world/world_constants.h"
 
@@ -58,6 +59,7 @@ YorvuSector::~YorvuSector()
         }
     }
     ReleaseWaterVertexBuffer(waterVertexBuffer);
+    DeleteForestSector(forestSector);
 }
 
 void YorvuSector::AccessBegin(int32_t slot)

@@ -72,6 +72,18 @@ public:
     // when the cell lies outside the resolved sector's arrays.
     float GetGroundLevelAt(YorvuSector* const grid[GridSlotCount], int32_t x, int32_t z) const;
 
+    // Tree lookups around the player's position (height 0, moved into this
+    // sector's frame) among the forest sector's instances, with the game
+    // data's trunk radius and reach of each species; -1 without a forest
+    // sector or a tree. The first tree closer than radius + trunk radius x
+    // its scale (FindTreeWithinScaled: + trunk radius x 3.28084).
+    int32_t FindTreeWithin(const struct YPosition& player, float radius) const;
+    int32_t FindTreeWithinScaled(const struct YPosition& player, float radius) const;
+    // Within 10 units, trees of scale 0.2 or more: the nearest one whose
+    // reach x 0.1 x scale is beyond it and nearer than bestDistanceSq
+    // (updated); contact set when within its trunk radius x scale + 1.
+    int32_t FindNearestTree(const struct YPosition& player, bool& contact, float& bestDistanceSq) const;
+
     // Slot 0..8 in the grid, or -1 (a move sector, or not placed yet).
     int32_t gridSlot = -1;
     // World sector index: row x WorldWidth + column.
@@ -89,6 +101,8 @@ public:
     YBoundingVolume objectBounds;
     // Set by a tree query for its own length to leave this sector out.
     uint8_t skipTrees = 0;
+    // The sector's trees (forest_sector.h), replaced by each load; owned.
+    class DXArborForestSector* forestSector = nullptr;
 
 private:
     void Construct(int32_t cellsPerSide);

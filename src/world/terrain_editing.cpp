@@ -6,6 +6,7 @@
 #include "core/client_state.h"
 #include "core/critical_section.h"
 #include "data/tree_species.h"
+#include "world/object_collision.h"
 #include "world/position.h"
 #include "world/world.h"
 
@@ -497,15 +498,16 @@ bool YorvuWorld::RecordGroundChange(int32_t sectorIndex, int32_t cellX, int32_t 
     map.GetOrAdd(sectorIndex);
     if (std::fabs(oldLevel - newLevel) < 0.01f)
         return false;
-    if (terrainEdit.treeObjectAtCell) {
-        for (int32_t slot = 0; slot < GridSlotCount; ++slot) {
-            YorvuSector* sector = sectors[slot];
-            if (sector == nullptr)
-                continue;
-            YSectorAccess access(*sector, slot);
-            if (terrainEdit.treeObjectAtCell(*sector, sectorIndex, cellX, cellZ, oldLevel))
-                return false;
-        }
+    // A tree object standing on the cell keeps the ground as it is.
+    for (int32_t slot = 0; slot < GridSlotCount; ++slot) {
+        YorvuSector* sector = sectors[slot];
+        if (sector == nullptr)
+            continue;
+        YSectorAccess access(*sector, slot);
+        char name[64];
+        uint32_t id = 0;
+        if (FirstTreeObjectAtCell(sectorIndex, cellX, oldLevel, cellZ, slotObjects[slot].itemObjects, name, id))
+            return false;
     }
     return map.RecordLevel(sectorIndex, cellX, cellZ, newLevel, false);
 }

@@ -105,12 +105,6 @@ struct TerrainEditServices {
     std::function<void(int32_t sectorIndex)> buildForestRenderData;
     std::function<void(int32_t sectorIndex, float x, float z, float distance)> deleteTreesNear;
 
-    // Whether a tree object of the grid sector's item objects stands on the
-    // cell at the level; called with that sector's access lock held.
-    std::function<bool(YorvuSector& gridSector, int32_t sectorIndex, int32_t cellX,
-                       int32_t cellZ, float level)>
-        treeObjectAtCell;
-
     // Hands a request to the first connection.
     std::function<void(const std::vector<uint8_t>& message)> send;
     // Decides between sending and applying at once; none counts as offline.

@@ -73,6 +73,9 @@ public:
     void SectorLoadZoneFile(int32_t sectorIndex, int32_t slot, bool moveSector);
     // The sector's zone and first zone cell by the world's dimensions.
     ZoneLocation LocateSector(int32_t sectorIndex) const;
+    // Gives the slot's sector a new, empty forest sector of the world's
+    // forest (none without one), deleting the one it had. True.
+    bool CreateForestSector(int32_t sectorIndex, int32_t slot, bool moveSector);
 
     // --- Terrain height and cell queries ---
     // The caller holds the world read lock (and the sector lock where it
@@ -155,6 +158,10 @@ public:
     // Where precipitation lands at (x, z) in the player's sector: the higher
     // of ground and water. Always true.
     bool GetSurfaceHeight(float x, float z, float& height, bool withObjects);
+    // The nearest contact of a segment (in sectorIndex's frame) with the
+    // objects of the grid sectors, in that frame. Takes the read hold and
+    // one sector lock at a time. False when nothing is hit.
+    bool SegmentHitsObjects(int32_t sectorIndex, const YSegment& segment, YVector3& hit);
     // Before a reload: silences every world character.
     void StopCharacterSounds();
     // Deletes every world character; true.
@@ -200,13 +207,18 @@ public:
     void UpdateSky(const YGameClock& clock);
     // The server's, the console's or offline initialisation's weather. Any
     // thread: off the world's update thread the values are recorded and the
-    // next Update applies them, so device objects are only made there.
+    // next Update (or ApplyPendingEnvironments) applies them, so device
+    // objects are only made on the main thread.
     // False when serverWeather is 0 (nothing stored) or there is no
     // environment or sun.
     bool SetEnvironment(uint32_t realTimeLow, uint32_t realTimeHigh, YGameClock& clock,
                         float windStrength, float windRate, int32_t weatherValue, float cloudCover,
                         float cloudRate, int32_t precipitationType, float snowAmount, float snowRate,
                         uint8_t weatherFlag);
+    // Applies the environments recorded off the update thread, oldest first
+    // (main thread, engine lock held): by Update, and by world entry before
+    // it looks for the sky.
+    void ApplyPendingEnvironments(YGameClock& clock);
 
     // Steps of the per-frame update (main thread, engine lock held).
     // Under the frame/input lock: when the player has no death record yet,
@@ -889,6 +901,12 @@ public:
     // --- end of members: terrain patch grid ---
 
 private:
+    // Grid creation's steps (world_init.cpp): the player's accumulated
+    // movement and the patch origin reset; the nine sectors made, loaded and
+    // seated with empty object tables (the caller holds the write lock).
+    void ResetGridOrigin();
+    void BuildGrid();
+
     // Sector streaming's steps and platform edge (sector_streaming*.cpp).
     void SwapSectors();
     void SeatSectors();

@@ -8,11 +8,14 @@
 #include "entities/player.h"
 #include "environment/scene_effects.h"
 #include "environment/sky_objects.h"
+#include "net/chat_texts.h"
 #include "net/message_header.h"
 #include "net/socket.h"
 #include "audio/sound_manager.h"
 #include "render/renderer.h"
 #include "terrain/terrain_context.h"
+#include "ui/interface.h"
+#include "ui/input.h"
 #include "world/world.h"
 #include "world/world_messages.h"
 #include "world/world_services.h"
@@ -21,6 +24,16 @@
 #include <process.h>
 
 namespace {
+
+// The interface's background; false when there is no interface.
+bool ShowBackground(YorvuEngine& engine, int32_t index)
+{
+    DXInterface* ui = engine.renderer != nullptr ? engine.renderer->ui : nullptr;
+    if (ui == nullptr)
+        return false;
+    ui->ShowBackground(index);
+    return true;
+}
 
 void ClearAndShow(YorvuEngine& engine, const char* text, int32_t durationMs)
 {
@@ -45,6 +58,22 @@ void ShowDeviceCursor(YorvuEngine& engine, bool show)
     engine.renderer->cursorVisible = show;
     if (engine.renderer->device != nullptr)
         engine.renderer->device->ShowCursor(show ? TRUE : FALSE);
+}
+
+// The login music fades out over this many milliseconds in the world.
+constexpr uint32_t LoginThemeFadeMs = 10000;
+
+// The local player's access level (from the login reply); 0 without a player.
+uint32_t AccessLevel(const YorvuEngine& engine)
+{
+    return engine.player != nullptr ? engine.player->accessLevel : 0;
+}
+
+// A line for the console's System tabs and the log.
+void SystemLine(YorvuEngine& engine, const YTextLong& line)
+{
+    engine.AddChatLine(line, static_cast<int32_t>(SystemChatType));
+    LogText(line.c_str());
 }
 
 unsigned __stdcall LoaderEntry(void* engine) { return YorvuEngine::WorldLoaderThread(engine); }
@@ -92,6 +121,12 @@ bool YorvuEngine::ServerZoneLoad(const uint8_t* message, uint32_t size)
     YTextLong line("Zone Load Start: ");
     line.AppendInt(static_cast<int32_t>(zone.zoneNumber));
     LogText(line.c_str());
+    // Game masters see the zone's texts.
+    if (AccessLevel(*this) >= 6) {
+        SystemLine(*this, line);
+        for (const char(&text)[64] : zone.texts)
+            SystemLine(*this, YTextLong(text));
+    }
     if (++zoneLoadCount >= 9) {
         zoneLoadCount = 0;
         const uint32_t before = worldTimer.currentTime;
@@ -99,7 +134,7 @@ bool YorvuEngine::ServerZoneLoad(const uint8_t* message, uint32_t size)
         YTextLong timing("World Loading Time: ");
         timing.AppendFloat2(static_cast<float>(worldTimer.currentTime - before) * 0.001f);
         timing.Append(" seconds.");
-        LogText(timing.c_str());
+        SystemLine(*this, timing);
     }
     return false;
 }
@@ -147,6 +182,7 @@ bool YorvuEngine::StartWorldLoader()
 {
     if (loaderThread == nullptr) {
         ShowDeviceCursor(*this, false);
+        ShowBackground(*this, 2);
         loaderFailed = false;
         loaderThread = reinterpret_cast<void*>(_beginthreadex(nullptr, 0, LoaderEntry, this, 0, nullptr));
         if (loaderThread == nullptr) {
@@ -218,11 +254,12 @@ uint32_t YorvuEngine::WorldLoaderThread(void* parameter)
         world->device = engine.renderer->device;
         world->LoadIdleAnimations();
     }
+    // The sectors that Initialize loads read the game data through these.
+    ConnectWorldServices(engine, *world);
     if (!world->Initialize(engine.options, engine.gameClock.season)) {
         engine.loaderFailed = true;
         return 0;
     }
-    ConnectWorldServices(engine, *world);
     if (!offline) {
         ClearAndShow(engine, "Loading Sectors", 0);
         SendPlayerRequest(engine, SectorContentsRequestId);
@@ -236,6 +273,9 @@ uint32_t YorvuEngine::WorldLoaderThread(void* parameter)
 bool YorvuEngine::FinishEnteringWorld()
 {
     YScopedLock hold(engineLock);
+    // Weather that came while loading brings the server's sky and clouds.
+    if (world != nullptr)
+        world->ApplyPendingEnvironments(gameClock);
     IDirect3DDevice9* graphics = renderer != nullptr ? renderer->device : nullptr;
     if (world != nullptr && world->skyDome == nullptr) {
         ReportWarning("No sky loaded, loading default.");
@@ -247,11 +287,25 @@ bool YorvuEngine::FinishEnteringWorld()
         world->clouds = new DXClouds();
         world->clouds->Create(graphics);
     }
+    DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
+    if (ui != nullptr) {
+        ui->ShowBackground(-1);
+        // The HUD windows; one that is not built is skipped.
+        const int32_t bars[] = {options.combatBarVertical ? 13 : 14, options.skillsBarVertical ? 15 : 16,
+                                options.packsBarVertical ? 17 : 18, options.resourceBarVertical ? 19 : 20};
+        for (int32_t id : bars)
+            ui->OpenPanel(id);
+        for (int32_t id : {6, 4, 120, 29, 123, 125, 126, 127, 128, 130})
+            ui->OpenPanel(id);
+    }
+    if (input != nullptr)
+        input->PollMouse();
     if (soundManager != nullptr) {
         YTextShort theme("Sounds\\");
         theme.Append(options.musicTheme);
-        soundManager->FadeOutTheme(theme.c_str());
+        soundManager->FadeOutTheme(theme.c_str(), LoginThemeFadeMs);
     }
+    RefreshBuffsPanel();
     clientState.RequestScreenMode(1);
     clientState.SetWorldReady(true);
     ShowDeviceCursor(*this, true);
@@ -262,7 +316,13 @@ bool YorvuEngine::FinishEnteringWorld()
         line.Append(" id: ");
         line.AppendInt(static_cast<int32_t>(player->id));
         LogText(line.c_str());
+        if (player->level < 1)
+            options.newCharacter = true;
     }
+    // A new character's tutorial (its pages come with the tutorial window).
+    if (options.newCharacter && ui != nullptr)
+        ui->OpenPanel(145);
+    RestoreOpenPanels();
     return true;
 }
 
@@ -289,6 +349,7 @@ bool YorvuEngine::ReloadWorldBegin()
         player->position.y = position.y;
         player->position.z = position.z;
     }
+    ShowBackground(*this, afterDeath ? 4 : 3);
     clientState.reloading = true;
     ClearAndShow(*this, "Clearing World", 0);
     RenderLoadingFrame();
@@ -319,6 +380,7 @@ bool YorvuEngine::ReloadWorldEnd()
     if (alertList != nullptr)
         alertList->ClearAlerts();
     clientState.SetWorldReady(true);
+    ShowBackground(*this, -1);
     clientState.ClearWorldLoadRequest();
     return true;
 }
@@ -337,7 +399,7 @@ bool YorvuEngine::DestroyWorld()
     delete world;
     world = nullptr;
     clientState.SetWorldReady(false);
-    return true;
+    return ShowBackground(*this, 0);
 }
 
 uint32_t SectorMoveThread(void* parameter)

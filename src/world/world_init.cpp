@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 #include "entities/player.h"
+#include "world/geometry_ops.h"
+#include "world/placement_geometry.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 
@@ -62,6 +64,14 @@ bool YorvuWorld::CreateSectors()
 {
     if (player == nullptr)
         return true;
+    ResetGridOrigin();
+    YWriteHold hold(sectorsCS);
+    BuildGrid();
+    return true;
+}
+
+void YorvuWorld::ResetGridOrigin()
+{
     patchRow = 0;
     patchCol = 0;
     patchOrigin.x = player->position.x;
@@ -73,12 +83,19 @@ bool YorvuWorld::CreateSectors()
     const int32_t pz = static_cast<int32_t>(player->position.z);
     moveAccX = px - (px / a) * a;
     moveAccZ = pz - (pz / a) * a;
+}
 
-    YWriteHold hold(sectorsCS);
+void YorvuWorld::BuildGrid()
+{
+    const int32_t a = cellsPerSector;
+    const int32_t px = static_cast<int32_t>(player->position.x);
+    const int32_t pz = static_cast<int32_t>(player->position.z);
     for (int32_t r = 0; r < 3; ++r) {
         for (int32_t c = 0; c < 3; ++c) {
             const int32_t k = 3 * r + c;
             delete sectors[k];
+            // A new sector starts without objects, trees or characters.
+            slotObjects[k] = YSectorObjects();
             sectors[k] = new YorvuSector(a, (px / a - 1 + c) * a, (pz / a - 1 + r) * a,
                                          player->position.sector);
             LoadSector(k, false);
@@ -90,14 +107,47 @@ bool YorvuWorld::CreateSectors()
     }
     pendingSwap = 0;
     moveDirection = 4;
-    return true;
 }
 
-bool YorvuWorld::GetSurfaceHeight(float x, float z, float& height, bool)
+bool YorvuWorld::GetSurfaceHeight(float x, float z, float& height, bool withObjects)
 {
     const int32_t sector = player != nullptr ? player->position.sector : 0;
     const float ground = GetTerrainHeightXZ(sector, x, z);
     const float waterLevel = GetWaterLevel(sector, x, z);
     height = ground > waterLevel ? ground : waterLevel;
+    YVector3 hit;
+    if (withObjects &&
+        SegmentHitsObjects(sector, YSegment(YVector3(x, height, z), YVector3(x, height + 256.0f, z)), hit))
+        height = hit.y;
     return true;
+}
+
+bool YorvuWorld::SegmentHitsObjects(int32_t sectorIndex, const YSegment& segment, YVector3& hit)
+{
+    bool found = false;
+    float best = 0.0f;
+    YReadHold read(sectorsCS);
+    for (int32_t k = 0; k < GridSlotCount; ++k) {
+        YorvuSector* sector = sectors[k];
+        if (sector == nullptr)
+            continue;
+        YSectorAccess access(*sector, k);
+        // The segment in the slot sector's frame, the contact back in the
+        // caller's.
+        const YVector3 origin = SectorOriginIn(sectorIndex, sector->sectorIndex);
+        const YSegment local(geometry::Sub(segment.start, origin), geometry::Sub(segment.end, origin));
+        const YSectorObjects& objects = slotObjects[k];
+        for (const YObjectTable* table : {&objects.sectorObjects, &objects.itemObjects}) {
+            YVector3 contact, normal;
+            if (!FindNearestObjectContact(local, *table, collisionGeometry, contact, normal))
+                continue;
+            const float d = geometry::DistanceSquared(contact, local.start);
+            if (found && !(d < best))
+                continue;
+            found = true;
+            best = d;
+            hit = geometry::Add(contact, origin);
+        }
+    }
+    return found;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class YTextShort;
+struct IDirect3DTexture9;
 
 // Appends number with leading zeros to three digits ("007", "045", "123",
 // "1234"); the text stays within 63 characters.
@@ -29,3 +30,9 @@ constexpr float DefaultCreatureHalfHeight = 1.0f;
 // The offline player's box: the class's half extents (the default when the
 // class gives none) around the centre height, scaled.
 YBoundingVolume CreatureClassBox(float sizeX, float sizeY, float sizeZ, float scale);
+
+// Fades the surface texture's mip levels 1 and on to SurfaceMipAlpha (a level
+// in another format than A8R8G8B8 through a temporary A8R8G8B8 surface) and
+// gives the colour of its one-texel level. False when it has none. Windows
+// only.
+bool FadeSurfaceTextureMips(IDirect3DTexture9* texture, uint32_t& colour);

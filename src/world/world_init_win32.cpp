@@ -22,6 +22,7 @@
 #include "world/world_init.h"
 
 #include <d3d9.h>
+#include <d3dx9.h>
 
 namespace {
 
@@ -55,11 +56,33 @@ void FadeLockedLevel(IDirect3DSurface9* surface, uint8_t alpha, bool oneHigh, ui
     surface->UnlockRect();
 }
 
+// The same for a level of another format: copied into a temporary A8R8G8B8
+// surface, faded there and copied back. False when the copy cannot be made.
+bool FadeConvertedLevel(IDirect3DSurface9* level, const D3DSURFACE_DESC& desc, uint8_t alpha, bool oneHigh,
+                        uint32_t& colour, bool& colourSet)
+{
+    IDirect3DDevice9* device = nullptr;
+    if (FAILED(level->GetDevice(&device)))
+        return false;
+    IDirect3DSurface9* temporary = nullptr;
+    const HRESULT created = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
+                                                                D3DPOOL_SCRATCH, &temporary, nullptr);
+    device->Release();
+    if (FAILED(created))
+        return false;
+    bool copied = SUCCEEDED(D3DXLoadSurfaceFromSurface(temporary, nullptr, nullptr, level, nullptr, nullptr,
+                                                       D3DX_FILTER_NONE, 0));
+    if (copied) {
+        FadeLockedLevel(temporary, alpha, oneHigh, colour, colourSet);
+        copied = SUCCEEDED(D3DXLoadSurfaceFromSurface(level, nullptr, nullptr, temporary, nullptr, nullptr,
+                                                      D3DX_FILTER_NONE, 0));
+    }
+    temporary->Release();
+    return copied;
+}
+
 } // namespace
 
-// Fades levels 1 .. last of a surface texture (A8R8G8B8 levels; others are
-// left as they are); false when the texture has no
-// one-texel-high level (colour not written).
 bool FadeSurfaceTextureMips(IDirect3DTexture9* texture, uint32_t& colour)
 {
     bool colourSet = false;
@@ -71,9 +94,10 @@ bool FadeSurfaceTextureMips(IDirect3DTexture9* texture, uint32_t& colour)
         if (FAILED(texture->GetLevelDesc(m, &desc)) || FAILED(texture->GetSurfaceLevel(m, &level)))
             continue;
         const bool oneHigh = desc.Height == 1;
-        if (desc.Format == D3DFMT_A8R8G8B8) {
+        if (desc.Format == D3DFMT_A8R8G8B8)
             FadeLockedLevel(level, alpha, oneHigh, colour, colourSet);
-        }
+        else if (!FadeConvertedLevel(level, desc, alpha, oneHigh, colour, colourSet))
+            LogText("Surface texture level could not be converted for its fade");
         level->Release();
     }
     return colourSet;
@@ -176,6 +200,8 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
         ReportOutOfMemory(nullptr, "Arbor Forest");
         return false;
     }
+    // Terrain edits hold the forest while they move its trees.
+    terrainEdit.forestLock = &forest->lock;
     if (graphics != nullptr) {
         forest->SetDevice(graphics);
         SetArborCoordinateSystem(3);
@@ -210,10 +236,12 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
         const YorvuGameData& data = GameData();
         player->box = CreatureClassBox(data.GetCreatureSizeX(50000), data.GetCreatureSizeY(50000),
                                        data.GetCreatureSizeZ(50000), player->scale);
-        windStrength = 0.0f;
-        cloudCover = 0.5f;
-        snowAmount = 0.0f;
-        weatherFlag = 0;
+        // No server sends weather: the clock's own time, no wind, half
+        // cloud cover, no precipitation, no snow. Applied on the main thread
+        // before the entry looks for the sky.
+        const uint64_t now = static_cast<uint64_t>(Engine().gameClock.realTime);
+        SetEnvironment(static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32), Engine().gameClock,
+                       0.0f, 0.0f, 0, 0.5f, 0.0f, 0, 0.0f, 0.0f, 0);
     }
 
     Show(alerts, "World Loaded");
@@ -291,18 +319,30 @@ bool YorvuWorld::LoadIdleAnimations() { return true; }
 bool YorvuWorld::RecreateSectors()
 {
     YorvuEngine& engine = Engine();
-    {
-        YWriteHold hold(sectorsCS);
-        for (YorvuSector*& sector : sectors) {
-            delete sector;
-            sector = nullptr;
-        }
+    if (player != nullptr)
+        ResetGridOrigin();
+    // One write hold from deleting the old grid to seating the new one.
+    YWriteHold hold(sectorsCS);
+    for (YorvuSector*& sector : sectors) {
+        delete sector;
+        sector = nullptr;
+    }
+    for (int32_t i = 0; i < MoveSlotCount; ++i) {
+        if (moveSectors[i] == nullptr)
+            continue;
+        const int32_t cells = moveSectors[i]->cellsPerSide;
+        moveSectors[i]->AccessBegin(i);
+        moveSectors[i]->AccessEnd(i);
+        delete moveSectors[i];
+        moveSectors[i] = new YorvuSector(cells);
     }
     if (engine.sectorMoveThread != nullptr) {
         CloseHandle(engine.sectorMoveThread);
         engine.sectorMoveThread = nullptr;
     }
-    return CreateSectors();
+    if (player != nullptr)
+        BuildGrid();
+    return true;
 }
 
 bool YorvuWorld::DestroySectors()
@@ -338,11 +378,49 @@ void YorvuWorld::PostProcessManager::OnLostDevice()
 
 void YorvuWorld::PostProcessManager::OnResetDevice()
 {
-    world->postProcessChain = new PostProcessChain(world->device);
-    if (world->options != nullptr) {
-        world->bloomScale = world->options->bloomScale;
-        world->luminance = world->options->bloomLuminance;
+    YorvuWorld& w = *world;
+    const GameOptions& settings = w.options != nullptr ? *w.options : Engine().options;
+    // A reset without a loss before it replaces the chain instead of leaking it.
+    delete w.postProcessChain;
+    PostProcessChain* chain = new PostProcessChain(w.device);
+    w.postProcessChain = chain;
+    w.bloomScale = settings.bloomScale;
+    w.luminance = settings.bloomLuminance;
+
+    int32_t node = chain->AddPass("PP_NightVision", {PostProcessChain::SceneColour, PostProcessChain::SceneDepth});
+    chain->BindVector(node, "FocalPlane", w.nightFocalPlane);
+    chain->BindFloat(node, "MaxDepth", &w.maxDepth);
+    chain->BindEnable(node, &w.nightVision);
+
+    if (settings.depthOfField) {
+        int32_t blur = chain->AddPass("PP_ColorDownFilter4", {node});
+        blur = chain->AddPass("PP_ColorGBlurH", {blur});
+        blur = chain->AddPass("PP_ColorGBlurV", {blur});
+        // The blurred and the sharp image, mixed by depth.
+        node = chain->AddPass("PP_DofCombine4", {blur, node, PostProcessChain::SceneDepth});
+        chain->BindVector(node, "FocalPlane", w.blurFocalPlane);
     }
+
+    if (settings.bloom) {
+        int32_t bloom = chain->AddPass("PP_ColorBrightPass", {node});
+        chain->BindFloat(bloom, "Luminance", &w.luminance);
+        bloom = chain->AddPass("PP_ColorDownFilter4", {bloom});
+        bloom = chain->AddPass("PP_ColorDownFilter4", {bloom});
+        bloom = chain->AddPass("PP_ColorBloomH", {bloom});
+        chain->BindFloat(bloom, "BloomScale", &w.bloomScale);
+        bloom = chain->AddPass("PP_ColorBloomV", {bloom});
+        chain->BindFloat(bloom, "BloomScale", &w.bloomScale);
+        bloom = chain->AddPass("PP_ColorUpFilter4", {bloom});
+        node = chain->AddPass("PP_ColorCombine4", {bloom, node});
+    }
+
+    node = chain->AddPass("PP_ColorAccumulate", {node});
+    chain->BindFloat(node, "g_fLerpFactor", &w.lerpFactor);
+    node = chain->AddPass("PP_ColorTransform", {node});
+    chain->BindVector(node, "RTransform", w.redTransform);
+    chain->BindVector(node, "GTransform", w.greenTransform);
+    chain->BindVector(node, "BTransform", w.blueTransform);
+    chain->SetOutput(node);
 }
 
 YorvuWorld::PostProcessManager::~PostProcessManager()

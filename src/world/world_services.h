@@ -6,6 +6,7 @@ class YorvuEngine;
 class YorvuWorld;
 
 // Sets the world's hooks to this engine's objects. The world loader calls it
-// once the world is initialised (the forest exists); the hooks read the
-// engine's socket at each call, so a later login or logout needs no new call.
+// before the world is initialised (sector loading reads the game data's
+// vocabularies); the hooks read the engine's socket at each call, so a later
+// login or logout needs no new call.
 void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world);

@@ -4,7 +4,6 @@
 #include "data/game_data.h"
 #include "net/chat_texts.h"
 #include "net/socket.h"
-#include "terrain/arbor_forest.h"
 #include "world/world.h"
 
 void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
@@ -16,8 +15,10 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
             engine.socket->Send(message.data());
     };
     services.treeSpecies = [](int32_t species) { return GameData().GetTreeSpecies(species); };
-    services.forestLock = world.forest != nullptr ? &world.forest->lock : nullptr;
     world.frameInputLock = &engine.frameInputLock;
+    // Sectors loaded from here on see the game data's vocabularies.
+    world.isKnownSurface = [](int32_t id) { return GameData().IsKnownSurface(id); };
+    world.classCategory = [](int32_t classId) { return GameData().GetObjectClientCatID(classId); };
     // The world's console texts go to the chat window as System lines.
     world.consoleLine = [](const YTextLong& text) {
         Engine().AddChatLine(text, static_cast<int32_t>(SystemChatType));

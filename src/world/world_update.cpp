@@ -30,15 +30,7 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
     // Other characters move on by at most one server snapshot each.
     snapshotQueue.Playback();
 
-    // Environments recorded on other threads, oldest first; at most a few a
-    // frame come from the server.
-    std::vector<PendingEnvironment> pending;
-    {
-        YScopedLock hold(m_environmentCS);
-        pending.swap(m_pendingEnvironment);
-    }
-    for (const PendingEnvironment& values : pending)
-        ApplyEnvironment(values, clock);
+    ApplyPendingEnvironments(clock);
 
     const float t = frameSeconds;
     UpdateSky(clock);
@@ -128,6 +120,18 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
     UpdateEntityLights();
     // The item objects' particle effects come with the effects layer.
     AdvanceAnimatedGroups(frameSeconds);
+}
+
+void YorvuWorld::ApplyPendingEnvironments(YGameClock& clock)
+{
+    // At most a few a frame come from the server.
+    std::vector<PendingEnvironment> pending;
+    {
+        YScopedLock hold(m_environmentCS);
+        pending.swap(m_pendingEnvironment);
+    }
+    for (const PendingEnvironment& values : pending)
+        ApplyEnvironment(values, clock);
 }
 
 void YorvuWorld::UpdateSky(const YGameClock& clock)

@@ -4,6 +4,7 @@
 #include "core/error_reporter.h"
 #include "core/game_options.h"
 #include "core/packer.h"
+#include "world/forest_sector.h"
 
 #include <memory>
 
@@ -97,6 +98,8 @@ bool YorvuWorld::LoadSector(int32_t slot, bool moveSector)
         ReportError(nullptr, text);
         return false;
     }
+    CreateForestSector(s, slot, moveSector);
+    // The sector's terrain render state is rebuilt by the terrain layer.
     return true;
 }
 
@@ -157,4 +160,19 @@ void YorvuWorld::SectorLoadZoneFile(int32_t sectorIndex, int32_t slot, bool move
         LogText(line);
     }
     sector->SetWaterChunks(device, std::move(chunks), vertices);
+}
+
+bool YorvuWorld::CreateForestSector(int32_t sectorIndex, int32_t slot, bool moveSector)
+{
+    YorvuSector* sector = SectorInSlot(slot, moveSector);
+    if (sector == nullptr)
+        return true;
+    DXArborForestSector* replaced = nullptr;
+    {
+        YSectorAccess access(*sector, slot);
+        replaced = sector->forestSector;
+        sector->forestSector = CreateForestSectorFor(forest, sectorIndex);
+    }
+    DeleteForestSector(replaced);
+    return true;
 }

@@ -46,7 +46,6 @@ void SetUpWorld(YorvuWorld& world, YCriticalSection& forestLock)
     s.addTreeInstance = [](int32_t, uint32_t, const TreeSpecies&, const YVector3&, float, float) {};
     s.buildForestRenderData = [](int32_t) {};
     s.deleteTreesNear = [](int32_t, float, float, float) {};
-    s.treeObjectAtCell = [](YorvuSector&, int32_t, int32_t, int32_t, float) { return false; };
     s.send = [](const std::vector<uint8_t>&) {};
 }
 

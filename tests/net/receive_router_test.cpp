@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -154,6 +155,56 @@ TEST_F(ReceiveRouterTest, WhileTheWorldReloadsOnlyThePingPasses)
     EXPECT_TRUE(socket.DispatchMessage(Ping(5).data(), 16));
 }
 
+TEST_F(ReceiveRouterTest, LostConnectionIsShownWhileTheWorldReloads)
+{
+    host.state.reloading = true;
+    // The server's own notice is dropped like any other message ...
+    EXPECT_EQ(YRouteResult::Dropped, Route(BuildMessage(4)));
+    EXPECT_TRUE(host.Alerts().empty());
+    EXPECT_EQ(YClientState::ConnectionNormal, host.state.GetConnectionState());
+    // ... the client's own is not: the session must end.
+    socket.ReportConnectionLost();
+    EXPECT_EQ(std::vector<std::string>{"Connection To Server Lost!"}, host.Alerts());
+    EXPECT_EQ(YClientState::ConnectionLost, host.state.GetConnectionState());
+    socket.ReportConnectionLost();
+    EXPECT_EQ(1u, host.Alerts().size());
+}
+
+TEST_F(ReceiveRouterTest, TreeRemovedIsKeptInTheFelledTreeRecord)
+{
+    const struct {
+        const char* what;
+        MessageBytes message;
+    } cases[] = {
+        // +12 sector, +16 cell x, +20 cell z: the terrain code's message.
+        {"24 bytes", BuildMessage(38, ByteWriter().U32(4410).U32(3).U32(9))},
+        {"40 bytes", BuildMessage(38, ByteWriter().U32(4410).U32(3).U32(9).U32(0xAAAAAAAA).Zeros(12))},
+        {"100 bytes", BuildMessage(38, ByteWriter().U32(4410).U32(3).U32(9).Zeros(76))},
+    };
+    for (const auto& c : cases) {
+        RecordingSessionHost fresh;
+        RecordingSocket s(fresh);
+        ASSERT_EQ(YRouteResult::Queued, s.Route(c.message.data(), static_cast<uint32_t>(c.message.size())))
+            << c.what;
+        ASSERT_EQ(1u, s.queueC.size()) << c.what;
+        const YQueuedMessage& record = *s.queueC.front();
+        ASSERT_EQ(76u, record.Size()) << c.what;
+        // The message's bytes up to the record's length, then zeros.
+        const size_t copied = std::min<size_t>(c.message.size(), 76);
+        EXPECT_EQ(MessageBytes(c.message.begin(), c.message.begin() + copied),
+                  MessageBytes(record.Data(), record.Data() + copied))
+            << c.what;
+        EXPECT_EQ(MessageBytes(76 - copied, 0), MessageBytes(record.Data() + copied, record.Data() + 76)) << c.what;
+        // The dispatcher takes the record.
+        EXPECT_EQ(1u, s.DrainWorkerQueue(YRouteTarget::QueueC)) << c.what;
+        EXPECT_EQ(std::vector<uint16_t>{38}, fresh.Dispatched()) << c.what;
+    }
+    // A record longer than the felled-tree request is not one.
+    const MessageBytes tooLong = MessageOfLength(38, 77);
+    EXPECT_TRUE(socket.DispatchMessage(tooLong.data(), 77));
+    EXPECT_TRUE(host.Dispatched().empty());
+}
+
 TEST_F(ReceiveRouterTest, MessagesShorterThanTheirRecordAreDropped)
 {
     const struct {
@@ -182,6 +233,9 @@ TEST_F(ReceiveRouterTest, MessagesShorterThanTheirRecordAreDropped)
         {"vendor history: 80 bytes", BuildMessage(195, ByteWriter().Zeros(36).U8(10).U8(20).Zeros(30)), true},
         {"select entry short", MessageOfLength(15, 139), false},
         {"start location short", MessageOfLength(207, 1103), false},
+        {"tree removed without its cell z", MessageOfLength(38, 23), false},
+        {"tree removed, as the server sends it", MessageOfLength(38, 24), true},
+        {"tree removed, as a full record", MessageOfLength(38, 76), true},
     };
     for (const auto& c : cases) {
         RecordingSessionHost fresh;

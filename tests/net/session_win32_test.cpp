@@ -10,6 +10,7 @@
 #include "net/session_messages.h"
 #include "net/socket.h"
 #include "support/scripted_server_peer.h"
+#include "world/world.h"
 
 #include "net_test_messages.h"
 
@@ -377,6 +378,9 @@ TEST_F(SessionTest, AcceptedLoginHandsOverToTheCharacterScreen)
     EXPECT_TRUE(e.socket->connected);
     EXPECT_EQ(3u, e.socket->loginValueA);
     EXPECT_EQ(77u, e.socket->loginValueB);
+    ASSERT_NE(nullptr, e.player);
+    EXPECT_EQ(3u, e.player->accessLevel);
+    EXPECT_EQ(77u, e.player->accountValue);
     EXPECT_NE(nullptr, e.workerThreads[0]);
     EXPECT_NE(nullptr, e.workerThreads[1]);
     EXPECT_NE(nullptr, e.world);
@@ -407,6 +411,123 @@ TEST_F(SessionTest, PingIsEchoedAndTheCharacterListWaitsForTheMainThread)
     EXPECT_EQ(11u, e.selectSlots[0]->id);
     EXPECT_STREQ("Brann", e.selectSlots[1]->name.c_str());
     EXPECT_EQ(0, e.selectedSlot);
+}
+
+// A character of the account (id 15 or 59) whose ints from +48 to +104 hold
+// their own offset and whose eight stat ints (+108) are 7i - 3.
+MessageBytes FullSelectEntry(uint16_t id, uint32_t entityId, const char* name)
+{
+    ByteWriter payload;
+    payload.U32(entityId).Text(name, 32);
+    for (int32_t at = 48; at <= 104; at += 4) {
+        payload.I32(at);
+    }
+    for (int32_t i = 0; i < 8; ++i) {
+        payload.I32(7 * i - 3);
+    }
+    return BuildMessage(id, payload);
+}
+
+// Message 207: +12 id, +16 clear flag, +17 name, +49 description, +1076 position.
+MessageBytes StartLocation(int32_t id, const char* name, const char* description, int32_t sector, float x)
+{
+    return BuildMessage(207, ByteWriter()
+                                 .I32(id)
+                                 .U8(0)
+                                 .Text(name, 32)
+                                 .Text(description, 1024)
+                                 .Zeros(3)
+                                 .I32(sector)
+                                 .F32(x)
+                                 .F32(2.0f)
+                                 .F32(3.0f)
+                                 .F32(0.25f)
+                                 .F32(0.5f)
+                                 .F32(0.75f));
+}
+
+MessageBytes ClearStartLocations() { return BuildMessage(207, ByteWriter().I32(0).U8(1).Zeros(1087)); }
+
+// Message 37 with a distinct value in every field.
+MessageBytes Environment()
+{
+    return BuildMessage(37, ByteWriter()
+                                .U32(0)
+                                .U32(1622000000)  // +16 real time, low
+                                .U32(0)           // +20 real time, high
+                                .U32(0)
+                                .F32(0.125f)   // +28 cloud cover
+                                .F32(0.0625f)  // +32 cloud rate
+                                .F32(0.375f)   // +36 wind strength
+                                .F32(0.03125f) // +40 wind rate
+                                .F32(0.625f)   // +44 snow amount
+                                .F32(0.015625f) // +48 snow rate
+                                .U8(2)         // +52 precipitation: snow
+                                .U8(9));       // +53 weather flag
+}
+
+TEST_F(SessionTest, SessionMessagesFillTheSlotsThePlayerAndTheWorld)
+{
+    YorvuEngine& e = Engine();
+    e.player->AddStartLocation(99, YTextShort("stale"), YTextLong("from an earlier session"), YPosition());
+    ScriptedServerPeer peer;
+    Accepted(peer)
+        .SendBundle({FullSelectEntry(15, 21, "Alda"), FullSelectEntry(59, 22, "Brann"), Environment(),
+                     ClearStartLocations(), StartLocation(5, "North Shore", "Cold and windy.", 4410, 1.5f),
+                     StartLocation(6, "Old Ford", "", 4411, 7.5f), Ping(44)},
+                    2)
+        .Expect(1, [](const MessageBytes& m) { return m == Ping(44); }, 1);
+    TicketLogin(peer);
+    ASSERT_TRUE(peer.Finish());
+    ASSERT_TRUE(WaitFor([&] { return e.pingMs.load() == 44; }, 2000));
+    ASSERT_NE(nullptr, e.world);
+    // The world's frame runs on this thread, so the environment applies at once.
+    e.world->Update(0.0f, e.gameClock);
+    e.socket->PumpMessages();
+
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        const YorvuPlayer* character = e.selectSlots[slot];
+        ASSERT_NE(nullptr, character) << slot;
+        EXPECT_EQ(21u + slot, character->id);
+        EXPECT_STREQ(slot == 0 ? "Alda" : "Brann", character->name.c_str());
+        // Values 0-3 from +48, 5-11 from +68, 16 and 17 from +100; the
+        // others (and the ints at +64 and +96) are left alone.
+        const int32_t expected[CharacterAppearance::ValueCount] = {48, 52, 56, 60, 0, 68, 72, 76, 80, 84, 88,
+                                                                   92, 0,  0,  0,  0, 100, 104, 0, 0, 0};
+        for (int32_t i = 0; i < CharacterAppearance::ValueCount; ++i) {
+            EXPECT_EQ(expected[i], character->appearance.values[i]) << "slot " << slot << " value " << i;
+        }
+        for (int32_t i = 0; i < YorvuPlayer::StatCount; ++i) {
+            EXPECT_EQ(static_cast<float>(7 * i - 3), character->stats[i].current) << "slot " << slot << " stat " << i;
+            EXPECT_EQ(0.0f, character->stats[i].maximum) << "slot " << slot << " stat " << i;
+        }
+    }
+
+    EXPECT_EQ(0.125f, e.world->cloudCover);
+    EXPECT_EQ(0.0625f, e.world->cloudRate);
+    EXPECT_EQ(0.375f, e.world->windStrength);
+    EXPECT_EQ(0.03125f, e.world->windRate);
+    EXPECT_EQ(0.625f, e.world->snowAmount);
+    EXPECT_EQ(0.015625f, e.world->snowRate);
+    EXPECT_EQ(9, e.world->weatherFlag);
+
+    // The clear dropped the stale entry; the two new ones follow in order.
+    const std::vector<YStartLocation>& places = e.player->startLocations;
+    ASSERT_EQ(2u, places.size());
+    EXPECT_EQ(5, places[0].id);
+    EXPECT_STREQ("North Shore", places[0].name.c_str());
+    EXPECT_STREQ("Cold and windy.", places[0].description.c_str());
+    EXPECT_EQ(4410, places[0].position.sector);
+    EXPECT_EQ(1.5f, places[0].position.x);
+    EXPECT_EQ(2.0f, places[0].position.y);
+    EXPECT_EQ(3.0f, places[0].position.z);
+    EXPECT_EQ(0.25f, places[0].position.pitch);
+    EXPECT_EQ(0.5f, places[0].position.yaw);
+    EXPECT_EQ(0.75f, places[0].position.roll);
+    EXPECT_EQ(6, places[1].id);
+    EXPECT_STREQ("Old Ford", places[1].name.c_str());
+    EXPECT_EQ(4411, places[1].position.sector);
+    EXPECT_EQ(7.5f, places[1].position.x);
 }
 
 TEST_F(SessionTest, SilentServerGetsKeepAlives)

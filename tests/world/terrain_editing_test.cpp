@@ -10,6 +10,7 @@
 #include "world/terrain_change_map.h"
 #include "world/terrain_editing.h"
 #include "world/world.h"
+#include "world/world_object.h"
 #include "world/world_constants.h"
 #include "world/world_test_support.h"
 
@@ -451,23 +452,29 @@ TEST(TerrainChangeMapTest, RecordsReplaceOrAppendAfterCarryingTheCell)
 
 TEST_F(TerrainEditing, GroundChangesBelowAHundredthOrUnderATreeAreNotRecorded)
 {
-    bool tree = false;
-    std::vector<std::tuple<int32_t, int32_t, int32_t, float>> asked;
-    world.terrainEdit.treeObjectAtCell = [&](YorvuSector& sector, int32_t s, int32_t x, int32_t z,
-                                             float level) {
-        EXPECT_TRUE(sector.IsLocked());
-        asked.emplace_back(s, x, z, level);
-        return tree;
-    };
+    // A placed tree object (kind 6) of the west neighbour's item objects,
+    // a unit box standing at 5.0 on the neighbour's last column, cell z 5.
+    YObject tree;
+    tree.id = 77;
+    tree.kind = 6;
+    tree.sector = kCentre - 1;
+    tree.x = kSide - 0.5f;
+    tree.y = 5.0f;
+    tree.z = 5.5f;
+    tree.flags[YEntity::PlacedFlag] = 1;
+    tree.volumes[0].SetFromPoints(YVector3(-0.5f, 0.0f, -0.5f), YVector3(0.5f, 3.0f, 0.5f));
+    const int32_t westSlot = world.FindGridSlot(kCentre - 1);
     const struct {
         float oldLevel, newLevel;
         bool tree, recorded;
     } cases[] = {
         {5.0f, 5.009f, false, false}, {5.0f, 5.01f, false, true},  {5.0f, 4.98f, false, true},
-        {5.0f, 6.0f, true, false},
+        {5.0f, 6.0f, true, false},    {40.0f, 41.0f, true, true},  // the tree stands far below
     };
     for (const auto& c : cases) {
-        tree = c.tree;
+        world.slotObjects[westSlot].itemObjects.Clear();
+        if (c.tree)
+            world.slotObjects[westSlot].itemObjects.FindOrInsert(77) = &tree;
         TerrainChangeMap map;
         EXPECT_EQ(world.RecordGroundChange(kCentre, -1, 5, c.oldLevel, map, c.newLevel),
                   c.recorded)
@@ -475,8 +482,7 @@ TEST_F(TerrainEditing, GroundChangesBelowAHundredthOrUnderATreeAreNotRecorded)
         ASSERT_NE(map.Find(kCentre - 1), nullptr);
         EXPECT_EQ(map.Find(kCentre - 1)->size(), c.recorded ? 3u : 0u);
     }
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.back(), std::make_tuple(kCentre - 1, kSide - 1, 5, 5.0f));
+    world.slotObjects[westSlot].itemObjects.Clear();
 }
 
 TEST_F(TerrainEditing, PendingLevelsPreferTheMap)

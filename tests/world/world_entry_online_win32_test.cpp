@@ -25,6 +25,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +61,46 @@ MessageBytes GroundLevels(int32_t sector, uint32_t x, uint32_t z, float level)
     ByteWriter w;
     w.I32(sector).U16(1).U8(0).U8(0).U32(x).U32(z).F32(level);
     return BuildMessage(43, w);
+}
+
+// 32: +12 zone number, then eight char[64] texts: prefix + the text's index.
+MessageBytes ZoneLoad(uint32_t zone, const std::string& prefix)
+{
+    ByteWriter w;
+    w.U32(zone);
+    for (int i = 0; i < 8; ++i)
+        w.Text((prefix + std::to_string(i)).c_str(), 64);
+    return BuildMessage(32, w);
+}
+
+// What the client logs while body runs, in a log of its own.
+std::string LogWhile(const std::function<void()>& body)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = "ZoneLoadLog";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ReporterStart(true, true, true, false, false, false, false, "ZoneLoadLog\\zone_", "");
+    ErrorReporter().errorBoxes = false;
+    body();
+    ReporterInit();
+    std::string text;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream lines;
+        lines << in.rdbuf();
+        text += lines.str();
+    }
+    fs::remove_all(folder);
+    return text;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 // A 16-byte request of the player: +12 the player's id.
@@ -147,9 +191,9 @@ protected:
     }
 
     // The frame's part of an entry: waits for the loading flag, runs the
-    // loader step until it reports, then finishes the entry. False after ten
-    // seconds.
-    static bool EnterAsTheFrameDoes()
+    // loader step until it reports, then beforeFinishing and the entry's
+    // finish. False after ten seconds.
+    static bool EnterAsTheFrameDoes(const std::function<void()>& beforeFinishing = {})
     {
         YorvuEngine& e = Engine();
         if (!WaitFor([&] { return e.clientState.IsLoading(); }, 5000))
@@ -158,6 +202,8 @@ protected:
             if (e.StartWorldLoader()) {
                 e.clientState.SetLoading(false);
                 e.clientState.SetWorldLoaded(false);
+                if (beforeFinishing)
+                    beforeFinishing();
                 return e.FinishEnteringWorld();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -284,3 +330,72 @@ TEST_F(OnlineEntry, RelocationRebuildsTheWorldAroundTheNewPlace)
     EXPECT_EQ(e.world->sectors[4]->sectorIndex, PlayerSector - 81);
     EXPECT_EQ(e.world->sectors[0]->sectorIndex, PlayerSector - 81 - 81);
 }
+
+TEST_F(OnlineEntry, WeatherThatComesWhileLoadingGivesTheServersSky)
+{
+    // Set on the peer's thread, as the receive router does with the server's
+    // weather, once the loader has built the world.
+    std::atomic<bool> accepted{false};
+    const auto serverWeather = [&accepted] {
+        YorvuEngine& e = Engine();
+        accepted = e.world->SetEnvironment(1700000000u, 0, e.gameClock, 0.2f, 0.0f, 0, 0.7f, 0.0f, 0,
+                                           0.0f, 0.0f, 0);
+        return true;
+    };
+    ScriptedServerPeer peer;
+    peer.Timeout(10000)
+        .Expect(6)
+        .Send(LoginReply(0))
+        .Accept(2)
+        .Expect(18)
+        .Send(EnterWorld(PlayerId, PlayerSector, 10.0f, 3.0f, 20.0f))
+        .Expect(34, FromPlayer(34))
+        .WaitUntil(serverWeather)
+        .Send(BuildMessage(31))
+        .Expect(30, FromPlayer(30));
+    Login(peer);
+    ASSERT_TRUE(EnterAsTheFrameDoes([this] { reports.Take(); }));
+    ASSERT_TRUE(peer.Finish());
+    EXPECT_TRUE(accepted);
+    for (const std::string& text : reports.Take()) {
+        EXPECT_EQ(text.find("No sky loaded"), std::string::npos) << text;
+        EXPECT_EQ(text.find("No coulds loaded"), std::string::npos) << text;
+    }
+    YorvuWorld& world = *Engine().world;
+    EXPECT_NE(world.skyDome, nullptr);
+    EXPECT_EQ(world.cloudsCover, 0.7f);
+    EXPECT_EQ(world.windStrength, 0.2f);
+}
+
+class ZoneLoadByAccess : public OnlineEntry, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(ZoneLoadByAccess, ZoneTextsAreWrittenForGameMastersAndTheLoadingTimeAfterNine)
+{
+    const uint8_t access = GetParam();
+    const bool gameMaster = access >= 6;
+    ScriptedServerPeer peer;
+    peer.Timeout(10000).Expect(6).Send(LoginReply(0, access)).Accept(2);
+    Login(peer);
+    YorvuEngine& e = Engine();
+    ASSERT_EQ(e.player->accessLevel, access);
+    e.zoneLoadCount = 0;
+    const std::string log = LogWhile([&e] {
+        for (uint32_t zone = 801; zone <= 809; ++zone) {
+            const MessageBytes message = ZoneLoad(zone, "zone " + std::to_string(zone) + " text ");
+            EXPECT_FALSE(e.ServerZoneLoad(message.data(), static_cast<uint32_t>(message.size())));
+        }
+    });
+    ASSERT_TRUE(peer.Finish());
+    EXPECT_EQ(Occurrences(log, "Zone Load Start: 801"), gameMaster ? 2u : 1u);
+    EXPECT_EQ(Occurrences(log, "zone 801 text 0"), gameMaster ? 1u : 0u);
+    EXPECT_EQ(Occurrences(log, "zone 809 text 7"), gameMaster ? 1u : 0u);
+    EXPECT_EQ(Occurrences(log, "World Loading Time: "), 1u);
+    EXPECT_EQ(Occurrences(log, " seconds."), 1u);
+    EXPECT_EQ(e.zoneLoadCount, 0);
+    if (gameMaster) {
+        EXPECT_LT(log.find("Zone Load Start: 809"), log.find("zone 809 text 0"));
+        EXPECT_LT(log.find("zone 809 text 7"), log.find("World Loading Time: "));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessLevels, ZoneLoadByAccess, ::testing::Values(uint8_t{5}, uint8_t{6}));

@@ -4,6 +4,8 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "render/renderer.h"
+#include "ui/interface.h"
+#include "terrain/arbor_forest.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/world_test_support.h"
@@ -14,6 +16,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -66,9 +70,9 @@ protected:
         WorldWidth = 80;
     }
 
-    // Runs the frame's loading step until the loader reports; false after
-    // ten seconds.
-    static bool LoadAsTheFrameDoes()
+    // Runs the frame's loading step until the loader reports, then
+    // beforeFinishing and the entry's finish; false after ten seconds.
+    static bool LoadAsTheFrameDoes(const std::function<void()>& beforeFinishing = {})
     {
         YorvuEngine& e = Engine();
         e.clientState.SetLoading(true);
@@ -76,6 +80,8 @@ protected:
             if (e.StartWorldLoader()) {
                 e.clientState.SetLoading(false);
                 e.clientState.SetWorldLoaded(false);
+                if (beforeFinishing)
+                    beforeFinishing();
                 e.FinishEnteringWorld();
                 return true;
             }
@@ -138,6 +144,40 @@ TEST_F(OfflineEntry, LoaderBuildsTheGridAndTheClientEntersTheWorld)
     EXPECT_TRUE(e.clientState.IsWorldReady());
 }
 
+TEST_F(OfflineEntry, OwnWeatherBringsTheSkyWithoutTheDefaults)
+{
+    YorvuEngine& e = Engine();
+    const int64_t clockBefore = e.gameClock.realTime;
+    ASSERT_TRUE(LoadAsTheFrameDoes([this] { reports.Take(); }));
+    for (const std::string& text : reports.Take()) {
+        EXPECT_EQ(text.find("No sky loaded"), std::string::npos) << text;
+        EXPECT_EQ(text.find("No coulds loaded"), std::string::npos) << text;
+    }
+    YorvuWorld& world = *e.world;
+    EXPECT_NE(world.skyDome, nullptr);
+    EXPECT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.cloudsCover, 0.5f);
+    EXPECT_EQ(world.windStrength, 0.0f);
+    EXPECT_EQ(world.snowAmount, 0.0f);
+    EXPECT_EQ(e.gameClock.realTime, clockBefore) << "the clock keeps the time it was started with";
+}
+
+TEST_F(OfflineEntry, SectorsAreLoadedWithTheGameDataAndTheForestLock)
+{
+    ASSERT_TRUE(LoadAsTheFrameDoes());
+    YorvuWorld& world = *Engine().world;
+    ASSERT_NE(world.forest, nullptr);
+    EXPECT_EQ(world.terrainEdit.forestLock, &world.forest->lock);
+    EXPECT_NE(world.classCategory, nullptr);
+    // Zone cell (107, 107) holds surface 7, which the game data does not know.
+    uint8_t unknown = 255;
+    uint8_t known = 255;
+    world.GetTerrainHeightXZ(3200, 107.0f, 107.0f, &unknown);
+    world.GetTerrainHeightXZ(3200, 108.0f, 107.0f, &known);
+    EXPECT_EQ(unknown, 0);
+    EXPECT_EQ(known, SyntheticZone::SurfaceId(108, 107));
+}
+
 TEST_F(OfflineEntry, WorldConstantsAreTheWorldsOwn)
 {
     ASSERT_TRUE(LoadAsTheFrameDoes());
@@ -166,4 +206,27 @@ TEST_F(OfflineEntry, DISABLED_BenchmarkBuildingTheGrid)
     }
     std::printf("offline world entry (3x3 grid from the synthetic zone set): %.1f ms average over %d\n",
                 total / runs, runs);
+}
+
+TEST_F(OfflineEntry, BackgroundsFollowTheEntryAndANewCharacterGetsTheTutorial)
+{
+    YorvuEngine& e = Engine();
+    DXRenderer* renderer = e.renderer;
+    DXInterface* ownUi = nullptr;
+    if (renderer->ui == nullptr)
+        renderer->ui = ownUi = new DXInterface();
+    DXInterface& ui = *renderer->ui;
+    e.player->level = 0;
+    e.options.newCharacter = false;
+    int32_t whileLoading = -2;
+    ASSERT_TRUE(LoadAsTheFrameDoes([&] { whileLoading = ui.background; }));
+    EXPECT_EQ(whileLoading, 2) << "the loading screen";
+    EXPECT_EQ(ui.background, -1);
+    EXPECT_TRUE(e.options.newCharacter) << "level 0 opens the tutorial";
+    EXPECT_TRUE(e.DestroyWorld());
+    EXPECT_EQ(ui.background, 0);
+    if (ownUi != nullptr) {
+        renderer->ui = nullptr;
+        delete ownUi;
+    }
 }

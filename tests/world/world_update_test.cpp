@@ -105,6 +105,23 @@ TEST_F(WorldUpdate, ReaderThreadEnvironmentIsAppliedByTheNextUpdate)
     EXPECT_EQ(world.weatherValue, 3);
 }
 
+TEST_F(WorldUpdate, WeatherSetWhileLoadingIsAppliedOnceBeforeTheFirstUpdate)
+{
+    // No Update has run yet: world entry applies what came meanwhile.
+    std::thread reader([&] { SetFromThisThread(0.6f, 0.3f, 0.0f); });
+    reader.join();
+    ASSERT_EQ(world.skyDome, nullptr);
+    world.ApplyPendingEnvironments(clock);
+    EXPECT_NE(world.skyDome, nullptr);
+    EXPECT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.cloudCover, 0.3f);
+    EXPECT_EQ(world.windStrength, 0.6f);
+    world.cloudCover = 0.9f;
+    world.ApplyPendingEnvironments(clock);
+    world.Update(0.0f, clock);
+    EXPECT_EQ(world.cloudCover, 0.9f) << "the recorded weather is applied only once";
+}
+
 TEST_F(WorldUpdate, OnlyTheFirstEnvironmentSetsTheClock)
 {
     world.Update(0.0f, clock);
