@@ -58,12 +58,16 @@ const SwapRow* SwapFor(int32_t swap)
     return swap >= 1 && swap <= 4 ? &rows[swap - 1] : nullptr;
 }
 
-// Logged once, and a second time with the extra diagnostics on.
-void LogCrossing(const GameOptions* options, const YTextLong& line)
+// Logged once; with the extra diagnostics on also shown on the console and
+// logged a second time.
+void LogCrossing(const YorvuWorld& world, const YTextLong& line)
 {
     LogText(line.c_str());
-    if (options != nullptr && options->debugOutput)
-        LogText(line.c_str());
+    if (world.options == nullptr || !world.options->debugOutput)
+        return;
+    if (world.consoleLine != nullptr)
+        world.consoleLine(line);
+    LogText(line.c_str());
 }
 
 } // namespace
@@ -202,7 +206,7 @@ bool YorvuWorld::MoveSectors()
         YReadHold hold(sectorsCS);
         YTextLong begin("Crossing sector boundary begin...Sector: ");
         begin.AppendInt(moveDirection);
-        LogCrossing(options, begin);
+        LogCrossing(*this, begin);
 
         if (moveDirection > 8 || moveDirection < 0) {
             ReportError(nullptr, "Invalid Sector Move");
@@ -230,7 +234,7 @@ bool YorvuWorld::MoveSectors()
         end.AppendInt(moveDirection);
         end.Append(" Zone: ");
         end.AppendInt(moveSectors[1] != nullptr ? LocateSector(moveSectors[1]->sectorIndex).zone : -1);
-        LogCrossing(options, end);
+        LogCrossing(*this, end);
 
         if (clientState != nullptr && clientState->GetWorldLoadRequest() != 0)
             clientState->SetSectorMoving(false);

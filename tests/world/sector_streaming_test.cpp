@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -235,4 +237,26 @@ TEST_F(SectorStreaming, DISABLED_BenchmarkOneCrossing)
     std::printf("sector crossing: load on the thread <= %.1f ms, "
                 "main-thread swap <= %.3f ms\n", loadMs, stallMs);
     EXPECT_LT(stallMs, 10.0);
+}
+
+namespace {
+std::vector<std::string>* g_console = nullptr;
+void RecordConsole(const YTextLong& text) { g_console->push_back(text.c_str()); }
+} // namespace
+
+TEST_F(SectorStreaming, DiagnosticsEchoTheCrossingOnTheConsole)
+{
+    std::vector<std::string> console;
+    g_console = &console;
+    world.consoleLine = RecordConsole;
+    Cross(0, 228);
+    EXPECT_TRUE(console.empty()) << "only with the extra diagnostics";
+    options.debugOutput = true;
+    Cross(0, 512);
+    ASSERT_EQ(console.size(), 2u);
+    EXPECT_EQ(console[0], "Crossing sector boundary begin...Sector: 5");
+    EXPECT_EQ(console[1].rfind("Crossing sector boundary end...Sector: 5 Zone: ", 0), 0u) << console[1];
+    options.debugOutput = false;
+    world.consoleLine = nullptr;
+    g_console = nullptr;
 }
