@@ -9,6 +9,7 @@
 
 #include "core/critical_section.h"
 #include "core/vector3.h"
+#include "render/device_object.h"
 #include "data/condition_table.h"
 #include "world/message_queue.h"
 #include "world/read_write_lock.h"
@@ -180,16 +181,15 @@ public:
     bool ReleasePatches();
 
     // The post-process chain's owner; rebuilt after a device reset.
-    class PostProcessManager {
+    // Registered as a device object while the world lives.
+    class PostProcessManager final : public DXDeviceObject {
     public:
         explicit PostProcessManager(YorvuWorld* world_) : world(world_) {}
-        ~PostProcessManager();
-        PostProcessManager(const PostProcessManager&) = delete;
-        PostProcessManager& operator=(const PostProcessManager&) = delete;
+        ~PostProcessManager() override;
         // Deletes the chain and nulls the world's pointer.
-        void OnLostDevice();
+        void OnLostDevice() override;
         // Builds the chain from the settings (device lock held).
-        void OnResetDevice();
+        void OnResetDevice() override;
         YorvuWorld* world;
     };
 

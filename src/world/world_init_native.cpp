@@ -2,5 +2,7 @@
 #include "world/world.h"
 
 YorvuWorld::PostProcessManager::~PostProcessManager() {}
+void YorvuWorld::PostProcessManager::OnLostDevice() {}
+void YorvuWorld::PostProcessManager::OnResetDevice() {}
 
 YorvuWorld::OwnedObjects::~OwnedObjects() {}

@@ -311,3 +311,20 @@ TEST(SurfaceMipFade, TextureWithoutOneTexelLevelLeavesTheColour)
 }
 
 } // namespace
+
+TEST_F(PostProcessBuild, TheManagerIsADeviceObjectWhileTheWorldLives)
+{
+    EXPECT_TRUE(DXDeviceObject::IsRegistered(&world.postProcess));
+    DXDeviceObject::ResetAll();
+    ASSERT_NE(world.postProcessChain, nullptr) << "a device reset builds the chain";
+    DXDeviceObject::LoseAll();
+    EXPECT_EQ(world.postProcessChain, nullptr) << "a device loss drops it";
+
+    const DXDeviceObject* gone = nullptr;
+    {
+        YorvuWorld other;
+        gone = &other.postProcess;
+        EXPECT_TRUE(DXDeviceObject::IsRegistered(gone));
+    }
+    EXPECT_FALSE(DXDeviceObject::IsRegistered(gone));
+}
