@@ -320,6 +320,7 @@ TEST_F(ObjectCasesTest, EnteringTheWorldFillsThePlayersRecord)
     for (int32_t v : appearanceValue)
         EXPECT_EQ(1000 + v, local.appearance.values[v]) << v;
     EXPECT_EQ(0, local.appearance.values[4]);
+    EXPECT_EQ(1, local.appearance.values[13]) << "untouched values keep their defaults";
     // Record order 0, 1, 2, 3, 4, 6, 7, 5.
     const int32_t statAt[] = {0, 1, 2, 3, 4, 6, 7, 5};
     for (int32_t k = 0; k < 8; ++k) {

@@ -491,12 +491,16 @@ TEST_F(SessionTest, SessionMessagesFillTheSlotsThePlayerAndTheWorld)
         EXPECT_EQ(21u + slot, character->id);
         EXPECT_STREQ(slot == 0 ? "Alda" : "Brann", character->name.c_str());
         // Values 0-3 from +48, 5-11 from +68, 16 and 17 from +100; the
-        // others (and the ints at +64 and +96) are left alone.
-        const int32_t expected[CharacterAppearance::ValueCount] = {48, 52, 56, 60, 0, 68, 72, 76, 80, 84, 88,
-                                                                   92, 0,  0,  0,  0, 100, 104, 0, 0, 0};
+        // others (and the ints at +64 and +96) keep their defaults.
+        CharacterAppearance expected;
+        const int32_t fromMessage[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 16, 17};
+        const int32_t offsets[] = {48, 52, 56, 60, 68, 72, 76, 80, 84, 88, 92, 100, 104};
+        for (size_t k = 0; k < 13; ++k)
+            expected.values[fromMessage[k]] = offsets[k];
         for (int32_t i = 0; i < CharacterAppearance::ValueCount; ++i) {
-            EXPECT_EQ(expected[i], character->appearance.values[i]) << "slot " << slot << " value " << i;
+            EXPECT_EQ(expected.values[i], character->appearance.values[i]) << "slot " << slot << " value " << i;
         }
+        EXPECT_EQ(75.0f, character->appearance.Float(20)) << "melanin keeps its default";
         for (int32_t i = 0; i < YorvuPlayer::StatCount; ++i) {
             EXPECT_EQ(static_cast<float>(7 * i - 3), character->stats[i].current) << "slot " << slot << " stat " << i;
             EXPECT_EQ(0.0f, character->stats[i].maximum) << "slot " << slot << " stat " << i;
