@@ -462,7 +462,8 @@ void EnterWorld(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     ByteReader reader(message, size);
     reader.Seek(12);
     const uint32_t playerId = reader.U32();
-    const YPosition position = ReadPosition(reader);
+    YPosition position;
+    ReadPosition(reader, position);
     reader.Seek(48);
     const uint32_t timeLow = reader.U32();
     const uint32_t timeHigh = reader.U32();

@@ -5,24 +5,11 @@
 
 #include "core/byte_reader.h"
 #include "core/text.h"
+#include "data/packed_text.h"
 #include "world/position.h"
 
 #include <cstddef>
 #include <cstdint>
-
-// The 28-byte position record at the reader's place.
-inline YPosition ReadPosition(ByteReader& reader)
-{
-    YPosition position;
-    position.sector = reader.I32();
-    position.x = reader.F32();
-    position.y = reader.F32();
-    position.z = reader.F32();
-    position.pitch = reader.F32();
-    position.yaw = reader.F32();
-    position.roll = reader.F32();
-    return position;
-}
 
 class YMessageFields {
 public:
@@ -36,7 +23,9 @@ public:
     YPosition Position(size_t at) const
     {
         ByteReader reader = At(at);
-        return ReadPosition(reader);
+        YPosition position;
+        ReadPosition(reader, position);
+        return position;
     }
     YTextShort Short(size_t at, size_t field) const
     {

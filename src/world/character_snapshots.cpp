@@ -6,6 +6,7 @@
 #include "entities/creature.h"
 #include "world/world.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -123,35 +124,24 @@ void YorvuWorld::ApplyCharacterSnapshot(const YMovementSnapshot& front, YPositio
 void YorvuWorld::PlaceInCharacterTrees(const YorvuCreature& character)
 {
     const float half = static_cast<float>(cellSize * cellsPerSector) * 0.5f;
-    YReadHold hold(sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        YorvuSector* sector = sectors[k];
-        if (sector == nullptr)
-            continue;
-        YSectorAccess access(*sector, k);
+    ForEachGridSector([&](YorvuSector& sector, int32_t k) {
         Quadtree& tree = slotObjects[k].characterTree;
         if (tree.root)
             tree.root->Remove(character.id);
-        if (sector->sectorIndex != character.position.sector)
-            continue;
-        if (!tree.root && !tree.Create(half, half, half, half / 4.0f))
-            continue;
-        tree.root->Insert(character.id, character.worldBox);
-    }
+        if (sector.sectorIndex == character.position.sector && (tree.root || tree.Create(half, half, half, half / 4.0f)))
+            tree.root->Insert(character.id, character.worldBox);
+        return true;
+    });
 }
 
 void YorvuWorld::RemoveFromCharacterTrees(uint32_t id)
 {
-    YReadHold hold(sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        YorvuSector* sector = sectors[k];
-        if (sector == nullptr)
-            continue;
-        YSectorAccess access(*sector, k);
+    ForEachGridSector([&](YorvuSector&, int32_t k) {
         Quadtree& tree = slotObjects[k].characterTree;
         if (tree.root)
             tree.root->Remove(id);
-    }
+        return true;
+    });
 }
 
 std::vector<int32_t> YorvuWorld::CharacterTreeSlots(uint32_t id)
@@ -159,23 +149,15 @@ std::vector<int32_t> YorvuWorld::CharacterTreeSlots(uint32_t id)
     std::vector<int32_t> slots;
     YBoundingVolume everything;
     everything.SetFromPoints(YVector3(-1.0e30f, -1.0e30f, -1.0e30f), YVector3(1.0e30f, 1.0e30f, 1.0e30f));
-    YReadHold hold(sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        YorvuSector* sector = sectors[k];
-        if (sector == nullptr)
-            continue;
-        YSectorAccess access(*sector, k);
+    ForEachGridSector([&](YorvuSector&, int32_t k) {
         const Quadtree& tree = slotObjects[k].characterTree;
         if (!tree.root)
-            continue;
+            return true;
         std::vector<uint32_t> ids;
         tree.root->Query(everything, ids);
-        for (uint32_t held : ids) {
-            if (held == id) {
-                slots.push_back(k);
-                break;
-            }
-        }
-    }
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            slots.push_back(k);
+        return true;
+    });
     return slots;
 }

@@ -24,30 +24,20 @@ template <typename Visit>
 bool VisitTreeObjects(YorvuWorld& world, uint32_t id, bool stopAtFirst, Visit visit)
 {
     bool found = false;
-    YReadHold hold(world.sectorsCS);
-    for (int32_t slot = 0; slot < GridSlotCount; ++slot) {
-        YorvuSector* sector = world.sectors[slot];
-        if (sector == nullptr)
-            continue;
-        bool foundHere = false;
-        {
-            YSectorAccess access(*sector, slot);
-            // Placed trees are item objects; the sector's own objects are
-            // searched too.
-            const YSectorObjects& objects = world.slotObjects[slot];
-            for (const YObjectTable* table : {&objects.itemObjects, &objects.sectorObjects}) {
-                YObject* const* entry = table->Find(static_cast<int32_t>(id));
-                if (entry != nullptr && *entry != nullptr) {
-                    visit(**entry);
-                    foundHere = true;
-                    break;
-                }
+    world.ForEachGridSector([&](YorvuSector&, int32_t slot) {
+        // Placed trees are item objects; the sector's own objects are
+        // searched too.
+        const YSectorObjects& objects = world.slotObjects[slot];
+        for (const YObjectTable* table : {&objects.itemObjects, &objects.sectorObjects}) {
+            YObject* const* entry = table->Find(static_cast<int32_t>(id));
+            if (entry != nullptr && *entry != nullptr) {
+                visit(**entry);
+                found = true;
+                return !stopAtFirst;
             }
         }
-        found = found || foundHere;
-        if (foundHere && stopAtFirst)
-            break;
-    }
+        return true;
+    });
     return found;
 }
 

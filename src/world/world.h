@@ -88,6 +88,22 @@ public:
 
     // The grid slot holding the sector (slots 0 to 8 in order), or -1.
     int32_t FindGridSlot(int32_t sectorIndex) const;
+    // Under a read hold, visits each occupied grid slot in order 0 to 8 with
+    // that sector's access lock held, one sector at a time; visit(sector,
+    // slot) returns false to stop. The caller holds no sector lock.
+    template <typename Visit>
+    void ForEachGridSector(Visit visit)
+    {
+        YReadHold hold(sectorsCS);
+        for (int32_t k = 0; k < GridSlotCount; ++k) {
+            YorvuSector* sector = sectors[k];
+            if (sector == nullptr)
+                continue;
+            YSectorAccess access(*sector, k);
+            if (!visit(*sector, k))
+                return;
+        }
+    }
     // One step of carry per axis over a sector side of cellSize x
     // cellsPerSector units.
     void NormalizeLocal(int32_t& sectorIndex, float& x, float& z) const;

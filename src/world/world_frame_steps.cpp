@@ -123,12 +123,7 @@ void YorvuWorld::UpdateEntityLights()
             }
         }
         if (light.characterBound == 0 && !found && light.ownerId != NoOwner) {
-            YReadHold read(sectorsCS);
-            for (int32_t k = 0; k < GridSlotCount && !found; ++k) {
-                YorvuSector* sector = sectors[k];
-                if (sector == nullptr)
-                    continue;
-                YSectorAccess access(*sector, k);
+            ForEachGridSector([&](YorvuSector&, int32_t k) {
                 const YObjectTable& table = slotObjects[k].itemObjects;
                 YIdTablePosition walk;
                 table.First(walk);
@@ -141,9 +136,10 @@ void YorvuWorld::UpdateEntityLights()
                     found = true;
                     light.cachedSlot = k;
                     light.cachedObjectId = object->id;
-                    break;
+                    return false;
                 }
-            }
+                return true;
+            });
         }
         if (!found)
             light.ownerId = NoOwner;

@@ -126,15 +126,10 @@ bool YorvuWorld::SegmentHitsObjects(int32_t sectorIndex, const YSegment& segment
 {
     bool found = false;
     float best = 0.0f;
-    YReadHold read(sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        YorvuSector* sector = sectors[k];
-        if (sector == nullptr)
-            continue;
-        YSectorAccess access(*sector, k);
+    ForEachGridSector([&](YorvuSector& sector, int32_t k) {
         // The segment in the slot sector's frame, the contact back in the
         // caller's.
-        const YVector3 origin = SectorOriginIn(sectorIndex, sector->sectorIndex);
+        const YVector3 origin = SectorOriginIn(sectorIndex, sector.sectorIndex);
         const YSegment local(geometry::Sub(segment.start, origin), geometry::Sub(segment.end, origin));
         const YSectorObjects& objects = slotObjects[k];
         for (const YObjectTable* table : {&objects.sectorObjects, &objects.itemObjects}) {
@@ -148,6 +143,7 @@ bool YorvuWorld::SegmentHitsObjects(int32_t sectorIndex, const YSegment& segment
             best = d;
             hit = geometry::Add(contact, origin);
         }
-    }
+        return true;
+    });
     return found;
 }

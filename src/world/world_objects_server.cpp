@@ -100,19 +100,17 @@ YTextLong NotPhysicalText(const char* prefix, int32_t classId)
 
 YObject* YorvuWorld::FindServerObject(uint32_t objectId, bool itemObject, int32_t* slot)
 {
-    YReadHold read(sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        if (sectors[k] == nullptr)
-            continue;
-        YSectorAccess access(*sectors[k], k);
+    YObject* found = nullptr;
+    ForEachGridSector([&](YorvuSector&, int32_t k) {
         YObject* const* entry = TableOf(slotObjects[k], itemObject).Find(static_cast<int32_t>(objectId));
-        if (entry != nullptr && *entry != nullptr) {
-            if (slot != nullptr)
-                *slot = k;
-            return *entry;
-        }
-    }
-    return nullptr;
+        if (entry == nullptr || *entry == nullptr)
+            return true;
+        found = *entry;
+        if (slot != nullptr)
+            *slot = k;
+        return false;
+    });
+    return found;
 }
 
 const Quadtree* YorvuWorld::ObjectTree(int32_t sectorIndex, bool itemObjects) const
@@ -218,21 +216,15 @@ bool DropObject(YorvuWorld& world, YorvuWorld::ServerObjects& state, uint32_t id
         return false;
     const YObject* object = found->second.get();
     bool filed = false;
-    {
-        YReadHold read(world.sectorsCS);
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            YorvuSector* sector = world.sectors[k];
-            if (sector == nullptr)
-                continue;
-            YSectorAccess access(*sector, k);
-            YObject** entry = TableOf(world.slotObjects[k], itemObject).Find(static_cast<int32_t>(id));
-            if (entry == nullptr || *entry != object)
-                continue;
+    world.ForEachGridSector([&](YorvuSector&, int32_t k) {
+        YObject** entry = TableOf(world.slotObjects[k], itemObject).Find(static_cast<int32_t>(id));
+        if (entry != nullptr && *entry == object) {
             *entry = nullptr;
             filed = true;
             RemoveFromTree(world.slotObjects[k], itemObject, id);
         }
-    }
+        return true;
+    });
     store.erase(found);
     return filed;
 }

@@ -9,6 +9,7 @@
 #include "support/message_builder.h"
 #include "world/character_messages.h"
 #include "world/world.h"
+#include "world/world_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ class CharacterCasesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Home);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, Home);
         local.position.sector = Home;
         world.player = &local;
         world.snapshotClock = [] { return 5000u; };

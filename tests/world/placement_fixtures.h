@@ -5,6 +5,7 @@
 
 #include "world/collision_mesh.h"
 #include "world/world.h"
+#include "world/world_test_support.h"
 #include "world/world_object.h"
 
 #include <cmath>
@@ -60,10 +61,7 @@ class PlacementWorld {
 public:
     PlacementWorld()
     {
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, Centre);
         world.classMeshLookup = BoxClassMeshes;
         world.placementPlayer.position = At(Centre, 100.0f, 0.0f, 100.0f);
         world.placementPlayer.heightValue = 180.0f;

@@ -57,11 +57,7 @@ protected:
 
     void PlaceGrid(int32_t centre)
     {
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            delete world.sectors[k];
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, centre);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, centre);
         for (int32_t i = 0; i < MoveSlotCount; ++i) {
             delete world.moveSectors[i];
             world.moveSectors[i] = new YorvuSector(512);

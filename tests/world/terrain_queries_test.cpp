@@ -28,10 +28,7 @@ class TerrainQueries : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, kCentre);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, kCentre);
     }
 
     void SetGround(int32_t slot, int32_t x, int32_t z, int16_t tenths)

@@ -1,5 +1,6 @@
 // The line where the water surface crosses the camera's near plane.
 #include "world/world.h"
+#include "world/world_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ class WaterLine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, kCentre);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, kCentre);
         world.placementPlayer.position.sector = kCentre;
     }
 

@@ -24,10 +24,7 @@ class WorldCharacters : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, Centre);
         world.snapshotClock = [this] { return now; };
     }
 

@@ -13,6 +13,7 @@
 #include "support/scripted_server_peer.h"
 #include "world/world.h"
 #include "world/world_constants.h"
+#include "world/entry_engine_scope.h"
 #include "world/world_test_support.h"
 #include "world/zone_test_files.h"
 
@@ -109,6 +110,19 @@ ScriptedServerPeer::Predicate FromPlayer(uint16_t id)
     return [id](const MessageBytes& m) { return m == BuildMessage(id, ByteWriter().U32(PlayerId)); };
 }
 
+// The server's side of a login and of the enter-world message, up to the
+// loader's request for the sector contents.
+ScriptedServerPeer& EnteringScript(ScriptedServerPeer& peer)
+{
+    return peer.Timeout(10000)
+        .Expect(6)
+        .Send(LoginReply(0))
+        .Accept(2)
+        .Expect(18)
+        .Send(EnterWorld(PlayerId, PlayerSector, 10.0f, 3.0f, 20.0f))
+        .Expect(34, FromPlayer(34));
+}
+
 class OnlineEntry : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -131,23 +145,11 @@ protected:
         ASSERT_TRUE(SteamLayerConfigure("ticket=00112233\nticket_result=ok\n"));
         ASSERT_TRUE(SteamAPI_Init());
         YorvuEngine& e = Engine();
-        savedOptions = e.options;
         e.options.offlineMode = false;
         e.options.gmMode = false;
         e.keepAliveWaitMs = 30000;
         TextCopy(e.serverAddress, "127.0.0.1");
         TextCopy(e.passwordSalt, "t3st-salt-12");
-        if (e.player == nullptr)
-            e.player = new YorvuPlayer(0);
-        if (e.renderer == nullptr) {
-            ownRenderer = new DXRenderer();
-            ownRenderer->device = SharedTestDevice();
-            e.renderer = ownRenderer;
-        }
-        if (e.alertList == nullptr) {
-            ownAlerts = new AlertList(800, 600);
-            e.alertList = ownAlerts;
-        }
         e.clientState.SetConnectionState(0);
     }
 
@@ -158,27 +160,7 @@ protected:
             e.clientState.SetConnectionState(YClientState::ConnectionLost);
             e.CloseConnections(false);
         }
-        e.DestroyWorld();
         e.clientState.SetConnectionState(0);
-        e.clientState.SetLoading(false);
-        e.clientState.SetWorldLoaded(false);
-        e.clientState.SetWorldReady(false);
-        e.clientState.SetEnteredWorld(false);
-        e.clientState.ClearWorldLoadRequest();
-        e.clientState.TakeScreenModeRequest();
-        e.options = savedOptions;
-        if (ownRenderer != nullptr) {
-            e.renderer = nullptr;
-            ownRenderer->device = nullptr;
-            delete ownRenderer;
-        }
-        if (ownAlerts != nullptr) {
-            e.alertList = nullptr;
-            delete ownAlerts;
-        }
-        SectorSize = 512.0f;
-        SectorUnits = 512;
-        WorldWidth = 80;
     }
 
     // The login up to the character screen, then the script of the test.
@@ -211,9 +193,7 @@ protected:
         return false;
     }
 
-    GameOptions savedOptions;
-    AlertList* ownAlerts = nullptr;
-    DXRenderer* ownRenderer = nullptr;
+    EntryEngineScope engineScope;
     ReportCapture reports;
 };
 
@@ -233,13 +213,7 @@ TEST_F(OnlineEntry, EnterWorldLoadsTheGridAsksForItsContentsAndEntersOnWorldRead
     std::vector<Area> queued;
     std::atomic<bool> recording{false};
     ScriptedServerPeer peer;
-    peer.Timeout(10000)
-        .Expect(6)
-        .Send(LoginReply(0))
-        .Accept(2)
-        .Expect(18)
-        .Send(EnterWorld(PlayerId, PlayerSector, 10.0f, 3.0f, 20.0f))
-        .Expect(34, FromPlayer(34))
+    EnteringScript(peer)
         .Send(BuildMessage(31))
         .Expect(30, FromPlayer(30))
         .WaitUntil([&recording] { return recording.load(); })
@@ -294,13 +268,7 @@ TEST_F(OnlineEntry, EnterWorldLoadsTheGridAsksForItsContentsAndEntersOnWorldRead
 TEST_F(OnlineEntry, RelocationRebuildsTheWorldAroundTheNewPlace)
 {
     ScriptedServerPeer peer;
-    peer.Timeout(10000)
-        .Expect(6)
-        .Send(LoginReply(0))
-        .Accept(2)
-        .Expect(18)
-        .Send(EnterWorld(PlayerId, PlayerSector, 10.0f, 3.0f, 20.0f))
-        .Expect(34, FromPlayer(34))
+    EnteringScript(peer)
         .Send(BuildMessage(31))
         .Expect(30, FromPlayer(30))
         .WaitUntil([] { return Engine().clientState.IsWorldReady(); })
@@ -343,13 +311,7 @@ TEST_F(OnlineEntry, WeatherThatComesWhileLoadingGivesTheServersSky)
         return true;
     };
     ScriptedServerPeer peer;
-    peer.Timeout(10000)
-        .Expect(6)
-        .Send(LoginReply(0))
-        .Accept(2)
-        .Expect(18)
-        .Send(EnterWorld(PlayerId, PlayerSector, 10.0f, 3.0f, 20.0f))
-        .Expect(34, FromPlayer(34))
+    EnteringScript(peer)
         .WaitUntil(serverWeather)
         .Send(BuildMessage(31))
         .Expect(30, FromPlayer(30));

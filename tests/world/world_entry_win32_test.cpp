@@ -8,6 +8,7 @@
 #include "terrain/arbor_forest.h"
 #include "world/world.h"
 #include "world/world_constants.h"
+#include "world/entry_engine_scope.h"
 #include "world/world_test_support.h"
 #include "world/zone_test_files.h"
 #include "support/zone_writer.h"
@@ -30,44 +31,10 @@ protected:
     {
         ASSERT_TRUE(EnsureZoneArchive());
         YorvuEngine& e = Engine();
-        savedOptions = e.options;
         e.options.offlineMode = true;
         e.options.offlineSector = 3281;
         e.options.offlineX = 10.0f;
         e.options.offlineZ = 20.0f;
-        if (e.player == nullptr)
-            e.player = new YorvuPlayer(0);
-        if (e.renderer == nullptr) {
-            ownRenderer = new DXRenderer();
-            ownRenderer->device = SharedTestDevice();
-            e.renderer = ownRenderer;
-        }
-        if (e.alertList == nullptr) {
-            ownAlerts = new AlertList(800, 600);
-            e.alertList = ownAlerts;
-        }
-    }
-    void TearDown() override
-    {
-        YorvuEngine& e = Engine();
-        e.DestroyWorld();
-        e.clientState.SetLoading(false);
-        e.clientState.SetWorldLoaded(false);
-        e.clientState.SetWorldReady(false);
-        e.clientState.TakeScreenModeRequest();
-        e.options = savedOptions;
-        if (ownRenderer != nullptr) {
-            e.renderer = nullptr;
-            ownRenderer->device = nullptr;
-            delete ownRenderer;
-        }
-        if (ownAlerts != nullptr) {
-            e.alertList = nullptr;
-            delete ownAlerts;
-        }
-        SectorSize = 512.0f;
-        SectorUnits = 512;
-        WorldWidth = 80;
     }
 
     // Runs the frame's loading step until the loader reports, then
@@ -90,9 +57,7 @@ protected:
         return false;
     }
 
-    GameOptions savedOptions;
-    AlertList* ownAlerts = nullptr;
-    DXRenderer* ownRenderer = nullptr;
+    EntryEngineScope engineScope;
     ReportCapture reports;
 };
 

@@ -5,6 +5,7 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "world/world.h"
+#include "world/world_test_support.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,7 @@ protected:
     {
         player.position.sector = Centre;
         world.player = &player;
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, Centre);
     }
 
     YorvuCreature& AddCharacter(uint32_t id, int32_t sector, float x)
@@ -127,32 +125,32 @@ TEST_F(FrameSteps, UnusedAnimationSetsAreDroppedAfterAMinute)
 
 TEST_F(FrameSteps, CharactersFarAwayAreRemovedAndTheOthersAdvance)
 {
-    YorvuCreature& near = AddCharacter(20, Centre + 81, 10.0f);  // diagonal neighbour
+    YorvuCreature& neighbour = AddCharacter(20, Centre + 81, 10.0f);  // diagonal neighbour
     AddCharacter(21, Centre + 2, 10.0f);                         // two columns away
     AddCharacter(22, Centre - 160, 10.0f);                       // two rows away
     YorvuCreature& idle = AddCharacter(23, Centre + 5, 10.0f);   // inactive: left alone
     idle.active = 0;
-    near.unconscious = 1;
-    near.countdowns[0] = 0.15f;
-    near.playingAnimation = 4;
-    near.previousPosition.x = 99.0f;
+    neighbour.unconscious = 1;
+    neighbour.countdowns[0] = 0.15f;
+    neighbour.playingAnimation = 4;
+    neighbour.previousPosition.x = 99.0f;
 
     world.UpdateCharacters(0.1f);
     ASSERT_EQ(world.characters.size(), 2u);
     EXPECT_EQ(world.characters[0]->id, 20u);
     EXPECT_EQ(world.characters[1]->id, 23u);
-    EXPECT_EQ(near.lastAnimation, 4);
-    EXPECT_EQ(near.previousPosition.x, 10.0f);
-    EXPECT_NEAR(near.countdowns[0], 0.05f, 1e-6f);
-    EXPECT_EQ(near.countdownEnded, 0);
+    EXPECT_EQ(neighbour.lastAnimation, 4);
+    EXPECT_EQ(neighbour.previousPosition.x, 10.0f);
+    EXPECT_NEAR(neighbour.countdowns[0], 0.05f, 1e-6f);
+    EXPECT_EQ(neighbour.countdownEnded, 0);
     world.UpdateCharacters(0.1f);
-    EXPECT_EQ(near.countdowns[0], 0.0f);
-    EXPECT_EQ(near.countdownEnded, 1);
+    EXPECT_EQ(neighbour.countdowns[0], 0.0f);
+    EXPECT_EQ(neighbour.countdownEnded, 1);
 
-    near.unconscious = 0;
-    near.countdowns[1] = 0.05f;
+    neighbour.unconscious = 0;
+    neighbour.countdowns[1] = 0.05f;
     world.UpdateCharacters(0.1f);
-    EXPECT_EQ(near.countdowns[1], 0.0f) << "the second countdown stops at 0";
+    EXPECT_EQ(neighbour.countdowns[1], 0.0f) << "the second countdown stops at 0";
 }
 
 TEST_F(FrameSteps, LightsFollowTheirOwnersAndGoOutWithThem)

@@ -5,6 +5,7 @@
 #include "support/report_capture.h"
 
 #include "core/error_reporter.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,17 @@
 #endif
 
 struct IDirect3DDevice9;
+
+// The nine 512-cell grid sectors around centre, each in its slot; sectors
+// already there are deleted.
+inline void PlaceGridAround(YorvuWorld& world, int32_t centre)
+{
+    for (int32_t k = 0; k < GridSlotCount; ++k) {
+        delete world.sectors[k];
+        world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, centre);
+        world.sectors[k]->gridSlot = k;
+    }
+}
 
 // One device for the whole program on Windows; null natively, where the
 // edges need none.

@@ -20,10 +20,7 @@ protected:
         world.device = SharedTestDevice();
         world.options = &options;
         // Grid around sector 3281; slot 0 holds sector 3200 (zone cells 0, 0).
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, 3281);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, 3281);
         for (int32_t i = 0; i < MoveSlotCount; ++i)
             world.moveSectors[i] = new YorvuSector(512);
     }

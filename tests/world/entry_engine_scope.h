@@ -1,0 +1,65 @@
+// The process's engine made ready for a world entry in a test, and put back
+// afterwards. Windows only.
+#pragma once
+
+#include "core/alert_list.h"
+#include "core/engine.h"
+#include "entities/player.h"
+#include "render/renderer.h"
+#include "world/world_constants.h"
+#include "world/world_test_support.h"
+
+// A player, a renderer on the shared test device and an alert list where
+// the engine has none; its settings kept. The destructor destroys the world,
+// lowers the entry flags, restores the settings, releases what it made and
+// resets the world constants.
+class EntryEngineScope {
+public:
+    EntryEngineScope()
+    {
+        YorvuEngine& e = Engine();
+        m_savedOptions = e.options;
+        if (e.player == nullptr)
+            e.player = new YorvuPlayer(0);
+        if (e.renderer == nullptr) {
+            m_renderer = new DXRenderer();
+            m_renderer->device = SharedTestDevice();
+            e.renderer = m_renderer;
+        }
+        if (e.alertList == nullptr) {
+            m_alerts = new AlertList(800, 600);
+            e.alertList = m_alerts;
+        }
+    }
+    ~EntryEngineScope()
+    {
+        YorvuEngine& e = Engine();
+        e.DestroyWorld();
+        e.clientState.SetLoading(false);
+        e.clientState.SetWorldLoaded(false);
+        e.clientState.SetWorldReady(false);
+        e.clientState.SetEnteredWorld(false);
+        e.clientState.ClearWorldLoadRequest();
+        e.clientState.TakeScreenModeRequest();
+        e.options = m_savedOptions;
+        if (m_renderer != nullptr) {
+            e.renderer = nullptr;
+            m_renderer->device = nullptr;
+            delete m_renderer;
+        }
+        if (m_alerts != nullptr) {
+            e.alertList = nullptr;
+            delete m_alerts;
+        }
+        SectorSize = 512.0f;
+        SectorUnits = 512;
+        WorldWidth = 80;
+    }
+    EntryEngineScope(const EntryEngineScope&) = delete;
+    EntryEngineScope& operator=(const EntryEngineScope&) = delete;
+
+private:
+    GameOptions m_savedOptions;
+    DXRenderer* m_renderer = nullptr;
+    AlertList* m_alerts = nullptr;
+};
