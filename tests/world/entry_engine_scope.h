@@ -9,6 +9,10 @@
 #include "world/world_constants.h"
 #include "world/world_test_support.h"
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 // A player, a renderer on the shared test device and an alert list where
 // the engine has none; its settings kept. The destructor destroys the world,
 // lowers the entry flags, restores the settings, releases what it made and
@@ -63,3 +67,22 @@ private:
     DXRenderer* m_renderer = nullptr;
     AlertList* m_alerts = nullptr;
 };
+
+// The frame's loading step until the loader reports (at most ten seconds),
+// then the flags the frame lowers, beforeFinishing and the entry's finish.
+// False when the loader did not report or the finish failed.
+inline bool FinishLoadingAsTheFrameDoes(const std::function<void()>& beforeFinishing = {})
+{
+    YorvuEngine& e = Engine();
+    for (int i = 0; i < 1000; ++i) {
+        if (e.StartWorldLoader()) {
+            e.clientState.SetLoading(false);
+            e.clientState.SetWorldLoaded(false);
+            if (beforeFinishing)
+                beforeFinishing();
+            return e.FinishEnteringWorld();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}

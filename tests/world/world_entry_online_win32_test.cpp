@@ -172,25 +172,13 @@ protected:
         SteamAPI_RunCallbacks();
     }
 
-    // The frame's part of an entry: waits for the loading flag, runs the
-    // loader step until it reports, then beforeFinishing and the entry's
-    // finish. False after ten seconds.
+    // The frame's part of an entry: waits for the loading flag, then runs
+    // the loading step and the entry's finish.
     static bool EnterAsTheFrameDoes(const std::function<void()>& beforeFinishing = {})
     {
-        YorvuEngine& e = Engine();
-        if (!WaitFor([&] { return e.clientState.IsLoading(); }, 5000))
+        if (!WaitFor([] { return Engine().clientState.IsLoading(); }, 5000))
             return false;
-        for (int i = 0; i < 1000; ++i) {
-            if (e.StartWorldLoader()) {
-                e.clientState.SetLoading(false);
-                e.clientState.SetWorldLoaded(false);
-                if (beforeFinishing)
-                    beforeFinishing();
-                return e.FinishEnteringWorld();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return FinishLoadingAsTheFrameDoes(beforeFinishing);
     }
 
     EntryEngineScope engineScope;

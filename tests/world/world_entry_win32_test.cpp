@@ -37,24 +37,12 @@ protected:
         e.options.offlineZ = 20.0f;
     }
 
-    // Runs the frame's loading step until the loader reports, then
-    // beforeFinishing and the entry's finish; false after ten seconds.
+    // Raises the loading flag as message 29 does, then runs the loading
+    // step and the entry's finish.
     static bool LoadAsTheFrameDoes(const std::function<void()>& beforeFinishing = {})
     {
-        YorvuEngine& e = Engine();
-        e.clientState.SetLoading(true);
-        for (int i = 0; i < 1000; ++i) {
-            if (e.StartWorldLoader()) {
-                e.clientState.SetLoading(false);
-                e.clientState.SetWorldLoaded(false);
-                if (beforeFinishing)
-                    beforeFinishing();
-                e.FinishEnteringWorld();
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        Engine().clientState.SetLoading(true);
+        return FinishLoadingAsTheFrameDoes(beforeFinishing);
     }
 
     EntryEngineScope engineScope;
