@@ -61,10 +61,9 @@ LONG WINAPI CrashHandler(EXCEPTION_POINTERS* exception)
         return EXCEPTION_CONTINUE_SEARCH;
 
     const uint32_t code = record != nullptr ? static_cast<uint32_t>(record->ExceptionCode) : 0;
-    const uint32_t address =
-        record != nullptr ? static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record->ExceptionAddress)) : 0;
+    const uint64_t address = record != nullptr ? reinterpret_cast<uintptr_t>(record->ExceptionAddress) : 0;
     char header[MAX_PATH + 512];
-    const int32_t length = FormatCrashLogHeader(header, sizeof(header), path, code, address);
+    const int32_t length = FormatCrashLogHeader(header, sizeof(header), path, code, address, AddressDigits);
     if (length > 0)
         WriteText(file, header, static_cast<size_t>(length));
 

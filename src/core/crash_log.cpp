@@ -83,7 +83,7 @@ bool FormatCrashLogPath(char* out, size_t outSize, const char* folder, uint32_t 
 }
 
 int32_t FormatCrashLogHeader(char* out, size_t outSize, const char* path, uint32_t code,
-                             uint32_t address)
+                             uint64_t address, int32_t addressDigits)
 {
     const int n = std::snprintf(out, outSize,
                                 "%s\n"
@@ -91,11 +91,12 @@ int32_t FormatCrashLogHeader(char* out, size_t outSize, const char* path, uint32
                                 "*** A Programm Fault occured:\n"
                                 "*** Error code %08X: %s\n"
                                 "%s\n"
-                                "***   Address: %08X\n"
+                                "***   Address: %0*llX\n"
                                 "%s\n"
                                 "\n",
                                 path != nullptr ? path : "", StarLine, static_cast<unsigned>(code),
-                                ExceptionName(code), StarLine, static_cast<unsigned>(address), StarLine);
+                                ExceptionName(code), StarLine, static_cast<int>(addressDigits),
+                                static_cast<unsigned long long>(address), StarLine);
     if (n < 0 || static_cast<size_t>(n) >= outSize)
         return -1;
     return n;

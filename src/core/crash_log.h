@@ -56,10 +56,15 @@ bool FormatCrashLogPath(char* out, size_t outSize, const char* folder, uint32_t 
 
 // Lines 1 to 7 of a crash log, each ended by "\n", the last followed by an
 // empty line: the path, a frame of stars around the error code and name, and
-// the exception address. Returns the length written, or -1 when it does not
-// fit (out is then cut). No heap use: the crash handler calls it.
+// the exception address in addressDigits hex digits (the architecture's
+// address width: 8 on 32-bit Windows, 16 on 64-bit). Returns the length
+// written, or -1 when it does not fit (out is then cut). No heap use: the
+// crash handler calls it.
 int32_t FormatCrashLogHeader(char* out, size_t outSize, const char* path, uint32_t code,
-                             uint32_t address);
+                             uint64_t address, int32_t addressDigits);
+
+// Hex digits of an address on the platform the code runs on.
+constexpr int32_t AddressDigits = static_cast<int32_t>(2 * sizeof(void*));
 
 // True when pattern occurs in text (case-sensitive); false when either is
 // null or empty.

@@ -12,6 +12,30 @@
 namespace {
 
 const size_t kLineSize = 1024;
+// Hex digits of an address: the architecture's full width.
+const int kAddressDigits = static_cast<int>(2 * sizeof(void*));
+
+#if defined(_M_X64) || defined(__x86_64__)
+const DWORD kMachine = IMAGE_FILE_MACHINE_AMD64;
+
+// x64 frames unwind through the images' function tables, with or without
+// symbols: the walk asks the loaded modules directly.
+PVOID CALLBACK FunctionTableAccess(HANDLE, DWORD64 address)
+{
+    DWORD64 imageBase = 0;
+    return RtlLookupFunctionEntry(address, &imageBase, nullptr);
+}
+
+DWORD64 CALLBACK ModuleBase(HANDLE, DWORD64 address)
+{
+    HMODULE module = nullptr;
+    const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    if (!GetModuleHandleExA(flags, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(address)), &module)) return 0;
+    return reinterpret_cast<uintptr_t>(module);
+}
+#else
+const DWORD kMachine = IMAGE_FILE_MACHINE_I386;
+#endif
 const DWORD kMaxSymbolName = 256;
 const DWORD kFixedFileInfoSignature = 0xFEEF04BD;
 
@@ -136,8 +160,8 @@ void YStackWalker::ListModules(LineSink sink, void* user)
     entry.dwSize = sizeof(entry);
     for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry)) {
         LineBuilder line;
-        line.Add("Module %s base 0x%08lX size 0x%08lX", entry.szModule,
-                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(entry.modBaseAddr)),
+        line.Add("Module %s base 0x%0*llX size 0x%08lX", entry.szModule, kAddressDigits,
+                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(entry.modBaseAddr)),
                  static_cast<unsigned long>(entry.modBaseSize));
         WORD version[4];
         if ((options_ & kFileVersions) && ModuleFileVersion(entry.hModule, version)) {
@@ -152,9 +176,17 @@ __attribute__((noinline)) int YStackWalker::ShowCallstack(const _CONTEXT* contex
 {
     if (!sink) return 0;
     CONTEXT walk;
+    // Frames of the walk that belong to this function, not shown.
+    int ownFrames = 0;
     if (context) {
         std::memcpy(&walk, context, sizeof(walk));
     } else {
+#if defined(_M_X64) || defined(__x86_64__)
+        // Unwinding starts here; the first frame is this function's own.
+        std::memset(&walk, 0, sizeof(walk));
+        RtlCaptureContext(&walk);
+        ownFrames = 1;
+#else
         // Start at the caller, from this function's own frame (asking for the
         // frame address gives this function a frame pointer): the saved frame
         // pointer and the return address above it.
@@ -164,6 +196,7 @@ __attribute__((noinline)) int YStackWalker::ShowCallstack(const _CONTEXT* contex
         walk.Ebp = ownFrame[0];
         walk.Eip = ownFrame[1];
         walk.Esp = static_cast<DWORD>(reinterpret_cast<uintptr_t>(ownFrame + 2));
+#endif
     }
 
     if (options_ & (kSymbols | kSourceLines)) LoadSymbols();
@@ -173,21 +206,27 @@ __attribute__((noinline)) int YStackWalker::ShowCallstack(const _CONTEXT* contex
     HANDLE thread = GetCurrentThread();
     STACKFRAME64 frame;
     std::memset(&frame, 0, sizeof(frame));
+#if defined(_M_X64) || defined(__x86_64__)
+    frame.AddrPC.Offset = walk.Rip;
+    frame.AddrFrame.Offset = walk.Rbp;
+    frame.AddrStack.Offset = walk.Rsp;
+    PFUNCTION_TABLE_ACCESS_ROUTINE64 tableAccess = FunctionTableAccess;
+    PGET_MODULE_BASE_ROUTINE64 moduleBase = ModuleBase;
+#else
     frame.AddrPC.Offset = walk.Eip;
-    frame.AddrPC.Mode = AddrModeFlat;
     frame.AddrFrame.Offset = walk.Ebp;
-    frame.AddrFrame.Mode = AddrModeFlat;
     frame.AddrStack.Offset = walk.Esp;
-    frame.AddrStack.Mode = AddrModeFlat;
-
     PFUNCTION_TABLE_ACCESS_ROUTINE64 tableAccess = symbolsLoaded_ ? SymFunctionTableAccess64 : nullptr;
     PGET_MODULE_BASE_ROUTINE64 moduleBase = symbolsLoaded_ ? SymGetModuleBase64 : nullptr;
+#endif
+    frame.AddrPC.Mode = AddrModeFlat;
+    frame.AddrFrame.Mode = AddrModeFlat;
+    frame.AddrStack.Mode = AddrModeFlat;
 
     int written = 0;
     DWORD64 lastPc = 0, lastStack = 0;
-    for (int n = 0; n < kMaxFrames; ++n) {
-        if (!StackWalk64(IMAGE_FILE_MACHINE_I386, process, thread, &frame, &walk, nullptr, tableAccess,
-                         moduleBase, nullptr)) {
+    for (int n = 0; n < kMaxFrames + ownFrames; ++n) {
+        if (!StackWalk64(kMachine, process, thread, &frame, &walk, nullptr, tableAccess, moduleBase, nullptr)) {
             break;
         }
         const DWORD64 pc = frame.AddrPC.Offset;
@@ -195,13 +234,14 @@ __attribute__((noinline)) int YStackWalker::ShowCallstack(const _CONTEXT* contex
         if (n > 0 && pc == lastPc && frame.AddrStack.Offset == lastStack) break;  // no progress
         lastPc = pc;
         lastStack = frame.AddrStack.Offset;
+        if (n < ownFrames) continue;
 
         // Every address but an exception's own is a return address; look up
         // the call instruction before it.
         const DWORD64 lookup = (n > 0 || !context) ? pc - 1 : pc;
 
         LineBuilder line;
-        line.Add("0x%08lX", static_cast<unsigned long>(pc));
+        line.Add("0x%0*llX", kAddressDigits, static_cast<unsigned long long>(pc));
         char moduleName[MAX_PATH];
         if (ModuleNameAt(pc, moduleName, sizeof(moduleName))) line.Add(" %s", moduleName);
         else line.Add(" (unknown module)");
@@ -215,7 +255,7 @@ __attribute__((noinline)) int YStackWalker::ShowCallstack(const _CONTEXT* contex
             DWORD64 displacement = 0;
             if (SymFromAddr(process, lookup, &displacement, symbol) && symbol->Name[0] != '\0') {
                 symbol->Name[kMaxSymbolName - 1] = '\0';
-                line.Add("!%s+0x%lX", symbol->Name, static_cast<unsigned long>(pc - symbol->Address));
+                line.Add("!%s+0x%llX", symbol->Name, static_cast<unsigned long long>(pc - symbol->Address));
             }
         }
         if (symbolsLoaded_ && (options_ & kSourceLines)) {

@@ -13,6 +13,8 @@
 //   where the function part needs kSymbols and a symbol for the address, and
 //   the file part kSourceLines and line information; an address outside every
 //   module shows "(unknown module)".
+// Addresses have the architecture's full width: 8 hex digits on 32-bit
+// Windows, 16 on 64-bit.
 //
 // dbghelp is single-threaded: use one walker at a time in the process.
 #pragma once

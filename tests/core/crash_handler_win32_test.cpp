@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -71,9 +72,18 @@ std::set<std::string> NamesBetween(std::time_t first, std::time_t last)
     return names;
 }
 
+// The address line for an address, at the architecture's full width.
+std::string AddressLine(uint64_t address)
+{
+    char line[64];
+    std::snprintf(line, sizeof(line), "***   Address: %0*llX", static_cast<int>(AddressDigits),
+                  static_cast<unsigned long long>(address));
+    return line;
+}
+
 // Checks lines 1 to 7, the empty line and that frame lines follow.
 void ExpectCrashLog(const std::vector<std::string>& lines, const std::string& name, const char* codeLine,
-                    const char* addressLine)
+                    const std::string* addressLine)
 {
     ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(lines[0], "Log\\" + name);
@@ -81,15 +91,16 @@ void ExpectCrashLog(const std::vector<std::string>& lines, const std::string& na
     EXPECT_EQ(lines[2], "*** A Programm Fault occured:");
     EXPECT_EQ(lines[3], codeLine);
     EXPECT_EQ(lines[4], Stars);
-    if (addressLine != nullptr)
-        EXPECT_EQ(lines[5], addressLine);
-    else
-        EXPECT_EQ(lines[5].rfind("***   Address: ", 0), 0u) << lines[5];
+    if (addressLine != nullptr) {
+        EXPECT_EQ(lines[5], *addressLine);
+    }
+    EXPECT_EQ(lines[5].rfind("***   Address: ", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[5].size(), 15u + AddressDigits) << lines[5];
     EXPECT_EQ(lines[6], Stars);
     EXPECT_EQ(lines[7], "");
 }
 
-// Lines of the call stack: "0x" and eight hex digits.
+// Lines of the call stack: "0x" and the address's hex digits.
 std::vector<std::string> FrameLines(const std::vector<std::string>& lines)
 {
     std::vector<std::string> frames;
@@ -138,7 +149,8 @@ TEST_F(CrashHandlerTest, WritesTheHeaderAndTheCallStackAndContinuesTheSearch)
 {
     fs::create_directories("Log");
     const std::time_t before = std::time(nullptr);
-    EXPECT_EQ(Crash(0xC0000094u, 0x00401A2Bu), EXCEPTION_CONTINUE_SEARCH);
+    const uint64_t address = sizeof(void*) == 8 ? 0x00007FF612345678ull : 0x00401A2Bu;
+    EXPECT_EQ(Crash(0xC0000094u, static_cast<uintptr_t>(address)), EXCEPTION_CONTINUE_SEARCH);
     const std::time_t after = std::time(nullptr);
 
     const std::vector<std::string> names = CrashLogNames("Log");
@@ -146,7 +158,8 @@ TEST_F(CrashHandlerTest, WritesTheHeaderAndTheCallStackAndContinuesTheSearch)
     EXPECT_EQ(NamesBetween(before, after).count(names[0]), 1u) << names[0];
 
     const std::vector<std::string> lines = CrLfLines(ReadFile(fs::path("Log") / names[0]));
-    ExpectCrashLog(lines, names[0], "*** Error code C0000094: INT DIVIDE BY ZERO", "***   Address: 00401A2B");
+    const std::string addressLine = AddressLine(address);
+    ExpectCrashLog(lines, names[0], "*** Error code C0000094: INT DIVIDE BY ZERO", &addressLine);
     EXPECT_FALSE(FrameLines(lines).empty()) << ReadFile(fs::path("Log") / names[0]);
 }
 
@@ -205,14 +218,26 @@ TEST(CrashHandlerProcess, FaultingProgramLeavesACrashLog)
     const std::string text = ReadFile(folder / "Log" / names[0]);
     const std::vector<std::string> lines = CrLfLines(text);
     ExpectCrashLog(lines, names[0], "*** Error code C0000005: ACCESS VIOLATION", nullptr);
-    EXPECT_NE(lines[5], "***   Address: 00000000") << text;
+    EXPECT_NE(lines[5], AddressLine(0)) << text;
 
     // The innermost frame is the faulting function of the program.
     const std::vector<std::string> frames = FrameLines(lines);
     ASSERT_FALSE(frames.empty()) << text;
     EXPECT_NE(frames[0].find("crash_child.exe"), std::string::npos) << text;
-    EXPECT_NE(text.find("WriteThroughNull"), std::string::npos) << text;
-    EXPECT_EQ(frames[0].substr(2, 8), lines[5].substr(15)) << text;
+    EXPECT_NE(frames[0].find("WriteThroughNull"), std::string::npos) << text;
+    // The exception's address is the innermost frame's, both at full width.
+    EXPECT_EQ(frames[0].substr(0, 2 + AddressDigits), "0x" + lines[5].substr(15)) << text;
+    EXPECT_EQ(frames[0][2 + AddressDigits], ' ') << text;
+
+    // Its caller was built without a frame pointer. On x86_64 the walk
+    // unwinds through it by the image's function table and goes on to main;
+    // on i686 the frame-pointer chain shows the function but skips a frame.
+    ASSERT_GE(frames.size(), 2u) << text;
+    EXPECT_NE(frames[1].find("CallWithoutFramePointer"), std::string::npos) << text;
+#if defined(__x86_64__)
+    ASSERT_GE(frames.size(), 3u) << text;
+    EXPECT_NE(frames[2].find("!main+"), std::string::npos) << text;
+#endif
 }
 
 } // namespace

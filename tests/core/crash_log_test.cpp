@@ -166,7 +166,7 @@ TEST(CrashLogText, HeaderLinesOneToSevenAndAnEmptyLine)
 {
     char header[1024];
     const int32_t n = FormatCrashLogHeader(header, sizeof(header), "Log\\CrashLog_20210525_2021-05-25_13-45-00.txt",
-                                           0xC0000005u, 0x00401A2Bu);
+                                           0xC0000005u, 0x00401A2Bu, 8);
     const std::string stars(Stars);
     const std::string expected = "Log\\CrashLog_20210525_2021-05-25_13-45-00.txt\n" + stars +
                                  "\n*** A Programm Fault occured:\n*** Error code C0000005: ACCESS VIOLATION\n" + stars +
@@ -174,15 +174,34 @@ TEST(CrashLogText, HeaderLinesOneToSevenAndAnEmptyLine)
     EXPECT_EQ(std::string(header), expected);
     EXPECT_EQ(n, static_cast<int32_t>(expected.size()));
 
-    FormatCrashLogHeader(header, sizeof(header), "p", 0x1u, 0xABCu);
+    FormatCrashLogHeader(header, sizeof(header), "p", 0x1u, 0xABCu, 8);
     EXPECT_NE(std::string(header).find("*** Error code 00000001: (unknown)\n"), std::string::npos);
     EXPECT_NE(std::string(header).find("***   Address: 00000ABC\n"), std::string::npos);
+}
+
+TEST(CrashLogText, AddressesAtTheFullWidthOfTheArchitecture)
+{
+    const struct {
+        uint64_t address;
+        int32_t digits;
+        const char* line;
+    } cases[] = {
+        {0x00401A2Bu, 8, "***   Address: 00401A2B\n"},
+        {0x00007FF612345678ull, 16, "***   Address: 00007FF612345678\n"},
+        {0xFFFFF80012345678ull, 16, "***   Address: FFFFF80012345678\n"},
+        {0x1u, 16, "***   Address: 0000000000000001\n"},
+    };
+    for (const auto& c : cases) {
+        char header[1024];
+        ASSERT_GT(FormatCrashLogHeader(header, sizeof(header), "p", 0xC0000005u, c.address, c.digits), 0);
+        EXPECT_NE(std::string(header).find(c.line), std::string::npos) << header;
+    }
 }
 
 TEST(CrashLogText, HeaderThatDoesNotFitIsRefused)
 {
     char header[64];
-    EXPECT_EQ(FormatCrashLogHeader(header, sizeof(header), "Log\\x.txt", 0xC0000005u, 0), -1);
+    EXPECT_EQ(FormatCrashLogHeader(header, sizeof(header), "Log\\x.txt", 0xC0000005u, 0, 8), -1);
     EXPECT_EQ(std::strlen(header), sizeof(header) - 1);
 }
 

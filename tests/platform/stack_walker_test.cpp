@@ -33,7 +33,12 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
-uintptr_t LineAddress(const std::string& line) { return std::strtoul(line.c_str(), nullptr, 16); }
+// The address of a frame line; every address has the architecture's width.
+uintptr_t LineAddress(const std::string& line)
+{
+    EXPECT_EQ(line.size() > 2 + 2 * sizeof(void*) ? line[2 + 2 * sizeof(void*)] : '\0', ' ') << line;
+    return static_cast<uintptr_t>(std::strtoull(line.c_str(), nullptr, 16));
+}
 
 // The test program's image range.
 void ProgramImage(uintptr_t& begin, uintptr_t& end)
@@ -86,6 +91,46 @@ TEST(StackWalker, CurrentThreadWalkStartsAtTheCaller)
     }
     EXPECT_GE(inProgram, 2) << Joined(lines);
 }
+
+#if defined(__x86_64__)
+// x86_64 frames unwind by the images' function tables: a function without a
+// frame pointer does not end the walk.
+__attribute__((noinline, optimize("omit-frame-pointer"))) int WalkWithoutFramePointer(
+    std::vector<std::string>* lines)
+{
+    volatile char pad[64];
+    pad[0] = 1;
+    const int frames = WalkHere(0, lines);
+    return frames + pad[0];
+}
+
+__attribute__((noinline)) int CallerOfTheFramelessFunction(std::vector<std::string>* lines)
+{
+    const int frames = WalkWithoutFramePointer(lines);
+    asm volatile("" ::: "memory");
+    return frames;
+}
+
+TEST(StackWalker, WalksThroughAFunctionWithoutFramePointer)
+{
+    std::vector<std::string> lines;
+    CallerOfTheFramelessFunction(&lines);
+    const struct {
+        uintptr_t start;
+        const char* name;
+    } chain[] = {
+        {reinterpret_cast<uintptr_t>(&WalkHere), "WalkHere"},
+        {reinterpret_cast<uintptr_t>(&WalkWithoutFramePointer), "WalkWithoutFramePointer"},
+        {reinterpret_cast<uintptr_t>(&CallerOfTheFramelessFunction), "CallerOfTheFramelessFunction"},
+    };
+    ASSERT_GE(lines.size(), 4u) << Joined(lines);
+    for (size_t i = 0; i < 3; ++i) {
+        const uintptr_t address = LineAddress(lines[i]);
+        EXPECT_GT(address, chain[i].start) << chain[i].name << Joined(lines);
+        EXPECT_LT(address, chain[i].start + 512) << chain[i].name << Joined(lines);
+    }
+}
+#endif
 
 TEST(StackWalker, OptionsChooseTheLines)
 {

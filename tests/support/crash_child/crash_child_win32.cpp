@@ -27,11 +27,21 @@ __attribute__((noinline)) void WriteThroughNull()
     *nowhere = 1;
 }
 
+// Built without a frame pointer, with a frame of its own: the walk must pass
+// through it to reach main.
+__attribute__((noinline, optimize("omit-frame-pointer"))) void CallWithoutFramePointer()
+{
+    volatile char pad[64];
+    pad[0] = 1;
+    WriteThroughNull();
+    pad[1] = pad[0];
+}
+
 } // namespace
 
 int main()
 {
     SetUnhandledExceptionFilter(EndAfterCrashHandler);
-    WriteThroughNull();
+    CallWithoutFramePointer();
     return 0;
 }
