@@ -12,7 +12,7 @@
 #pragma once
 
 #include "core/critical_section.h"
-#include "core/vector3.h"
+#include "core/math/vector3.h"
 
 #include <atomic>
 #include <cstdint>

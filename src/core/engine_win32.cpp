@@ -1,8 +1,8 @@
 // The engine object's construction, destruction and process-wide objects.
 #include "core/engine.h"
 
-#include "core/system_clock.h"
-#include "core/working_folder.h"
+#include "core/time/system_clock.h"
+#include "core/files/working_folder.h"
 
 #include <cstring>
 

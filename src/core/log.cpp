@@ -1,6 +1,6 @@
 #include "core/log.h"
 
-#include "core/file.h"
+#include "core/files/file.h"
 
 #include <cstdio>
 #include <ctime>

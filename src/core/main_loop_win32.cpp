@@ -3,7 +3,7 @@
 
 #include "actions/action.h"
 #include "audio/sound_manager.h"
-#include "core/system_clock.h"
+#include "core/time/system_clock.h"
 #include "entities/player.h"
 #include "environment/scene_effects.h"
 #include "net/socket.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "core/error_reporter.h"
-#include "core/memory_file.h"
-#include "core/packer.h"
+#include "core/files/memory_file.h"
+#include "core/files/packer.h"
 
 namespace {
 

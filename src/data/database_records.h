@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/text.h"
-#include "core/vector3.h"
+#include "core/math/vector3.h"
 
 // One object class ("data_object_client.csv").
 struct ObjectClassRecord {

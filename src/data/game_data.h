@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/text.h"
-#include "core/vector3.h"
+#include "core/math/vector3.h"
 #include "data/database_records.h"
 #include "data/id_table.h"
 

@@ -1,7 +1,7 @@
 // Resource names and icons, and what a gathering work can yield.
 #include "data/game_data.h"
 
-#include "core/numeric.h"
+#include "core/math/numeric.h"
 #include "data/gather_yield.h"
 
 #include <cctype>

@@ -4,7 +4,7 @@
 
 #include "data/game_data.h"
 
-#include "core/float_math.h"
+#include "core/math/float_math.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/packer.h"
+#include "core/files/packer.h"
 #include "data/csv_database.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "data/game_data.h"
 
-#include "core/numeric.h"
+#include "core/math/numeric.h"
 
 namespace {
 

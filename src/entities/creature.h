@@ -3,7 +3,7 @@
 // Header only (inline members), so the portable world code can read it.
 #pragma once
 
-#include "core/bounding_volume.h"
+#include "core/math/bounding_volume.h"
 #include "core/text.h"
 #include "data/condition_table.h"
 #include "world/position.h"

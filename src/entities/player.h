@@ -1,7 +1,7 @@
 // The local player (and the characters of the select screen).
 #pragma once
 
-#include "core/bounding_volume.h"
+#include "core/math/bounding_volume.h"
 #include "core/text.h"
 #include "data/item_record.h"
 #include "data/scheme_record.h"

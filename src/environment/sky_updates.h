@@ -2,7 +2,7 @@
 // least bodies until those exist.
 #pragma once
 
-#include "core/vector3.h"
+#include "core/math/vector3.h"
 #include "environment/sky_objects.h"
 #include "environment/water_effects.h"
 #include "environment/world_environment.h"

@@ -1,6 +1,6 @@
 #include "net/protocol_config.h"
 
-#include "core/file.h"
+#include "core/files/file.h"
 #include "net/message_frame.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "net/socket.h"
 
 #include "core/error_reporter.h"
-#include "core/system_clock.h"
+#include "core/time/system_clock.h"
 #include "net/message_frame.h"
 #include "net/message_reader.h"
 #include "net/session_messages.h"

@@ -1,7 +1,7 @@
 // The game camera.
 #pragma once
 
-#include "core/vector3.h"
+#include "core/math/vector3.h"
 
 class DXCamera {
 public:

@@ -1,9 +1,9 @@
 // The tree forest manager and its tree models.
 #pragma once
 
-#include "core/bounding_volume.h"
+#include "core/math/bounding_volume.h"
 #include "core/critical_section.h"
-#include "core/vector3.h"
+#include "core/math/vector3.h"
 
 #include <cstddef>
 #include <cstdint>

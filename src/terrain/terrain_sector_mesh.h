@@ -2,7 +2,7 @@
 // the level and edge flags it is drawn with this frame.
 #pragma once
 
-#include "core/bounding_volume.h"
+#include "core/math/bounding_volume.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "core/byte_writer.h"
 #include "core/engine.h"
 #include "core/error_reporter.h"
-#include "core/file.h"
+#include "core/files/file.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // or onto the server's movement snapshots, and the character trees of the
 // grid slots kept in step with them. Characters are found by id, so removing
 // one never makes a snapshot move another.
-#include "core/system_clock.h"
+#include "core/time/system_clock.h"
 #include "entities/creature.h"
 #include "world/world.h"
 

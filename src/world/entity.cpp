@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <new>
 
-#include "world/transform_math.h"
+#include "world/collision/transform_math.h"
 
 YEntityBase::YEntityBase() : id(0), classId(0), scale(1.0f) {}
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/bounding_volume.h"
+#include "core/math/bounding_volume.h"
 #include "core/material.h"
-#include "core/matrix4.h"
+#include "core/math/matrix4.h"
 #include "world/position.h"
 
 // A position with an id, a second id and a uniform scale.

@@ -1,6 +1,6 @@
 #include "world/message_queue.h"
 
-#include "core/system_clock.h"
+#include "core/time/system_clock.h"
 
 YorvuMessageQueue::YorvuMessageQueue(Interpolator* interpolator, std::function<uint32_t()> clock)
     : m_interpolator(interpolator), m_clock(clock ? std::move(clock) : std::function<uint32_t()>(TimerMilliseconds))

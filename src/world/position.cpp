@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/float_math.h"
-#include "world/transform_math.h"
+#include "core/math/float_math.h"
+#include "world/collision/transform_math.h"
 #include "world/world_constants.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/bounding_volume.h"
-#include "core/matrix4.h"
-#include "core/vector3.h"
+#include "core/math/bounding_volume.h"
+#include "core/math/matrix4.h"
+#include "core/math/vector3.h"
 
 // Plain record, copied by value; the 28-byte form also travels in server
 // records.

@@ -1,7 +1,7 @@
 #include "world/world.h"
 
 #include "entities/creature.h"
-#include "world/falling_tree.h"
+#include "world/trees/falling_tree.h"
 
 YorvuWorld::YorvuWorld() : sectorsCS("YorvuWorld::sectorsCS", 32) {}
 

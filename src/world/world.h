@@ -8,16 +8,16 @@
 #pragma once
 
 #include "core/critical_section.h"
-#include "core/vector3.h"
+#include "core/math/vector3.h"
 #include "render/device_object.h"
 #include "data/condition_table.h"
 #include "world/message_queue.h"
 #include "world/read_write_lock.h"
-#include "world/sector.h"
-#include "world/sector_objects.h"
-#include "world/terrain_bitmap.h"
-#include "world/terrain_editing.h"
-#include "world/zone_file.h"
+#include "world/sectors/sector.h"
+#include "world/sectors/sector_objects.h"
+#include "world/terrain/terrain_bitmap.h"
+#include "world/terrain/terrain_editing.h"
+#include "world/zones/zone_file.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "core/text.h"
 #include "entities/player.h"
-#include "world/geometry_ops.h"
-#include "world/placement_geometry.h"
+#include "world/collision/geometry_ops.h"
+#include "world/placement/placement_geometry.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 

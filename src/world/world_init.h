@@ -1,7 +1,7 @@
 // Helpers of world initialisation that need no device.
 #pragma once
 
-#include "core/bounding_volume.h"
+#include "core/math/bounding_volume.h"
 
 #include <cstdint>
 

@@ -6,9 +6,9 @@
 #include "core/byte_reader.h"
 #include "core/error_reporter.h"
 #include "data/item_record.h"
-#include "world/collision_mesh.h"
-#include "world/falling_tree.h"
-#include "world/quadtree.h"
+#include "world/collision/collision_mesh.h"
+#include "world/trees/falling_tree.h"
+#include "world/collision/quadtree.h"
 #include "world/read_write_lock.h"
 
 #include <cstring>

@@ -1,12 +1,12 @@
 // The world's per-frame update and the environment it applies.
 #include "core/error_reporter.h"
-#include "core/game_clock.h"
+#include "core/time/game_clock.h"
 #include "core/game_options.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "environment/sky_updates.h"
 #include "terrain/forest_wind.h"
-#include "world/falling_tree.h"
+#include "world/trees/falling_tree.h"
 #include "world/world.h"
 
 #include <algorithm>

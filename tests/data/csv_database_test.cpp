@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/packer.h"
+#include "core/files/packer.h"
 #include "support/csv_writer.h"
 #include "support/pack_writer.h"
 

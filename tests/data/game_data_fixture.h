@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/error_reporter.h"
-#include "core/packer.h"
+#include "core/files/packer.h"
 #include "support/csv_writer.h"
 #include "support/pack_writer.h"
 

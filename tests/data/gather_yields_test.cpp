@@ -1,6 +1,6 @@
 #include "data/game_data.h"
 
-#include "core/numeric.h"
+#include "core/math/numeric.h"
 #include "data/gather_yield.h"
 
 #include <gtest/gtest.h>

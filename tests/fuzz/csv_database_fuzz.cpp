@@ -6,7 +6,7 @@
 // Packs are found relative to the working folder, so the target works in a
 // scratch folder of its own; the relative paths libFuzzer was given (corpus
 // folders, artifact prefix) are made absolute first.
-#include "core/packer.h"
+#include "core/files/packer.h"
 #include "data/game_data.h"
 
 #include <cstddef>

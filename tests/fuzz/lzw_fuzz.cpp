@@ -1,5 +1,5 @@
 // One LZW pack entry.
-#include "core/lzw.h"
+#include "core/files/lzw.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // A whole ".ysip" archive: its directory, then every entry it names.
-#include "core/pack_directory.h"
-#include "core/packer.h"
+#include "core/files/pack_directory.h"
+#include "core/files/packer.h"
 
 #include <cstdint>
 #include <cstdio>

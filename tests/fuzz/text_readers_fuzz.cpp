@@ -1,7 +1,7 @@
 // The text readers over one file: CSV rows, token lines, plain lines and a
 // ".mess" table.
-#include "core/keyed_text_list.h"
-#include "core/memory_file.h"
+#include "core/files/keyed_text_list.h"
+#include "core/files/memory_file.h"
 
 #include <cstdint>
 #include <cstring>

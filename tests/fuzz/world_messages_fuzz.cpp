@@ -3,7 +3,7 @@
 // a 3x3 grid of small sectors with every editing hook set.
 #include "core/critical_section.h"
 #include "data/game_data.h"
-#include "world/terrain_editing.h"
+#include "world/terrain/terrain_editing.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/world_messages.h"

@@ -5,9 +5,9 @@
 //      sector side, u8 x0, u8 z0, u8 extra pitch bytes, then the pixel
 //      bytes, zero-filled to the image's size as the image decoder gives it.
 #include "data/game_data.h"
-#include "world/sector.h"
-#include "world/terrain_bitmap.h"
-#include "world/zone_file.h"
+#include "world/sectors/sector.h"
+#include "world/terrain/terrain_bitmap.h"
+#include "world/zones/zone_file.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -9,9 +9,9 @@
 #include "entities/player.h"
 #include "support/message_builder.h"
 #include "support/record_writer.h"
-#include "world/falling_tree.h"
-#include "world/quadtree.h"
-#include "world/sector.h"
+#include "world/trees/falling_tree.h"
+#include "world/collision/quadtree.h"
+#include "world/sectors/sector.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <zlib.h>
 
 #include "core/byte_writer.h"
-#include "world/half_float.h"
+#include "world/terrain/half_float.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/pack_writer.h"
-#include "world/terrain_bitmap.h"
+#include "world/terrain/terrain_bitmap.h"
 
 // A ground-level bitmap: side x side BGRA pixels, rows top first. Every pixel
 // starts as ground 0 without water (G 127, R 0, B 0, A 255).

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "mesh_fixtures.h"
+#include "world/collision/mesh_fixtures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "mesh_fixtures.h"
+#include "world/collision/mesh_fixtures.h"
 #include "world/world_constants.h"
 
 namespace {

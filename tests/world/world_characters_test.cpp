@@ -2,7 +2,7 @@
 // queue through the world's interpolator (found by id, so removing another
 // character never moves the wrong one), kept in the character trees of the
 // grid slots, and changed by the state handlers.
-#include "core/game_clock.h"
+#include "core/time/game_clock.h"
 #include "entities/creature.h"
 #include "world/character_messages.h"
 #include "world/world.h"

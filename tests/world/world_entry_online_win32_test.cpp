@@ -15,7 +15,7 @@
 #include "world/world_constants.h"
 #include "world/entry_engine_scope.h"
 #include "world/world_test_support.h"
-#include "world/zone_test_files.h"
+#include "world/zones/zone_test_files.h"
 
 #include "net/net_test_messages.h"
 

@@ -10,7 +10,7 @@
 #include "world/world_constants.h"
 #include "world/entry_engine_scope.h"
 #include "world/world_test_support.h"
-#include "world/zone_test_files.h"
+#include "world/zones/zone_test_files.h"
 #include "support/zone_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The per-frame steps over the world's characters, lights, animation sets
 // and animated mesh groups, and the player's way into the death state.
 #include "core/critical_section.h"
-#include "core/game_clock.h"
+#include "core/time/game_clock.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "world/world.h"

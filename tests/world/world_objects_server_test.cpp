@@ -9,9 +9,9 @@
 
 #include "core/byte_writer.h"
 #include "data/item_record.h"
-#include "world/falling_tree.h"
-#include "world/quadtree.h"
-#include "world/sector.h"
+#include "world/trees/falling_tree.h"
+#include "world/collision/quadtree.h"
+#include "world/sectors/sector.h"
 #include "world/world.h"
 
 namespace {

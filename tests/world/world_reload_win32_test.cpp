@@ -4,7 +4,7 @@
 #include "entities/player.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
-#include "world/zone_test_files.h"
+#include "world/zones/zone_test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The world's per-frame weather and the environment it applies, from the
 // update thread and from another thread.
-#include "core/game_clock.h"
+#include "core/time/game_clock.h"
 #include "core/game_options.h"
 #include "environment/sky_objects.h"
 #include "environment/water_effects.h"

@@ -1,0 +1,147 @@
+#include "core/math/bounding_volume.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "core/math/float_math.h"
+
+namespace {
+
+constexpr float kLargest = FLT_MAX; // 3.402823e38
+
+void GrowBox(YVector3& lo, YVector3& hi, const YVector3& p)
+{
+    lo.x = std::min(lo.x, p.x);
+    lo.y = std::min(lo.y, p.y);
+    lo.z = std::min(lo.z, p.z);
+    hi.x = std::max(hi.x, p.x);
+    hi.y = std::max(hi.y, p.y);
+    hi.z = std::max(hi.z, p.z);
+}
+
+float Distance(const YVector3& a, const YVector3& b)
+{
+    YVector3 d;
+    a.Subtract(d, b);
+    return d.Length();
+}
+
+// Point rotated about Y through the origin, as point x rotation.
+YVector3 RotatedY(const YVector3& p, float c, float s)
+{
+    return YVector3(p.x * c + p.z * s, p.y, -p.x * s + p.z * c);
+}
+
+} // namespace
+
+YBoundingVolume::YBoundingVolume()
+{
+    Reset();
+}
+
+void YBoundingVolume::Reset()
+{
+    radius = 0.0f;
+    radiusSquared = 0.0f;
+    centre = YVector3();
+    minimum = YVector3(kLargest, kLargest, kLargest);
+    maximum = YVector3(-kLargest, -kLargest, -kLargest);
+    extra = YVector3();
+}
+
+void YBoundingVolume::Clear()
+{
+    radius = 0.0f;
+    radiusSquared = 0.0f;
+    centre = YVector3();
+    minimum = YVector3();
+    maximum = YVector3();
+    extra.x = 0.0f;
+    extra.y = 0.0f;
+}
+
+void YBoundingVolume::SetFromPoints(const YVector3& minimum_, const YVector3& maximum_)
+{
+    const YVector3 lo = minimum_;
+    const YVector3 hi = maximum_;
+    minimum = lo;
+    maximum = hi;
+    centre = lo;
+    radius = Distance(hi, lo);
+    radiusSquared = radius * radius;
+}
+
+void YBoundingVolume::AddPoint(const YVector3& point)
+{
+    GrowBox(minimum, maximum, point);
+}
+
+void YBoundingVolume::Merge(const YBoundingVolume& other)
+{
+    minimum.x = std::min(minimum.x, other.minimum.x);
+    minimum.y = std::min(minimum.y, other.minimum.y);
+    minimum.z = std::min(minimum.z, other.minimum.z);
+    maximum.x = std::max(maximum.x, other.maximum.x);
+    maximum.y = std::max(maximum.y, other.maximum.y);
+    maximum.z = std::max(maximum.z, other.maximum.z);
+    YVector3 sum;
+    minimum.Add(sum, maximum);
+    sum.Scale(centre, 0.5f);
+    radius = std::max(Distance(centre, minimum), Distance(centre, maximum));
+    radiusSquared = radius * radius;
+}
+
+void YBoundingVolume::Translate(const YVector3& v)
+{
+    centre.Add(centre, v);
+    minimum.Add(minimum, v);
+    maximum.Add(maximum, v);
+}
+
+void YBoundingVolume::Scale(float f)
+{
+    minimum.Scale(minimum, f);
+    maximum.Scale(maximum, f);
+    extra.Scale(extra, f);
+    centre.Scale(centre, f);
+    radius *= f;
+    radiusSquared = radius * radius;
+}
+
+void YBoundingVolume::RotateY(float angle)
+{
+    const float c = CosF(angle);
+    const float s = SinF(angle);
+    const YVector3 lo = minimum;
+    const YVector3 hi = maximum;
+
+    centre = RotatedY(centre, c, s);
+    YVector3 newMin = centre;
+    YVector3 newMax = centre;
+    for (int corner = 0; corner < 8; ++corner) {
+        const YVector3 p((corner & 1) ? hi.x : lo.x,
+                         (corner & 2) ? hi.y : lo.y,
+                         (corner & 4) ? hi.z : lo.z);
+        GrowBox(newMin, newMax, RotatedY(p, c, s));
+    }
+    minimum = newMin;
+    maximum = newMax;
+}
+
+bool YBoundingVolume::Overlaps(const YBoundingVolume& other) const
+{
+    if (maximum.x < other.minimum.x || other.maximum.x < minimum.x)
+        return false;
+    if (maximum.y < other.minimum.y || other.maximum.y < minimum.y)
+        return false;
+    if (maximum.z < other.minimum.z || other.maximum.z < minimum.z)
+        return false;
+    return true;
+}
+
+void YBoundingVolume::CopyBox(const YBoundingVolume& other)
+{
+    const float keptZ = extra.z;
+    *this = other;
+    extra.z = keptZ;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/math/vector3.h"
+
+// A bounding sphere and an axis-aligned box at once; 14 floats:
+//   radius, radiusSquared   the sphere
+//   centre (3)              the sphere's centre
+//   minimum (3), maximum (3) the box
+//   extra (3)               kept with the volume: cleared at reset, scaled
+//                           by Scale and copied by operator=
+// An empty volume has radius 0, centre 0 and the box inside out (minimum at
+// the largest float, maximum at its negative), so the first AddPoint or
+// Merge sets it.
+struct YBoundingVolume {
+    float radius;
+    float radiusSquared;
+    YVector3 centre;
+    YVector3 minimum;
+    YVector3 maximum;
+    YVector3 extra;
+
+    // Empty.
+    YBoundingVolume();
+
+    // Empty volume; extra cleared too.
+    void Reset();
+
+    // The first 13 floats set to 0 (everything but extra.z).
+    void Clear();
+
+    // Box = minimum..maximum; centre = minimum; radius = |maximum - minimum|,
+    // so the sphere around the minimum corner holds the box.
+    void SetFromPoints(const YVector3& minimum_, const YVector3& maximum_);
+
+    // Grows the box to include the point; centre and radius unchanged.
+    void AddPoint(const YVector3& point);
+
+    // Grows the box to include the other's box; the sphere becomes the one
+    // around the box middle through its corners.
+    void Merge(const YBoundingVolume& other);
+
+    // Centre and box moved by v.
+    void Translate(const YVector3& v);
+
+    // Minimum, maximum, extra, centre and radius multiplied by f.
+    void Scale(float f);
+
+    // Rotates the centre and the box corners about the Y axis through the
+    // origin; the box becomes the smallest axis-aligned box around the
+    // rotated centre and corners. Radius unchanged.
+    void RotateY(float angle);
+
+    // True unless the boxes are separated on some axis; touching overlaps.
+    bool Overlaps(const YBoundingVolume& other) const;
+
+    // Copies the first 13 floats (everything but extra.z).
+    void CopyBox(const YBoundingVolume& other);
+};
+
+static_assert(sizeof(YBoundingVolume) == 56, "YBoundingVolume is 14 floats");
+
+// The same record under the name the box code uses.
+using BoundingBox = YBoundingVolume;

@@ -1,0 +1,20 @@
+#include "core/math/segment.h"
+
+YSegment::YSegment(const YVector3& start_, const YVector3& end_)
+{
+    Set(start_, end_);
+}
+
+void YSegment::Set(const YVector3& start_, const YVector3& end_)
+{
+    // Copies first: the arguments may be this segment's own fields.
+    const YVector3 a = start_;
+    const YVector3 b = end_;
+    start = a;
+    end = b;
+    b.Subtract(direction, a);
+    YVector3 sum;
+    a.Add(sum, b);
+    sum.Divide(midpoint, 2.0f);
+    halfLength = direction.Length() * 0.5f;
+}

@@ -1,0 +1,212 @@
+#include "world/collision/quadtree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr float kBottom = -256.0f;
+constexpr float kTop = 4096.0f;
+constexpr float kSqrt3 = 1.73205081f;
+
+// Minimum not above maximum on every axis; false for NaN.
+bool UsableBox(const YBoundingVolume& b)
+{
+    return b.minimum.x <= b.maximum.x && b.minimum.y <= b.maximum.y && b.minimum.z <= b.maximum.z;
+}
+
+// Truncated base-2 exponent of a finite ratio of at least 1; -1 otherwise.
+int32_t Exponent(double ratio)
+{
+    if (!std::isfinite(ratio) || !(ratio >= 1.0))
+        return -1;
+    return static_cast<int32_t>(std::logb(ratio));
+}
+
+void CollectEntries(const QuadtreeNode& node, const YBoundingVolume& region, bool byCellBox,
+                    std::vector<uint32_t>& out)
+{
+    if (!(byCellBox ? node.cellBox : node.contentBox).Overlaps(region))
+        return;
+    if (node.inner) {
+        for (const auto& child : node.children)
+            if (child)
+                CollectEntries(*child, region, byCellBox, out);
+        return;
+    }
+    out.insert(out.end(), node.entries.begin(), node.entries.end());
+}
+
+} // namespace
+
+void SetCube(YBoundingVolume& volume, float x, float z, float h)
+{
+    volume.centre = YVector3(x, 0.0f, z);
+    volume.minimum = YVector3(x - h, -h, z - h);
+    volume.maximum = YVector3(x + h, h, z + h);
+    volume.radius = h * kSqrt3;
+    volume.radiusSquared = volume.radius * volume.radius;
+}
+
+QuadtreeNode::QuadtreeNode(float halfSize_, float centreX, float centreZ)
+    : halfSize(halfSize_), inner(true), parent(nullptr)
+{
+    SetCube(contentBox, centreX, centreZ, halfSize);
+    contentBox.minimum.y = kBottom;
+    contentBox.maximum.y = kTop;
+    cellBox = contentBox;
+}
+
+QuadtreeNode::~QuadtreeNode() = default;
+
+bool QuadtreeNode::Subdivide(int32_t depth)
+{
+    if (depth < 1 || depth > QuadtreeMaxDepth)
+        return false;
+    for (const auto& child : children)
+        if (child)
+            return false;
+    if (depth == 1) {
+        inner = false;
+        return true;
+    }
+
+    const float q = halfSize * 0.5f;
+    const float cx = contentBox.centre.x;
+    const float cz = contentBox.centre.z;
+    const float offsets[4][2] = {{-q, q}, {q, q}, {q, -q}, {-q, -q}};
+    for (int slot = 0; slot < 4; ++slot) {
+        children[slot].reset(new (std::nothrow) QuadtreeNode(q, cx + offsets[slot][0], cz + offsets[slot][1]));
+        if (!children[slot])
+            return false;
+        children[slot]->parent = this;
+    }
+    for (const auto& child : children)
+        if (!child->Subdivide(depth - 1))
+            return false;
+    return true;
+}
+
+bool QuadtreeNode::Insert(uint32_t id, const YBoundingVolume& box)
+{
+    return UsableBox(box) && InsertValue(id, box, true);
+}
+
+bool QuadtreeNode::InsertUnchecked(uint32_t value, const YBoundingVolume& box)
+{
+    return UsableBox(box) && InsertValue(value, box, false);
+}
+
+bool QuadtreeNode::InsertValue(uint32_t value, const YBoundingVolume& box, bool unique)
+{
+    if (!cellBox.Overlaps(box))
+        return false;
+
+    if (inner) {
+        bool taken = false;
+        for (const auto& child : children)
+            if (child && child->InsertValue(value, box, unique))
+                taken = true;
+        return taken;
+    }
+
+    if (unique && std::find(entries.begin(), entries.end(), value) != entries.end())
+        return false;
+    if (entries.empty()) {
+        contentBox.minimum.y = box.minimum.y;
+        contentBox.maximum.y = box.maximum.y;
+    } else {
+        contentBox.minimum.y = std::min(contentBox.minimum.y, box.minimum.y);
+        contentBox.maximum.y = std::max(contentBox.maximum.y, box.maximum.y);
+    }
+    entries.push_back(value);
+    return true;
+}
+
+bool QuadtreeNode::Remove(uint32_t id)
+{
+    if (inner) {
+        bool removed = false;
+        for (const auto& child : children)
+            if (child && child->Remove(id))
+                removed = true;
+        return removed;
+    }
+    const auto found = std::find(entries.begin(), entries.end(), id);
+    if (found == entries.end())
+        return false;
+    entries.erase(found);
+    return true;
+}
+
+void QuadtreeNode::Query(const YBoundingVolume& region, std::vector<uint32_t>& out) const
+{
+    if (UsableBox(region))
+        CollectEntries(*this, region, false, out);
+}
+
+bool Quadtree::Create(float centreX, float centreZ, float halfSize, float leafHalfSize)
+{
+    root.reset();
+    if (!(halfSize > 0.0f) || !(leafHalfSize > 0.0f) || !std::isfinite(halfSize))
+        return false;
+    const int32_t e = Exponent(static_cast<double>(halfSize) / leafHalfSize);
+    if (e < 0 || e + 1 > QuadtreeMaxDepth)
+        return false;
+
+    root.reset(new (std::nothrow) QuadtreeNode(halfSize, centreX, centreZ));
+    if (!root)
+        return false;
+    if (!root->Subdivide(e + 1)) {
+        root.reset();
+        return false;
+    }
+    return true;
+}
+
+void Quadtree::Destroy()
+{
+    root.reset();
+}
+
+bool PatchQuadtree::Build(uint32_t viewCells)
+{
+    root.reset();
+    cellIndexes.clear();
+    const uint32_t n = viewCells / CellSize;
+    const int32_t depth = Exponent(static_cast<double>(n));
+    if (n < 2 || depth > QuadtreeMaxDepth)
+        return false;
+
+    const float h = static_cast<float>(viewCells) * 0.5f;
+    root.reset(new (std::nothrow) QuadtreeNode(h, h, h));
+    if (!root)
+        return false;
+    root->Subdivide(depth);
+
+    // Sized once: the leaves refer to positions in it.
+    cellIndexes.resize(static_cast<size_t>(n) * n);
+    for (uint32_t i = 0; i < n; ++i) {
+        for (uint32_t j = 0; j < n; ++j) {
+            const uint32_t k = i + j * n;
+            cellIndexes[k] = static_cast<int32_t>(k);
+            YBoundingVolume cell;
+            SetCube(cell, (static_cast<float>(i) + 0.5f) * CellSize, (static_cast<float>(j) + 0.5f) * CellSize,
+                    CellSize * 0.5f);
+            root->InsertUnchecked(k, cell);
+        }
+    }
+    return true;
+}
+
+void PatchQuadtree::Query(const YBoundingVolume& region, std::vector<int32_t>& out) const
+{
+    if (!root || !UsableBox(region))
+        return;
+    std::vector<uint32_t> positions;
+    CollectEntries(*root, region, true, positions);
+    for (uint32_t k : positions)
+        if (k < cellIndexes.size())
+            out.push_back(cellIndexes[k]);
+}

@@ -1,0 +1,105 @@
+// Fixed-depth quadtrees over squares of the ground plane (x, z): the three
+// trees of each sector (objects, item objects, characters) and the world's
+// tree of terrain patch cells. Built to full depth at once, never
+// rebalanced. A leaf stores only its items' 32-bit values, not their boxes;
+// an item goes into every leaf whose square its box touches.
+//
+// No lock of their own: callers hold the owning sector's access lock around
+// every insertion, removal and walk of a sector tree.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/math/bounding_volume.h"
+
+// Trees deeper than this are refused (4^9 leaves).
+constexpr int32_t QuadtreeMaxDepth = 10;
+
+// Centre (x, 0, z); box (x - h, -h, z - h) .. (x + h, h, z + h); radius
+// h x sqrt(3) to the corners. The extra vector is left as it is.
+void SetCube(YBoundingVolume& volume, float x, float z, float h);
+
+class QuadtreeNode {
+public:
+    // Leaf-to-be at centre (x, z): inner 1, no children, no parent. Both
+    // boxes are the cube of the half size with y from -256 to 4096.
+    QuadtreeNode(float halfSize_, float centreX, float centreZ);
+    ~QuadtreeNode();
+
+    QuadtreeNode(const QuadtreeNode&) = delete;
+    QuadtreeNode& operator=(const QuadtreeNode&) = delete;
+
+    // Builds the subtree so that it has depth levels including this node;
+    // depth 1 makes this node a leaf. False for a depth below 1 or above
+    // QuadtreeMaxDepth, on a node that has children already, or when a node
+    // cannot be allocated.
+    bool Subdivide(int32_t depth);
+
+    // Stores id in every leaf whose cellBox overlaps box (touching counts),
+    // unless the leaf holds it already; true when some leaf took it. A box
+    // with a NaN coordinate or a minimum above its maximum is stored nowhere.
+    bool Insert(uint32_t id, const YBoundingVolume& box);
+    // The same without the test for a value already held.
+    bool InsertUnchecked(uint32_t value, const YBoundingVolume& box);
+    // Removes the first occurrence of id from every leaf (later entries keep
+    // their order); true when some leaf held it.
+    bool Remove(uint32_t id);
+
+    // Appends the entries of every leaf whose contentBox overlaps region, in
+    // leaf order; an item held by several such leaves appears once per leaf.
+    void Query(const YBoundingVolume& region, std::vector<uint32_t>& out) const;
+
+    float halfSize;
+    // 1 for a node with four children, 0 for a leaf.
+    bool inner;
+    // Relative to the centre: 0 (-x, +z), 1 (+x, +z), 2 (+x, -z), 3 (-x, -z).
+    std::unique_ptr<QuadtreeNode> children[4];
+    QuadtreeNode* parent;
+    // A leaf's items in order of insertion; empty in inner nodes.
+    std::vector<uint32_t> entries;
+    // The node's square; in a leaf its y range follows the items inserted
+    // since the leaf was last empty (removal does not narrow it).
+    YBoundingVolume contentBox;
+    // The node's square with the fixed y range; insertion tests against it.
+    YBoundingVolume cellBox;
+
+private:
+    bool InsertValue(uint32_t value, const YBoundingVolume& box, bool unique);
+};
+
+// The holder a sector keeps for each of its trees.
+class Quadtree {
+public:
+    // Root at (x, z) with halfSize, subdivided to depth e + 1, e the base-2
+    // exponent of halfSize / leafHalfSize (truncated). False, with no root,
+    // when the sizes are not positive and finite, halfSize is below
+    // leafHalfSize, the depth would pass QuadtreeMaxDepth, or allocation
+    // fails.
+    bool Create(float centreX, float centreZ, float halfSize, float leafHalfSize);
+    void Destroy();
+
+    std::unique_ptr<QuadtreeNode> root;
+};
+
+// The world's tree of 128-unit terrain patch cells over a square of
+// viewCells units. Leaves hold positions k in cellIndexes (cellIndexes[k] =
+// k, the cell i + j x n), so a leaf value stays 32-bit on every build.
+class PatchQuadtree {
+public:
+    static constexpr uint32_t CellSize = 128;
+
+    // Root of half size viewCells / 2 centred at (h, h), subdivided to the
+    // depth of the base-2 exponent of n = viewCells / 128, then each of the
+    // n x n cells inserted with its cube of half size 64. False, with no
+    // tree, when n is below 2 or the depth would pass QuadtreeMaxDepth.
+    bool Build(uint32_t viewCells);
+
+    // Cell indexes of the leaves whose cellBox overlaps region, in leaf
+    // order, repeated once per leaf.
+    void Query(const YBoundingVolume& region, std::vector<int32_t>& out) const;
+
+    std::unique_ptr<QuadtreeNode> root;
+    std::vector<int32_t> cellIndexes;
+};

@@ -1,0 +1,52 @@
+// What the placement and construction checks read of the world besides its
+// cells: each grid sector's object grids with the per-frame lists of the
+// objects drawn, the local player's placement values and the class meshes.
+#pragma once
+
+#include "world/collision/object_collision.h"
+#include "world/position.h"
+#include "world/collision/quadtree.h"
+#include "world/world_object.h"
+
+#include <cstdint>
+#include <vector>
+
+class YMesh;
+
+// The objects of one grid sector. Read under the world read lock and the
+// sector's access lock.
+struct YSectorObjects {
+    YObjectTable itemObjects;
+    YObjectTable sectorObjects;
+    // Ids the scene render listed this frame, looked up in the grid above.
+    std::vector<int32_t> itemObjectList;
+    std::vector<int32_t> sectorObjectList;
+    // Ids of the sector's objects (world volume 1), of its item objects
+    // (world volume 1, volume 5 for category 18) and of the world characters
+    // standing in the sector, with boxes in the sector's frame; each built
+    // at its first insertion.
+    Quadtree sectorObjectTree;
+    Quadtree itemObjectTree;
+    Quadtree characterTree;
+};
+
+// The local player as the checks read it (from the character record).
+struct YPlacementPlayer {
+    YPosition position;
+    float scale = 1.0f;
+    // Height in hundredths of a unit.
+    float heightValue = 0.0f;
+
+    float Height() const { return heightValue / 100.0f; }
+};
+
+// Which of a class's mesh sets a lookup asks for.
+enum class YClassMeshKind : int32_t {
+    Collision, // FindCollisionMeshSet, variant 0
+    Placement, // FindPlacementMeshSet
+    Render,    // LoadObjectMesh
+};
+
+// The object layer's lookup of a class's mesh set: appends its meshes and
+// returns true, or false when the class has no such set.
+using YClassMeshLookup = bool (*)(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes);

@@ -1,0 +1,137 @@
+// Run on demand: --gtest_also_run_disabled_tests --gtest_filter='QuadtreeBenchmark*'
+#include "world/collision/quadtree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "world/collision/mesh_fixtures.h"
+
+namespace {
+
+constexpr int Rounds = 3;
+
+// Queries per run: about forty million box tests for the brute-force scan.
+int QueryCount(int objects)
+{
+    return 40000000 / objects;
+}
+
+struct Lcg {
+    uint32_t state;
+    float Next(float lo, float hi)
+    {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+    }
+};
+
+// Objects of 1 to 8 units standing on ground between y 0 and 40, spread
+// over a 512-unit sector.
+std::vector<YBoundingVolume> SectorObjects(int count, Lcg& random)
+{
+    std::vector<YBoundingVolume> boxes;
+    boxes.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const float x = random.Next(0, 504);
+        const float z = random.Next(0, 504);
+        const float y = random.Next(0, 40);
+        boxes.push_back(FixtureBox(YVector3(x, y, z),
+                                   YVector3(x + random.Next(1, 8), y + random.Next(1, 8), z + random.Next(1, 8))));
+    }
+    return boxes;
+}
+
+// Square query regions of the given side, full height.
+std::vector<YBoundingVolume> QueryRegions(int queries, float side, Lcg& random)
+{
+    std::vector<YBoundingVolume> regions;
+    regions.reserve(queries);
+    for (int i = 0; i < queries; ++i) {
+        const float x = random.Next(-side * 0.5f, 512);
+        const float z = random.Next(-side * 0.5f, 512);
+        regions.push_back(FixtureBox(YVector3(x, -10, z), YVector3(x + side, 100, z + side)));
+    }
+    return regions;
+}
+
+template <typename Run>
+double BestQueriesPerSecond(int queries, Run run, size_t& hits)
+{
+    double best = 0.0;
+    for (int round = 0; round < Rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        hits = run();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::max(best, queries / took.count());
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(QuadtreeBenchmark, DISABLED_QueriesVersusBruteForce)
+{
+    Lcg random{20240611u};
+    std::printf("%8s %6s %16s %16s %8s %12s\n", "objects", "side", "quadtree q/s", "brute q/s", "ratio",
+                "hits/query");
+    for (int count : {2000, 20000}) {
+        const std::vector<YBoundingVolume> boxes = SectorObjects(count, random);
+        Quadtree tree;
+        ASSERT_TRUE(tree.Create(256, 256, 256, 64));
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(tree.root->Insert(static_cast<uint32_t>(i), boxes[i]));
+
+        for (float side : {16.0f, 64.0f, 256.0f}) {
+            const int queries = QueryCount(count);
+            const std::vector<YBoundingVolume> regions = QueryRegions(queries, side, random);
+
+            // The tree gives candidates (repeated once per leaf); each is
+            // taken once, by a stamp per object, and tested on its own box.
+            std::vector<uint32_t> stamps(count, 0);
+            std::vector<uint32_t> candidates;
+            uint32_t stamp = 0;
+            size_t treeHits = 0;
+            const double treeRate = BestQueriesPerSecond(
+                queries,
+                [&] {
+                    size_t hits = 0;
+                    for (const YBoundingVolume& region : regions) {
+                        ++stamp;
+                        candidates.clear();
+                        tree.root->Query(region, candidates);
+                        for (uint32_t id : candidates) {
+                            if (stamps[id] == stamp)
+                                continue;
+                            stamps[id] = stamp;
+                            if (boxes[id].Overlaps(region))
+                                ++hits;
+                        }
+                    }
+                    return hits;
+                },
+                treeHits);
+
+            size_t bruteHits = 0;
+            const double bruteRate = BestQueriesPerSecond(
+                queries,
+                [&] {
+                    size_t hits = 0;
+                    for (const YBoundingVolume& region : regions)
+                        for (const YBoundingVolume& box : boxes)
+                            if (box.Overlaps(region))
+                                ++hits;
+                    return hits;
+                },
+                bruteHits);
+
+            EXPECT_EQ(bruteHits, treeHits);
+            std::printf("%8d %6.0f %16.0f %16.0f %8.1f %12.1f\n", count, side, treeRate, bruteRate,
+                        treeRate / bruteRate, static_cast<double>(treeHits) / queries);
+        }
+    }
+}

@@ -1,0 +1,356 @@
+#include "world/collision/quadtree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "world/collision/mesh_fixtures.h"
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+YBoundingVolume Box(float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    return FixtureBox(YVector3(x0, y0, z0), YVector3(x1, y1, z1));
+}
+
+void CollectLeaves(QuadtreeNode& node, std::vector<QuadtreeNode*>& leaves)
+{
+    if (!node.inner) {
+        leaves.push_back(&node);
+        return;
+    }
+    for (auto& child : node.children)
+        CollectLeaves(*child, leaves);
+}
+
+std::vector<QuadtreeNode*> Leaves(QuadtreeNode& root)
+{
+    std::vector<QuadtreeNode*> leaves;
+    CollectLeaves(root, leaves);
+    return leaves;
+}
+
+// Centres (x, z) of the leaves that hold id, in leaf order.
+std::vector<std::pair<float, float>> LeavesHolding(QuadtreeNode& root, uint32_t id)
+{
+    std::vector<std::pair<float, float>> found;
+    for (QuadtreeNode* leaf : Leaves(root))
+        if (std::find(leaf->entries.begin(), leaf->entries.end(), id) != leaf->entries.end())
+            found.emplace_back(leaf->cellBox.centre.x, leaf->cellBox.centre.z);
+    return found;
+}
+
+QuadtreeNode* LeafAt(QuadtreeNode& root, float x, float z)
+{
+    for (QuadtreeNode* leaf : Leaves(root))
+        if (leaf->cellBox.centre.x == x && leaf->cellBox.centre.z == z)
+            return leaf;
+    return nullptr;
+}
+
+// A sector tree as the sector builds it: a = 512.
+Quadtree SectorTree()
+{
+    Quadtree tree;
+    EXPECT_TRUE(tree.Create(256.0f, 256.0f, 256.0f, 64.0f));
+    return tree;
+}
+
+TEST(SetCubeTest, CubeAroundTheCentreOnTheGround)
+{
+    YBoundingVolume v;
+    v.extra = YVector3(1, 2, 3);
+    SetCube(v, 10.0f, 20.0f, 4.0f);
+    ExpectVectorNear(YVector3(10, 0, 20), v.centre, 0.0f);
+    ExpectVectorNear(YVector3(6, -4, 16), v.minimum, 0.0f);
+    ExpectVectorNear(YVector3(14, 4, 24), v.maximum, 0.0f);
+    EXPECT_NEAR(4.0f * std::sqrt(3.0f), v.radius, 1e-5f);
+    EXPECT_NEAR(48.0f, v.radiusSquared, 1e-4f);
+    ExpectVectorNear(YVector3(1, 2, 3), v.extra, 0.0f);
+}
+
+TEST(QuadtreeTest, SectorTreeHasSixteenLeavesOf128Units)
+{
+    Quadtree tree = SectorTree();
+    ASSERT_TRUE(tree.root);
+    QuadtreeNode& root = *tree.root;
+    EXPECT_TRUE(root.inner);
+    EXPECT_EQ(nullptr, root.parent);
+    EXPECT_EQ(-256.0f, root.cellBox.minimum.y);
+    EXPECT_EQ(4096.0f, root.contentBox.maximum.y);
+    EXPECT_EQ(0.0f, root.contentBox.centre.y);
+
+    // Slots 0..3: (-x, +z), (+x, +z), (+x, -z), (-x, -z).
+    const float centres[4][2] = {{128, 384}, {384, 384}, {384, 128}, {128, 128}};
+    for (int slot = 0; slot < 4; ++slot) {
+        QuadtreeNode& child = *root.children[slot];
+        EXPECT_EQ(&root, child.parent);
+        EXPECT_EQ(128.0f, child.halfSize);
+        EXPECT_EQ(centres[slot][0], child.cellBox.centre.x);
+        EXPECT_EQ(centres[slot][1], child.cellBox.centre.z);
+    }
+
+    const std::vector<QuadtreeNode*> leaves = Leaves(root);
+    ASSERT_EQ(16u, leaves.size());
+    for (QuadtreeNode* leaf : leaves) {
+        EXPECT_EQ(64.0f, leaf->halfSize);
+        EXPECT_EQ(0.0f, std::fmod(leaf->cellBox.centre.x - 64.0f, 128.0f));
+        EXPECT_EQ(0.0f, std::fmod(leaf->cellBox.centre.z - 64.0f, 128.0f));
+        for (const auto& child : leaf->children)
+            EXPECT_FALSE(child);
+    }
+}
+
+TEST(QuadtreeTest, InsertStoresTheIdInEveryTouchedLeaf)
+{
+    struct Case {
+        const char* name;
+        YBoundingVolume box;
+        bool stored;
+        size_t leaves;
+    } cases[] = {
+        {"inside one leaf", Box(10, 0, 10, 20, 2, 20), true, 1},
+        {"touching the leaf boundary at x 128", Box(100, 0, 10, 128, 2, 20), true, 2},
+        {"a point on an inner corner", Box(128, 0, 128, 128, 0, 128), true, 4},
+        {"a point inside a leaf", Box(300, 1, 300, 300, 1, 300), true, 1},
+        {"a flat box on the ground", Box(10, 0, 10, 300, 0, 20), true, 3},
+        {"the whole sector", Box(0, 0, 0, 512, 10, 512), true, 16},
+        {"touching the sector's far edge", Box(512, 0, 10, 520, 2, 20), true, 1},
+        {"outside the root", Box(600, 0, 10, 610, 2, 20), false, 0},
+        {"wholly above y 4096", Box(10, 4100, 10, 20, 4200, 20), false, 0},
+        {"wholly below y -256", Box(10, -400, 10, 20, -300, 20), false, 0},
+        {"the empty volume", YBoundingVolume(), false, 0},
+        {"inverted on x", Box(20, 0, 10, 10, 2, 20), false, 0},
+        {"NaN minimum", Box(kNaN, 0, 10, 20, 2, 20), false, 0},
+        {"NaN maximum y", Box(10, 0, 10, 20, kNaN, 20), false, 0},
+    };
+    uint32_t id = 1;
+    for (const Case& c : cases) {
+        Quadtree tree = SectorTree();
+        EXPECT_EQ(c.stored, tree.root->Insert(id, c.box)) << c.name;
+        EXPECT_EQ(c.leaves, LeavesHolding(*tree.root, id).size()) << c.name;
+        ++id;
+    }
+}
+
+TEST(QuadtreeTest, TheBoundaryBoxLandsInBothNeighbouringLeaves)
+{
+    Quadtree tree = SectorTree();
+    ASSERT_TRUE(tree.root->Insert(5, Box(100, 0, 10, 128, 2, 20)));
+    const auto held = LeavesHolding(*tree.root, 5);
+    ASSERT_EQ(2u, held.size());
+    std::vector<float> xs = {held[0].first, held[1].first};
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(64.0f, xs[0]);
+    EXPECT_EQ(192.0f, xs[1]);
+    EXPECT_EQ(64.0f, held[0].second);
+}
+
+TEST(QuadtreeTest, InsertingAHeldIdAgainChangesNothing)
+{
+    Quadtree tree = SectorTree();
+    ASSERT_TRUE(tree.root->Insert(7, Box(10, 0, 10, 20, 2, 20)));
+    EXPECT_FALSE(tree.root->Insert(7, Box(10, -50, 10, 20, 90, 20)));
+    QuadtreeNode* leaf = LeafAt(*tree.root, 64, 64);
+    ASSERT_NE(nullptr, leaf);
+    EXPECT_EQ(std::vector<uint32_t>({7}), leaf->entries);
+    EXPECT_EQ(0.0f, leaf->contentBox.minimum.y);
+    EXPECT_EQ(2.0f, leaf->contentBox.maximum.y);
+
+    // A box that reaches a further leaf adds the id there only.
+    EXPECT_TRUE(tree.root->Insert(7, Box(10, 0, 10, 130, 2, 20)));
+    EXPECT_EQ(2u, LeavesHolding(*tree.root, 7).size());
+    EXPECT_EQ(std::vector<uint32_t>({7}), leaf->entries);
+}
+
+TEST(QuadtreeTest, LeafHeightRangeFollowsItsItems)
+{
+    Quadtree tree = SectorTree();
+    QuadtreeNode* leaf = LeafAt(*tree.root, 64, 64);
+    ASSERT_NE(nullptr, leaf);
+    ASSERT_TRUE(tree.root->Insert(1, Box(10, 30, 10, 20, 40, 20)));
+    ASSERT_TRUE(tree.root->Remove(1));
+    // Removal does not narrow the range.
+    EXPECT_EQ(30.0f, leaf->contentBox.minimum.y);
+    EXPECT_EQ(40.0f, leaf->contentBox.maximum.y);
+
+    ASSERT_TRUE(tree.root->Insert(2, Box(10, 5, 10, 20, 7, 20)));
+    EXPECT_EQ(5.0f, leaf->contentBox.minimum.y);
+    EXPECT_EQ(7.0f, leaf->contentBox.maximum.y);
+    ASSERT_TRUE(tree.root->Insert(3, Box(10, 2, 10, 20, 6, 20)));
+    EXPECT_EQ(2.0f, leaf->contentBox.minimum.y);
+    EXPECT_EQ(7.0f, leaf->contentBox.maximum.y);
+    // The square itself never changes.
+    EXPECT_EQ(0.0f, leaf->contentBox.minimum.x);
+    EXPECT_EQ(128.0f, leaf->contentBox.maximum.z);
+}
+
+TEST(QuadtreeTest, RemoveKeepsTheOrderOfTheOthers)
+{
+    Quadtree tree = SectorTree();
+    for (uint32_t id : {4u, 9u, 7u})
+        ASSERT_TRUE(tree.root->Insert(id, Box(10, 0, 10, 20, 2, 20)));
+    EXPECT_TRUE(tree.root->Remove(9));
+    EXPECT_EQ(std::vector<uint32_t>({4, 7}), LeafAt(*tree.root, 64, 64)->entries);
+}
+
+TEST(QuadtreeTest, RemoveTakesTheIdOutOfEveryLeaf)
+{
+    Quadtree tree = SectorTree();
+    ASSERT_TRUE(tree.root->Insert(11, Box(0, 0, 0, 512, 2, 512)));
+    ASSERT_TRUE(tree.root->Insert(12, Box(10, 0, 10, 20, 2, 20)));
+    EXPECT_TRUE(tree.root->Remove(11));
+    EXPECT_TRUE(LeavesHolding(*tree.root, 11).empty());
+    EXPECT_EQ(1u, LeavesHolding(*tree.root, 12).size());
+
+    const struct {
+        const char* name;
+        uint32_t id;
+    } absent[] = {{"removed already", 11}, {"never inserted", 99}, {"zero", 0}, {"largest", 0xffffffffu}};
+    for (const auto& c : absent)
+        EXPECT_FALSE(tree.root->Remove(c.id)) << c.name;
+    EXPECT_EQ(1u, LeavesHolding(*tree.root, 12).size());
+}
+
+TEST(QuadtreeTest, QueryVisitsLeavesByTheirContentBox)
+{
+    Quadtree tree = SectorTree();
+    ASSERT_TRUE(tree.root->Insert(1, Box(10, 0, 10, 20, 2, 20)));      // leaf (64, 64)
+    ASSERT_TRUE(tree.root->Insert(2, Box(100, 0, 10, 140, 2, 20)));    // leaves (64, 64), (192, 64)
+    ASSERT_TRUE(tree.root->Insert(3, Box(400, 50, 400, 410, 60, 410))); // leaf (448, 448), high
+
+    struct Case {
+        const char* name;
+        YBoundingVolume region;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {"first leaf", Box(0, 0, 0, 50, 10, 50), {1, 2}},
+        {"second leaf only", Box(150, 0, 0, 200, 10, 50), {2}},
+        {"both leaves: 2 once per leaf", Box(0, 0, 0, 200, 10, 50), {1, 2, 2}},
+        {"below the high leaf's items", Box(390, 0, 390, 420, 10, 420), {}},
+        {"at the high leaf's items", Box(390, 55, 390, 420, 100, 420), {3}},
+        {"outside the sector", Box(600, 0, 0, 700, 10, 50), {}},
+        {"NaN region", Box(kNaN, 0, 0, 50, 10, 50), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> found;
+        tree.root->Query(c.region, found);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(c.expected, found) << c.name;
+    }
+}
+
+TEST(QuadtreeTest, CreateDepthFollowsTheSizeRatio)
+{
+    struct Case {
+        const char* name;
+        float halfSize;
+        float leafHalfSize;
+        bool built;
+        size_t leaves;
+    } cases[] = {
+        {"ratio 4", 256, 64, true, 16},
+        {"ratio 1: the root is the leaf", 64, 64, true, 1},
+        {"ratio 3 truncates to depth 2", 192, 64, true, 4},
+        {"ratio 8", 256, 32, true, 64},
+        {"half size below the leaf", 32, 64, false, 0},
+        {"zero leaf", 256, 0, false, 0},
+        {"negative sizes", -256, -64, false, 0},
+        {"NaN", kNaN, 64, false, 0},
+        {"infinite", std::numeric_limits<float>::infinity(), 64, false, 0},
+        {"too deep", 1.0e9f, 1.0f, false, 0},
+    };
+    for (const Case& c : cases) {
+        Quadtree tree;
+        EXPECT_EQ(c.built, tree.Create(0, 0, c.halfSize, c.leafHalfSize)) << c.name;
+        EXPECT_EQ(c.built, static_cast<bool>(tree.root)) << c.name;
+        if (tree.root) {
+            EXPECT_EQ(c.leaves, Leaves(*tree.root).size()) << c.name;
+        }
+    }
+}
+
+TEST(QuadtreeTest, SubdivideRefusesBadDepthsAndSecondCalls)
+{
+    QuadtreeNode node(64, 0, 0);
+    EXPECT_FALSE(node.Subdivide(0));
+    EXPECT_FALSE(node.Subdivide(-3));
+    EXPECT_FALSE(node.Subdivide(QuadtreeMaxDepth + 1));
+    ASSERT_TRUE(node.Subdivide(2));
+    EXPECT_FALSE(node.Subdivide(2));
+    EXPECT_EQ(4u, Leaves(node).size());
+
+    Quadtree tree = SectorTree();
+    tree.Destroy();
+    EXPECT_FALSE(tree.root);
+}
+
+TEST(PatchQuadtreeTest, Build512HasFourLeavesAndSixteenCells)
+{
+    PatchQuadtree tree;
+    ASSERT_TRUE(tree.Build(512));
+    ASSERT_TRUE(tree.root);
+    EXPECT_EQ(256.0f, tree.root->halfSize);
+    std::vector<QuadtreeNode*> leaves = Leaves(*tree.root);
+    ASSERT_EQ(4u, leaves.size());
+    for (QuadtreeNode* leaf : leaves) {
+        EXPECT_EQ(128.0f, leaf->halfSize);
+        // Cells 0..2 on each axis touch the lower half, 1..3 the upper.
+        EXPECT_EQ(9u, leaf->entries.size());
+        EXPECT_NE(leaf->entries.end(), std::find(leaf->entries.begin(), leaf->entries.end(), 5u));
+    }
+    ASSERT_EQ(16u, tree.cellIndexes.size());
+    for (int32_t k = 0; k < 16; ++k)
+        EXPECT_EQ(k, tree.cellIndexes[k]);
+}
+
+TEST(PatchQuadtreeTest, Build752HasTwentyFiveCellsAndColumnTwoInBothHalves)
+{
+    PatchQuadtree tree;
+    ASSERT_TRUE(tree.Build(752));
+    EXPECT_EQ(376.0f, tree.root->halfSize);
+    EXPECT_EQ(376.0f, tree.root->cellBox.centre.x);
+    EXPECT_EQ(4u, Leaves(*tree.root).size());
+    ASSERT_EQ(25u, tree.cellIndexes.size());
+
+    // Cells of column i = 2 (x 256..384) in both x halves (split at 376).
+    for (uint32_t j = 0; j < 5; ++j) {
+        const uint32_t k = 2 + j * 5;
+        bool low = false;
+        bool high = false;
+        for (QuadtreeNode* leaf : Leaves(*tree.root)) {
+            if (std::find(leaf->entries.begin(), leaf->entries.end(), k) == leaf->entries.end())
+                continue;
+            (leaf->cellBox.centre.x < 376.0f ? low : high) = true;
+        }
+        EXPECT_TRUE(low && high) << "cell " << k;
+    }
+
+    std::vector<int32_t> cells;
+    tree.Query(Box(0, 0, 0, 10, 10, 10), cells);
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    // The lower-left leaf (0..376) holds the cells i, j in 0..2.
+    EXPECT_EQ(std::vector<int32_t>({0, 1, 2, 5, 6, 7, 10, 11, 12}), cells);
+}
+
+TEST(PatchQuadtreeTest, BuildRefusesViewsWithoutTwoCells)
+{
+    for (uint32_t viewCells : {0u, 128u, 255u, 0x80000000u, 0xffffffffu}) {
+        PatchQuadtree tree;
+        EXPECT_FALSE(tree.Build(viewCells)) << viewCells;
+        EXPECT_FALSE(tree.root) << viewCells;
+        EXPECT_TRUE(tree.cellIndexes.empty()) << viewCells;
+    }
+    PatchQuadtree tree;
+    ASSERT_TRUE(tree.Build(256));
+    EXPECT_EQ(4u, tree.cellIndexes.size());
+    EXPECT_EQ(1u, Leaves(*tree.root).size()); // n = 2: depth 1
+}
+
+} // namespace

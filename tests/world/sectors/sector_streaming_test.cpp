@@ -1,0 +1,258 @@
+// Sector streaming: crossings detected by the world move, the sector-move
+// thread loading the next row or column from the synthetic zone set, and the
+// swap that leaves the 3x3 grid consistent.
+#include "core/client_state.h"
+#include "core/game_options.h"
+#include "world/world.h"
+#include "world/world_test_support.h"
+#include "world/zones/zone_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Ground levels of the synthetic zone's sectors, loaded straight into a grid.
+const std::map<int32_t, std::vector<int16_t>>& ReferenceLevels()
+{
+    static const std::map<int32_t, std::vector<int16_t>> levels = [] {
+        std::map<int32_t, std::vector<int16_t>> out;
+        YorvuWorld world;
+        world.device = SharedTestDevice();
+        for (int32_t k = 0; k < GridSlotCount; ++k)
+            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, 3281);
+        for (int32_t k : {0, 1, 3, 4}) {
+            world.LoadSector(k, false);
+            out[world.sectors[k]->sectorIndex] = world.sectors[k]->groundLevels;
+        }
+        return out;
+    }();
+    return levels;
+}
+
+class SectorStreaming : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureZoneArchive());
+        world.device = SharedTestDevice();
+        world.options = &options;
+        world.clientState = &state;
+        PlaceGrid(3362);
+    }
+
+    void TearDown() override
+    {
+        // A thread still loading finishes before the world goes.
+        Eventually([this] { return world.pendingSwap != 0 || !state.IsSectorMoving(); });
+        world.MoveWorld(0, 0);
+        world.MoveWorld(0, 0);
+    }
+
+    void PlaceGrid(int32_t centre)
+    {
+        PlaceGridAround(world, centre);
+        for (int32_t i = 0; i < MoveSlotCount; ++i) {
+            delete world.moveSectors[i];
+            world.moveSectors[i] = new YorvuSector(512);
+        }
+        world.moveAccX = 300;
+        world.moveAccZ = 300;
+        world.moveDirection = 4;
+        world.pendingSwap = 0;
+    }
+
+    // One world move that crosses, the thread's load, the swap and the move
+    // that closes the thread; the grid's centre afterwards.
+    void Cross(int32_t zCells, int32_t xCells)
+    {
+        world.MoveWorld(zCells, xCells);
+        ASSERT_TRUE(state.IsSectorMoving());
+        ASSERT_TRUE(Eventually([this] { return world.pendingSwap != 0; }));
+        world.MoveWorld(0, 0);
+        EXPECT_FALSE(state.IsSectorMoving());
+        EXPECT_EQ(world.moveDirection, 4);
+        EXPECT_EQ(world.pendingSwap, 0);
+        world.MoveWorld(0, 0);
+        EXPECT_EQ(world.ownSectorMoveThread, nullptr) << "handle closed once the flag is down";
+    }
+
+    void ExpectGridAround(int32_t centre)
+    {
+        for (int32_t k = 0; k < GridSlotCount; ++k) {
+            ASSERT_NE(world.sectors[k], nullptr);
+            EXPECT_EQ(world.sectors[k]->sectorIndex, centre + (k % 3 - 1) + (k / 3 - 1) * 80) << "slot " << k;
+            EXPECT_EQ(world.sectors[k]->gridSlot, k);
+        }
+        for (int32_t i = 0; i < MoveSlotCount; ++i)
+            EXPECT_EQ(world.moveSectors[i]->gridSlot, -1);
+    }
+
+    ReportCapture reports;
+    GameOptions options;
+    YClientState state;
+    YorvuWorld world;
+};
+
+} // namespace
+
+TEST_F(SectorStreaming, WalkAcrossEveryEdgeKeepsTheGridConsistent)
+{
+    ReferenceLevels();
+    struct Step {
+        int32_t z, x, centre;
+        std::vector<int32_t> loadedFromZone; // sectors of the new row or column with files
+    };
+    const Step walk[] = {
+        {-317, 0, 3282, {3201}},       // -z: row 3201..3203 comes in
+        {0, -317, 3281, {3200, 3280}}, // -x: column 3200, 3280, 3360
+        {0, 33, 3282, {}},             // +x: column 3203, 3283, 3363
+        {33, 0, 3362, {}}   ,         // +z: row 3441..3443
+    };
+    for (const Step& step : walk) {
+        SCOPED_TRACE(step.centre);
+        Cross(step.z, step.x);
+        ExpectGridAround(step.centre);
+        for (int32_t index : step.loadedFromZone) {
+            const int32_t slot = world.FindGridSlot(index);
+            ASSERT_GE(slot, 0);
+            EXPECT_EQ(world.sectors[slot]->groundLevels, ReferenceLevels().at(index)) << index;
+        }
+    }
+}
+
+TEST_F(SectorStreaming, CrossingNeedsTheMarginPastTheEdge)
+{
+    struct Case {
+        int32_t z, x, direction, accX, accZ;
+    };
+    const Case cases[] = {
+        {0, 227, 4, 527, 300}, {0, 228, 5, 16, 300},  {0, -316, 4, -16, 300},
+        {0, -317, 3, 495, 300}, {228, 0, 7, 300, 16}, {-317, 0, 1, 300, 495},
+    };
+    for (const Case& c : cases) {
+        PlaceGrid(3362);
+        world.MoveWorld(c.z, c.x);
+        EXPECT_EQ(world.moveDirection, c.direction) << c.z << " " << c.x;
+        EXPECT_EQ(world.moveAccX, c.accX);
+        EXPECT_EQ(world.moveAccZ, c.accZ);
+        EXPECT_EQ(state.IsSectorMoving(), c.direction != 4);
+        TearDown();
+    }
+}
+
+TEST_F(SectorStreaming, DiagonalCrossesXFirstAndZAfterTheHandleIsClosed)
+{
+    world.MoveWorld(228, 228);
+    EXPECT_EQ(world.moveDirection, 5);
+    ASSERT_TRUE(Eventually([this] { return world.pendingSwap != 0; }));
+    world.MoveWorld(0, 0); // swap
+    EXPECT_EQ(world.moveDirection, 4);
+    world.MoveWorld(0, 0); // closes the handle
+    world.MoveWorld(0, 0); // the pending z crossing
+    EXPECT_EQ(world.moveDirection, 7);
+    ASSERT_TRUE(Eventually([this] { return world.pendingSwap != 0; }));
+    world.MoveWorld(0, 0);
+    ExpectGridAround(3362 + 1 + 80);
+}
+
+TEST_F(SectorStreaming, SwapPlusXMovesSlotOneToSlotZeroAndRecyclesSlotZero)
+{
+    YorvuSector* oldSlot0 = world.sectors[0];
+    YorvuSector* oldSlot1 = world.sectors[1];
+    Cross(0, 228);
+    EXPECT_EQ(world.sectors[0], oldSlot1);
+    bool recycled = false;
+    for (YorvuSector* sector : world.moveSectors)
+        recycled = recycled || sector == oldSlot0;
+    EXPECT_TRUE(recycled);
+    EXPECT_EQ(oldSlot0->gridSlot, -1);
+    EXPECT_TRUE(oldSlot0->waterChunks.empty());
+}
+
+TEST_F(SectorStreaming, InvalidMoveReportsAndLetsTheNextCrossingStart)
+{
+    world.moveDirection = 9;
+    state.SetSectorMoving(true);
+    bool result = true;
+    std::thread([&] { result = world.MoveSectors(); }).join();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(reports.Take(), std::vector<std::string>{"Invalid Sector Move"});
+    EXPECT_FALSE(state.IsSectorMoving());
+    EXPECT_EQ(world.pendingSwap, 0);
+    Cross(0, 228);
+    ExpectGridAround(3363);
+}
+
+TEST_F(SectorStreaming, InvalidSwapLeavesTheGridAndLowersTheFlag)
+{
+    YorvuSector* before[GridSlotCount];
+    std::copy(std::begin(world.sectors), std::end(world.sectors), before);
+    world.pendingSwap = 7;
+    state.SetSectorMoving(true);
+    world.MoveWorld(0, 0);
+    EXPECT_EQ(reports.Take(), std::vector<std::string>{"Invalid sector swap: 7"});
+    EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(world.sectors)));
+    EXPECT_EQ(world.pendingSwap, 0);
+    EXPECT_EQ(world.moveDirection, 4);
+    EXPECT_FALSE(state.IsSectorMoving());
+}
+
+TEST_F(SectorStreaming, ReloadRequestDuringTheLoadLowersTheFlagItself)
+{
+    state.RequestWorldLoad(false, 3281, YVector3(1.0f, 0.0f, 1.0f));
+    world.MoveWorld(0, 228);
+    ASSERT_TRUE(Eventually([this] { return world.pendingSwap != 0; }));
+    EXPECT_FALSE(state.IsSectorMoving());
+    state.ClearWorldLoadRequest();
+}
+
+TEST_F(SectorStreaming, DISABLED_BenchmarkOneCrossing)
+{
+    PlaceGrid(3362);
+    double loadMs = 0.0, stallMs = 0.0;
+    for (int round = 0; round < 4; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        world.MoveWorld(round % 2 == 0 ? -317 : 317, 0);
+        ASSERT_TRUE(state.IsSectorMoving());
+        while (world.pendingSwap == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto loaded = std::chrono::steady_clock::now();
+        world.MoveWorld(0, 0);
+        const auto swapped = std::chrono::steady_clock::now();
+        world.MoveWorld(0, 0);
+        loadMs = std::max(loadMs, std::chrono::duration<double, std::milli>(loaded - start).count());
+        stallMs = std::max(stallMs, std::chrono::duration<double, std::milli>(swapped - loaded).count());
+    }
+    std::printf("sector crossing: load on the thread <= %.1f ms, "
+                "main-thread swap <= %.3f ms\n", loadMs, stallMs);
+    EXPECT_LT(stallMs, 10.0);
+}
+
+namespace {
+std::vector<std::string>* g_console = nullptr;
+void RecordConsole(const YTextLong& text) { g_console->push_back(text.c_str()); }
+} // namespace
+
+TEST_F(SectorStreaming, DiagnosticsEchoTheCrossingOnTheConsole)
+{
+    std::vector<std::string> console;
+    g_console = &console;
+    world.consoleLine = RecordConsole;
+    Cross(0, 228);
+    EXPECT_TRUE(console.empty()) << "only with the extra diagnostics";
+    options.debugOutput = true;
+    Cross(0, 512);
+    ASSERT_EQ(console.size(), 2u);
+    EXPECT_EQ(console[0], "Crossing sector boundary begin...Sector: 5");
+    EXPECT_EQ(console[1].rfind("Crossing sector boundary end...Sector: 5 Zone: ", 0), 0u) << console[1];
+    options.debugOutput = false;
+    world.consoleLine = nullptr;
+    g_console = nullptr;
+}
