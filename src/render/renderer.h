@@ -11,6 +11,7 @@
 
 class DXInterface;
 class DXCursor;
+class DXHdr;
 
 // The game window and its size.
 struct DXWindowRecord {
@@ -62,6 +63,8 @@ public:
     DXCursor* cursor = nullptr;
     bool cursorVisible = true;
     DXInterface* ui = nullptr;
+    // The HDR stage (the post-process object the frame switches); owned.
+    DXHdr* hdr = nullptr;
 };
 
 // A named value of the global shader macro table.
