@@ -182,6 +182,11 @@ public:
             error = "no version";
             return false;
         }
+        // Declarations first, then constant definitions, then the code: the
+        // order the library's assembler writes whatever the text's order.
+        m_out.tokens.insert(m_out.tokens.end(), m_declarations.begin(), m_declarations.end());
+        m_out.tokens.insert(m_out.tokens.end(), m_definitions.begin(), m_definitions.end());
+        m_out.tokens.insert(m_out.tokens.end(), m_code.begin(), m_code.end());
         m_out.tokens.push_back(EndToken);
         out = m_out;
         return true;
@@ -375,8 +380,9 @@ private:
 
     void Emit(uint32_t opcode, const std::vector<uint32_t>& operands)
     {
-        m_out.tokens.push_back(opcode | (static_cast<uint32_t>(operands.size()) << 24));
-        m_out.tokens.insert(m_out.tokens.end(), operands.begin(), operands.end());
+        std::vector<uint32_t>& to = opcode == OpDcl ? m_declarations : opcode == OpDef ? m_definitions : m_code;
+        to.push_back(opcode | (static_cast<uint32_t>(operands.size()) << 24));
+        to.insert(to.end(), operands.begin(), operands.end());
     }
 
     bool Instruction(const Opcode& op, uint32_t resultModifier, LineParser& p)
@@ -460,6 +466,9 @@ private:
     }
 
     AssembledShader m_out;
+    std::vector<uint32_t> m_declarations;
+    std::vector<uint32_t> m_definitions;
+    std::vector<uint32_t> m_code;
     bool m_haveVersion = false;
     uint32_t m_relativeComponent = 0;
     std::string m_error;

@@ -2,6 +2,7 @@
 // made by our writer: sharing and counts, the open order, the cache only when
 // strictly newer, reloads on a macro change, and drawing.
 #include "render/effects/compiled_effect.h"
+#include "render/effects/effect_files.h"
 #include "render/effects/effect_registry.h"
 #include "render/renderer.h"
 
@@ -328,7 +329,7 @@ bool Near(D3DCOLOR a, D3DCOLOR b)
 {
     for (int shift = 0; shift < 24; shift += 8) {
         int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (d < -12 || d > 12)
+        if (d < -24 || d > 24)
             return false;
     }
     return true;

@@ -94,8 +94,9 @@ TEST(EffectTools, EveryEffectOfOurSetIsCreatedAndItsPassesBegin)
                 EXPECT_EQ(static_cast<uint32_t>(pd.Type), static_cast<uint32_t>(p.type)) << p.name;
                 EXPECT_EQ(static_cast<uint32_t>(pd.Class), static_cast<uint32_t>(p.cls)) << p.name;
                 EXPECT_EQ(pd.Elements, p.elements) << p.name;
-                if (!p.semantic.empty())
+                if (!p.semantic.empty()) {
                     EXPECT_EQ(fx->GetParameterBySemantic(nullptr, p.semantic.c_str()), h) << p.name;
+                }
             }
             for (const FxTechnique& t : definition.techniques) {
                 D3DXHANDLE h = fx->GetTechniqueByName(t.name.c_str());

@@ -94,3 +94,16 @@ TEST(ShaderAssembler, RejectsWhatItDoesNotKnow)
 }
 
 } // namespace
+
+namespace {
+TEST(ShaderAssembler, DeclarationsAndDefinitionsComeFirst)
+{
+    AssembledShader s;
+    std::string error;
+    ASSERT_TRUE(AssembleShader("vs_2_0\ndef c1, 0, 0, 0, 0\nmov oPos, v0\ndcl_position v0", s, error)) << error;
+    ASSERT_EQ(s.tokens.size(), 14u);
+    EXPECT_EQ(s.tokens[1], 0x0200001Fu);
+    EXPECT_EQ(s.tokens[4], 0x05000051u);
+    EXPECT_EQ(s.tokens[10], 0x02000001u);
+}
+} // namespace
