@@ -103,8 +103,11 @@ ID3DXEffect* LoadEffect(const DXEffectLoad& load, const char* fileName, const YT
         if (data != nullptr)
             effect = DXEffectFromMemory(load, data, size, &combined, true, &errorText, &hadErrorText);
     }
+    bool attempted = data != nullptr;
     delete[] data;
-    if (effect == nullptr && logging && report != nullptr) {
+    // An effect the pack does not hold is only logged (by the caller): the
+    // user is told when one that is there fails.
+    if (effect == nullptr && attempted && logging && report != nullptr) {
         if (hadErrorText) {
             *report = "Error compiling effect ";
             report->Append(fileName);
@@ -118,7 +121,7 @@ ID3DXEffect* LoadEffect(const DXEffectLoad& load, const char* fileName, const YT
     return effect;
 }
 
-DXShaderEffect* OpenLocked(DXShaderEffect** handle, const char* fileName, IDirect3DDevice9* device,
+DXShaderEffect* OpenLocked(const char* fileName, IDirect3DDevice9* device,
                            const char* poolName, const DXShaderMacro* macros, YTextLong* report)
 {
     DXMacroList own = CopyMacroList(macros);
@@ -176,7 +179,6 @@ DXShaderEffect* OpenLocked(DXShaderEffect** handle, const char* fileName, IDirec
     if (pool != nullptr && pool->sharedEffect == nullptr)
         pool->sharedEffect = record;
     ++record->referenceCount;
-    (void)handle;
     return record;
 }
 
@@ -263,7 +265,7 @@ DXShaderEffect* OpenEffect(DXShaderEffect** handle, const char* fileName, IDirec
     YTextLong report;
     if (fileName != nullptr) {
         YScopedLock hold(EffectRegistryLock());
-        record = OpenLocked(handle, fileName, device, poolName, macros, &report);
+        record = OpenLocked(fileName, device, poolName, macros, &report);
     }
     if (!report.IsEmpty())
         ReportError(nullptr, report);

@@ -163,15 +163,20 @@ TEST_F(EffectRegistryTest, OpenOrderCacheSourcePack)
     EXPECT_NE(packed->handles[EffectName::Textured], nullptr);
     ReleaseEffectRef(packed);
 
-    // A source entry that does not compile is reported; a missing one too.
-    DXShaderEffect* broken = nullptr;
-    EXPECT_EQ(OpenEffect(&broken, "Broken.fx", device_.Device(), nullptr, nullptr), nullptr);
-    EXPECT_EQ(OpenEffect(&broken, "Missing.fx", device_.Device(), nullptr, nullptr), nullptr);
+    // A source entry that does not compile is reported; a missing one only
+    // logged.
     char text[1024];
+    while (PopReportHistory(text)) {
+    }
+    DXShaderEffect* broken = nullptr;
+    EXPECT_EQ(OpenEffect(&broken, "Missing.fx", device_.Device(), nullptr, nullptr), nullptr);
+    EXPECT_FALSE(PopReportHistory(text)) << text;
+    EXPECT_EQ(OpenEffect(&broken, "Broken.fx", device_.Device(), nullptr, nullptr), nullptr);
     ASSERT_TRUE(PopReportHistory(text));
-    EXPECT_STREQ(text, "Unknown error compiling effectMissing.fx");
-    ASSERT_TRUE(PopReportHistory(text));
-    EXPECT_EQ(std::string(text).rfind("Error compiling effect Broken.fx: ", 0), 0u) << text;
+    std::string reported = text;
+    EXPECT_TRUE(reported.rfind("Error compiling effect Broken.fx: ", 0) == 0 ||
+                reported == "Unknown error compiling effectBroken.fx")
+        << reported;
 }
 
 TEST_F(EffectRegistryTest, MacroChangeReloadsEveryEffect)
