@@ -12,6 +12,7 @@
 
 class DXInterface;
 class DXCursor;
+class DXHdr;
 
 // The game window and its size.
 struct DXWindowRecord {
@@ -64,6 +65,8 @@ public:
     bool cursorVisible = true;
     DXInterface* ui = nullptr;
     DXShaderEffect* terrainEffect = nullptr; // one reference; dropped by the engine's shutdown
+    // The HDR stage (the post-process object the frame switches); owned.
+    DXHdr* hdr = nullptr;
 };
 
 // The mouse cursor drawn by the device.

@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "core/text.h"
+#include "environment/hdr.h"
 
 
 namespace {
@@ -120,6 +121,8 @@ void DXRenderer::Shutdown()
 {
     delete cursor;
     cursor = nullptr;
+    delete hdr;
+    hdr = nullptr;
     if (device != nullptr) {
         device->Release();
         device = nullptr;

@@ -20,6 +20,7 @@
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/world_init.h"
+#include "world/trees/forest_sector.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -321,7 +322,9 @@ bool YorvuWorld::RecreateSectors()
     YorvuEngine& engine = Engine();
     if (player != nullptr)
         ResetGridOrigin();
-    // One write hold from deleting the old grid to seating the new one.
+    // One write hold from deleting the old grid to seating the new one; the
+    // forest's list changes with it.
+    YForestHold forestHold(forest);
     YWriteHold hold(sectorsCS);
     for (YorvuSector*& sector : sectors) {
         delete sector;
@@ -348,6 +351,7 @@ bool YorvuWorld::RecreateSectors()
 bool YorvuWorld::DestroySectors()
 {
     {
+        YForestHold forestHold(forest);
         YWriteHold hold(sectorsCS);
         for (YorvuSector*& sector : sectors) {
             delete sector;
