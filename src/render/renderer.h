@@ -73,9 +73,3 @@ struct DXShaderMacro {
 void SetShaderMacros(const DXShaderMacro* macros);
 // The current value of a macro; empty when unset.
 const char* ShaderMacroValue(const char* name);
-
-// The mouse cursor drawn by the device.
-class DXCursor {
-public:
-    bool LoadImage(const char* name);
-};

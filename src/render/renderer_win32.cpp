@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "core/text.h"
+#include "render/cursor.h"
 
 #include <map>
 #include <string>
@@ -150,7 +151,12 @@ bool DXRenderer::CreateSceneDepth()
 
 bool DXRenderer::CreateTerrainBlendShader() { return device != nullptr; }
 
-DXCursor* DXRenderer::CreateCursor() { return new DXCursor(); }
+DXCursor* DXRenderer::CreateCursor()
+{
+    DXCursor* created = new DXCursor();
+    created->renderer = this;
+    return created;
+}
 
 void DXRenderer::ShowDeviceCursor(bool show)
 {
@@ -187,5 +193,3 @@ const char* ShaderMacroValue(const char* name)
     auto found = MacroTable().find(name);
     return found == MacroTable().end() ? "" : found->second.c_str();
 }
-
-bool DXCursor::LoadImage(const char*) { return true; }
