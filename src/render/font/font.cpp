@@ -85,9 +85,12 @@ float DXFont::CellHeight(uint8_t c) const
 
 float DXFont::Advance(uint8_t c) const
 {
-    if (!HasGlyph(c) || textureDivisor < kSmallestDivisor)
+    // A cell of no size (a record missing from a short glyph file) measures
+    // nothing.
+    float width = CellWidth(c);
+    if (width <= 0.0f)
         return 0.0f;
-    return CellWidth(c) - 2.0f * sideTrim;
+    return width - 2.0f * sideTrim;
 }
 
 void WriteFontQuadVertices(float (*vertices)[3])

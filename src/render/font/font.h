@@ -5,7 +5,7 @@
 //
 // Metrics of a character c from 32 to 127, in pixels: cell width and height
 // = the cell's texture-space size x texture size / texture divisor; advance =
-// cell width - 2 x side trim. Other characters have no glyph: they measure
+// cell width - 2 x side trim (0 for a cell of no size). Other characters have no glyph: they measure
 // nothing and are not drawn. The line height is the space's cell height.
 //
 // Threads: main thread (created under the device lock at start-up).

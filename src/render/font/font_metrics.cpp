@@ -1,9 +1,23 @@
 // Measuring text with a font's glyph metrics.
 #include "render/font/font.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
+
+// Truncated toward zero; NaN gives 0 and values past the range its end
+// (glyph cells come from a file).
+int32_t Truncated(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 
 uint8_t At(const char* text, int32_t i) { return static_cast<uint8_t>(text[i]); }
 
@@ -66,8 +80,8 @@ bool DXFont::GetTextExtent(const char* text, int32_t* width, int32_t* height) co
         if (sum > widest)
             widest = sum;
     }
-    *width = static_cast<int32_t>(widest);
-    *height = static_cast<int32_t>(LineHeight() * static_cast<float>(lines));
+    *width = Truncated(widest);
+    *height = Truncated(LineHeight() * static_cast<float>(lines));
     return true;
 }
 
