@@ -17,7 +17,7 @@ FontFixture::FontFixture(uint32_t textureSize)
         m_cells[i][2] = static_cast<float>(right) / size;
         m_cells[i][3] = static_cast<float>(bottom) / size;
         if (c != ' ')
-            m_texture.Fill(left + 1, top + 2, right - 1, bottom - 2, InkColour);
+            m_texture.Fill(left + InkBorder, top + InkTop, right - InkBorder, bottom - InkTop, InkColour);
     }
 }
 

@@ -14,12 +14,15 @@ public:
     static constexpr uint32_t Slot = 16;
     static constexpr uint32_t CellHeight = 16;
     static constexpr uint32_t InkColour = 0xFFFFFFFFu;
+    static constexpr uint32_t InkBorder = 2;
+    static constexpr uint32_t InkTop = 2;
 
     // Character c (32..127) lies in slot (c - 32) % 16, row (c - 32) / 16;
     // its cell is CellWidth(c) texels wide and CellHeight high, inked
-    // (opaque white) except a one-texel border left and right and two rows
-    // above and below; the rest of the texture is transparent. The space
-    // has no ink.
+    // (opaque white) except InkBorder texels left and right and two rows
+    // above and below, so that neighbouring glyphs drawn with side trim 1
+    // stay apart; the rest of the texture is transparent. The space has no
+    // ink.
     explicit FontFixture(uint32_t textureSize = 256);
 
     static uint32_t CellWidth(uint8_t c) { return 6 + c % 5; }
