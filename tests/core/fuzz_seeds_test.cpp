@@ -251,8 +251,7 @@ TEST(FuzzSeeds, DISABLED_WriteReaders)
 TEST(FuzzSeeds, DISABLED_WriteRender)
 {
     // Images as texture sets read them.
-    ImageFixture image(256, 128, 0xFF3060C0u);
-    WriteSeed("texture_image_fuzz", "tga", image.Tga());
+    WriteSeed("texture_image_fuzz", "tga", ImageFixture(16, 8, 0xFF3060C0u).Tga());
     WriteSeed("texture_image_fuzz", "bmp", ImageFixture(16, 8).Bmp());
     WriteSeed("texture_image_fuzz", "dds", ImageFixture(16, 8).Dds());
     WriteSeed("texture_image_fuzz", "cube_dds", ImageFixture(4, 4).CubeDds());
