@@ -19,6 +19,9 @@
 #include <windows.h>
 #include <ole2.h>
 
+// After <windows.h>, whose LoadImage macro it undoes.
+#include "render/cursor.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -69,8 +69,3 @@ public:
     DXHdr* hdr = nullptr;
 };
 
-// The mouse cursor drawn by the device.
-class DXCursor {
-public:
-    bool LoadImage(const char* name);
-};

@@ -4,7 +4,7 @@
 #include "core/error_reporter.h"
 #include "core/text.h"
 #include "environment/hdr.h"
-
+#include "render/cursor.h"
 
 namespace {
 
@@ -143,7 +143,12 @@ bool DXRenderer::CreateSceneDepth()
     return true;
 }
 
-DXCursor* DXRenderer::CreateCursor() { return new DXCursor(); }
+DXCursor* DXRenderer::CreateCursor()
+{
+    DXCursor* created = new DXCursor();
+    created->renderer = this;
+    return created;
+}
 
 void DXRenderer::ShowDeviceCursor(bool show)
 {
@@ -167,5 +172,3 @@ void DXRenderer::EndScene()
     device->EndScene();
     device->Present(nullptr, nullptr, nullptr, nullptr);
 }
-
-bool DXCursor::LoadImage(const char*) { return true; }
