@@ -24,7 +24,7 @@ constexpr uint32_t kFrameMs = 10; // at most about 100 frames a second
 
 HWND GameWindow(const YorvuEngine& engine)
 {
-    return engine.renderer != nullptr ? engine.renderer->windowRecord.window : nullptr;
+    return engine.renderer != nullptr ? static_cast<HWND>(engine.renderer->window.handle) : nullptr;
 }
 
 } // namespace
@@ -86,7 +86,7 @@ bool YorvuEngine::Frame()
             PlayerMovementStep();
             PlayerControlStep();
             if (camera != nullptr)
-                camera->UpdatePosition(camera->target, camera->eye, -1.0f);
+                camera->UpdatePosition(camera->lookAt, camera->angles, -1.0f);
         }
         return true;
     }
@@ -273,8 +273,8 @@ bool YorvuEngine::ModeStep(bool withMouse)
         return false;
     void* hovered = ui->hoveredPiece;
     void* pressed = ui->pressedPiece;
-    int32_t handled = ui->HandleInput(input->mouse, withMouse, renderer->windowRecord.width,
-                                      renderer->windowRecord.height);
+    int32_t handled = ui->HandleInput(input->mouse, withMouse, renderer->window.width,
+                                      renderer->window.height);
     if (withMouse && (ui->hoveredPiece != hovered || ui->pressedPiece != pressed))
         OnHoverChanged(ui->hoveredPiece, hovered, ui->pressedPiece, pressed);
     UpdateChatOpacity();
@@ -318,7 +318,7 @@ intptr_t YorvuEngine::WindowProc(void* windowHandle, uint32_t message, uintptr_t
                 windowActive = true;
                 input->OnActivate();
                 if (renderer != nullptr)
-                    renderer->ShowDeviceCursor(renderer->cursorVisible);
+                    renderer->ShowDeviceCursor(renderer->cursorShown);
             }
         }
         return result;
