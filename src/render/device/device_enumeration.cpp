@@ -121,8 +121,10 @@ int32_t DXDeviceEnumeration::Enumerate()
                 YDisplayMode mode = {};
                 if (!direct3d->EnumAdapterModes(ordinal, allowed, i, mode))
                     continue;
+                // A rate of 0 is the adapter's default (virtual displays
+                // report no rate): kept, or no mode would qualify there.
                 if (mode.width < minFullscreenWidth || mode.height < minFullscreenHeight ||
-                    mode.refreshRate < minRefreshRate ||
+                    (mode.refreshRate != 0 && mode.refreshRate < minRefreshRate) ||
                     ColorChannelBits(mode.format) < minColorChannelBits)
                     continue;
                 adapter->displayModes.push_back(mode);

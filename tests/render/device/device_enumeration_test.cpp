@@ -43,14 +43,15 @@ TEST(DeviceEnumeration, ModesBelowTheMinimumsAreLeftOutAndTheRestSorted)
         {1280, 1024, 60, X8},
         {1024, 768, 15, X8},    // below 20 Hz
         {1920, 1080, 60, X8},
+        {1920, 1080, 0, X8},    // the default rate of a display that reports none
     }));
     ASSERT_EQ(e.Run(), 0);
     ASSERT_EQ(e.enumeration.adapters.size(), 1u);
     const std::vector<YDisplayMode>& modes = e.enumeration.adapters[0]->displayModes;
-    const YDisplayMode expected[] = {
-        {1024, 768, 60, X8}, {1280, 1024, 60, X8}, {1280, 1024, 75, X8}, {1920, 1080, 60, X8}};
-    ASSERT_EQ(modes.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
+    const YDisplayMode expected[] = {{1024, 768, 60, X8},  {1280, 1024, 60, X8}, {1280, 1024, 75, X8},
+                                     {1920, 1080, 0, X8}, {1920, 1080, 60, X8}};
+    ASSERT_EQ(modes.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(modes[i].width, expected[i].width) << i;
         EXPECT_EQ(modes[i].height, expected[i].height) << i;
         EXPECT_EQ(modes[i].refreshRate, expected[i].refreshRate) << i;
