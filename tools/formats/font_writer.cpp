@@ -1,4 +1,4 @@
-#include "support/font_writer.h"
+#include "formats/font_writer.h"
 
 #include "core/byte_writer.h"
 
