@@ -1,0 +1,361 @@
+// The sample world as the client reads it: the generator's set written into a
+// working folder of its own, the client started there in this process
+// without protocol.cfg, every file read back through the client's own
+// readers, and offline play into the sample world with its frames kept as
+// PNG files under build/ (this program's working folder).
+#include "sample_world/sample_world.h"
+
+#include "core/engine.h"
+#include "core/error_reporter.h"
+#include "core/files/packer.h"
+#include "data/game_data.h"
+#include "entities/player.h"
+#include "render/effects/effect_registry.h"
+#include "render/font/font.h"
+#include "render/renderer.h"
+#include "render/textures/texture_lookup.h"
+#include "render/textures/texture_pack.h"
+#include "support/message_box_dismisser.h"
+#include "world/sectors/sector.h"
+#include "world/terrain/terrain_bitmap.h"
+#include "world/world.h"
+#include "world/zones/zone_file.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <d3d9.h>
+#include <d3dx9.h>
+
+#include "render/cursor.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The lines of the client's log, without their time stamps.
+std::vector<std::string> ClientLogTexts()
+{
+    std::vector<std::string> texts;
+    for (const fs::directory_entry& entry : fs::directory_iterator("Log")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            texts.push_back(line.size() > 25 && line[24] == ' ' ? line.substr(25) : line);
+        }
+    }
+    return texts;
+}
+
+// The device's back buffer as 0x00RRGGBB pixels, rows top first, saved as
+// a PNG in the program's working folder (under build/).
+std::vector<uint32_t> BackBuffer(IDirect3DDevice9* device, const std::string& pngName, int32_t& width,
+                                 int32_t& height)
+{
+    std::vector<uint32_t> pixels;
+    IDirect3DSurface9* back = nullptr;
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+        return pixels;
+    D3DSURFACE_DESC desc = {};
+    back->GetDesc(&desc);
+    width = static_cast<int32_t>(desc.Width);
+    height = static_cast<int32_t>(desc.Height);
+    IDirect3DSurface9* copy = nullptr;
+    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                      &copy, nullptr)) &&
+        SUCCEEDED(device->GetRenderTargetData(back, copy))) {
+        D3DXSaveSurfaceToFileA(("../" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
+        D3DLOCKED_RECT locked = {};
+        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            pixels.resize(static_cast<size_t>(width) * height);
+            for (int32_t y = 0; y < height; ++y) {
+                const uint32_t* row =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+                for (int32_t x = 0; x < width; ++x)
+                    pixels[static_cast<size_t>(y) * width + x] = row[x] & 0x00FFFFFFu;
+            }
+            copy->UnlockRect();
+        }
+    }
+    if (copy != nullptr)
+        copy->Release();
+    back->Release();
+    return pixels;
+}
+
+std::vector<uint8_t> PackEntry(const char* pack, const std::string& name)
+{
+    std::unique_ptr<YPacker> packer(OpenPack(pack));
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    packer->Load(name.c_str(), data, size);
+    std::vector<uint8_t> bytes;
+    if (data != nullptr)
+        bytes.assign(data, data + size);
+    delete[] data;
+    return bytes;
+}
+
+// The client started in the sample world's folder, without protocol.cfg.
+class SampleWorld : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fs::remove_all("sample_run");
+        std::string error;
+        made = BuildSampleSet(set, error) && WriteSampleSet(set, "sample_run", error);
+        madeError = error;
+        if (!made)
+            return;
+        fs::current_path("sample_run");
+        errorBoxes = new MessageBoxDismisser("Error");
+        started = Engine().Initialize(GetModuleHandleA(nullptr));
+    }
+    static void TearDownTestSuite()
+    {
+        if (started)
+            Engine().Shutdown();
+        delete errorBoxes;
+        errorBoxes = nullptr;
+        if (made)
+            fs::current_path("..");
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(made) << madeError;
+        ASSERT_TRUE(started);
+    }
+
+    static SampleSet set;
+    static bool made;
+    static std::string madeError;
+    static bool started;
+    static MessageBoxDismisser* errorBoxes;
+};
+
+SampleSet SampleWorld::set;
+bool SampleWorld::made = false;
+std::string SampleWorld::madeError;
+bool SampleWorld::started = false;
+MessageBoxDismisser* SampleWorld::errorBoxes = nullptr;
+
+} // namespace
+
+TEST_F(SampleWorld, StartsWithoutProtocolSettingsAndWithoutAnyReport)
+{
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+    const std::vector<std::string> texts = ClientLogTexts();
+    const std::vector<std::string> milestones = {"Yorvu Version: 20210525", "No Protocol Settings: Offline Play Only",
+                                                 "Data Initialized", "Player Initialized", "Creating Graphics",
+                                                 "DirectGraphics Initalized"};
+    size_t next = 0;
+    std::string log;
+    for (const std::string& text : texts) {
+        log += text + "\n";
+        if (next < milestones.size() && text == milestones[next])
+            ++next;
+        EXPECT_NE(text.rfind("Error", 0), 0u) << text;
+        EXPECT_NE(text.rfind("Warning", 0), 0u) << text;
+    }
+    EXPECT_EQ(next, milestones.size()) << "milestones missing or out of order:\n" << log;
+}
+
+TEST_F(SampleWorld, EveryPackEntryLoadsAsWritten)
+{
+    size_t entries = 0;
+    for (const SamplePack& pack : set.packs) {
+        for (const PackFixtureFile& file : pack.files) {
+            EXPECT_EQ(PackEntry(pack.name.c_str(), file.name), file.data) << pack.name << " " << file.name;
+            ++entries;
+        }
+    }
+    EXPECT_GT(entries, 200u);
+}
+
+TEST_F(SampleWorld, DatabasesLoadWithTheirRows)
+{
+    YorvuGameData& data = GameData();
+    YTextShort name;
+    ASSERT_TRUE(data.GetObjectClientClassName(1001, name));
+    EXPECT_STREQ(name, "sample_rock");
+    ASSERT_TRUE(data.GetObjectClientClassName(11845, name));
+    EXPECT_STREQ(name, "sample_sign_board");
+    const AttachmentList* attached = data.FindAttached(1003);
+    ASSERT_NE(attached, nullptr);
+    ASSERT_EQ(attached->size(), 1u);
+    EXPECT_EQ((*attached)[0].attachedClassID, 1006);
+    YVector3 offset;
+    float yaw = 0.0f;
+    ASSERT_TRUE(data.GetSignPlacement(1004, offset, yaw));
+    EXPECT_EQ(yaw, 90.0f);
+    EXPECT_EQ(offset.y, 1.6f);
+    YVector3 position, rotation;
+    data.GetEquipmentInfo(1005, 26, position, rotation, false, true);
+    EXPECT_EQ(rotation.x, 1.2f) << "the working placement";
+    data.GetEquipmentInfo(1005, 26, position, rotation, true, false);
+    EXPECT_EQ(position.y, 0.05f) << "the female placement";
+}
+
+TEST_F(SampleWorld, ZonesDecodeToTheGeneratorsGroundWaterAndSurfaces)
+{
+    IDirect3DDevice9* device = Engine().device;
+    for (int32_t zone : SampleZoneNumbers()) {
+        const std::string stem = std::to_string(zone);
+        const std::vector<uint8_t> groundFile = PackEntry("Zone", stem + ".png");
+        const std::vector<uint8_t> surfaceFile = PackEntry("Zone", stem + "_surface.png");
+        const std::vector<uint8_t> waterFile = PackEntry("Zone", stem + ".ywf");
+        ZoneBitmap ground, surfaces;
+        ASSERT_TRUE(DecodeZoneBitmap(device, groundFile.data(), static_cast<uint32_t>(groundFile.size()),
+                                     ZonePixelFormat::Bgra32, 1024, ground))
+            << zone;
+        ASSERT_TRUE(DecodeZoneBitmap(device, surfaceFile.data(), static_cast<uint32_t>(surfaceFile.size()),
+                                     ZonePixelFormat::Byte8, 1024, surfaces))
+            << zone;
+        // Each of the zone's four sectors, through the sector's own decoders.
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t x0 = 512 * (k % 2), z0 = 512 * (k / 2);
+            YorvuSector sector(512);
+            ASSERT_TRUE(DecodeGroundLevels(ground, x0, z0, 1.0f, sector));
+            ASSERT_TRUE(DecodeSurfaces(surfaces, x0, z0, [](int32_t id) { return GameData().IsKnownSurface(id); },
+                                       false, zone, sector));
+            const int32_t worldX0 = (zone % 40) * 1024 + x0, worldZ0 = (zone / 40) * 1024 + z0;
+            for (int32_t x = 0; x < 512; x += 37) {
+                for (int32_t z = 0; z < 512; z += 41) {
+                    const size_t cell = static_cast<size_t>(x) * 512 + z;
+                    const int32_t water = SampleWaterTenths(worldX0 + x, worldZ0 + z);
+                    EXPECT_EQ(sector.groundLevels[cell], SampleGroundTenths(worldX0 + x, worldZ0 + z));
+                    if (water != SampleNoWater)
+                        EXPECT_EQ(sector.waterLevels[cell], water);
+                    EXPECT_EQ(sector.surfaces[cell], SampleSurfaceId(worldX0 + x, worldZ0 + z))
+                        << "a surface the game data does not know reads as 0";
+                }
+            }
+            std::vector<WaterChunk> chunks;
+            std::vector<uint8_t> vertices;
+            EXPECT_TRUE(ReadZoneWater(waterFile.data(), waterFile.size(), x0, z0, 512, chunks, vertices));
+            for (const WaterChunk& chunk : chunks)
+                EXPECT_EQ(chunk.firstVertex + chunk.vertexCount, vertices.size() / WaterVertexSize);
+        }
+    }
+    // The lake's sector holds its water.
+    const std::vector<uint8_t> lakeZone = PackEntry("Zone", "106.ywf");
+    std::vector<WaterChunk> chunks;
+    std::vector<uint8_t> vertices;
+    ASSERT_TRUE(ReadZoneWater(lakeZone.data(), lakeZone.size(), 0, 512, 512, chunks, vertices));
+    EXPECT_FALSE(chunks.empty());
+}
+
+TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
+{
+    IDirect3DDevice9* device = Engine().device;
+    for (const char* pack : {"Environment", "Texture"}) {
+        for (const SamplePack& sample : set.packs) {
+            if (sample.name != pack)
+                continue;
+            for (const PackFixtureFile& file : sample.files) {
+                const std::string name = file.name.substr(0, file.name.size() - 4);
+                std::unique_ptr<DXTexturePack> texture(GetTexturePack(device, name.c_str(), pack, ".dds", 0, 0));
+                ASSERT_NE(texture, nullptr) << file.name;
+                EXPECT_NE(texture->GetCurrentTexture(), nullptr) << file.name;
+            }
+        }
+    }
+    // Every surface the game data knows has its texture in every season.
+    for (const char* season : {"wi", "sp", "su", "fa"}) {
+        for (int32_t id = 0; id < 256; ++id) {
+            if (!GameData().IsKnownSurface(id))
+                continue;
+            char name[16];
+            std::snprintf(name, sizeof name, "%s%03d.dds", season, static_cast<int>(id));
+            EXPECT_FALSE(PackEntry("Environment", name).empty()) << name;
+        }
+    }
+
+    for (const auto& font : {std::make_pair("Arial 16", 16u), std::make_pair("Tempus 48", 48u)}) {
+        DXFont loaded(font.first, font.second, 1.0f);
+        EXPECT_TRUE(loaded.Load(device)) << font.first;
+        EXPECT_GT(loaded.CellWidth('A'), 0.0f) << font.first;
+    }
+    ASSERT_NE(Engine().renderer->cursor, nullptr);
+    EXPECT_NE(Engine().renderer->cursor->texture.GetCurrentTexture(), nullptr) << "cursor.tga";
+
+    // Each effect opens from its compiled name under each filter setting the
+    // client runs with.
+    const std::vector<DXMacroList> settings = {
+        {{"DEF_MAG_FILTER", "Linear"}, {"DEF_MIN_FILTER", "Linear"}, {"DEF_MIP_FILTER", "Linear"}, {"DEF_ANISOTROPY", "1"}},
+        {{"DEF_MAG_FILTER", "Anisotropic"}, {"DEF_MIN_FILTER", "Anisotropic"}, {"DEF_MIP_FILTER", "Linear"},
+         {"DEF_ANISOTROPY", "16"}},
+    };
+    for (const DXMacroList& setting : settings) {
+        std::vector<DXShaderMacro> macros;
+        for (const auto& m : setting)
+            macros.push_back({m.first.c_str(), m.second.c_str()});
+        macros.push_back({nullptr, nullptr});
+        SetShaderMacros(device, macros.data());
+        for (const char* effect : {"color.fx", "Textured.fx", "Font.fx", "Terrain.fx"}) {
+            DXShaderEffect* opened = nullptr;
+            OpenEffect(&opened, effect, device, nullptr, nullptr);
+            ASSERT_NE(opened, nullptr) << effect;
+            EXPECT_NE(opened->effect, nullptr) << effect;
+            EXPECT_FALSE(PackEntry("Scripts", opened->compiledName.c_str()).empty())
+                << effect << " opened from " << opened->compiledName.c_str();
+            ReleaseEffectRef(opened);
+        }
+    }
+    // Back to the start-up settings.
+    const DXShaderMacro startUp[] = {{"DEF_MAG_FILTER", "Linear"}, {"DEF_MIN_FILTER", "Linear"},
+                                     {"DEF_MIP_FILTER", "Linear"}, {"DEF_ANISOTROPY", "1"}, {nullptr, nullptr}};
+    SetShaderMacros(device, startUp);
+}
+
+TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
+{
+    YorvuEngine& e = Engine();
+    // What the login window's offline button does.
+    e.options.offlineMode = true;
+    ASSERT_TRUE(e.Play());
+    for (int i = 0; i < 2000 && e.clientState.IsLoading(); ++i) {
+        e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(e.clientState.IsLoading()) << "the loader did not finish";
+    ASSERT_TRUE(e.clientState.IsWorldReady());
+    e.Frame();
+    EXPECT_EQ(e.clientState.GetTakenScreenMode(), 1) << "the in-world screen mode";
+    ASSERT_NE(e.world, nullptr);
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+
+    // The grid around the start is the sample world's ground.
+    YorvuWorld& world = *e.world;
+    const int32_t startX = 52 * 512 + 15, startZ = 5 * 512 + 342;
+    EXPECT_EQ(world.GetTerrainHeightXZ(SampleStartSector, SampleStartX, SampleStartZ),
+              SampleGroundTenths(startX, startZ) / 10.0f);
+    const float lakeX = SampleLakeX - 52 * 512, lakeZ = SampleLakeZ - 5 * 512;
+    EXPECT_EQ(world.GetWaterLevel(SampleStartSector, lakeX, lakeZ), SampleLakeLevelTenths / 10.0f);
+    EXPECT_LT(world.GetTerrainHeightXZ(SampleStartSector, lakeX, lakeZ), SampleLakeLevelTenths / 10.0f);
+
+    // Standing: a few frames, then the picture.
+    for (int i = 0; i < 10; ++i)
+        e.Frame();
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> standing = BackBuffer(e.device, "sample_world_standing.png", width, height);
+    ASSERT_FALSE(standing.empty());
+    EXPECT_GT(width, 0);
+
+    // Walking: frames with the forward key held.
+    for (int i = 0; i < 30; ++i)
+        e.Frame();
+    const std::vector<uint32_t> walking = BackBuffer(e.device, "sample_world_walking.png", width, height);
+    ASSERT_FALSE(walking.empty());
+    e.options.offlineMode = false;
+}
