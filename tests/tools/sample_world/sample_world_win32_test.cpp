@@ -117,6 +117,9 @@ protected:
         madeError = error;
         if (!made)
             return;
+        // As scripts/run lays out run/.
+        fs::create_directories("sample_run/Log");
+        fs::create_directories("sample_run/Save");
         fs::current_path("sample_run");
         errorBoxes = new MessageBoxDismisser("Error");
         started = Engine().Initialize(GetModuleHandleA(nullptr));
@@ -234,8 +237,9 @@ TEST_F(SampleWorld, ZonesDecodeToTheGeneratorsGroundWaterAndSurfaces)
                     const size_t cell = static_cast<size_t>(x) * 512 + z;
                     const int32_t water = SampleWaterTenths(worldX0 + x, worldZ0 + z);
                     EXPECT_EQ(sector.groundLevels[cell], SampleGroundTenths(worldX0 + x, worldZ0 + z));
-                    if (water != SampleNoWater)
+                    if (water != SampleNoWater) {
                         EXPECT_EQ(sector.waterLevels[cell], water);
+                    }
                     EXPECT_EQ(sector.surfaces[cell], SampleSurfaceId(worldX0 + x, worldZ0 + z))
                         << "a surface the game data does not know reads as 0";
                 }
