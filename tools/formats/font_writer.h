@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// A ".texcoord" glyph file: for each character 32..127 its cell's left u,
+// top v, right u and bottom v (1536 bytes).
+std::vector<uint8_t> TexcoordFile(const float (&cells)[96][4]);
+
 class FontFixture {
 public:
     static constexpr uint32_t Slot = 16;
