@@ -348,6 +348,15 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_EQ(world.GetWaterLevel(SampleStartSector, lakeX, lakeZ), SampleLakeLevelTenths / 10.0f);
     EXPECT_LT(world.GetTerrainHeightXZ(SampleStartSector, lakeX, lakeZ), SampleLakeLevelTenths / 10.0f);
 
+    // Every surface has its texture for the season the clock gave, and the
+    // water its own.
+    for (int32_t id = 0; id < 256; ++id) {
+        if (GameData().IsKnownSurface(id)) {
+            EXPECT_GE(world.surfaceTextures[id], 0) << "surface " << id << " in season " << world.season;
+        }
+    }
+    EXPECT_GE(world.surfaceTextures[256], 0) << "water";
+
     // Standing: a few frames, then the picture.
     for (int i = 0; i < 10; ++i)
         e.Frame();
