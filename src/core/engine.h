@@ -113,6 +113,20 @@ public:
     bool PlayerControlStep();
     bool CameraFollowStep();
     bool ResetCharacterMarks();
+    // The steps by the player's own names (entities/player/): the frame's
+    // PlayerMovementStep is UpdatePlayerControl, PlayerControlStep is
+    // UpdatePlayerModel, CameraFollowStep is UpdateCamera and
+    // ResetCharacterMarks is ClearCharacterHover.
+    bool ClearCharacterHover();
+    bool UpdatePlayerControl();
+    bool UpdatePlayerModel();
+    bool UpdateCamera();
+    bool ResetCamera();
+    void SetPlayerPosition(int32_t sector, const YVector3& point);
+    void ClipCameraToWorld(DXCamera& camera, int32_t sector);
+    // The player's links to the world, socket, client state and settings,
+    // refreshed before it moves.
+    void LinkPlayer();
 
     // Interface (ui/, panels/).
     bool LoadOptions();
