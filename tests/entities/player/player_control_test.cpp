@@ -1,0 +1,219 @@
+// The per-frame control step's attack input from scripted mouse buttons,
+// the camera's distance clamp and its clip in front of walls, terrain and
+// trees.
+#include "entities/player/player_control.h"
+
+#include "player_world_fixture.h"
+#include "render/camera.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using M = YPlayerMouse;
+
+YPlayerMouse Buttons(uint8_t left, uint8_t right, uint8_t middle = M::Up)
+{
+    YPlayerMouse mouse;
+    mouse.buttons[0] = left;
+    mouse.buttons[1] = right;
+    mouse.buttons[2] = middle;
+    return mouse;
+}
+
+// A player in combat mode whose attack operations are recorded.
+class AttackInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        w.Flat(10.0f);
+        w.player.position.y = 10.0f;
+        w.player.combatMode = 1;
+        YPlayerServices& s = w.player.services;
+        s.beginAttack = [this](int32_t hand) {
+            calls.push_back("begin " + std::to_string(hand));
+            w.player.attack.hand = hand;
+            w.player.attack.charging = 1;
+            return true;
+        };
+        s.startAttackAnimation = [this](int32_t phase, int32_t hand) {
+            calls.push_back("charge " + std::to_string(hand));
+            w.player.attack.swingActive = 1;
+            w.player.attack.releasePending = 1;
+            return startSucceeds;
+        };
+        s.releaseAttack = [this](int32_t hand, bool, int32_t) { calls.push_back("release " + std::to_string(hand)); };
+        s.sendSwingEnd = [this] { calls.push_back("211"); };
+        s.handSlotType = [] { return 20; };
+    }
+    // One control step; true when the movement update ran.
+    bool Step(const YPlayerMouse& mouse)
+    {
+        settings.frameSeconds = 0.01f;
+        w.player.links.frameSeconds = 0.01f;
+        const YPosition before = w.player.position;
+        const float timeBefore = w.player.positionReportTime;
+        UpdatePlayerControl(w.player, camera, mouse, settings);
+        return w.player.positionReportTime != timeBefore || w.player.previousPosition.x != before.x ||
+               w.socket.sent.size() != sentBefore;
+    }
+
+    PlayerWorld w;
+    DXCamera camera;
+    YPlayerControlSettings settings;
+    std::vector<std::string> calls;
+    bool startSucceeds = true;
+    size_t sentBefore = 0;
+};
+
+} // namespace
+
+TEST_F(AttackInput, PressChargeHoldAndReleaseWithHandZero)
+{
+    // Press: the attack begins and its charge animation starts this frame,
+    // which skips the movement update.
+    EXPECT_FALSE(Step(Buttons(M::Pressed, M::Up)));
+    EXPECT_EQ((std::vector<std::string>{"begin 0", "charge 0"}), calls);
+    EXPECT_EQ(600, w.player.attack.coolDown[0]);
+    calls.clear();
+    // Held: the swing runs, the player moves again.
+    EXPECT_TRUE(Step(Buttons(M::Held, M::Up)));
+    EXPECT_TRUE(calls.empty());
+    // Release of the attack key (mouse combat off: the key is button 0's
+    // command, not held any more): the swing ends and hand 0 finishes.
+    settings.attackKeyHeld = 0;
+    Step(Buttons(M::Released, M::Up));
+    EXPECT_EQ((std::vector<std::string>{"211", "release 0"}), calls);
+    EXPECT_EQ(0, w.player.attack.swingActive);
+}
+
+TEST_F(AttackInput, RightButtonBeginsHandOneAndAFailedChargeAnimation)
+{
+    startSucceeds = false;
+    w.player.services.startAttackAnimation = [this](int32_t, int32_t hand) {
+        calls.push_back("charge " + std::to_string(hand));
+        return false;
+    };
+    EXPECT_FALSE(Step(Buttons(M::Up, M::Pressed)));
+    EXPECT_EQ((std::vector<std::string>{"begin 1", "charge 1"}), calls);
+    EXPECT_EQ(0, w.player.attack.coolDown[1]);
+}
+
+TEST_F(AttackInput, MouseCombatAnimatesTheOtherHandAndCancelClearsTheCharge)
+{
+    settings.mouseCombat = 1;
+    Step(Buttons(M::Pressed, M::Up));
+    EXPECT_EQ((std::vector<std::string>{"begin 0", "charge 1"}), calls);
+    w.player.attack.cancel = 1;
+    w.player.attack.charging = 1;
+    w.player.attack.loop = 1;
+    Step(Buttons(M::Held, M::Up));
+    EXPECT_EQ(0, w.player.attack.charging);
+    EXPECT_EQ(0, w.player.attack.loop);
+    EXPECT_EQ(-1, w.player.attack.animations[1]);
+}
+
+TEST_F(AttackInput, OutsideCombatNothingBegins)
+{
+    w.player.combatMode = 0;
+    EXPECT_TRUE(Step(Buttons(M::Pressed, M::Pressed)));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(AttackInput, ChargeReachesFullInOneAndAHalfWeaponTimes)
+{
+    w.player.services.weaponAttackMs = [](int32_t) { return 1000; };
+    w.player.stats[2].maximum = 0.0f;
+    w.player.attack.charging = 1;
+    settings.nowSeconds = 10.0f;
+    UpdatePlayerModel(w.player, camera, settings);
+    settings.nowSeconds = 10.75f;
+    UpdatePlayerModel(w.player, camera, settings);
+    EXPECT_NEAR(50.0f, w.player.attack.chargePercent, 1e-3f);
+    settings.nowSeconds = 11.5f;
+    UpdatePlayerModel(w.player, camera, settings);
+    EXPECT_NEAR(100.0f, w.player.attack.chargePercent, 1e-3f);
+    EXPECT_EQ(100, w.player.attack.chargePercentInt);
+}
+
+TEST(CameraFollow, TheWheelDistanceStopsAtFifteenAndAQuarter)
+{
+    PlayerWorld w;
+    w.Flat(0.0f);
+    DXCamera camera;
+    YPlayerControlSettings settings;
+    YPlayerMouse mouse;
+    mouse.wheel = -100000;
+    UpdateCamera(camera, w.player, mouse, settings);
+    EXPECT_FLOAT_EQ(15.0f, camera.distance);
+    mouse.wheel = 100000;
+    UpdateCamera(camera, w.player, mouse, settings);
+    EXPECT_FLOAT_EQ(0.25f, camera.distance);
+}
+
+TEST(CameraFollow, InvertMouseTurnsThePitchTheOtherWay)
+{
+    for (const uint8_t invert : {0, 1}) {
+        PlayerWorld w;
+        DXCamera camera;
+        YPlayerControlSettings settings;
+        settings.screenMode = 2;
+        settings.invertMouse = invert;
+        YPlayerMouse mouse;
+        mouse.dy = -100;  // the mouse moves up
+        const float before = camera.angles.x;
+        w.player.combatMode = 1;  // orbit
+        UpdateCamera(camera, w.player, mouse, settings);
+        if (invert != 0)
+            EXPECT_GT(camera.angles.x, before);
+        else
+            EXPECT_LT(camera.angles.x, before);
+    }
+}
+
+TEST(CameraClip, TheEyeStaysInFrontOfWallsTerrainAndTrees)
+{
+    PlayerWorld w;
+    w.Flat(0.0f);
+    DXCamera camera;
+    // A wall at x 253..254 between the target (256) and the eye (246).
+    w.AddBox(4, 1, YVector3(253.5f, 0.0f, 256.0f), YVector3(-0.5f, 0.0f, -5.0f), YVector3(0.5f, 5.0f, 5.0f));
+    camera.lookAt = YVector3(256.0f, 1.5f, 256.0f);
+    camera.eye = YVector3(246.0f, 1.5f, 256.0f);
+    ClipCameraToWorld(w.world, camera, kCentreSector);
+    EXPECT_NEAR(254.0f, camera.eye.x, 1e-3f);
+    // A wall closer than 0.5: the eye stays 0.5 from the target.
+    w.world.slotObjects[4].sectorObjects = YObjectTable();
+    w.AddBox(4, 2, YVector3(255.9f, 0.0f, 256.0f), YVector3(-0.05f, 0.0f, -5.0f), YVector3(0.05f, 5.0f, 5.0f));
+    camera.eye = YVector3(246.0f, 1.5f, 256.0f);
+    ClipCameraToWorld(w.world, camera, kCentreSector);
+    EXPECT_NEAR(255.5f, camera.eye.x, 1e-3f);
+    // Rising ground: the eye never sinks within 0.2 of it.
+    w.world.slotObjects[4].sectorObjects = YObjectTable();
+    w.SlopeAlongX(-45.0f, 250);  // falling toward +x: ground higher at low x
+    PlayerWorld v;
+    v.SlopeAlongX(45.0f, 250);
+    camera.lookAt = YVector3(250.0f, 0.5f, 256.0f);
+    camera.eye = YVector3(260.0f, 3.0f, 256.0f);
+    ClipCameraToWorld(v.world, camera, kCentreSector);
+    EXPECT_GT(camera.eye.y, v.world.GetTerrainHeightXZ(kCentreSector, camera.eye.x, camera.eye.z) + 0.2f);
+    EXPECT_LT(camera.eye.x, 253.0f);
+    // Trees: the forest's pick moves the eye to its hit.
+    v.world.treeQueries.pick = [](YorvuSector&, const YSegment& segment, YVector3& hit, YVector3& second,
+                                  DXArbor*& model, int32_t& instance) {
+        hit = YVector3(segment.start.x - 2.0f, segment.start.y, segment.start.z);
+        second = hit;
+        model = nullptr;
+        instance = 1;
+        return true;
+    };
+    YorvuWorld& world = v.world;
+    camera.lookAt = YVector3(256.0f, 40.0f, 256.0f);
+    camera.eye = YVector3(246.0f, 40.0f, 256.0f);
+    ClipCameraToWorld(world, camera, kCentreSector);
+    EXPECT_LT(camera.eye.x, 256.0f);
+    EXPECT_GE(camera.eye.x, 246.0f);
+}
