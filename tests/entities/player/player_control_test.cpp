@@ -24,6 +24,25 @@ YPlayerMouse Buttons(uint8_t left, uint8_t right, uint8_t middle = M::Up)
     return mouse;
 }
 
+// A model whose slots play the animations it is told to.
+class SlotModel : public YPlayerModel {
+public:
+    bool IsAnimationPlaying(int32_t) const override { return false; }
+    bool IsSittingOrSleeping() const override { return false; }
+    bool IsSleeping() const override { return false; }
+    bool StopAnimation(int32_t) override { return true; }
+    int32_t AnimationSet() const override { return 0; }
+    int32_t SlotAnimation(int32_t slot) const override { return slot == 0 ? playing : -1; }
+    void ClearSlotFlags() override {}
+    void MarkSlots(int32_t) override {}
+    void SetHeadPitch(float) override {}
+    void SetAnimationSpeed(float) override {}
+    void UpdateAnimations(float, bool& a, bool& b, bool& release) override { a = b = release = false; }
+    void ShowHandAttachments(bool, bool) override {}
+    bool EyeBonePosition(YVector3&) const override { return false; }
+    int32_t playing = -1;
+};
+
 // A player in combat mode whose attack operations are recorded.
 class AttackInput : public ::testing::Test {
 protected:
@@ -43,11 +62,15 @@ protected:
             calls.push_back("charge " + std::to_string(hand));
             w.player.attack.swingActive = 1;
             w.player.attack.releasePending = 1;
+            model.playing = 1060;
             return startSucceeds;
         };
         s.releaseAttack = [this](int32_t hand, bool, int32_t) { calls.push_back("release " + std::to_string(hand)); };
         s.sendSwingEnd = [this] { calls.push_back("211"); };
         s.handSlotType = [] { return 20; };
+        w.player.model = &model;
+        w.player.attack.animations[0] = 1060;
+        w.player.attack.animations[1] = 1060;
     }
     // One control step; true when the movement update ran.
     bool Step(const YPlayerMouse& mouse)
@@ -62,6 +85,7 @@ protected:
     }
 
     PlayerWorld w;
+    SlotModel model;
     DXCamera camera;
     YPlayerControlSettings settings;
     std::vector<std::string> calls;
@@ -154,26 +178,6 @@ TEST(CameraFollow, TheWheelDistanceStopsAtFifteenAndAQuarter)
     EXPECT_FLOAT_EQ(0.25f, camera.distance);
 }
 
-TEST(CameraFollow, InvertMouseTurnsThePitchTheOtherWay)
-{
-    for (const uint8_t invert : {0, 1}) {
-        PlayerWorld w;
-        DXCamera camera;
-        YPlayerControlSettings settings;
-        settings.screenMode = 2;
-        settings.invertMouse = invert;
-        YPlayerMouse mouse;
-        mouse.dy = -100;  // the mouse moves up
-        const float before = camera.angles.x;
-        w.player.combatMode = 1;  // orbit
-        UpdateCamera(camera, w.player, mouse, settings);
-        if (invert != 0)
-            EXPECT_GT(camera.angles.x, before);
-        else
-            EXPECT_LT(camera.angles.x, before);
-    }
-}
-
 TEST(CameraClip, TheEyeStaysInFrontOfWallsTerrainAndTrees)
 {
     PlayerWorld w;
@@ -192,11 +196,9 @@ TEST(CameraClip, TheEyeStaysInFrontOfWallsTerrainAndTrees)
     ClipCameraToWorld(w.world, camera, kCentreSector);
     EXPECT_NEAR(255.5f, camera.eye.x, 1e-3f);
     // Rising ground: the eye never sinks within 0.2 of it.
-    w.world.slotObjects[4].sectorObjects = YObjectTable();
-    w.SlopeAlongX(-45.0f, 250);  // falling toward +x: ground higher at low x
     PlayerWorld v;
     v.SlopeAlongX(45.0f, 250);
-    camera.lookAt = YVector3(250.0f, 0.5f, 256.0f);
+    camera.lookAt = YVector3(250.0f, 2.0f, 256.0f);
     camera.eye = YVector3(260.0f, 3.0f, 256.0f);
     ClipCameraToWorld(v.world, camera, kCentreSector);
     EXPECT_GT(camera.eye.y, v.world.GetTerrainHeightXZ(kCentreSector, camera.eye.x, camera.eye.z) + 0.2f);

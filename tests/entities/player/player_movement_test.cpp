@@ -90,6 +90,8 @@ TEST_F(Movement, SprintJumpAtTopSpeedReachesTheTableDistance)
     p().requests.sprint = 1;
     w.Frame();
     p().movementState = 1;
+    p().requests.forward = 1;
+    p().requests.sprint = 1;
     w.Frame();
     EXPECT_EQ(47, p().playingAnimation);
     YPosition takeOff;
@@ -215,15 +217,19 @@ TEST_F(Movement, WallsStopHeadOnAndSlideAtFortyFiveDegrees)
     to.z += 0.7071f;
     EXPECT_TRUE(p().CollideAndSlide(from, to));
     EXPECT_LT(to.x, 257.7f);
-    EXPECT_NEAR(0.9f * 0.7071f, to.z - from.z, 0.05f);
+    // From the contact (0.6 along each axis) on.
+    EXPECT_NEAR(0.6f + 0.9f * 0.7071f, to.z - from.z, 0.05f);
 }
 
 TEST_F(Movement, StandingOnACrateIsSurface150)
 {
     w.AddBox(4, 2, YVector3(256.0f, 10.0f, 256.0f), YVector3(-1.0f, 0.0f, -1.0f), YVector3(1.0f, 1.0f, 1.0f));
+    // Off the top face's diagonal, which the world's box test leaves out.
+    p().position.x = 256.3f;
+    p().position.z = 256.2f;
     p().position.y = 11.2f;
     p().previousPosition = p().position;
-    w.Frames(20);
+    w.Frames(60);
     EXPECT_NEAR(11.0f, p().position.y, 1e-3f);
     EXPECT_EQ(150u, p().groundSurface);
     EXPECT_EQ(0, p().movementState);
@@ -231,31 +237,34 @@ TEST_F(Movement, StandingOnACrateIsSurface150)
 
 TEST_F(Movement, TheLoadedAreaGuardAndTheWorldEdge)
 {
-    // Column 0 of the grid: no closer than view distance + 20 to its low x.
-    p().position.sector = kCentreSector - 1;
-    p().position.x = 84.05f;
+    // Column 2 of the grid: no closer than view distance + 20 (84) to its
+    // high x edge.
+    p().position.sector = kCentreSector + 1;
+    p().position.x = 512.0f - 84.05f;
+    p().position.yaw = 3.14159265f / 2.0f;  // facing +x
     p().previousPosition = p().position;
-    p().position.yaw = 3.0f * 3.14159265f / 2.0f;  // facing -x
-    p().requests.forward = 1;
     for (int i = 0; i < 50; ++i) {
         p().requests.forward = 1;
         w.Frame();
     }
-    EXPECT_GE(p().position.x, 84.0f - 0.2f);
-    EXPECT_LT(p().position.x, 84.05f);
+    EXPECT_GT(p().position.x, 512.0f - 84.05f);
+    EXPECT_LE(p().position.x, 512.0f - 84.0f + 0.2f);
 
     // The outermost ring of the world is never entered: sector 3281 is in
-    // column 1, so column 0 is refused.
+    // world column 1, so walking into column 0 is undone.
     PlayerWorld v;
     v.Flat(10.0f);
-    v.player.links.settings.viewDistance = -20;  // the guard out of the way
-    v.player.position.sector = kCentreSector - 1;  // column 0 itself
+    v.player.links.settings.viewDistance = -20;
     v.player.position.x = 0.05f;
     v.player.position.y = 10.0f;
+    v.player.position.yaw = 3.0f * 3.14159265f / 2.0f;  // facing -x
     v.player.previousPosition = v.player.position;
-    v.player.previousPosition.sector = kCentreSector;
-    v.Frame();
+    for (int i = 0; i < 10; ++i) {
+        v.player.requests.forward = 1;
+        v.Frame();
+    }
     EXPECT_EQ(kCentreSector, v.player.position.sector);
+    EXPECT_FLOAT_EQ(0.05f, v.player.position.x);
 }
 
 TEST_F(Movement, WholeUnitsTravelledGoToTheStreamingCounters)

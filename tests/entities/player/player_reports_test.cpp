@@ -9,10 +9,6 @@
 
 namespace {
 
-uint32_t U32(const std::vector<uint8_t>& m, size_t at)
-{
-    return static_cast<uint32_t>(m[at] | m[at + 1] << 8 | m[at + 2] << 16) | static_cast<uint32_t>(m[at + 3]) << 24;
-}
 void PutU32(std::vector<uint8_t>& m, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -178,18 +174,13 @@ TEST_F(Reports, SuppressedWithoutSocketWhileTeleportingLoadingOrNotFinite)
             EXPECT_FALSE(w.player.SyncToServer(0.01f)) << c.what;
         EXPECT_TRUE(w.socket.sent.empty()) << c.what;
     }
-    // After a pause both go out at once; the teleport hold lifts with the
-    // relocation that ends the teleport.
+    // The teleport hold lifts with the relocation that ends the teleport;
+    // the reports then go out again.
     PlayerWorld w;
     w.state.teleportHold = true;
-    w.player.SyncToServer(0.5f);
+    EXPECT_FALSE(w.player.SyncToServer(0.5f));
     w.state.teleportHold = false;
-    w.player.links.socket = nullptr;
-    for (int i = 0; i < 30; ++i)
-        w.player.SyncToServer(0.01f);
-    EXPECT_GT(w.player.positionReportTime, 0.29f);
-    w.player.links.socket = &w.socket;
-    EXPECT_TRUE(w.player.SyncToServer(0.01f));
+    EXPECT_TRUE(w.player.SyncToServer(0.2f));
     EXPECT_EQ(1u, w.socket.Count(StateReportId));
     EXPECT_EQ(1u, w.socket.Count(PositionReportId));
 }

@@ -138,6 +138,7 @@ public:
         player.links.frameSeconds = dt;
         bool completed = false;
         player.Update(0, 0.0f, dt, &completed);
+        player.requests.ClearPerFrame();
     }
     void Frames(int32_t n, float dt = 0.01f)
     {
