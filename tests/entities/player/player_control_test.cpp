@@ -65,7 +65,10 @@ protected:
             model.playing = 1060;
             return startSucceeds;
         };
-        s.releaseAttack = [this](int32_t hand, bool, int32_t) { calls.push_back("release " + std::to_string(hand)); };
+        s.releaseAttack = [this](int32_t hand, bool, int32_t) {
+            calls.push_back("release " + std::to_string(hand));
+            w.player.attack.charging = 0;
+        };
         s.sendSwingEnd = [this] { calls.push_back("211"); };
         s.handSlotType = [] { return 20; };
         w.player.model = &model;
@@ -103,7 +106,8 @@ TEST_F(AttackInput, PressChargeHoldAndReleaseWithHandZero)
     EXPECT_EQ((std::vector<std::string>{"begin 0", "charge 0"}), calls);
     EXPECT_EQ(600, w.player.attack.coolDown[0]);
     calls.clear();
-    // Held: the swing runs, the player moves again.
+    // Held (the attack key with it): the swing runs, the player moves again.
+    settings.attackKeyHeld = 1;
     EXPECT_TRUE(Step(Buttons(M::Held, M::Up)));
     EXPECT_TRUE(calls.empty());
     // Release of the attack key (mouse combat off: the key is button 0's
