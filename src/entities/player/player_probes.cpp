@@ -131,6 +131,11 @@ bool YorvuPlayer::CollideAndSlide(const YPosition& from, YPosition& to)
                 const YSectorObjects& objects = world->slotObjects[k];
                 for (const YObjectTable* table : {&objects.sectorObjects, &objects.itemObjects}) {
                     ForEachTableObject(*table, [&](const YObject& o) {
+                        // The sweep's own reach test, before its transform
+                        // is built.
+                        const float within = local.halfLength + 1.0f + o.volumes[0].radius * o.scale;
+                        if (playergeo::DistanceSquared(local.midpoint, YVector3(o.x, o.y, o.z)) > within * within)
+                            return;
                         YVector3 centre, contact, normal;
                         if (SweptSphereHitsObject(local, &space, 1.0f, o, world->collisionGeometry, centre, contact,
                                                   normal))
