@@ -342,6 +342,8 @@ public:
     uint32_t statusRefreshMs = 30000;
     YFrameTimer* frameTimer = nullptr;
     DXCamera* camera = nullptr;
+    // The free camera's range; ResetCamera sets it back.
+    float freeCameraRange = 1000.0f;
     YorvuPlayer* player = nullptr;
     YorvuPlayer* selectSlots[SelectSlotCount] = {};
     int32_t selectedSlot = -1;

@@ -309,8 +309,7 @@ bool ResetCamera(DXCamera& camera, YorvuPlayer* player, float verticalFov)
     camera.moveSpeed = 1.0f;
     camera.rotateSpeed = 0.5f;
     camera.distance = 10.0f;
-    camera.verticalFov = verticalFov;
-    camera.horizontalFov = 2.0f * std::atan(std::tan(verticalFov / 2.0f) * camera.aspect);
+    camera.SetFieldOfView(verticalFov);
     if (player != nullptr) {
         player->position.pitch = 0.0f;
         player->position.roll = 0.0f;

@@ -114,6 +114,7 @@ bool YorvuEngine::ResetCamera()
 {
     if (camera == nullptr)
         return false;
+    freeCameraRange = 1000.0f;
     return ::ResetCamera(*camera, player, options.fieldOfView);
 }
 

@@ -206,9 +206,11 @@ void YorvuPlayer::Reset()
     deathRecord = false;
     playingAnimation = 1;
     actionRecord.startAnimation = 0;
-    Items().externalContainerId = 0;
-    Items().lootContainerId = 0;
-    Items().siteContainerId = 0;
+    if (HasItems()) {
+        Items().externalContainerId = 0;
+        Items().lootContainerId = 0;
+        Items().siteContainerId = 0;
+    }
     characterValue = 0;
     statPoints = 100;
     std::fill(std::begin(creatorChoices), std::end(creatorChoices), 0);

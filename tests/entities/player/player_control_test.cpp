@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -222,4 +223,48 @@ TEST(CameraClip, TheEyeStaysInFrontOfWallsTerrainAndTrees)
     ClipCameraToWorld(world, camera, kCentreSector);
     EXPECT_LT(camera.eye.x, 256.0f);
     EXPECT_GE(camera.eye.x, 246.0f);
+}
+
+TEST(CameraFollow, InvertMouseTurnsThePitchTheOtherWay)
+{
+    PlayerWorld w;
+    w.Flat(0.0f);
+    YPlayerControlSettings settings;
+    settings.screenMode = 2;
+    settings.frameSeconds = 0.01f;
+    YPlayerMouse mouse;
+    mouse.dy = -40;  // the mouse moves up
+    for (const uint8_t invert : {uint8_t{0}, uint8_t{1}}) {
+        DXCamera camera;
+        camera.angles.x = 0.3f;
+        settings.invertMouse = invert;
+        UpdateCamera(camera, w.player, mouse, settings);
+        // Follow mode eases toward the new pitch: its direction shows.
+        if (invert != 0)
+            EXPECT_GT(camera.angles.x, 0.3f);
+        else
+            EXPECT_LT(camera.angles.x, 0.3f);
+    }
+}
+
+TEST(CameraFollow, ResetCameraRestoresSpeedsDistanceAndViewAngles)
+{
+    PlayerWorld w;
+    DXCamera camera;
+    camera.aspect = 1.6f;
+    camera.moveSpeed = 7.0f;
+    camera.rotateSpeed = 3.0f;
+    camera.distance = 2.0f;
+    w.player.position.pitch = 0.4f;
+    w.player.position.roll = 0.2f;
+    w.player.position.yaw = 1.0f;
+    EXPECT_TRUE(ResetCamera(camera, &w.player, 1.0f));
+    EXPECT_FLOAT_EQ(1.0f, camera.moveSpeed);
+    EXPECT_FLOAT_EQ(0.5f, camera.rotateSpeed);
+    EXPECT_FLOAT_EQ(10.0f, camera.distance);
+    EXPECT_FLOAT_EQ(1.0f, camera.verticalFov);
+    EXPECT_NEAR(2.0f * std::atan(std::tan(0.5f) * 1.6f), camera.horizontalFov, 1e-5f);
+    EXPECT_EQ(0.0f, w.player.position.pitch);
+    EXPECT_EQ(0.0f, w.player.position.roll);
+    EXPECT_EQ(1.0f, w.player.position.yaw);
 }

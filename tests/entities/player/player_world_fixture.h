@@ -20,7 +20,7 @@
 #include <vector>
 
 // Every record handed to Send, copied by its total length.
-class RecordingSocket : public YNetSocket {
+class PlayerSendLog : public YNetSocket {
 public:
     void Send(const void* message) override
     {
@@ -150,7 +150,7 @@ public:
 
     YorvuWorld world;
     YorvuPlayer player;
-    RecordingSocket socket;
+    PlayerSendLog socket;
     YClientState state;
     std::vector<std::unique_ptr<YMesh>> meshes;
     std::vector<YMesh*> meshPointers;
