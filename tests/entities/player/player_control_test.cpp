@@ -152,6 +152,72 @@ TEST_F(AttackInput, OutsideCombatNothingBegins)
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(AttackInput, MouseCombatReleasesTheSwingWhenTheLeftButtonLifts)
+{
+    struct Case {
+        uint8_t left, right;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {M::Released, M::Held, {"211", "release 0"}},
+        {M::Up, M::Held, {"211", "release 0"}},
+        {M::Released, M::Up, {"211"}},  // the swing ends, the attack is not finished
+        {M::Held, M::Held, {}},
+    };
+    settings.mouseCombat = 1;
+    for (const Case& c : cases) {
+        calls.clear();
+        model.playing = 1060;
+        w.player.attack.swingActive = 1;
+        w.player.attack.releasePending = 1;
+        w.player.attack.hand = 0;
+        Step(Buttons(c.left, c.right));
+        EXPECT_EQ(c.calls, calls) << int(c.left) << " " << int(c.right);
+        EXPECT_EQ(c.calls.empty() ? 1 : 0, w.player.attack.releasePending);
+    }
+}
+
+TEST_F(AttackInput, ASwapStartsTheNextHandsChargeWhileTheLeftButtonIsHeld)
+{
+    model.playing = 1060;
+    w.player.attack.swingActive = 1;
+    w.player.attack.swapPending = 1;
+    w.player.attack.hand = 0;
+    w.player.attack.nextHand = 1;
+    settings.attackKeyHeld = 1;
+    Step(Buttons(M::Held, M::Released));
+    EXPECT_EQ((std::vector<std::string>{"211", "charge 1"}), calls);
+    EXPECT_EQ(1, w.player.attack.hand);
+    EXPECT_EQ(2, w.player.attack.phase);
+    EXPECT_EQ(1, w.player.attack.swingCompanion);
+    EXPECT_EQ(1, w.player.attack.loop);
+    EXPECT_EQ(0, w.player.attack.swapPending);
+    // Without the left button the swap only ends the swing.
+    calls.clear();
+    w.player.attack.swapPending = 1;
+    w.player.attack.hand = 0;
+    Step(Buttons(M::Up, M::Released));
+    EXPECT_EQ((std::vector<std::string>{"211"}), calls);
+    EXPECT_EQ(0, w.player.attack.hand);
+}
+
+TEST_F(AttackInput, AFinishedSectorMoveMarksTheNextStateReport)
+{
+    w.player.combatMode = 0;
+    Step(Buttons(M::Up, M::Up));
+    ASSERT_NE(nullptr, w.world.sendPlayerPosition);
+    w.world.sendPlayerPosition(w.world);
+    std::vector<uint8_t> crossed;
+    for (int i = 0; i < 40; ++i) {
+        const size_t before = w.socket.sent.size();
+        Step(Buttons(M::Up, M::Up));
+        for (size_t k = before; k < w.socket.sent.size(); ++k)
+            if (PlayerSendLog::Id(w.socket.sent[k]) == StateReportId)
+                crossed.push_back(w.socket.sent[k][24]);
+    }
+    EXPECT_EQ((std::vector<uint8_t>{1, 0}), crossed);
+}
+
 TEST_F(AttackInput, ChargeReachesFullInOneAndAHalfWeaponTimes)
 {
     w.player.services.weaponAttackMs = [](int32_t) { return 1000; };
