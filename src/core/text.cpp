@@ -445,3 +445,16 @@ void SetRectFromSize(YRectF& rectangle, float top, float left, float height, flo
     rectangle.right = left + width;
     rectangle.bottom = top + height;
 }
+
+bool IsPlainName(const char* text)
+{
+    if (text == nullptr || text[0] == '\0')
+        return false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+        const bool digit = *c >= '0' && *c <= '9';
+        if (!letter && !digit && *c != '_')
+            return false;
+    }
+    return true;
+}
