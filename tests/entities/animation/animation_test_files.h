@@ -8,12 +8,17 @@
 
 #include "core/files/packer.h"
 #include "entities/animation/animation_file.h"
+#include "entities/animation/character.h"
+#include "entities/animation/character_animation.h"
+#include "entities/animation/skeleton_file.h"
+#include "entities/animation/skeleton_load.h"
 #include "core/math/matrix4.h"
 #include "world/collision/transform_math.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,4 +77,50 @@ inline void ParseFixtureAnimation(CharacterAnimation& animation, const Animation
 {
     const FixtureFile file = WriteAnimationFile(fixture);
     ASSERT_TRUE(ParseAnimation(animation, file.bytes.data(), file.bytes.size(), "fixture.anim", id));
+}
+
+// A model with the small synthetic skeleton (six bones: root, pelvis,
+// spine, Spine1, head, left upper arm).
+inline std::unique_ptr<Character> SmallModel()
+{
+    std::unique_ptr<Character> model(new Character());
+    const FixtureFile file = WriteSkeletonFile(SmallSkeleton());
+    SkeletonFile skeleton;
+    const char* step = nullptr;
+    EXPECT_TRUE(ParseSkeleton(file.bytes.data(), file.bytes.size(), skeleton, step));
+    EXPECT_TRUE(ApplySkeleton(*model, skeleton));
+    return model;
+}
+
+// An animation over the fixed bone ids whose bone k turns about Z by
+// angle(frame, k) radians.
+template <typename Angle>
+std::unique_ptr<CharacterAnimation> TurningClip(int32_t id, int32_t frameCount,
+                                                const std::vector<int32_t>& fixedIds, Angle angle)
+{
+    std::unique_ptr<CharacterAnimation> animation(new CharacterAnimation());
+    animation->id = id;
+    animation->frameCount = frameCount;
+    animation->boneCount = static_cast<int32_t>(fixedIds.size());
+    animation->boneIdList = fixedIds;
+    for (int32_t f = 0; f < frameCount; ++f) {
+        for (size_t k = 0; k < fixedIds.size(); ++k) {
+            animation->matrices.push_back(FixtureRotationZ(angle(f, static_cast<int32_t>(k))));
+            animation->frameBoneIds.push_back(fixedIds[k]);
+        }
+    }
+    return animation;
+}
+
+// Every bone of the small skeleton.
+inline std::vector<int32_t> SmallSkeletonIds() { return {0, 1, 2, 41, 90, 47}; }
+
+// Play parameters at full weight from the first frame.
+inline AnimationPlayParams FullWeight(int32_t loops = -1)
+{
+    AnimationPlayParams params;
+    params.fadeIn = 0;
+    params.startWeight = 1.0f;
+    params.loops = loops;
+    return params;
 }
