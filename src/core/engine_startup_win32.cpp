@@ -19,6 +19,9 @@
 #include <windows.h>
 #include <ole2.h>
 
+// After <windows.h>, whose LoadImage macro it undoes.
+#include "render/cursor.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -120,9 +123,9 @@ bool YorvuEngine::Initialize(void* moduleInstance)
                                           {"DEF_MIP_FILTER", "Linear"},
                                           {"DEF_ANISOTROPY", anisotropy},
                                           {nullptr, nullptr}};
-    SetShaderMacros(filterMacros);
+    SetShaderMacros(renderer->device, filterMacros);
 
-    if (!renderer->CreateTerrainBlendShader())
+    if (!renderer->LoadTerrainEffect())
         ReportWarning("Unable to initialize terrain blend shader");
 
     if (renderer->device != nullptr)
@@ -244,6 +247,8 @@ void YorvuEngine::Shutdown()
     DeleteAndClear(soundManager);
     DeleteAndClear(input);
     if (renderer != nullptr) {
+        ReleaseEffectRef(renderer->terrainEffect);
+        renderer->terrainEffect = nullptr;
         delete renderer->ui;
         renderer->ui = nullptr;
         renderer->Shutdown();

@@ -5,6 +5,7 @@
 #include "audio/sound_manager.h"
 #include "core/time/system_clock.h"
 #include "entities/player.h"
+#include "environment/hdr.h"
 #include "environment/scene_effects.h"
 #include "net/socket.h"
 #include "render/camera.h"
@@ -85,8 +86,11 @@ bool YorvuEngine::Frame()
             FinishEnteringWorld();
             PlayerMovementStep();
             PlayerControlStep();
-            if (camera != nullptr)
-                camera->UpdatePosition(camera->target, camera->eye, -1.0f);
+            // The camera jumps to the player.
+            if (camera != nullptr && player != nullptr) {
+                const YPosition& at = player->position;
+                camera->UpdatePosition(YVector3(at.x, at.y, at.z), camera->eye, -1.0f);
+            }
         }
         return true;
     }
@@ -193,6 +197,18 @@ bool YorvuEngine::Frame()
     }
     if (soundManager != nullptr)
         soundManager->FadeStep(frameMs);
+
+    // 17-18. The HDR stage follows its option when it can, and gets the
+    // frame's seconds and the hour of the game clock's day.
+    if (DXHdr* hdr = renderer != nullptr ? renderer->hdr : nullptr) {
+        if (!options.hdr)
+            hdr->enabled = 0;
+        else if (hdr->ready)
+            hdr->enabled = 1;
+        const YCalendar time = UtcCalendar(gameClock.gameTime);
+        hdr->elapsedTime = frameSeconds;
+        hdr->hour = static_cast<float>(time.hour) + static_cast<float>(time.minute) / 60.0f;
+    }
     RenderScene();
     return true;
 }
