@@ -23,19 +23,21 @@ int32_t BonesPerVertex(const DXMacroList& macros)
     return bones < 1 ? 1 : bones > 4 ? 4 : bones;
 }
 
-// Skins the point in register `point` into r2.xyz (w 1): r0 holds the bone
-// indices times four, r3.x what is left of the weight.
-std::string SkinningCode(int32_t bones, const char* point)
+// Skins the point in register `point` (w 1) into r2.xyz: r0 holds the bone
+// indices times four, r3.x what is left of the weight. Matrices are held by
+// rows, so a point is x * row 0 + y * row 1 + z * row 2 + row 3.
+std::string SkinningCode(int32_t bones, const std::string& point)
 {
     const char* components = "xyzw";
+    auto row = [](int32_t k) { return "c[a0.x + " + std::to_string(kPaletteRegister + k) + "]"; };
     std::string code = "mul r0, v2, c4.x\nmov r3.x, c4.y\n";
     for (int32_t b = 0; b < bones; ++b) {
         const std::string c(1, components[b]);
         code += "mova a0.x, r0." + c + "\n";
-        for (int32_t k = 0; k < 3; ++k) {
-            code += "dp4 r1." + std::string(1, components[k]) + ", " + point + ", c[a0.x + " +
-                    std::to_string(kPaletteRegister + k) + "]\n";
-        }
+        code += "mul r1.xyz, " + point + ".x, " + row(0) + "\n";
+        code += "mad r1.xyz, " + point + ".y, " + row(1) + ", r1.xyz\n";
+        code += "mad r1.xyz, " + point + ".z, " + row(2) + ", r1.xyz\n";
+        code += "add r1.xyz, r1.xyz, " + row(3) + "\n";
         const bool last = b == bones - 1;
         const std::string weight = last ? "r3.x" : "v1." + c;
         if (b == 0)
@@ -45,7 +47,11 @@ std::string SkinningCode(int32_t bones, const char* point)
         if (!last)
             code += "sub r3.x, r3.x, v1." + c + "\n";
     }
-    code += "mov r2.w, c4.y\nm4x4 oPos, r2, c0\nmov oT0.xy, v3\n";
+    code += "mul r4, r2.x, c0\n"
+            "mad r4, r2.y, c1, r4\n"
+            "mad r4, r2.z, c2, r4\n"
+            "add oPos, r4, c3\n"
+            "mov oT0.xy, v3\n";
     return code;
 }
 
