@@ -135,9 +135,13 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
         blueTransform[i] = identity[2][i];
     }
     {
-        YScopedLock hold(DeviceLock());
-        postProcess.OnLostDevice();
-        postProcess.OnResetDevice();
+        // While the device is lost the reset that ends the loss builds the
+        // chain.
+        YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+        if (hold.IsHeld()) {
+            postProcess.OnLostDevice();
+            postProcess.OnResetDevice();
+        }
     }
 
     // 4-9. Environment, sky bodies, water, snow, precipitation.

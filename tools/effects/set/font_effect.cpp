@@ -70,15 +70,6 @@ const char* const kPixelShader = R"(
     mov oC0, r3
 )";
 
-// Row-major, so that the matrix the font sets with SetMatrix reaches the
-// shader unchanged.
-FxParameter WorldViewProjRows()
-{
-    FxParameter p = FxMatrix("worldViewProj");
-    p.cls = FxClass::MatrixRows;
-    return p;
-}
-
 } // namespace
 
 FxEffect BuildFontEffect(const DXMacroList&)
@@ -91,7 +82,7 @@ FxEffect BuildFontEffect(const DXMacroList&)
         FxVector("selection", 4, {-1, -1, -1, 0}),
         FxVector("selectionColor", 4, {0.02f, 0.02f, 0.02f, 0.3f}),
         FxVector("cursorColor", 4, {1, 1, 1, 1}),
-        WorldViewProjRows(),
+        FxMatrix("worldViewProj"),
         FxInt("textureFilter", FxValue::FilterLinear),
         FxInt("cullMode", FxValue::CullNone),
         FxTextureParameter("fontTexture"),
