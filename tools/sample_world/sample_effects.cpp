@@ -3,6 +3,8 @@
 // (each filter setting, anisotropy maxima of common devices, with and
 // without the scene depth macro), the compiled cache's name, and the plain
 // file name, which the registry falls back to for any other macro set.
+// The skinned effects also under the names of the sample character's
+// macros.
 #include "sample_world/sample_world.h"
 
 #include "effects/effect_set.h"
@@ -23,6 +25,11 @@ bool SampleScriptsPack(SamplePack& out, std::string& error)
     for (const FxEffectSource& source : EffectSet()) {
         std::vector<FxCompiledFile> files;
         if (!MakeAllEffectFiles(source.fileName, globalSets, {}, files, error))
+            return false;
+        // The skinned meshes open theirs with one bone a vertex.
+        const std::string name = source.fileName;
+        if ((name == "Skin.fx" || name == "SkinTween.fx") &&
+            !MakeAllEffectFiles(source.fileName, globalSets, {{"BONE_NUMBER", "1"}}, files, error))
             return false;
         FxCompiledFile plain;
         plain.name = source.fileName;

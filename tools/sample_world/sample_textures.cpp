@@ -1,5 +1,6 @@
 // The sample world's images: the surface textures of every season, the
-// water texture and the cursor, drawn by code.
+// water texture (with the character's texture sets, sample_character.cpp)
+// and the cursor, drawn by code.
 #include "sample_world/sample_world.h"
 
 #include "formats/image_writer.h"
@@ -135,6 +136,8 @@ SamplePack SampleTexturePack()
     SamplePack pack;
     pack.name = "Texture";
     pack.files.push_back({"water.dds", water.Dds()});
+    for (PackFixtureFile& file : SampleCharacterTextures())
+        pack.files.push_back(std::move(file));
     return pack;
 }
 

@@ -8,7 +8,10 @@
 // zones around the offline start ("Zone": ground-level and surface bitmaps,
 // water files), the surface textures of every season ("Environment"), the
 // water texture ("Texture"), the graphics object's fonts ("Font"), our
-// compiled effects ("Scripts") and "cursor.tga".
+// compiled effects ("Scripts"), a human character (skeleton, body-part
+// meshes, texture lists and description files in "Character", its texture
+// sets in "Texture", idle, walk and run animations of animation sets 0 and
+// 1 in "Anim") and "cursor.tga".
 #pragma once
 
 #include "formats/pack_writer.h"
@@ -34,7 +37,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 1;
+constexpr uint32_t SampleSetVersion = 2;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -68,6 +71,10 @@ SamplePack SampleEnvironmentPack();
 SamplePack SampleTexturePack();
 SamplePack SampleFontPack();
 bool SampleScriptsPack(SamplePack& out, std::string& error);
+SamplePack SampleCharacterPack();
+SamplePack SampleAnimationPack();
+// The character's texture sets, which go into the "Texture" pack.
+std::vector<PackFixtureFile> SampleCharacterTextures();
 PackFixtureFile SampleCursor();
 
 // The whole set. False with error set when a part cannot be made.
