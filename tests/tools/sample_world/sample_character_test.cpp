@@ -11,6 +11,7 @@
 #include "entities/animation/character_animation.h"
 #include "entities/animation/skeleton_file.h"
 #include "render/skinned/char_mesh_file.h"
+#include "render/skinned/character_texture_list.h"
 
 #include <gtest/gtest.h>
 
@@ -134,11 +135,14 @@ TEST(SampleCharacter, DescriptionsNameMeshesTexturesAndASkeletonThatRead)
 
             const std::string listName = part.mesh + ".ctexts";
             ASSERT_EQ(character.count(listName), 1u) << listName;
-            const std::string list(character[listName].begin(), character[listName].end());
-            const std::string base = list.substr(0, list.find_first_of("\r\n"));
-            for (const char* variant : {"00", "01", "02", "03"}) {
-                EXPECT_EQ(textures.count(base + variant + ".dds"), 1u) << base << variant;
-                EXPECT_EQ(textures.count(base + variant + "_mask.dds"), 1u) << base << variant;
+            YTextShort base;
+            ASSERT_TRUE(ReadCharacterTextureList(character[listName].data(), character[listName].size(),
+                                                 listName.c_str(), base))
+                << listName;
+            for (int32_t variant = 0; variant < 4; ++variant) {
+                const std::string set = static_cast<const char*>(CharacterTextureName(base, variant));
+                EXPECT_EQ(textures.count(set + ".dds"), 1u) << set;
+                EXPECT_EQ(textures.count(set + "_mask.dds"), 1u) << set;
             }
         }
         std::sort(slots.begin(), slots.end());

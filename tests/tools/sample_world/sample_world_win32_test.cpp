@@ -9,10 +9,18 @@
 #include "core/error_reporter.h"
 #include "core/files/packer.h"
 #include "data/game_data.h"
+#include "entities/animation/animation_file.h"
+#include "entities/animation/character.h"
+#include "entities/animation/character_animation.h"
+#include "entities/animation/skeleton_load.h"
 #include "entities/player.h"
 #include "render/effects/effect_registry.h"
 #include "render/font/font.h"
 #include "render/renderer.h"
+#include "render/skinned/bone_palette.h"
+#include "render/skinned/char_mesh_device.h"
+#include "render/skinned/char_mesh_file.h"
+#include "render/skinned/character_texture_list.h"
 #include "render/textures/texture_lookup.h"
 #include "render/textures/texture_pack.h"
 #include "support/message_box_dismisser.h"
@@ -28,7 +36,10 @@
 
 #include "render/cursor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -322,6 +333,188 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
     SetShaderMacros(device, startUp);
 }
 
+namespace {
+
+// One body part of the sample human on the device.
+struct DrawnPart {
+    CharMeshFile mesh;
+    std::vector<uint8_t> file;
+    IDirect3DVertexBuffer9* vertices = nullptr;
+    IDirect3DIndexBuffer9* indices = nullptr;
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    std::unique_ptr<DXTexturePack> texture;
+    std::vector<int32_t> boneMap;
+
+    ~DrawnPart()
+    {
+        if (vertices != nullptr)
+            vertices->Release();
+        if (indices != nullptr)
+            indices->Release();
+        if (declaration != nullptr)
+            declaration->Release();
+    }
+};
+
+// The colour of pixel (x, y) is within tolerance of rgb.
+bool Near(uint32_t pixel, uint32_t rgb, int32_t tolerance)
+{
+    for (int32_t shift : {0, 8, 16}) {
+        const int32_t a = static_cast<int32_t>((pixel >> shift) & 0xFF), b = static_cast<int32_t>((rgb >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(SampleWorld, TheHumanStandsAndWalksWithItsOwnSkeletonMeshesTexturesAndAnimations)
+{
+    IDirect3DDevice9* d = Engine().device;
+    // The model as the description file of gender 0 builds it, read by the
+    // client's loaders from the set's packs.
+    const std::vector<uint8_t> actorBytes = PackEntry("Character", "human_0.actor");
+    ASSERT_FALSE(actorBytes.empty());
+    Character model;
+    ASSERT_TRUE(LoadSkeleton(model, "", "", "human", ".skel"));
+    CharacterAnimation idle, walk;
+    ASSERT_TRUE(LoadAnimation(idle, "0001_idle_1", 1));
+    ASSERT_TRUE(LoadAnimation(walk, "0011_walk_forward", 11));
+
+    std::vector<std::unique_ptr<DrawnPart>> parts;
+    const std::string actor(actorBytes.begin(), actorBytes.end());
+    std::istringstream lines(actor);
+    std::string line;
+    for (int i = 0; i < 4; ++i)
+        std::getline(lines, line); // the header's four lines
+    while (std::getline(lines, line) && line.size() > 2) {
+        std::istringstream items(line);
+        std::string part, meshName, textureName;
+        std::getline(items, part, '\t');
+        std::getline(items, meshName, '\t');
+        auto drawn = std::make_unique<DrawnPart>();
+        drawn->file = PackEntry("Character", meshName + ".char");
+        const char* step = nullptr;
+        ASSERT_TRUE(ReadCharMesh(drawn->file.data(), drawn->file.size(), drawn->mesh, step)) << meshName << step;
+        std::vector<CharMeshVertexElement> elements = drawn->mesh.elements;
+        FixUpVertexElements(elements);
+        ASSERT_TRUE(CreateCharMeshBuffers(d, drawn->mesh, drawn->vertices, drawn->indices, step)) << step;
+        drawn->declaration = CreateCharMeshDeclaration(d, elements);
+        ASSERT_NE(drawn->declaration, nullptr) << meshName;
+        const std::vector<uint8_t> list = PackEntry("Character", meshName + ".ctexts");
+        YTextShort base;
+        ASSERT_TRUE(ReadCharacterTextureList(list.data(), list.size(), meshName.c_str(), base)) << meshName;
+        drawn->texture.reset(GetTexturePack(d, CharacterTextureName(base, 0), "Texture", ".dds", 0, 0));
+        ASSERT_NE(drawn->texture, nullptr) << meshName;
+        BuildSkinBoneMap(drawn->boneMap, drawn->mesh.boneIds, model.boneIds);
+        ASSERT_EQ(drawn->boneMap.size(), drawn->mesh.boneIds.size()) << meshName << ": bones the skeleton lacks";
+        parts.push_back(std::move(drawn));
+    }
+    ASSERT_EQ(parts.size(), 10u);
+
+    DXShaderEffect* effect = nullptr;
+    const DXShaderMacro macros[] = {{"BONE_NUMBER", "1"}, {nullptr, nullptr}};
+    OpenEffect(&effect, "Skin.fx", d, "geometry", macros);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect->effect, nullptr);
+    EXPECT_FALSE(PackEntry("Scripts", effect->compiledName.c_str()).empty()) << effect->compiledName.c_str();
+
+    // Seen from its right side (+z, where the toes point, to the right of
+    // the picture), 2.4 units wide and high.
+    D3DXMATRIX world, view, projection;
+    D3DXMatrixIdentity(&world);
+    const D3DXVECTOR3 eye(5.0f, 0.0f, 0.0f), at(0.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixOrthoOffCenterLH(&projection, -1.2f, 1.2f, -0.2f, 2.2f, 0.1f, 20.0f);
+    constexpr uint32_t background = 0x00FF00FFu;
+
+    int32_t width = 0, height = 0;
+    auto drawPose = [&](const char* png) {
+        model.ComputePose();
+        d->SetTransform(D3DTS_WORLD, &world);
+        d->SetTransform(D3DTS_VIEW, &view);
+        d->SetTransform(D3DTS_PROJECTION, &projection);
+        if (FAILED(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0)))
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
+        d->BeginScene();
+        d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        d->SetRenderState(D3DRS_LIGHTING, FALSE);
+        ID3DXEffect* fx = effect->effect;
+        for (const std::unique_ptr<DrawnPart>& part : parts) {
+            const YMatrix4* palette = GatherBonePalette(part->boneMap, model.bones);
+            effect->SetMatrices(d);
+            fx->SetMatrixArray("worldArray", reinterpret_cast<const D3DXMATRIX*>(palette),
+                               static_cast<UINT>(part->boneMap.size()));
+            fx->SetTexture("tex", part->texture->GetCurrentTexture());
+            const D3DXVECTOR4 tint(1, 1, 1, 0);
+            fx->SetVector("tint", &tint);
+            d->SetVertexDeclaration(part->declaration);
+            d->SetStreamSource(0, part->vertices, 0, part->mesh.stride);
+            d->SetIndices(part->indices);
+            UINT passes = 0;
+            fx->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+            fx->BeginPass(0);
+            d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, part->mesh.vertexCount, 0, part->mesh.faceCount);
+            fx->EndPass();
+            fx->End();
+        }
+        d->EndScene();
+        return BackBuffer(d, png, width, height);
+    };
+    // Picture point of a model point (z across, y up).
+    auto pixel = [&](const std::vector<uint32_t>& pixels, float z, float y) {
+        const int32_t px = static_cast<int32_t>((z + 1.2f) / 2.4f * static_cast<float>(width));
+        const int32_t py = static_cast<int32_t>((2.2f - y) / 2.4f * static_cast<float>(height));
+        return pixels[static_cast<size_t>(py) * width + px];
+    };
+    // The width across z of what is drawn in the rows of model heights
+    // y0..y1.
+    auto spread = [&](const std::vector<uint32_t>& pixels, float y0, float y1) {
+        int32_t left = width, right = -1;
+        for (int32_t py = static_cast<int32_t>((2.2f - y1) / 2.4f * height);
+             py < static_cast<int32_t>((2.2f - y0) / 2.4f * height); ++py) {
+            for (int32_t px = 0; px < width; ++px) {
+                if (pixels[static_cast<size_t>(py) * width + px] != background) {
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                }
+            }
+        }
+        return right < left ? 0.0f : static_cast<float>(right - left + 1) / static_cast<float>(width) * 2.4f;
+    };
+
+    AnimationPlayParams params;
+    params.fadeIn = 0;
+    params.startWeight = 1.0f;
+    ASSERT_EQ(model.StartAnimation(&idle, params), 0);
+    const std::vector<uint32_t> standing = drawPose("sample_human_standing.png");
+    ASSERT_EQ(standing.size(), static_cast<size_t>(width) * height);
+    // Shirt, trousers, boots and skin in their first variant's colours.
+    EXPECT_TRUE(Near(pixel(standing, 0.0f, 1.45f), 0x00285AAAu, 16)) << std::hex << pixel(standing, 0.0f, 1.45f);
+    EXPECT_TRUE(Near(pixel(standing, 0.0f, 0.75f), 0x00463C32u, 16)) << std::hex << pixel(standing, 0.0f, 0.75f);
+    EXPECT_TRUE(Near(pixel(standing, 0.1f, 0.04f), 0x003C2819u, 16)) << std::hex << pixel(standing, 0.1f, 0.04f);
+    EXPECT_TRUE(Near(pixel(standing, 0.0f, 1.78f), 0x00E0B496u, 16)) << std::hex << pixel(standing, 0.0f, 1.78f);
+    EXPECT_EQ(pixel(standing, 0.0f, 2.05f), background) << "nothing above the head";
+    EXPECT_EQ(pixel(standing, 0.6f, 0.3f), background) << "nothing before the legs";
+
+    // A quarter of the way into the walk the legs are furthest apart.
+    ASSERT_TRUE(model.StopAnimationSlot(0));
+    ASSERT_EQ(model.StartAnimation(&walk, params), 0);
+    model.UpdateAnimations(7 * AnimationFrameSeconds + 0.001f, nullptr, nullptr, nullptr, false, nullptr, nullptr,
+                           true, 0);
+    const std::vector<uint32_t> walking = drawPose("sample_human_walking.png");
+    ASSERT_EQ(walking.size(), standing.size());
+    const float feetStanding = spread(standing, 0.0f, 0.3f), feetWalking = spread(walking, 0.0f, 0.3f);
+    EXPECT_LT(feetStanding, 0.35f);
+    EXPECT_GT(feetWalking, feetStanding + 0.3f) << "the feet apart in the stride";
+    EXPECT_NEAR(spread(walking, 1.7f, 1.85f), spread(standing, 1.7f, 1.85f), 0.03f) << "the head stays put";
+    ReleaseEffectRef(effect);
+}
+
 TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
 {
     YorvuEngine& e = Engine();
@@ -365,9 +558,20 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     ASSERT_FALSE(standing.empty());
     EXPECT_GT(width, 0);
 
-    // Walking: frames with the forward key held.
-    for (int i = 0; i < 30; ++i)
+    // Walking: auto-move holds the forward key from frame to frame.
+    ASSERT_NE(e.player, nullptr);
+    const YPosition before = e.player->position;
+    e.player->requests.autoMove = 1;
+    for (int i = 0; i < 60; ++i) {
         e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    e.player->requests.autoMove = 0;
+    e.Frame();
+    const YPosition after = e.player->position;
+    ASSERT_EQ(after.sector, before.sector) << "a second's walk stays in the start's sector";
+    EXPECT_GT(std::hypot(after.x - before.x, after.z - before.z), 0.5f) << "the player walked";
+    EXPECT_NEAR(after.y, world.GetTerrainHeightXZ(after.sector, after.x, after.z), 0.5f) << "on the ground";
     const std::vector<uint32_t> walking = BackBuffer(e.device, "sample_world_walking.png", width, height);
     ASSERT_FALSE(walking.empty());
     e.options.offlineMode = false;
