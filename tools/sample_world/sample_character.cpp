@@ -1,8 +1,9 @@
 // The sample world's human: one skeleton standing 1.9 units tall with its
 // feet on the ground, a box mesh per body part skinned rigidly to its bones,
-// a texture set per kind of cover (skin, shirt, trousers, boots) in four
-// variants, the idle, walk and run animations of both animation sets and
-// the two description files (gender 0 on set 0, gender 1 on set 1).
+// a texture set per kind of cover (skin, shirt, trousers, boots, eyes) in
+// four variants, the heads, hair and beard the appearance names, the idle,
+// walk and run animations of both animation sets and the two description
+// files (gender 0 on set 0, gender 1 on set 1).
 #include "sample_world/sample_world.h"
 
 #include "formats/character_file_writer.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,10 +68,10 @@ struct SampleBox {
 };
 
 struct SamplePart {
-    const char* part;    // the description file's part name
+    std::string part;    // the description file's part name
     int32_t slot;        // its part slot
-    const char* mesh;    // the mesh's file name
-    const char* texture; // the texture list's base name
+    std::string mesh;    // the mesh's file name
+    std::string texture; // the texture list's base name; empty: no list
     std::vector<SampleBox> boxes;
 };
 
@@ -114,8 +116,53 @@ const std::vector<SamplePart>& Parts()
          "human_boots_",
          {{"Bip01 L Foot", 0.045f, 0.0f, -0.06f, 0.155f, 0.08f, 0.2f},
           {"Bip01 R Foot", -0.155f, 0.0f, -0.06f, -0.045f, 0.08f, 0.2f}}},
+        {"eyes",
+         10,
+         "human_eyes",
+         "eyes_",
+         {{"Bip01 Head", 0.025f, 1.79f, 0.12f, 0.065f, 1.82f, 0.13f},
+          {"Bip01 Head", -0.065f, 1.79f, 0.12f, -0.025f, 1.82f, 0.13f}}},
     };
     return parts;
+}
+
+// The meshes the appearance names: heads (tween meshes: the base "_0" and
+// shapes "_1" and "_2" of the same vertices, narrower and wider), hair of
+// style 1 with its flat variant, and beard 1. Heads of numbers 00 to 03.
+std::vector<SamplePart> AppearanceMeshes()
+{
+    std::vector<SamplePart> meshes;
+    for (const char* gender : {"m_", "f_"}) {
+        const float size = gender[0] == 'm' ? 1.0f : 0.92f;
+        for (int32_t head = 0; head < 4; ++head) {
+            char name[48];
+            std::snprintf(name, sizeof name, "creature_human_%shead_%02d", gender, static_cast<int>(head));
+            for (int32_t shape = 0; shape < 3; ++shape) {
+                const float w = (0.09f + 0.005f * static_cast<float>(head)) * size *
+                                (shape == 1 ? 0.9f : shape == 2 ? 1.1f : 1.0f);
+                meshes.push_back({"head", 0, std::string(name) + "_" + std::to_string(shape),
+                                  shape == 0 ? "human_skin_" : "",
+                                  {{"Bip01 Head", -w, 1.66f, -0.11f * size, w, 1.66f + 0.24f * size, 0.12f * size}}});
+            }
+        }
+        const std::string hair = std::string("creature_human_") + gender + "hair_01";
+        meshes.push_back({"head", 0, hair, "", {{"Bip01 Head", -0.11f, 1.84f, -0.13f, 0.11f, 1.93f, 0.1f}}});
+        meshes.push_back({"head", 0, hair + "_flat", "", {{"Bip01 Head", -0.105f, 1.88f, -0.12f, 0.105f, 1.91f, 0.1f}}});
+    }
+    meshes.push_back({"head", 0, "creature_human_m_beard_01", "", {{"Bip01 Head", -0.08f, 1.64f, 0.1f, 0.08f, 1.72f, 0.14f}}});
+    return meshes;
+}
+
+// Texture sets the appearance names directly: hair and beard colours 0 to 3.
+std::vector<std::pair<std::string, std::array<int32_t, 3>>> AppearanceTextures()
+{
+    const std::array<int32_t, 3> colours[] = {{40, 30, 20}, {120, 80, 40}, {200, 170, 100}, {150, 150, 150}};
+    std::vector<std::pair<std::string, std::array<int32_t, 3>>> sets;
+    for (const char* mesh : {"creature_human_m_hair_01", "creature_human_f_hair_01", "creature_human_m_beard_01"}) {
+        for (int32_t colour = 0; colour < 4; ++colour)
+            sets.push_back({std::string(mesh) + "_" + std::to_string(colour), colours[colour]});
+    }
+    return sets;
 }
 
 SkeletonFixture Skeleton()
@@ -321,7 +368,7 @@ std::string ActorText(int32_t animationSet)
     std::string text = std::to_string(animationSet) + "\t" + std::to_string(animationSet) + "\thuman\t0\r\n";
     text += "0\r\n-0.35\t0\t-0.25\r\n0.35\t1.9\t0.25\r\n";
     for (const SamplePart& part : Parts())
-        text += std::string(part.part) + "\t" + part.mesh + "\t" + part.texture + "\r\n";
+        text += part.part + "\t" + part.mesh + "\t" + part.texture + "\r\n";
     return text;
 }
 
@@ -337,6 +384,7 @@ const std::vector<SampleCover>& Covers()
         {"human_shirt_", {{40, 90, 170}, {170, 50, 40}, {60, 130, 60}, {200, 180, 60}}},
         {"human_trousers_", {{70, 60, 50}, {40, 40, 60}, {110, 90, 60}, {60, 70, 50}}},
         {"human_boots_", {{60, 40, 25}, {30, 30, 30}, {90, 60, 35}, {50, 45, 40}}},
+        {"eyes_", {{60, 110, 200}, {90, 60, 30}, {70, 140, 80}, {120, 130, 140}}},
     };
     return covers;
 }
@@ -357,6 +405,8 @@ std::vector<PackFixtureFile> SampleCharacterTextures()
             files.push_back({cover.base + number + "_mask.dds", mask});
         }
     }
+    for (const auto& set : AppearanceTextures())
+        files.push_back({set.first + ".dds", CoverTexture(set.second[0], set.second[1], set.second[2])});
     return files;
 }
 
@@ -365,9 +415,13 @@ SamplePack SampleCharacterPack()
     SamplePack pack;
     pack.name = "Character";
     pack.files.push_back({"human.skel", WriteSkeletonFile(Skeleton()).bytes});
-    for (const SamplePart& part : Parts()) {
-        pack.files.push_back({std::string(part.mesh) + ".char", WriteCharMeshFile(PartMesh(part)).bytes});
-        pack.files.push_back({std::string(part.mesh) + ".ctexts", Bytes(std::string(part.texture) + "\r\n")});
+    std::vector<SamplePart> meshes = Parts();
+    for (SamplePart& mesh : AppearanceMeshes())
+        meshes.push_back(std::move(mesh));
+    for (const SamplePart& part : meshes) {
+        pack.files.push_back({part.mesh + ".char", WriteCharMeshFile(PartMesh(part)).bytes});
+        if (!part.texture.empty())
+            pack.files.push_back({part.mesh + ".ctexts", Bytes(part.texture + "\r\n")});
     }
     for (int32_t gender = 0; gender < 2; ++gender)
         pack.files.push_back({"human_" + std::to_string(gender) + ".actor", Bytes(ActorText(gender))});

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -146,7 +147,7 @@ TEST(SampleCharacter, DescriptionsNameMeshesTexturesAndASkeletonThatRead)
             }
         }
         std::sort(slots.begin(), slots.end());
-        EXPECT_EQ(slots, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "every body part but the eyes";
+        EXPECT_EQ(slots, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << "every body part";
     }
 }
 
@@ -195,4 +196,44 @@ TEST(SampleCharacter, AnimationsUnderTheVocabularysNamesStandAndWalk)
                 EXPECT_EQ(largest, 0.0f) << name;
         }
     }
+}
+
+TEST(SampleCharacter, HeadsHairAndBeardsTheAppearanceNamesRead)
+{
+    auto character = PackFiles("Character");
+    auto textures = PackFiles("Texture");
+    auto read = [&](const std::string& name, CharMeshFile& mesh) {
+        const char* step = nullptr;
+        const auto file = character.find(name + ".char");
+        if (file == character.end())
+            return false;
+        EXPECT_TRUE(ReadCharMesh(file->second.data(), file->second.size(), mesh, step)) << name << ": " << step;
+        return true;
+    };
+    for (const char* gender : {"m", "f"}) {
+        for (int32_t number = 0; number < 4; ++number) {
+            char head[48];
+            std::snprintf(head, sizeof head, "creature_human_%s_head_%02d", gender, static_cast<int>(number));
+            // The tween base with its texture list, and shapes of the same
+            // vertices.
+            CharMeshFile base;
+            ASSERT_TRUE(read(std::string(head) + "_0", base)) << head;
+            EXPECT_EQ(character.count(std::string(head) + "_0.ctexts"), 1u) << head;
+            for (const char* shape : {"_1", "_2"}) {
+                CharMeshFile variant;
+                ASSERT_TRUE(read(head + std::string(shape), variant)) << head << shape;
+                EXPECT_EQ(variant.vertexCount, base.vertexCount) << head << shape;
+                EXPECT_EQ(variant.stride, base.stride) << head << shape;
+            }
+        }
+        const std::string hair = std::string("creature_human_") + gender + "_hair_01";
+        CharMeshFile mesh;
+        EXPECT_TRUE(read(hair, mesh)) << hair;
+        EXPECT_TRUE(read(hair + "_flat", mesh)) << hair;
+        for (const char* colour : {"_0", "_1", "_2", "_3"})
+            EXPECT_EQ(textures.count(hair + colour + ".dds"), 1u) << hair << colour;
+    }
+    CharMeshFile beard;
+    EXPECT_TRUE(read("creature_human_m_beard_01", beard));
+    EXPECT_EQ(textures.count("creature_human_m_beard_01_3.dds"), 1u);
 }

@@ -411,7 +411,7 @@ TEST_F(SampleWorld, TheHumanStandsAndWalksWithItsOwnSkeletonMeshesTexturesAndAni
         ASSERT_EQ(drawn->boneMap.size(), drawn->mesh.boneIds.size()) << meshName << ": bones the skeleton lacks";
         parts.push_back(std::move(drawn));
     }
-    ASSERT_EQ(parts.size(), 10u);
+    ASSERT_EQ(parts.size(), 11u);
 
     DXShaderEffect* effect = nullptr;
     const DXShaderMacro macros[] = {{"BONE_NUMBER", "1"}, {nullptr, nullptr}};
