@@ -1,0 +1,42 @@
+#include "support/object_mesh_fixture.h"
+
+#include "core/files/packer.h"
+#include "data/game_data.h"
+
+#include <cstdint>
+
+IDirect3DDevice9* NativeFakeDevice() { return reinterpret_cast<IDirect3DDevice9*>(static_cast<uintptr_t>(16)); }
+
+ObjectMeshFixture::ObjectMeshFixture() : m_savedLoose(PackLooseFiles()) { SetPackLooseFiles(true); }
+
+ObjectMeshFixture::~ObjectMeshFixture() { SetPackLooseFiles(m_savedLoose); }
+
+void ObjectMeshFixture::AddClass(int32_t classId, const std::string& className)
+{
+    ObjectClassCsv row;
+    row.classID = std::to_string(classId);
+    row.className = className;
+    row.displayName = className + " display";
+    m_classes.push_back(row);
+}
+
+bool ObjectMeshFixture::LoadClasses()
+{
+    std::vector<CsvRow> rows = {CsvHeader(16)};
+    for (const ObjectClassCsv& c : m_classes)
+        rows.push_back(c.Row());
+    const std::string pack = UniquePackName("ObjectSource");
+    if (!m_files.WriteLoose(pack, {{"data_object_client.csv", CsvBytes(rows)}}))
+        return false;
+    return GameData().LoadObjectClasses(pack.c_str());
+}
+
+bool ObjectMeshFixture::AddFile(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    return m_files.WriteLoose("Meshes", {{name, bytes}});
+}
+
+bool ObjectMeshFixture::AddBoxSet(const std::string& fileName, const YVector3& minimum, const YVector3& maximum)
+{
+    return AddFile(fileName, WriteMeshSetFile({BoxMeshRecord(minimum, maximum)}));
+}
