@@ -425,9 +425,15 @@ public:
     // index. False for a sector not in the grid or a short record.
     bool ServerObjectAdd(int32_t sectorIndex, const uint8_t* entry, size_t size);
     // Message 46: removes the sector object with the id from the first slot
-    // that holds it. False when none does. The caller also holds the
-    // frame/input lock.
+    // that holds it: its mesh references released, its id out of the slot's
+    // table, id list and tree. False when none does. The caller also holds
+    // the frame/input lock.
     bool ServerObjectRemove(uint32_t objectId);
+    // The sector object of a message 45 record (entities/objects/): reset,
+    // filled from the record and its class (display name, LOD and ColName
+    // sets), its volumes from the sets' upright bounds, transformed. Takes
+    // no lock of its own and no mesh reference.
+    void BuildSectorObject(YObject& object, int32_t sectorNumber, const struct SectorObjectRecord& record);
     // Message 47: creates or moves the item-backed object of the item at the
     // position. An item without physical form (second flag byte 0) gives the
     // console text "Object ID: <class> is not a valid physical world
