@@ -571,6 +571,13 @@ public:
     // The set at index of the object list; null for an empty slot or an
     // index outside it.
     MeshSet* ObjectMeshSetAt(int32_t index) const;
+    // A carried object by class id (entities/objects/carried_objects.cpp):
+    // its named set (class name, "_" + number when number is not 0), its
+    // box volume, its equipment placement and its attached children (up to
+    // the first whose class has no mesh). Null when the class has no client
+    // class name or no mesh even after "no_art_0". Holds no mesh
+    // references; the caller owns the object.
+    YObject* CreateObject(int32_t classId, uint32_t id, int32_t equipSlot, int32_t number, bool female);
     // --- end of object meshes ---
 
     // --- placement and construction checks ---

@@ -52,6 +52,10 @@ public:
     int32_t MeshSet(int32_t n) const { return n >= 1 && n <= MeshSetCount ? meshSets[n - 1] : -1; }
     bool HasMeshSet(int32_t n) const { return MeshSet(n) >= 0; }
 
+    // Position and angles from the class's equipment table for the slot
+    // (20 to 34) and the two flags; the sector is left alone. True.
+    bool SetEquipmentPlacement(int32_t equipSlot, bool female, bool action);
+
     bool IsLoaded() const { return flags[PlacedFlag] != 0; }
     // Loaded and visible: what the draw lists require.
     bool IsShown() const { return IsLoaded() && visible != 0; }

@@ -20,15 +20,25 @@ void ObjectMeshFixture::AddClass(int32_t classId, const std::string& className)
     m_classes.push_back(row);
 }
 
+void ObjectMeshFixture::AddAttachment(int32_t classId, int32_t childClassId, const YVector3& offset)
+{
+    m_attachments.push_back({std::to_string(classId), std::to_string(childClassId), std::to_string(offset.x),
+                             std::to_string(offset.y), std::to_string(offset.z)});
+}
+
 bool ObjectMeshFixture::LoadClasses()
 {
     std::vector<CsvRow> rows = {CsvHeader(16)};
     for (const ObjectClassCsv& c : m_classes)
         rows.push_back(c.Row());
+    std::vector<CsvRow> attachments = {CsvHeader(5)};
+    attachments.insert(attachments.end(), m_attachments.begin(), m_attachments.end());
     const std::string pack = UniquePackName("ObjectSource");
-    if (!m_files.WriteLoose(pack, {{"data_object_client.csv", CsvBytes(rows)}}))
+    if (!m_files.WriteLoose(pack, {{"data_object_client.csv", CsvBytes(rows)},
+                                   {"data_object_attached.csv", CsvBytes(attachments)}}))
         return false;
-    return GameData().LoadObjectClasses(pack.c_str());
+    return GameData().LoadObjectClasses(pack.c_str()) &&
+           (m_attachments.empty() || GameData().LoadAttachedObjects(pack.c_str()));
 }
 
 bool ObjectMeshFixture::AddFile(const std::string& name, const std::vector<uint8_t>& bytes)

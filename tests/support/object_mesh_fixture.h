@@ -26,7 +26,10 @@ public:
     // A class with its client class name (other columns as given).
     void AddClass(const ObjectClassCsv& row) { m_classes.push_back(row); }
     void AddClass(int32_t classId, const std::string& className);
-    // Loads every class added so far into GameData(); false on a failure.
+    // An attached-object row: child class and its offset.
+    void AddAttachment(int32_t classId, int32_t childClassId, const YVector3& offset);
+    // Loads every class (and attachment) added so far into GameData(); false
+    // on a failure.
     bool LoadClasses();
     // A mesh file (name with extension) or texture list in the "Meshes" pack.
     bool AddFile(const std::string& name, const std::vector<uint8_t>& bytes);
@@ -36,5 +39,6 @@ public:
 private:
     bool m_savedLoose;
     std::vector<ObjectClassCsv> m_classes;
+    std::vector<CsvRow> m_attachments;
     StandardPackFiles m_files;
 };
