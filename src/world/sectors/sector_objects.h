@@ -5,6 +5,7 @@
 
 #include "world/collision/object_collision.h"
 #include "world/position.h"
+#include "world/sectors/sector_draw_lists.h"
 #include "world/collision/quadtree.h"
 #include "world/world_object.h"
 
@@ -31,6 +32,8 @@ struct YSectorObjects {
     Quadtree sectorObjectTree;
     Quadtree itemObjectTree;
     Quadtree characterTree;
+    // The render's lists of this frame (main thread).
+    SectorDrawLists draw;
 };
 
 // The local player as the checks read it (from the character record).
