@@ -120,9 +120,9 @@ bool YorvuEngine::Initialize(void* moduleInstance)
                                           {"DEF_MIP_FILTER", "Linear"},
                                           {"DEF_ANISOTROPY", anisotropy},
                                           {nullptr, nullptr}};
-    SetShaderMacros(filterMacros);
+    SetShaderMacros(renderer->device, filterMacros);
 
-    if (!renderer->CreateTerrainBlendShader())
+    if (!renderer->LoadTerrainEffect())
         ReportWarning("Unable to initialize terrain blend shader");
 
     if (renderer->device != nullptr)
@@ -244,6 +244,8 @@ void YorvuEngine::Shutdown()
     DeleteAndClear(soundManager);
     DeleteAndClear(input);
     if (renderer != nullptr) {
+        ReleaseEffectRef(renderer->terrainEffect);
+        renderer->terrainEffect = nullptr;
         delete renderer->ui;
         renderer->ui = nullptr;
         renderer->Shutdown();

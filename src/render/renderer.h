@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/game_options.h"
+#include "render/effects/effect_registry.h"
 
 #include <windows.h>
 #include <d3d9.h>
@@ -39,8 +40,8 @@ public:
 
     // The depth pre-pass object; sets the shader macro "HAS_SCENEDEPTH".
     bool CreateSceneDepth();
-    // The terrain blend shader; false when it cannot be made.
-    bool CreateTerrainBlendShader();
+    // Opens "Terrain.fx" into terrainEffect; false when it cannot be opened.
+    bool LoadTerrainEffect();
     // The cursor object; null when it cannot be allocated.
     DXCursor* CreateCursor();
     // Applies the cursor choice to the device.
@@ -62,17 +63,8 @@ public:
     DXCursor* cursor = nullptr;
     bool cursorVisible = true;
     DXInterface* ui = nullptr;
+    DXShaderEffect* terrainEffect = nullptr; // one reference; dropped by the engine's shutdown
 };
-
-// A named value of the global shader macro table.
-struct DXShaderMacro {
-    const char* name;
-    const char* value;
-};
-// Sets name/value pairs (ended by a null name) in the global macro table.
-void SetShaderMacros(const DXShaderMacro* macros);
-// The current value of a macro; empty when unset.
-const char* ShaderMacroValue(const char* name);
 
 // The mouse cursor drawn by the device.
 class DXCursor {

@@ -4,8 +4,6 @@
 #include "core/error_reporter.h"
 #include "core/text.h"
 
-#include <map>
-#include <string>
 
 namespace {
 
@@ -14,12 +12,6 @@ const char* const kWindowClass = "YorvuWindow";
 LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return Engine().WindowProc(window, message, wParam, lParam);
-}
-
-std::map<std::string, std::string>& MacroTable()
-{
-    static std::map<std::string, std::string> table;
-    return table;
 }
 
 } // namespace
@@ -144,11 +136,9 @@ void DXRenderer::Shutdown()
 bool DXRenderer::CreateSceneDepth()
 {
     static const DXShaderMacro macros[] = {{"HAS_SCENEDEPTH", "1"}, {nullptr, nullptr}};
-    SetShaderMacros(macros);
+    SetShaderMacros(device, macros);
     return true;
 }
-
-bool DXRenderer::CreateTerrainBlendShader() { return device != nullptr; }
 
 DXCursor* DXRenderer::CreateCursor() { return new DXCursor(); }
 
@@ -173,19 +163,6 @@ void DXRenderer::EndScene()
 {
     device->EndScene();
     device->Present(nullptr, nullptr, nullptr, nullptr);
-}
-
-void SetShaderMacros(const DXShaderMacro* macros)
-{
-    for (const DXShaderMacro* m = macros; m != nullptr && m->name != nullptr && m->name[0] != '\0';
-         ++m)
-        MacroTable()[m->name] = m->value != nullptr ? m->value : "";
-}
-
-const char* ShaderMacroValue(const char* name)
-{
-    auto found = MacroTable().find(name);
-    return found == MacroTable().end() ? "" : found->second.c_str();
 }
 
 bool DXCursor::LoadImage(const char*) { return true; }

@@ -1,0 +1,124 @@
+#include "effects/effect_set.h"
+
+#include "effects/effect_writer.h"
+#include "core/text.h"
+
+#include <cstdlib>
+#include <cstring>
+
+FxEffect BuildColorEffect(const DXMacroList& macros);
+FxEffect BuildTexturedEffect(const DXMacroList& macros);
+FxEffect BuildFontEffect(const DXMacroList& macros);
+FxEffect BuildTerrainEffect(const DXMacroList& macros);
+
+const std::vector<FxEffectSource>& EffectSet()
+{
+    static const std::vector<FxEffectSource> set = {
+        {"color.fx", BuildColorEffect},
+        {"Textured.fx", BuildTexturedEffect},
+        {"Font.fx", BuildFontEffect},
+        {"Terrain.fx", BuildTerrainEffect},
+    };
+    return set;
+}
+
+const FxEffectSource* FindEffectSource(const char* fileName)
+{
+    for (const FxEffectSource& source : EffectSet()) {
+        if (TextEqualsNoCase(source.fileName, fileName))
+            return &source;
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool MakeFile(const char* fileName, const DXMacroList& macros, const char* name, FxCompiledFile& out,
+              std::string& error)
+{
+    const FxEffectSource* source = FindEffectSource(fileName);
+    if (source == nullptr) {
+        error = std::string("no effect \"") + fileName + "\"";
+        return false;
+    }
+    out.name = name;
+    if (!WriteEffectFile(source->build(macros), out.bytes, error)) {
+        error = std::string(fileName) + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool MakeRegistryEffectFile(const char* fileName, const DXMacroList& combined, FxCompiledFile& out,
+                            std::string& error)
+{
+    return MakeFile(fileName, combined, CompiledEffectName(fileName, combined), out, error);
+}
+
+bool MakeCacheEffectFile(const char* fileName, uint32_t variant, const DXMacroList& macros,
+                         FxCompiledFile& out, std::string& error)
+{
+    return MakeFile(fileName, macros, CompiledCacheName(fileName, variant), out, error);
+}
+
+std::vector<DXMacroList> ClientGlobalMacroSets(uint32_t maxAnisotropy)
+{
+    std::vector<DXMacroList> sets;
+    for (bool anisotropic : {false, true}) {
+        const char* filter = anisotropic ? "Anisotropic" : "Linear";
+        std::string anisotropy = anisotropic ? std::to_string(maxAnisotropy) : "1";
+        DXMacroList filters = {{"DEF_MAG_FILTER", filter},
+                               {"DEF_MIN_FILTER", filter},
+                               {"DEF_MIP_FILTER", "Linear"},
+                               {"DEF_ANISOTROPY", anisotropy}};
+        sets.push_back(filters);
+        filters.emplace_back("HAS_SCENEDEPTH", "1");
+        sets.push_back(filters);
+    }
+    return sets;
+}
+
+bool MakeAllEffectFiles(const char* fileName, const std::vector<DXMacroList>& globalSets,
+                        const DXMacroList& openerMacros, std::vector<FxCompiledFile>& out,
+                        std::string& error)
+{
+    for (const DXMacroList& global : globalSets) {
+        DXMacroList combined = global;
+        combined.insert(combined.end(), openerMacros.begin(), openerMacros.end());
+        FxCompiledFile file;
+        if (!MakeRegistryEffectFile(fileName, combined, file, error))
+            return false;
+        out.push_back(std::move(file));
+    }
+    FxCompiledFile cache;
+    if (!MakeCacheEffectFile(fileName, 0, openerMacros, cache, error))
+        return false;
+    out.push_back(std::move(cache));
+    return true;
+}
+
+int32_t FilterFromMacro(const DXMacroList& macros, const char* name, int32_t fallback)
+{
+    for (const auto& m : macros) {
+        if (m.first != name)
+            continue;
+        if (m.second == "Point")
+            return 1;
+        if (m.second == "Linear")
+            return 2;
+        if (m.second == "Anisotropic")
+            return 3;
+    }
+    return fallback;
+}
+
+int32_t IntFromMacro(const DXMacroList& macros, const char* name, int32_t fallback)
+{
+    for (const auto& m : macros) {
+        if (m.first == name)
+            return std::atoi(m.second.c_str());
+    }
+    return fallback;
+}
