@@ -2,6 +2,7 @@
 
 #include "core/error_reporter.h"
 #include "core/text.h"
+#include "render/effects/effect_registry.h"
 #include "render/meshes/object_mesh_record.h"
 
 #include <utility>
@@ -24,7 +25,7 @@ void DXMesh::GetTextureIds(int32_t* out, int32_t count) const
 
 bool DXMesh::CheckEffect(const char* step) const
 {
-    if (effect != nullptr)
+    if (effect != nullptr && effect->effect != nullptr)
         return true;
     YTextLong line("Error: No effect in DXMesh::");
     line.Append(step);

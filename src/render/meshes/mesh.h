@@ -68,7 +68,7 @@ protected:
     // the record; false after the step's error text + fileName was reported.
     bool CreateBuffers(const ObjectMeshRecord& record, const char* fileName);
     void ReleaseDeviceResources();
-    // True with an effect able to draw; else logs the step's error line.
+    // True with an effect that compiled; else logs the step's error line.
     bool CheckEffect(const char* step) const;
 };
 

@@ -3,10 +3,11 @@
 #include "render/meshes/mesh.h"
 
 #include "core/error_reporter.h"
-#include "render/meshes/mesh_effect.h"
+#include "render/effects/effect_registry.h"
 #include "render/meshes/object_mesh_record.h"
 
 #include <d3d9.h>
+#include <d3dx9.h>
 
 #include <cstring>
 
@@ -37,7 +38,8 @@ bool Failed(const char* text, const char* fileName)
 
 DXObjectMesh::DXObjectMesh(IDirect3DDevice9* device_) : DXMesh(device_)
 {
-    effect = OpenMeshEffect("Textured.fx", "geometry");
+    if (device != nullptr)
+        OpenEffect(&effect, "Textured.fx", device, "geometry", nullptr);
     if (device != nullptr)
         device->CreateVertexDeclaration(ObjectMeshElements, &vertexDeclaration);
 }
@@ -83,21 +85,23 @@ void DXMesh::ReleaseDeviceResources()
     ReleaseOf(indexBuffer);
     ReleaseOf(vertexDeclaration);
     if (effect != nullptr) {
-        ReleaseMeshEffect(effect);
+        ReleaseEffectRef(effect);
         effect = nullptr;
     }
 }
 
 void DXMesh::SetNamedTexture(int32_t nameIndex, IDirect3DBaseTexture9* texture)
 {
-    if (effect != nullptr)
-        MeshEffectSetNamedTexture(effect, nameIndex, texture);
+    if (effect == nullptr || effect->effect == nullptr || nameIndex < 0 || nameIndex >= EffectNameCount)
+        return;
+    effect->effect->SetTexture(effect->handles[nameIndex], texture);
 }
 
 void DXMesh::SetTexture(const char* handle, IDirect3DBaseTexture9* texture)
 {
-    if (effect != nullptr)
-        MeshEffectSetTexture(effect, handle, texture);
+    if (effect == nullptr || effect->effect == nullptr)
+        return;
+    effect->effect->SetTexture(handle, texture);
 }
 
 namespace {
@@ -125,14 +129,15 @@ bool DXMesh::Render()
     device->SetVertexDeclaration(vertexDeclaration);
     if (!Bind(*this))
         return false;
-    MeshEffectSetMatrices(effect);
-    const uint32_t passes = MeshEffectBegin(effect);
-    for (uint32_t pass = 0; pass < passes; ++pass) {
-        MeshEffectBeginPass(effect, pass);
+    effect->SetMatrices(device);
+    UINT passes = 0;
+    effect->effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+    for (UINT pass = 0; pass < passes; ++pass) {
+        effect->effect->BeginPass(pass);
         DrawList(*this);
-        MeshEffectEndPass(effect);
+        effect->effect->EndPass();
     }
-    MeshEffectEnd(effect);
+    effect->effect->End();
     return true;
 }
 
@@ -141,8 +146,9 @@ bool DXMesh::BeginDraw()
     if (!CheckEffect("BeginDraw"))
         return false;
     Bind(*this);
-    MeshEffectBegin(effect);
-    MeshEffectBeginPass(effect, 0);
+    UINT passes = 0;
+    effect->effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+    effect->effect->BeginPass(0);
     return true;
 }
 
@@ -151,8 +157,9 @@ bool DXMesh::BeginDrawDepth()
     if (!CheckEffect("BeginDrawDepth"))
         return false;
     Bind(*this);
-    MeshEffectBegin(effect);
-    MeshEffectBeginPass(effect, 0);
+    UINT passes = 0;
+    effect->effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+    effect->effect->BeginPass(0);
     return true;
 }
 
@@ -160,7 +167,10 @@ bool DXMesh::Draw()
 {
     if (!CheckEffect("Draw"))
         return false;
-    MeshEffectSetInstance(effect, true);
+    effect->SetTransformParameters(device);
+    effect->SetLightParameters(device);
+    effect->SetMaterialParameters(device);
+    effect->effect->CommitChanges();
     if (vertexBuffer != nullptr && indexBuffer != nullptr)
         DrawList(*this);
     return true;
@@ -170,7 +180,8 @@ bool DXMesh::DrawDepth()
 {
     if (!CheckEffect("Draw"))
         return false;
-    MeshEffectSetInstance(effect, false);
+    effect->SetTransformParameters(device);
+    effect->effect->CommitChanges();
     if (vertexBuffer != nullptr && indexBuffer != nullptr)
         DrawList(*this);
     return true;
@@ -180,8 +191,8 @@ bool DXMesh::EndDraw()
 {
     if (!CheckEffect("EndDraw"))
         return false;
-    MeshEffectEndPass(effect);
-    MeshEffectEnd(effect);
+    effect->effect->EndPass();
+    effect->effect->End();
     return true;
 }
 
@@ -189,7 +200,7 @@ bool DXMesh::EndDrawDepth()
 {
     if (!CheckEffect("EndDrawDepth"))
         return false;
-    MeshEffectEndPass(effect);
-    MeshEffectEnd(effect);
+    effect->effect->EndPass();
+    effect->effect->End();
     return true;
 }

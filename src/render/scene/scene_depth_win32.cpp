@@ -3,7 +3,7 @@
 
 #include "core/critical_section.h"
 #include "core/engine.h"
-#include "render/renderer.h"
+#include "render/effects/effect_registry.h"
 
 #include <d3d9.h>
 
@@ -50,8 +50,7 @@ void DXSceneDepth::OnResetDevice()
                           D3DPOOL_DEFAULT, &depthTexture, nullptr);
     device->CreateDepthStencilSurface(description.Width, description.Height, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0,
                                       FALSE, &depthStencil, nullptr);
-    static const DXShaderMacro noPrePass[] = {{"PREZPASS", ""}, {nullptr, nullptr}};
-    SetShaderMacros(noPrePass);
+    SetShaderMacro(device, "PREZPASS", nullptr);
     if (depthTexture != nullptr)
         depthTexture->GetSurfaceLevel(0, &depthSurface);
     device->CreateTexture(description.Width, description.Height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
