@@ -47,6 +47,9 @@ struct YObjectMeshLists {
     std::unordered_map<std::string, bool> seasonalFiles;
     // Named sets that failed to load, by exact name: not tried again.
     std::vector<std::string> failedNamedSets;
+    // Mesh files the pack does not hold (with extension): a missing level of
+    // detail is not looked for again for every object of its class.
+    std::unordered_map<std::string, bool> missingFiles;
     // Packs opened to answer seasonal files (the benchmark reads it).
     uint32_t seasonalPackOpens = 0;
 };

@@ -27,6 +27,7 @@ void YObjectMeshLists::Clear()
     }
     seasonalFiles.clear();
     failedNamedSets.clear();
+    missingFiles.clear();
 }
 
 namespace {
@@ -50,9 +51,15 @@ int32_t LoadSetInto(YObjectMeshLists& lists, std::vector<DXTexturePack*>& textur
     file.Append(extension);
     if (lists.device.device == nullptr)
         return -1;
-    std::unique_ptr<MeshSet> set(new MeshSet());
-    if (!set->Load(file, meshes, textures, lists.device, TextureDivisor(lists.textureQuality), lists.textureFlag))
+    const std::string key(file.c_str());
+    if (lists.missingFiles.count(key) != 0)
         return -1;
+    std::unique_ptr<MeshSet> set(new MeshSet());
+    if (!set->Load(file, meshes, textures, lists.device, TextureDivisor(lists.textureQuality), lists.textureFlag)) {
+        if (set->missingFile)
+            lists.missingFiles.emplace(key, true);
+        return -1;
+    }
     set->nameKey = MeshNameCrc32(name, YTextShort(name).Length());
     list.push_back(set.release());
     return static_cast<int32_t>(list.size()) - 1;

@@ -39,6 +39,7 @@ bool MeshSet::Load(const char* fileName, std::vector<DXMesh*>& meshList, std::ve
     std::unique_ptr<YPacker> pack(OpenPack("Meshes"));
     PackData file;
     pack->Load(fileName, file.data, file.size);
+    missingFile = file.data == nullptr;
     if (file.data == nullptr)
         return false;
     PackData list;

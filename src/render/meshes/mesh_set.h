@@ -56,4 +56,6 @@ public:
     uint32_t nameKey = 0;
     // The device of the texture list applied; null without one.
     IDirect3DDevice9* textureDevice = nullptr;
+    // Set by Load when the pack has no such file (as opposed to a bad one).
+    bool missingFile = false;
 };

@@ -68,10 +68,10 @@ YVector3 RenderOrigin(float patchMinX, float patchMinZ, int32_t patchSector, int
 YVector3 FarOrigin(const YVector3& renderOrigin, int32_t playerSector, int32_t worldWidth, float sectorSize)
 {
     const int32_t w = worldWidth > 0 ? worldWidth : 1;
-    YVector3 far = renderOrigin;
+    YVector3 shifted = renderOrigin;
     if ((playerSector % w) % 2 != 0)
-        far.x += sectorSize;
+        shifted.x += sectorSize;
     if ((playerSector / w) % 2 != 0)
-        far.z += sectorSize;
-    return far;
+        shifted.z += sectorSize;
+    return shifted;
 }
