@@ -252,8 +252,10 @@ uint32_t YorvuEngine::WorldLoaderThread(void* parameter)
     world->sectorMoveThreadSlot = &engine.sectorMoveThread;
     if (engine.renderer != nullptr) {
         world->device = engine.renderer->device;
+        world->meshLists.device.device = engine.renderer->device;
         world->LoadIdleAnimations();
     }
+    world->meshLists.textureQuality = engine.options.textureDetail;
     // The sectors that Initialize loads read the game data through these.
     ConnectWorldServices(engine, *world);
     if (!world->Initialize(engine.options, engine.gameClock.season)) {

@@ -5,7 +5,19 @@
 
 #include <cstdint>
 
-IDirect3DDevice9* NativeFakeDevice() { return reinterpret_cast<IDirect3DDevice9*>(static_cast<uintptr_t>(16)); }
+#ifdef _WIN32
+#include "world/test_device_win32.h"
+#endif
+
+IDirect3DDevice9* MeshTestDevice()
+{
+#ifdef _WIN32
+    static WorldTestDevice* device = new WorldTestDevice();
+    return device->Device();
+#else
+    return reinterpret_cast<IDirect3DDevice9*>(static_cast<uintptr_t>(16));
+#endif
+}
 
 ObjectMeshFixture::ObjectMeshFixture() : m_savedLoose(PackLooseFiles()) { SetPackLooseFiles(true); }
 

@@ -14,7 +14,7 @@
 struct IDirect3DDevice9;
 
 // Any non-null device for the native edge, which makes no buffers.
-IDirect3DDevice9* NativeFakeDevice();
+IDirect3DDevice9* MeshTestDevice();
 
 class ObjectMeshFixture {
 public:

@@ -28,7 +28,7 @@ struct CarriedObjectsTest : ::testing::Test {
         ASSERT_TRUE(files.AddBoxSet("lantern_glass.mesh", {-0.1f, 0, -0.1f}, {0.1f, 0.3f, 0.1f}));
         ASSERT_TRUE(files.AddBoxSet("lantern_flame.mesh", {0, 0, 0}, {0.1f, 0.1f, 0.1f}));
         ASSERT_TRUE(files.AddBoxSet("arrow_12.mesh", {0, 0, 0}, {0.05f, 0.05f, 1.0f}));
-        world.meshLists.device.device = NativeFakeDevice();
+        world.meshLists.device.device = MeshTestDevice();
         reports.Take();
     }
     ObjectMeshFixture files;

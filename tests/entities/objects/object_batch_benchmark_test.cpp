@@ -51,7 +51,7 @@ double CreateBatches(bool literalCheck)
         world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
         world.sectors[k]->gridSlot = k;
     }
-    world.meshLists.device.device = NativeFakeDevice();
+    world.meshLists.device.device = MeshTestDevice();
     const auto start = std::chrono::steady_clock::now();
     for (int32_t b = 0; b < Batches; ++b) {
         const int32_t sector = world.sectors[b]->sectorIndex;

@@ -28,7 +28,7 @@ struct ObjectMeshesTest : ::testing::Test {
         files.AddClass(7005, "torch");
         ASSERT_TRUE(files.LoadClasses());
         reports.Take();
-        world.meshLists.device.device = NativeFakeDevice();
+        world.meshLists.device.device = MeshTestDevice();
     }
     std::string Lod0Name(int32_t classId, int32_t mode, int32_t variant, int32_t quantity)
     {

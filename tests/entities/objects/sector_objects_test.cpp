@@ -35,7 +35,7 @@ struct SectorObjectsTest : ::testing::Test {
             world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
             world.sectors[k]->gridSlot = k;
         }
-        world.meshLists.device.device = NativeFakeDevice();
+        world.meshLists.device.device = MeshTestDevice();
         reports.Take();
     }
     bool Add(int32_t sector, const SectorObjectFixture& record)

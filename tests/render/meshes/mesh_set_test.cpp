@@ -3,6 +3,7 @@
 #include "render/meshes/mesh_set_file.h"
 
 #include "support/mesh_writer.h"
+#include "support/object_mesh_fixture.h"
 #include "support/report_capture.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 
 namespace {
 
-// Any non-null device: the native edge makes no buffers.
-IDirect3DDevice9* const FakeDevice = reinterpret_cast<IDirect3DDevice9*>(static_cast<uintptr_t>(16));
 
 std::vector<std::string> g_lookups;
 
@@ -35,7 +34,7 @@ struct MeshSetFixture : ::testing::Test {
     bool Load(MeshSet& set, const char* name, const MeshBytes& file, const MeshBytes* list)
     {
         MeshLoadDevice device;
-        device.device = FakeDevice;
+        device.device = MeshTestDevice();
         device.textureLookup = RecordingLookup;
         return set.LoadFromData(name, file.data(), file.size(), list != nullptr ? list->data() : nullptr,
                                 list != nullptr ? list->size() : 0, list != nullptr, meshes, textures, device, 2, 1);
@@ -97,7 +96,7 @@ TEST_F(MeshSetFixture, TwoMeshesAppendAfterTheListAndMergeTheirBounds)
     EXPECT_EQ(set.meshIndices, (std::vector<int32_t>{5, 6}));
     EXPECT_EQ(set.textureIndices, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(g_lookups, (std::vector<std::string>{"bark|Texture|.dds|2|1", "leaf|Texture|.dds|2|1"}));
-    EXPECT_EQ(set.textureDevice, FakeDevice);
+    EXPECT_EQ(set.textureDevice, MeshTestDevice());
     EXPECT_EQ(set.textureVariant, 0);
     EXPECT_FLOAT_EQ(set.bounds.minimum.x, 0.0f);
     EXPECT_FLOAT_EQ(set.bounds.maximum.z, 3.0f);
@@ -161,7 +160,7 @@ TEST_F(MeshSetFixture, ABadRecordAppendsNothingAndLeavesTheSetEmpty)
 
 TEST(Mesh, TextureIdsAndConstructionValues)
 {
-    DXMesh mesh(FakeDevice);
+    DXMesh mesh(MeshTestDevice());
     EXPECT_EQ(mesh.TextureIndex(), -1);
     EXPECT_EQ(mesh.referenceCount, 0);
     EXPECT_EQ(mesh.vertexStride, 32u);

@@ -82,7 +82,7 @@ TEST(SceneCpuBenchmark, DISABLED_FramesOfAThreeByThreeWorld)
         world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
         world.sectors[k]->gridSlot = k;
     }
-    world.meshLists.device.device = NativeFakeDevice();
+    world.meshLists.device.device = MeshTestDevice();
     uint32_t id = 1;
     for (int32_t k = 0; k < GridSlotCount; ++k) {
         for (int32_t i = 0; i < ObjectsPerSector; ++i) {

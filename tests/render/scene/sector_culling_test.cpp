@@ -44,7 +44,7 @@ struct SectorCullingTest : ::testing::Test {
             world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
             world.sectors[k]->gridSlot = k;
         }
-        world.meshLists.device.device = NativeFakeDevice();
+        world.meshLists.device.device = MeshTestDevice();
         view.eye = YVector3(256.0f, 10.0f, 256.0f);
         view.frustum = FrustumLookingNorth(view.eye);
         view.playerSector = Centre;
