@@ -5,6 +5,7 @@
 #include "audio/sound_manager.h"
 #include "core/time/system_clock.h"
 #include "entities/player.h"
+#include "environment/hdr.h"
 #include "environment/scene_effects.h"
 #include "net/socket.h"
 #include "render/camera.h"
@@ -24,7 +25,7 @@ constexpr uint32_t kFrameMs = 10; // at most about 100 frames a second
 
 HWND GameWindow(const YorvuEngine& engine)
 {
-    return engine.renderer != nullptr ? engine.renderer->windowRecord.window : nullptr;
+    return engine.renderer != nullptr ? static_cast<HWND>(engine.renderer->window.handle) : nullptr;
 }
 
 } // namespace
@@ -85,8 +86,11 @@ bool YorvuEngine::Frame()
             FinishEnteringWorld();
             PlayerMovementStep();
             PlayerControlStep();
-            if (camera != nullptr)
-                camera->UpdatePosition(camera->target, camera->eye, -1.0f);
+            // The camera jumps to the player.
+            if (camera != nullptr && player != nullptr) {
+                const YPosition& at = player->position;
+                camera->UpdatePosition(YVector3(at.x, at.y, at.z), camera->angles, -1.0f);
+            }
         }
         return true;
     }
@@ -193,6 +197,18 @@ bool YorvuEngine::Frame()
     }
     if (soundManager != nullptr)
         soundManager->FadeStep(frameMs);
+
+    // 17-18. The HDR stage follows its option when it can, and gets the
+    // frame's seconds and the hour of the game clock's day.
+    if (DXHdr* hdr = renderer != nullptr ? renderer->hdr : nullptr) {
+        if (!options.hdr)
+            hdr->enabled = 0;
+        else if (hdr->ready)
+            hdr->enabled = 1;
+        const YCalendar time = UtcCalendar(gameClock.gameTime);
+        hdr->elapsedTime = frameSeconds;
+        hdr->hour = static_cast<float>(time.hour) + static_cast<float>(time.minute) / 60.0f;
+    }
     RenderScene();
     return true;
 }
@@ -273,8 +289,8 @@ bool YorvuEngine::ModeStep(bool withMouse)
         return false;
     void* hovered = ui->hoveredPiece;
     void* pressed = ui->pressedPiece;
-    int32_t handled = ui->HandleInput(input->mouse, withMouse, renderer->windowRecord.width,
-                                      renderer->windowRecord.height);
+    int32_t handled = ui->HandleInput(input->mouse, withMouse, renderer->window.width,
+                                      renderer->window.height);
     if (withMouse && (ui->hoveredPiece != hovered || ui->pressedPiece != pressed))
         OnHoverChanged(ui->hoveredPiece, hovered, ui->pressedPiece, pressed);
     UpdateChatOpacity();
@@ -318,7 +334,7 @@ intptr_t YorvuEngine::WindowProc(void* windowHandle, uint32_t message, uintptr_t
                 windowActive = true;
                 input->OnActivate();
                 if (renderer != nullptr)
-                    renderer->ShowDeviceCursor(renderer->cursorVisible);
+                    renderer->ShowDeviceCursor(renderer->cursorShown);
             }
         }
         return result;

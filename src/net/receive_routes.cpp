@@ -25,11 +25,14 @@ RouteTable BuildTable()
 
     // The router's own, on the receiving thread: ping, disconnect notices,
     // bundle. The crafting notices take the engine lock.
-    Put(table, {YRouteTarget::Receiver, router, YRouteLock::None}, {1, 3, 4, 220});
+    // The weather (37) only records its values in the world, which the
+    // main thread applies, so it arrives even while the world loads and the
+    // main queue is not drained.
+    Put(table, {YRouteTarget::Receiver, router, YRouteLock::None}, {1, 3, 4, 37, 220});
     Put(table, {YRouteTarget::Receiver, router, YRouteLock::Engine}, {77, 80, 81});
-    // The router's own that change the interface, the character slots, the
-    // player or the world: handed to the main thread.
-    Put(table, {YRouteTarget::MainQueue, router, YRouteLock::None}, {9, 10, 11, 14, 15, 37, 44, 59, 207});
+    // The router's own that change the interface, the character slots or
+    // the player: handed to the main thread.
+    Put(table, {YRouteTarget::MainQueue, router, YRouteLock::None}, {9, 10, 11, 14, 15, 44, 59, 207});
 
     // Dispatched at once on the receiving thread. Every handler that changes
     // shared state runs under the engine lock.

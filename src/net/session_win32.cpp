@@ -27,7 +27,9 @@ constexpr uint32_t ChatTypeCharacterScreen = 7;
 constexpr int32_t LinkWindowId = 2;
 constexpr int32_t LoginWindowId = 1;
 
-// Message 37: the server's weather for the world.
+// Message 37: the server's weather for the world, on the receiving thread:
+// the world records it for the main thread. The world lives from the login
+// until the connections are closed, after the readers have stopped.
 void ApplyServerEnvironment(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     if (engine.world == nullptr) {

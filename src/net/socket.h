@@ -177,7 +177,8 @@ public:
     virtual void ShowAlert(const char* text, int32_t durationMs) = 0;
     // The router's own handlers other than ids 1, 3, 4 and 220, run on the
     // thread the route names: the main thread for the session messages, the
-    // receiving thread under the engine lock for the crafting notices.
+    // receiving thread for the weather (37) and, under the engine lock, for
+    // the crafting notices.
     // message holds at least RequiredMessageLength bytes.
     virtual void HandleRouterMessage(const uint8_t* message, uint32_t size) = 0;
     // The dispatcher's case of a message with a case, run on the thread that

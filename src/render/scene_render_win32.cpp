@@ -28,7 +28,8 @@ SceneFrameState FrameOf(YorvuEngine& engine)
 {
     SceneFrameState state;
     state.worldReady = engine.world != nullptr && engine.clientState.IsWorldReady();
-    state.hasSceneDepth = false;
+    state.hasSceneDepth = engine.renderer != nullptr && engine.renderer->sceneDepth != nullptr;
+    state.multisampling = engine.renderer != nullptr && engine.renderer->multisampleType != 0;
     state.hasLowResTerrain = false;
     state.interfaceExists = engine.renderer != nullptr && engine.renderer->ui != nullptr;
     state.screenshotPending = engine.clientState.IsScreenshot();
@@ -54,6 +55,7 @@ void YorvuEngine::RenderScene()
 {
     DeviceSceneServices services(renderer != nullptr ? renderer->device : nullptr, world, camera, sceneCull,
                                  player != nullptr ? player->position.sector : 0);
+    services.renderer = renderer;
     services.alerts = alertList;
     services.frameMilliseconds = frameTimer != nullptr ? frameTimer->frameMilliseconds : 0;
     SceneFrameResult result;
@@ -67,6 +69,7 @@ void YorvuEngine::RenderScene()
 bool YorvuEngine::RenderLoadingFrame()
 {
     DeviceSceneServices services(renderer != nullptr ? renderer->device : nullptr, world, camera, sceneCull, 0);
+    services.renderer = renderer;
     services.alerts = alertList;
     services.frameMilliseconds = frameTimer != nullptr ? frameTimer->frameMilliseconds : 0;
     return RenderLoadingSceneFrame(FrameOf(*this), services);

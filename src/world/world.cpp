@@ -2,12 +2,15 @@
 
 #include "entities/creature.h"
 #include "world/trees/falling_tree.h"
+#include "world/trees/forest_sector.h"
 
 YorvuWorld::YorvuWorld() : sectorsCS("YorvuWorld::sectorsCS", 32) {}
 
 YorvuWorld::~YorvuWorld()
 {
     ReleasePatchGrid();
+    // The sectors' trees leave the forest's list (the forest outlives them).
+    YForestHold forestHold(forest);
     YWriteHold hold(sectorsCS);
     for (YorvuSector*& sector : sectors) {
         delete sector;

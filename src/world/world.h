@@ -62,7 +62,9 @@ public:
     // Loads the sector of grid slot 0-8, or of move slot 0-2 when
     // moveSector is set, from its zone's files; its sector index must be set.
     // Holds the sector's access lock throughout. False after a reported
-    // error (or when the slot is empty).
+    // error (or when the slot is empty). A grid load puts the new forest
+    // sector into the forest's list: a caller that holds a world lock took
+    // the forest's lock first.
     bool LoadSector(int32_t slot, bool moveSector);
     // Ground and water levels from the ground-level bitmap; false after a
     // warning.
@@ -76,7 +78,8 @@ public:
     // The sector's zone and first zone cell by the world's dimensions.
     ZoneLocation LocateSector(int32_t sectorIndex) const;
     // Gives the slot's sector a new, empty forest sector of the world's
-    // forest (none without one), deleting the one it had. True.
+    // forest (none without one), deleting the one it had; registered with
+    // the forest for a grid slot, not yet for a move slot. True.
     bool CreateForestSector(int32_t sectorIndex, int32_t slot, bool moveSector);
 
     // --- Terrain height and cell queries ---
@@ -723,10 +726,16 @@ public:
 
     // Lock order, kept by every path (never reversed):
     //   1. the engine lock, when the path takes it;
-    //   2. sectorMoveCS (the sector-move thread only, for its whole run);
-    //   3. sectorsCS: a read hold, or the write lock (main thread only, when
+    //   2. the forest manager's lock (ForestLockOf(forest), YForestHold): the
+    //      tree messages, and the grid's creation, re-creation, swap and
+    //      teardown, which change the forest's list of sector forests, take
+    //      it before any lock below and never while holding one. The
+    //      sector-move thread does not take it: the trees of the sectors it
+    //      loads join the forest's list at the swap;
+    //   3. sectorMoveCS (the sector-move thread only, for its whole run);
+    //   4. sectorsCS: a read hold, or the write lock (main thread only, when
     //      it replaces sectors; never while it holds a read hold);
-    //   4. sector access locks, one sector at a time on every reading path.
+    //   5. sector access locks, one sector at a time on every reading path.
     //      Exceptions: YorvuSector::Inherit holds the source (grid) sector and
     //      then takes the destination (move) sector's critical section; the
     //      writer takes the grid sectors in slot order 0 to 8, then the move

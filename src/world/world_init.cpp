@@ -4,6 +4,7 @@
 #include "entities/player.h"
 #include "world/collision/geometry_ops.h"
 #include "world/placement/placement_geometry.h"
+#include "world/trees/forest_sector.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 
@@ -65,6 +66,8 @@ bool YorvuWorld::CreateSectors()
     if (player == nullptr)
         return true;
     ResetGridOrigin();
+    // The new sectors' trees join the forest's list under the forest's lock.
+    YForestHold forestHold(forest);
     YWriteHold hold(sectorsCS);
     BuildGrid();
     return true;

@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "support/client_data_writer.h"
 #include "core/error_reporter.h"
+#include "environment/hdr.h"
 #include "render/renderer.h"
 #include "ui/input.h"
 
@@ -40,7 +41,7 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(started); }
 
-    static HWND Window() { return Engine().renderer->windowRecord.window; }
+    static HWND Window() { return static_cast<HWND>(Engine().renderer->window.handle); }
 
     static bool started;
 };
@@ -91,14 +92,14 @@ TEST_F(EngineTest, HandOverTakesRequestsAndMouseLook)
     e.HandOverInput();
     EXPECT_EQ(e.clientState.GetScreenMode(), 2);
     EXPECT_TRUE(e.mouseHeld);
-    EXPECT_FALSE(e.renderer->cursorVisible);
+    EXPECT_FALSE(e.renderer->cursorShown);
 
     // Released: the taken mode (1) applies again and the cursor comes back.
     e.input->mouse.buttons[1] = 1;
     e.HandOverInput();
     EXPECT_EQ(e.clientState.GetScreenMode(), 1);
     EXPECT_FALSE(e.mouseHeld);
-    EXPECT_TRUE(e.renderer->cursorVisible);
+    EXPECT_TRUE(e.renderer->cursorShown);
 
     // The interface holding the mouse keeps mode 1.
     e.interfaceTookMouse = true;
@@ -124,6 +125,40 @@ TEST_F(EngineTest, DeactivationClearsEveryKeyState)
         ASSERT_EQ(state, 0);
     SendMessageA(Window(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_TRUE(e.windowActive);
+}
+
+TEST_F(EngineTest, FrameSwitchesTheHdrStageByItsOptionAndGivesItTheHourOfDay)
+{
+    YorvuEngine& e = Engine();
+    DXHdr stage;
+    DXHdr* const own = e.renderer->hdr;
+    e.renderer->hdr = &stage;
+    const bool savedOption = e.options.hdr;
+    // 3000 real seconds after the epoch are 27000 game seconds: 07:30.
+    e.gameClock.SetTime(YGameClock::Epoch + 3000);
+    struct Case {
+        bool option;
+        uint8_t ready, before, after;
+    };
+    const Case cases[] = {
+        {true, 1, 0, 1},   // on when able to
+        {true, 0, 0, 0},   // not ready: stays off
+        {true, 0, 1, 1},   // not ready: left as it was
+        {false, 1, 1, 0},  // off with the option
+        {false, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        e.options.hdr = c.option;
+        stage.ready = c.ready;
+        stage.enabled = c.before;
+        stage.elapsedTime = -1.0f;
+        EXPECT_TRUE(e.Frame());
+        EXPECT_EQ(stage.enabled, c.after) << c.option << " " << int(c.ready) << " " << int(c.before);
+        EXPECT_EQ(stage.elapsedTime, e.frameTimer->frameSeconds);
+        EXPECT_EQ(stage.hour, 7.5f);
+    }
+    e.options.hdr = savedOption;
+    e.renderer->hdr = own;
 }
 
 TEST_F(EngineTest, MainLoopRunsAtMostAbout100FramesASecond)

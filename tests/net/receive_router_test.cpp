@@ -105,11 +105,12 @@ TEST_F(ReceiveRouterTest, EveryIdEndsWhereItsRouteSays)
             break;
         }
     }
-    EXPECT_EQ(65u + 9u, main);
+    EXPECT_EQ(65u + 8u, main);
     EXPECT_EQ(9u, b);
     EXPECT_EQ(5u, c);
-    // The crafting notices went to the router's handler on this thread.
-    EXPECT_EQ((std::vector<uint16_t>{77, 80, 81}), host.Handled());
+    // The weather and the crafting notices went to the router's handler on
+    // this thread.
+    EXPECT_EQ((std::vector<uint16_t>{37, 77, 80, 81}), host.Handled());
 }
 
 TEST_F(ReceiveRouterTest, PingIsEchoedUnchangedAndStored)

@@ -20,10 +20,10 @@ const std::vector<Expected>& ExpectedRoutes()
 {
     static const std::vector<Expected> lists = {
         // The router's own, at once.
-        {YRouteTarget::Receiver, YRouteHandler::Router, {1, 3, 4, 77, 80, 81, 220}},
-        // The router's own that touch the interface, the slots, the player or the
-        // world: on the main thread.
-        {YRouteTarget::MainQueue, YRouteHandler::Router, {9, 10, 11, 14, 15, 37, 44, 59, 207}},
+        {YRouteTarget::Receiver, YRouteHandler::Router, {1, 3, 4, 37, 77, 80, 81, 220}},
+        // The router's own that touch the interface, the slots or the player:
+        // on the main thread.
+        {YRouteTarget::MainQueue, YRouteHandler::Router, {9, 10, 11, 14, 15, 44, 59, 207}},
         // The 35 dispatched at once.
         {YRouteTarget::Receiver, YRouteHandler::Dispatcher,
          {13, 16, 47, 49, 51, 55, 101, 102, 104, 105, 106, 109, 114, 116, 118, 119, 120, 122,

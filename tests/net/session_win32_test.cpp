@@ -481,7 +481,8 @@ TEST_F(SessionTest, SessionMessagesFillTheSlotsThePlayerAndTheWorld)
     ASSERT_TRUE(peer.Finish());
     ASSERT_TRUE(WaitFor([&] { return e.pingMs.load() == 44; }, 2000));
     ASSERT_NE(nullptr, e.world);
-    // The world's frame runs on this thread, so the environment applies at once.
+    // The weather was recorded on the bundle thread, before the ping; the
+    // world's update on this thread applies it.
     e.world->Update(0.0f, e.gameClock);
     e.socket->PumpMessages();
 

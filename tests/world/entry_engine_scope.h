@@ -5,16 +5,16 @@
 #include "core/alert_list.h"
 #include "core/engine.h"
 #include "entities/player.h"
+#include "render/camera.h"
 #include "render/renderer.h"
 #include "world/world_constants.h"
 #include "world/world_test_support.h"
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
-// A player, a renderer on the shared test device and an alert list where
-// the engine has none; its settings kept. The destructor destroys the world,
+// A player, a renderer on the shared test device, an alert list and a
+// camera where the engine has none; its settings kept. The destructor destroys the world,
 // lowers the entry flags, restores the settings, releases what it made and
 // resets the world constants.
 class EntryEngineScope {
@@ -33,6 +33,10 @@ public:
         if (e.alertList == nullptr) {
             m_alerts = new AlertList(800, 600);
             e.alertList = m_alerts;
+        }
+        if (e.camera == nullptr) {
+            m_camera = new DXCamera();
+            e.camera = m_camera;
         }
     }
     ~EntryEngineScope()
@@ -55,6 +59,10 @@ public:
             e.alertList = nullptr;
             delete m_alerts;
         }
+        if (m_camera != nullptr) {
+            e.camera = nullptr;
+            delete m_camera;
+        }
         SectorSize = 512.0f;
         SectorUnits = 512;
         WorldWidth = 80;
@@ -66,23 +74,18 @@ private:
     GameOptions m_savedOptions;
     DXRenderer* m_renderer = nullptr;
     AlertList* m_alerts = nullptr;
+    DXCamera* m_camera = nullptr;
 };
 
-// The frame's loading step until the loader reports (at most ten seconds),
-// then the flags the frame lowers, beforeFinishing and the entry's finish.
-// False when the loader did not report or the finish failed.
-inline bool FinishLoadingAsTheFrameDoes(const std::function<void()>& beforeFinishing = {})
+// Runs the engine's frames while the world loads (at most ten seconds): the
+// loading frames until the loader reports, then the one that finishes the
+// entry. False when the loading did not end with the world ready.
+inline bool RunFramesWhileLoading()
 {
     YorvuEngine& e = Engine();
-    for (int i = 0; i < 1000; ++i) {
-        if (e.StartWorldLoader()) {
-            e.clientState.SetLoading(false);
-            e.clientState.SetWorldLoaded(false);
-            if (beforeFinishing)
-                beforeFinishing();
-            return e.FinishEnteringWorld();
-        }
+    for (int i = 0; i < 1000 && e.clientState.IsLoading(); ++i) {
+        e.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return !e.clientState.IsLoading() && e.clientState.IsWorldReady();
 }

@@ -64,6 +64,17 @@ MessageBytes GroundLevels(int32_t sector, uint32_t x, uint32_t z, float level)
     return BuildMessage(43, w);
 }
 
+// 37: +16/+20 real time, +28/+32 cloud cover and rate, +36/+40 wind
+// strength and rate, +44/+48 snow amount and rate, +52 precipitation,
+// +53 weather flag.
+MessageBytes Weather(float cloudCover, float windStrength)
+{
+    ByteWriter w;
+    w.U32(0).U32(1700000000u).U32(0).U32(0).F32(cloudCover).F32(0.0f).F32(windStrength).F32(0.0f);
+    w.F32(0.0f).F32(0.0f).U8(0).U8(0);
+    return BuildMessage(37, w);
+}
+
 // 32: +12 zone number, then eight char[64] texts: prefix + the text's index.
 MessageBytes ZoneLoad(uint32_t zone, const std::string& prefix)
 {
@@ -173,12 +184,12 @@ protected:
     }
 
     // The frame's part of an entry: waits for the loading flag, then runs
-    // the loading step and the entry's finish.
-    static bool EnterAsTheFrameDoes(const std::function<void()>& beforeFinishing = {})
+    // the engine's frames until the entry has finished.
+    static bool EnterThroughFrames()
     {
         if (!WaitFor([] { return Engine().clientState.IsLoading(); }, 5000))
             return false;
-        return FinishLoadingAsTheFrameDoes(beforeFinishing);
+        return RunFramesWhileLoading();
     }
 
     EntryEngineScope engineScope;
@@ -215,7 +226,7 @@ TEST_F(OnlineEntry, EnterWorldLoadsTheGridAsksForItsContentsAndEntersOnWorldRead
     Login(peer);
     YorvuEngine& e = Engine();
     ASSERT_NE(e.world, nullptr) << "the login creates the world";
-    ASSERT_TRUE(EnterAsTheFrameDoes());
+    ASSERT_TRUE(EnterThroughFrames());
 
     EXPECT_EQ(e.player->id, PlayerId);
     EXPECT_EQ(e.player->position.sector, PlayerSector);
@@ -267,15 +278,18 @@ TEST_F(OnlineEntry, RelocationRebuildsTheWorldAroundTheNewPlace)
         .Expect(30, FromPlayer(30));
     Login(peer);
     YorvuEngine& e = Engine();
-    ASSERT_TRUE(EnterAsTheFrameDoes());
+    ASSERT_TRUE(EnterThroughFrames());
 
     // The relocation is dispatched on the receiving thread and asks the
-    // frame for a reload.
+    // frame for a reload; the next frame rebuilds the world and the frames
+    // after it wait for the server's world-ready message.
     ASSERT_TRUE(WaitFor([&] { return e.clientState.GetWorldLoadRequest() == 1; }, 3000));
-    e.ReloadWorldBegin();
+    EXPECT_TRUE(e.Frame());
     EXPECT_FALSE(e.clientState.IsWorldReady());
+    EXPECT_NE(e.clientState.GetWorldLoadRequest(), 1);
     ASSERT_TRUE(WaitFor([&] { return e.clientState.GetWorldLoadRequest() == 3; }, 3000));
-    EXPECT_TRUE(e.ReloadWorldEnd());
+    EXPECT_FALSE(e.clientState.IsWorldReady());
+    EXPECT_TRUE(e.Frame());
     ASSERT_TRUE(peer.Finish());
 
     EXPECT_TRUE(e.clientState.IsWorldReady());
@@ -289,24 +303,16 @@ TEST_F(OnlineEntry, RelocationRebuildsTheWorldAroundTheNewPlace)
 
 TEST_F(OnlineEntry, WeatherThatComesWhileLoadingGivesTheServersSky)
 {
-    // Set on the peer's thread, as the receive router does with the server's
-    // weather, once the loader has built the world.
-    std::atomic<bool> accepted{false};
-    const auto serverWeather = [&accepted] {
-        YorvuEngine& e = Engine();
-        accepted = e.world->SetEnvironment(1700000000u, 0, e.gameClock, 0.2f, 0.0f, 0, 0.7f, 0.0f, 0,
-                                           0.0f, 0.0f, 0);
-        return true;
-    };
+    // The server's weather arrives while the client still loads, before the
+    // world-ready message: the frames of the loading screen drain no queue.
     ScriptedServerPeer peer;
     EnteringScript(peer)
-        .WaitUntil(serverWeather)
+        .Send(Weather(0.7f, 0.2f))
         .Send(BuildMessage(31))
         .Expect(30, FromPlayer(30));
     Login(peer);
-    ASSERT_TRUE(EnterAsTheFrameDoes([this] { reports.Take(); }));
+    ASSERT_TRUE(EnterThroughFrames());
     ASSERT_TRUE(peer.Finish());
-    EXPECT_TRUE(accepted);
     for (const std::string& text : reports.Take()) {
         EXPECT_EQ(text.find("No sky loaded"), std::string::npos) << text;
         EXPECT_EQ(text.find("No coulds loaded"), std::string::npos) << text;

@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -37,12 +36,12 @@ protected:
         e.options.offlineZ = 20.0f;
     }
 
-    // Raises the loading flag as message 29 does, then runs the loading
-    // step and the entry's finish.
-    static bool LoadAsTheFrameDoes(const std::function<void()>& beforeFinishing = {})
+    // Raises the loading flag as message 29 does, then runs the engine's
+    // frames until the entry has finished.
+    static bool LoadThroughFrames()
     {
         Engine().clientState.SetLoading(true);
-        return FinishLoadingAsTheFrameDoes(beforeFinishing);
+        return RunFramesWhileLoading();
     }
 
     EntryEngineScope engineScope;
@@ -54,11 +53,15 @@ protected:
 TEST_F(OfflineEntry, LoaderBuildsTheGridAndTheClientEntersTheWorld)
 {
     YorvuEngine& e = Engine();
-    ASSERT_TRUE(LoadAsTheFrameDoes());
+    ASSERT_TRUE(LoadThroughFrames());
     ASSERT_NE(e.world, nullptr);
     EXPECT_EQ(e.loaderThread, nullptr);
     EXPECT_EQ(e.player->position.sector, 3281);
     EXPECT_EQ(e.player->position.x, 10.0f);
+    // The entry's frame puts the camera on the player at once.
+    EXPECT_EQ(e.camera->lookAt.x, e.player->position.x);
+    EXPECT_EQ(e.camera->lookAt.y, e.player->position.y);
+    EXPECT_EQ(e.camera->lookAt.z, 20.0f);
 
     YorvuWorld& world = *e.world;
     const int32_t expected[GridSlotCount] = {3200, 3201, 3202, 3280, 3281, 3282, 3360, 3361, 3362};
@@ -100,8 +103,10 @@ TEST_F(OfflineEntry, LoaderBuildsTheGridAndTheClientEntersTheWorld)
 TEST_F(OfflineEntry, OwnWeatherBringsTheSkyWithoutTheDefaults)
 {
     YorvuEngine& e = Engine();
-    const int64_t clockBefore = e.gameClock.realTime;
-    ASSERT_TRUE(LoadAsTheFrameDoes([this] { reports.Take(); }));
+    // A time far from now: the frames run it on by the seconds they take.
+    const int64_t clockBefore = 1000000000;
+    e.gameClock.SetTime(clockBefore);
+    ASSERT_TRUE(LoadThroughFrames());
     for (const std::string& text : reports.Take()) {
         EXPECT_EQ(text.find("No sky loaded"), std::string::npos) << text;
         EXPECT_EQ(text.find("No coulds loaded"), std::string::npos) << text;
@@ -112,12 +117,13 @@ TEST_F(OfflineEntry, OwnWeatherBringsTheSkyWithoutTheDefaults)
     EXPECT_EQ(world.cloudsCover, 0.5f);
     EXPECT_EQ(world.windStrength, 0.0f);
     EXPECT_EQ(world.snowAmount, 0.0f);
-    EXPECT_EQ(e.gameClock.realTime, clockBefore) << "the clock keeps the time it was started with";
+    EXPECT_GE(e.gameClock.realTime, clockBefore);
+    EXPECT_LT(e.gameClock.realTime, clockBefore + 60) << "the clock keeps the time it was started with";
 }
 
 TEST_F(OfflineEntry, SectorsAreLoadedWithTheGameDataAndTheForestLock)
 {
-    ASSERT_TRUE(LoadAsTheFrameDoes());
+    ASSERT_TRUE(LoadThroughFrames());
     YorvuWorld& world = *Engine().world;
     ASSERT_NE(world.forest, nullptr);
     EXPECT_EQ(world.terrainEdit.forestLock, &world.forest->lock);
@@ -133,7 +139,7 @@ TEST_F(OfflineEntry, SectorsAreLoadedWithTheGameDataAndTheForestLock)
 
 TEST_F(OfflineEntry, WorldConstantsAreTheWorldsOwn)
 {
-    ASSERT_TRUE(LoadAsTheFrameDoes());
+    ASSERT_TRUE(LoadThroughFrames());
     EXPECT_EQ(SectorUnits, 512);
     EXPECT_EQ(SectorSize, 512.0f);
     EXPECT_EQ(WorldWidth, 80);
@@ -153,7 +159,7 @@ TEST_F(OfflineEntry, DISABLED_BenchmarkBuildingTheGrid)
     double total = 0.0;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(LoadAsTheFrameDoes());
+        ASSERT_TRUE(LoadThroughFrames());
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         Engine().DestroyWorld();
     }
@@ -171,9 +177,11 @@ TEST_F(OfflineEntry, BackgroundsFollowTheEntryAndANewCharacterGetsTheTutorial)
     DXInterface& ui = *renderer->ui;
     e.player->level = 0;
     e.options.newCharacter = false;
-    int32_t whileLoading = -2;
-    ASSERT_TRUE(LoadAsTheFrameDoes([&] { whileLoading = ui.background; }));
-    EXPECT_EQ(whileLoading, 2) << "the loading screen";
+    e.clientState.SetLoading(true);
+    e.Frame();
+    ASSERT_TRUE(e.clientState.IsLoading()) << "the loader runs behind the loading screen";
+    EXPECT_EQ(ui.background, 2) << "the loading screen";
+    ASSERT_TRUE(RunFramesWhileLoading());
     EXPECT_EQ(ui.background, -1);
     EXPECT_TRUE(e.options.newCharacter) << "level 0 opens the tutorial";
     EXPECT_TRUE(e.DestroyWorld());

@@ -11,16 +11,18 @@ struct IDirect3DDevice9;
 class DXCamera;
 class YorvuWorld;
 class AlertList;
+class DXRenderer;
 
 class DeviceSceneServices : public SceneServices {
 public:
     // world, camera and alerts may be null; playerSector is the player's
     // sector index.
-    DeviceSceneServices(IDirect3DDevice9* device, YorvuWorld* world, const DXCamera* camera, SectorCullState& cull,
+    DeviceSceneServices(IDirect3DDevice9* device, YorvuWorld* world, DXCamera* camera, SectorCullState& cull,
                         int32_t playerSector);
 
     void RunSteamCallbacks() override;
     bool BeginFrame(bool wireframe) override;
+    void StartOcclusionFrame() override;
     void SetSceneStates() override;
     void SetCamera(SceneCamera camera, float nearPlane, float farPlane) override;
     void SetWireframe(bool on) override;
@@ -33,6 +35,10 @@ public:
     void EndScene() override;
     bool Present() override;
 
+    // The graphics object: its frame begin (with the loss and reset
+    // handling), end and present, and its occlusion queries. Null draws on
+    // the bare device.
+    DXRenderer* renderer = nullptr;
     AlertList* alerts = nullptr;
     uint32_t frameMilliseconds = 0;
     // Construction-mode objects shown (the setting).
@@ -43,7 +49,7 @@ public:
 private:
     IDirect3DDevice9* m_device;
     YorvuWorld* m_world;
-    const DXCamera* m_camera;
+    DXCamera* m_camera;
     SectorCullState& m_cull;
     SectorCullView m_view;
     bool m_cameraSet = false;

@@ -7,6 +7,8 @@
 #include "render/camera.h"
 #include "render/effects/effect_names.h"
 #include "render/meshes/mesh.h"
+#include "render/renderer.h"
+#include "render/scene/scene_depth.h"
 #include "render/texture_pack.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -27,7 +29,7 @@ uint8_t ConstructionMode(int32_t classId) { return GameData().GetObjectClientCon
 
 } // namespace
 
-DeviceSceneServices::DeviceSceneServices(IDirect3DDevice9* device, YorvuWorld* world, const DXCamera* camera,
+DeviceSceneServices::DeviceSceneServices(IDirect3DDevice9* device, YorvuWorld* world, DXCamera* camera,
                                          SectorCullState& cull, int32_t playerSector)
     : m_device(device), m_world(world), m_camera(camera), m_cull(cull)
 {
@@ -38,6 +40,8 @@ void DeviceSceneServices::RunSteamCallbacks() { SteamAPI_RunCallbacks(); }
 
 bool DeviceSceneServices::BeginFrame(bool wireframe)
 {
+    if (renderer != nullptr)
+        return renderer->BeginFrame(true);
     if (m_device == nullptr || m_device->TestCooperativeLevel() != D3D_OK)
         return false;
     IDirect3DSurface9* depth = nullptr;
@@ -61,13 +65,25 @@ void DeviceSceneServices::SetCamera(SceneCamera camera, float nearPlane, float f
 {
     if (m_camera == nullptr || camera != SceneCamera::Main)
         return;
-    const YMatrix4 view = LookAtLH(m_camera->eye, m_camera->target, YVector3(0.0f, 1.0f, 0.0f));
-    const YMatrix4 projection = PerspectiveFovLH(m_camera->fieldOfViewY, m_camera->aspect, nearPlane, farPlane);
-    const D3DMATRIX v = ToDevice(view), p = ToDevice(projection);
-    m_device->SetTransform(D3DTS_VIEW, &v);
-    m_device->SetTransform(D3DTS_PROJECTION, &p);
+    if (renderer != nullptr) {
+        renderer->SetCamera(*m_camera, YVector3(0.0f, 0.0f, 0.0f), farPlane, nearPlane);
+    } else {
+        const D3DMATRIX v = ToDevice(LookAtLH(m_camera->eye, m_camera->lookAt, YVector3(0.0f, 1.0f, 0.0f)));
+        const D3DMATRIX p = ToDevice(PerspectiveFovLH(m_camera->verticalFov, m_camera->aspect, nearPlane, farPlane));
+        m_device->SetTransform(D3DTS_VIEW, &v);
+        m_device->SetTransform(D3DTS_PROJECTION, &p);
+    }
+    // The culling works with what the device now holds.
+    D3DMATRIX view, projection;
+    m_device->GetTransform(D3DTS_VIEW, &view);
+    m_device->GetTransform(D3DTS_PROJECTION, &projection);
+    YMatrix4 v, p;
+    for (int i = 0; i < 16; ++i) {
+        v.m[i] = view.m[i / 4][i % 4];
+        p.m[i] = projection.m[i / 4][i % 4];
+    }
     m_view.eye = m_camera->eye;
-    m_view.frustum.Build(MatrixProduct(view, projection));
+    m_view.frustum.Build(MatrixProduct(v, p));
     m_cameraSet = true;
 }
 
@@ -165,6 +181,25 @@ void DeviceSceneServices::AgeAndDrawAlerts()
         alerts->Age(frameMilliseconds);
 }
 
-void DeviceSceneServices::EndScene() { m_device->EndScene(); }
+void DeviceSceneServices::StartOcclusionFrame()
+{
+    if (renderer != nullptr && renderer->occlusionQueries != nullptr)
+        renderer->occlusionQueries->StartFrame();
+}
 
-bool DeviceSceneServices::Present() { return SUCCEEDED(m_device->Present(nullptr, nullptr, nullptr, nullptr)); }
+void DeviceSceneServices::EndScene()
+{
+    if (renderer == nullptr)
+        m_device->EndScene();
+}
+
+// The graphics object's end of frame presents and marks a failed present
+// itself.
+bool DeviceSceneServices::Present()
+{
+    if (renderer != nullptr) {
+        renderer->EndFrame();
+        return true;
+    }
+    return SUCCEEDED(m_device->Present(nullptr, nullptr, nullptr, nullptr));
+}

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "world/trees/forest_sector.h"
 #include "world/world.h"
 
 #include <algorithm>
@@ -88,6 +89,9 @@ void YorvuWorld::MoveWorld(int32_t zCells, int32_t xCells)
 
 void YorvuWorld::SwapSectors()
 {
+    // The trees of the sectors that come in join the forest's list, those of
+    // the sectors that leave are deleted.
+    YForestHold forestHold(forest);
     YWriteHold hold(sectorsCS);
     for (int32_t k = 0; k < GridSlotCount; ++k)
         if (sectors[k] != nullptr)
@@ -116,6 +120,8 @@ void YorvuWorld::SwapSectors()
             } else {
                 sectors[k] = moveSectors[incoming++];
                 slotObjects[k] = YSectorObjects();
+                if (sectors[k] != nullptr)
+                    RegisterForestSector(sectors[k]->forestSector);
             }
         }
         // Move sector i lands in the i-th slot the table leaves open; the
@@ -134,6 +140,8 @@ void YorvuWorld::SwapSectors()
         if (sector == nullptr)
             continue;
         sector->waterChunks.clear();
+        DeleteForestSector(sector->forestSector);
+        sector->forestSector = nullptr;
         sector->gridSlot = -1;
         sector->AccessEnd(i);
     }

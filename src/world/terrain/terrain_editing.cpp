@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 void BuildCircularMask(int32_t n, float* mask)
 {
@@ -343,8 +344,8 @@ void YorvuWorld::RefreshSurfaceSeams(int32_t sectorIndex, int32_t x0, int32_t z0
 void YorvuWorld::ServerTreeAdded(uint32_t id, int32_t sectorIndex, int32_t cellX, int32_t cellZ,
                                  int32_t species, float rotation, float scale)
 {
-    // World lock, then the sector's, then the forest's: the order sector
-    // loading takes them in (it creates the forest sector under both).
+    // The forest's lock, then the world's, then the sector's (world.h).
+    YScopedLock forestHold(terrainEdit.forestLock);
     YReadHold hold(sectorsCS);
     for (int32_t slot = 0; slot < GridSlotCount; ++slot) {
         YorvuSector* sector = sectors[slot];
@@ -353,7 +354,6 @@ void YorvuWorld::ServerTreeAdded(uint32_t id, int32_t sectorIndex, int32_t cellX
         YSectorAccess access(*sector, slot);
         if (sector->sectorIndex != sectorIndex)
             continue;
-        YScopedLock forest(terrainEdit.forestLock);
         if (species == 0) {
             if (terrainEdit.buildForestRenderData)
                 terrainEdit.buildForestRenderData(sectorIndex);
@@ -384,6 +384,11 @@ void YorvuWorld::ServerTreeAdded(uint32_t id, int32_t sectorIndex, int32_t cellX
 
 void YorvuWorld::ServerTreeRemoved(int32_t sectorIndex, int32_t cellX, int32_t cellZ)
 {
+    // A change of the sector's trees: the forest's lock first, as for an
+    // addition.
+    std::optional<YScopedLock> forestHold;
+    if (terrainEdit.forestLock != nullptr)
+        forestHold.emplace(*terrainEdit.forestLock);
     YReadHold hold(sectorsCS);
     const int32_t slot = FindGridSlot(sectorIndex);
     if (slot < 0)

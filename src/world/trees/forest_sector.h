@@ -2,6 +2,7 @@
 // sector on Windows; the native build has no forest.
 #pragma once
 
+#include "core/critical_section.h"
 #include "core/math/bounding_volume.h"
 #include "core/math/vector3.h"
 
@@ -11,11 +12,39 @@
 class DXArborForest;
 class DXArborForestSector;
 
+// The forest manager's lock: null without a forest (and natively). It comes
+// before the world's locks (world.h): registering, unregistering and tree
+// changes take it first.
+YCriticalSection* ForestLockOf(DXArborForest* forest);
+
+// Holds the forest manager's lock for a scope; nothing without a forest.
+class YForestHold {
+public:
+    explicit YForestHold(DXArborForest* forest) : m_lock(ForestLockOf(forest))
+    {
+        if (m_lock != nullptr)
+            m_lock->Enter();
+    }
+    ~YForestHold()
+    {
+        if (m_lock != nullptr)
+            m_lock->Leave();
+    }
+    YForestHold(const YForestHold&) = delete;
+    YForestHold& operator=(const YForestHold&) = delete;
+
+private:
+    YCriticalSection* m_lock;
+};
+
 // A new, empty forest sector for the world sector, attached to the forest
-// and registered with it; null without a forest.
+// but not yet in its list of sector forests; null without a forest.
 DXArborForestSector* CreateForestSectorFor(DXArborForest* forest, int32_t sectorIndex);
-// Unregisters the forest sector from its forest and deletes it; null is
-// ignored.
+// Adds the forest sector to its forest's list (under the forest's lock);
+// null is ignored.
+void RegisterForestSector(DXArborForestSector* forestSector);
+// Takes the forest sector out of its forest's list (under the forest's
+// lock) and deletes it; null is ignored.
 void DeleteForestSector(DXArborForestSector* forestSector);
 
 // One tree instance as a lookup sees it.

@@ -1,6 +1,10 @@
 #include "world/trees/forest_sector.h"
 
+YCriticalSection* ForestLockOf(DXArborForest*) { return nullptr; }
+
 DXArborForestSector* CreateForestSectorFor(DXArborForest*, int32_t) { return nullptr; }
+
+void RegisterForestSector(DXArborForestSector*) {}
 
 void DeleteForestSector(DXArborForestSector*) {}
 

@@ -2,6 +2,8 @@
 
 #include "terrain/arbor_forest.h"
 
+YCriticalSection* ForestLockOf(DXArborForest* forest) { return forest != nullptr ? &forest->lock : nullptr; }
+
 DXArborForestSector* CreateForestSectorFor(DXArborForest* forest, int32_t sectorIndex)
 {
     if (forest == nullptr)
@@ -9,8 +11,13 @@ DXArborForestSector* CreateForestSectorFor(DXArborForest* forest, int32_t sector
     auto* forestSector = new DXArborForestSector();
     forestSector->AttachToForest(forest);
     forestSector->sectorIndex = sectorIndex;
-    forest->AddSector(forestSector);
     return forestSector;
+}
+
+void RegisterForestSector(DXArborForestSector* forestSector)
+{
+    if (forestSector != nullptr && forestSector->forest != nullptr)
+        forestSector->forest->AddSector(forestSector);
 }
 
 void DeleteForestSector(DXArborForestSector* forestSector)

@@ -167,12 +167,19 @@ bool YorvuWorld::CreateForestSector(int32_t sectorIndex, int32_t slot, bool move
     YorvuSector* sector = SectorInSlot(slot, moveSector);
     if (sector == nullptr)
         return true;
+    DXArborForestSector* created = CreateForestSectorFor(forest, sectorIndex);
     DXArborForestSector* replaced = nullptr;
     {
         YSectorAccess access(*sector, slot);
         replaced = sector->forestSector;
-        sector->forestSector = CreateForestSectorFor(forest, sectorIndex);
+        sector->forestSector = created;
     }
+    // A move sector's trees join the forest's list when the swap brings the
+    // sector into the grid; the sector-move thread never takes the forest's
+    // lock under its read hold. A move sector holds none before its load:
+    // the swap deletes those of the sectors that leave.
+    if (!moveSector)
+        RegisterForestSector(created);
     DeleteForestSector(replaced);
     return true;
 }

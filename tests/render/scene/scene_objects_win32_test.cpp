@@ -107,8 +107,8 @@ struct SceneObjectsTest : ::testing::Test {
         world.meshLists.device.textureLookup = SolidTextures;
         Engine().world = &world;
         camera.eye = YVector3(256.0f, 1.0f, 244.0f);
-        camera.target = YVector3(256.0f, 1.0f, 300.0f);
-        camera.fieldOfViewY = 0.8f;
+        camera.lookAt = YVector3(256.0f, 1.0f, 300.0f);
+        camera.verticalFov = 0.8f;
         camera.aspect = 1.0f;
         state.worldReady = true;
         state.hasSceneDepth = false;

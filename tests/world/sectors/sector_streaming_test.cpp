@@ -1,11 +1,9 @@
 // Sector streaming: crossings detected by the world move, the sector-move
 // thread loading the next row or column from the synthetic zone set, and the
 // swap that leaves the 3x3 grid consistent.
-#include "core/client_state.h"
-#include "core/game_options.h"
-#include "world/world.h"
-#include "world/world_test_support.h"
-#include "world/zones/zone_test_files.h"
+#include "core/byte_writer.h"
+#include "entities/creature.h"
+#include "world/sectors/sector_streaming_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,70 +33,6 @@ const std::map<int32_t, std::vector<int16_t>>& ReferenceLevels()
     }();
     return levels;
 }
-
-class SectorStreaming : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(EnsureZoneArchive());
-        world.device = SharedTestDevice();
-        world.options = &options;
-        world.clientState = &state;
-        PlaceGrid(3362);
-    }
-
-    void TearDown() override
-    {
-        // A thread still loading finishes before the world goes.
-        Eventually([this] { return world.pendingSwap != 0 || !state.IsSectorMoving(); });
-        world.MoveWorld(0, 0);
-        world.MoveWorld(0, 0);
-    }
-
-    void PlaceGrid(int32_t centre)
-    {
-        PlaceGridAround(world, centre);
-        for (int32_t i = 0; i < MoveSlotCount; ++i) {
-            delete world.moveSectors[i];
-            world.moveSectors[i] = new YorvuSector(512);
-        }
-        world.moveAccX = 300;
-        world.moveAccZ = 300;
-        world.moveDirection = 4;
-        world.pendingSwap = 0;
-    }
-
-    // One world move that crosses, the thread's load, the swap and the move
-    // that closes the thread; the grid's centre afterwards.
-    void Cross(int32_t zCells, int32_t xCells)
-    {
-        world.MoveWorld(zCells, xCells);
-        ASSERT_TRUE(state.IsSectorMoving());
-        ASSERT_TRUE(Eventually([this] { return world.pendingSwap != 0; }));
-        world.MoveWorld(0, 0);
-        EXPECT_FALSE(state.IsSectorMoving());
-        EXPECT_EQ(world.moveDirection, 4);
-        EXPECT_EQ(world.pendingSwap, 0);
-        world.MoveWorld(0, 0);
-        EXPECT_EQ(world.ownSectorMoveThread, nullptr) << "handle closed once the flag is down";
-    }
-
-    void ExpectGridAround(int32_t centre)
-    {
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            ASSERT_NE(world.sectors[k], nullptr);
-            EXPECT_EQ(world.sectors[k]->sectorIndex, centre + (k % 3 - 1) + (k / 3 - 1) * 80) << "slot " << k;
-            EXPECT_EQ(world.sectors[k]->gridSlot, k);
-        }
-        for (int32_t i = 0; i < MoveSlotCount; ++i)
-            EXPECT_EQ(world.moveSectors[i]->gridSlot, -1);
-    }
-
-    ReportCapture reports;
-    GameOptions options;
-    YClientState state;
-    YorvuWorld world;
-};
 
 } // namespace
 
@@ -166,6 +100,18 @@ TEST_F(SectorStreaming, SwapPlusXMovesSlotOneToSlotZeroAndRecyclesSlotZero)
 {
     YorvuSector* oldSlot0 = world.sectors[0];
     YorvuSector* oldSlot1 = world.sectors[1];
+    const int32_t leaving = oldSlot0->sectorIndex;
+    // An object in the sector that leaves and one in the sector that stays.
+    const auto objectEntry = [](uint32_t id) {
+        return ByteWriter().U32(id).U32(5).I32(3).F32(30.0f).F32(1.0f).F32(40.0f).Zeros(12).F32(1.0f).U8(0).Zeros(3)
+            .Release();
+    };
+    const std::vector<uint8_t> gone = objectEntry(900);
+    const std::vector<uint8_t> kept = objectEntry(901);
+    ASSERT_TRUE(world.ServerObjectAdd(leaving, gone.data(), gone.size()));
+    ASSERT_TRUE(world.ServerObjectAdd(oldSlot1->sectorIndex, kept.data(), kept.size()));
+    ASSERT_NE(world.ObjectTree(leaving, false), nullptr);
+
     Cross(0, 228);
     EXPECT_EQ(world.sectors[0], oldSlot1);
     bool recycled = false;
@@ -174,6 +120,54 @@ TEST_F(SectorStreaming, SwapPlusXMovesSlotOneToSlotZeroAndRecyclesSlotZero)
     EXPECT_TRUE(recycled);
     EXPECT_EQ(oldSlot0->gridSlot, -1);
     EXPECT_TRUE(oldSlot0->waterChunks.empty());
+    EXPECT_EQ(oldSlot0->forestSector, nullptr);
+    EXPECT_EQ(world.FindServerObject(900, false), nullptr) << "the leaving sector's objects leave with it";
+    EXPECT_EQ(world.ObjectTree(leaving, false), nullptr);
+    int32_t slot = -1;
+    EXPECT_NE(world.FindServerObject(901, false, &slot), nullptr);
+    EXPECT_EQ(slot, 0) << "the staying sector's objects move with their sector";
+}
+
+TEST_F(SectorStreaming, WorldMovesDropTheCharactersTheGridNoLongerCovers)
+{
+    // The player near the east edge of the centre sector 3362 (row 42,
+    // column 2): more than a column or a row away, or more than 256 units
+    // away horizontally, a character goes.
+    player.position.sector = 3362;
+    player.position.x = 500.0f;
+    player.position.z = 300.0f;
+    world.player = &player;
+    struct Case {
+        uint32_t id;
+        int32_t sector;
+        float x, z;
+        bool stays;
+    };
+    const Case cases[] = {
+        {20, 3363, 288.0f, 300.0f, false}, // next column, 300 units away
+        {21, 3363, 238.0f, 300.0f, true},  // next column, 250 units away
+        {22, 3364, 0.0f, 300.0f, false},   // two columns away
+        {23, 3522, 500.0f, 0.0f, false},   // two rows away
+        {24, 3362, 500.0f, 44.0f, true},   // 256 units away: not more
+        {25, 3442, 500.0f, 10.0f, true},   // next row, 222 units away
+    };
+    for (const Case& c : cases) {
+        auto* character = new YorvuCreature();
+        character->id = c.id;
+        character->position.sector = c.sector;
+        character->position.x = c.x;
+        character->position.z = c.z;
+        world.characters.push_back(character);
+    }
+    Cross(0, 228);
+    std::vector<uint32_t> left;
+    for (const YorvuCreature* character : world.characters)
+        left.push_back(character->id);
+    std::vector<uint32_t> staying;
+    for (const Case& c : cases)
+        if (c.stays)
+            staying.push_back(c.id);
+    EXPECT_EQ(left, staying);
 }
 
 TEST_F(SectorStreaming, InvalidMoveReportsAndLetsTheNextCrossingStart)

@@ -17,8 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -403,6 +406,33 @@ TEST_F(TreeMessages, MissingForestLockIsReportedAndTheTreeStillAdded)
     const std::vector<std::string> texts = reports.Take();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("Lock requires critical section"), std::string::npos);
+}
+
+TEST_F(TreeMessages, TreeMessagesWaitForTheForestBeforeTakingTheWorldsLock)
+{
+    // A path that holds the forest's lock and then asks for the world's
+    // write lock (the sector swap, a reload) meets a tree message of worker
+    // C: the message must not be holding the world's lock while it waits
+    // for the forest's, or neither ever goes on.
+    const MessageBytes messages[] = {TreeAddedMessage(5, kCentre, 2, 2, 3, 0.0f, 1.0f),
+                                     BuildMessage(38, ByteWriter().U32(kCentre).U32(2).U32(2))};
+    world.terrainEdit.deleteTreesNear = [](int32_t, float, float, float) {};
+    for (const MessageBytes& message : messages) {
+        SCOPED_TRACE(message[0]);
+        std::thread worker;
+        std::future<void> writer;
+        {
+            YScopedLock forest(forestLock);
+            worker = std::thread([&] { Handle(message); });
+            WaitForOtherThreads();
+            writer = std::async(std::launch::async, [&] { YWriteHold hold(world.sectorsCS); });
+            EXPECT_EQ(writer.wait_for(std::chrono::seconds(2)), std::future_status::ready)
+                << "the tree message holds the world's lock while it waits for the forest's";
+        }
+        worker.join();
+        writer.get();
+    }
+    EXPECT_EQ(added.size(), 1u);
 }
 
 TEST_F(TreeMessages, TreeRemovedDeletesInstancesNearTheCell)
