@@ -96,7 +96,8 @@ bool MeshSet::LoadFromData(const char* fileName, const uint8_t* data, size_t siz
         if (names[i].IsEmpty() || renderer.textureLookup == nullptr)
             continue;
         textureIndices[i] =
-            renderer.textureLookup(textureList, names[i], "Texture", ".dds", textureQuality, textureFlag);
+            renderer.textureLookup(renderer.device, textureList, names[i], "Texture", ".dds", textureQuality,
+                                   textureFlag);
     }
     textureDevice = renderer.device;
     return true;

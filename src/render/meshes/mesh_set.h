@@ -14,11 +14,12 @@ class DXMesh;
 class DXTexturePack;
 
 // What a load needs of the graphics object: the device the buffers are made
-// on and the texture-set lookup (name, pack, extension, quality, flag: the
-// set's index in the list, loaded when missing; -1 when it cannot be had).
+// on and the texture-set lookup (device, name, pack, extension, quality,
+// flag: the set's index in the list, loaded when missing; -1 when it cannot
+// be had).
 struct MeshLoadDevice {
-    using TextureLookup = int32_t (*)(std::vector<DXTexturePack*>& list, const char* name, const char* pack,
-                                      const char* extension, int32_t quality, int32_t flag);
+    using TextureLookup = int32_t (*)(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name,
+                                      const char* pack, const char* extension, int32_t quality, int32_t flag);
     IDirect3DDevice9* device = nullptr;
     TextureLookup textureLookup = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "render/meshes/mesh.h"
 #include "render/renderer.h"
 #include "render/scene/scene_depth.h"
-#include "render/texture_pack.h"
+#include "render/textures/texture_pack.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -156,10 +156,10 @@ void DeviceSceneServices::DrawSectorObjects(bool, bool, bool shadowCasters, bool
                     if (mesh == nullptr)
                         continue;
                     const int32_t textureIndex = set->textureIndices[i];
-                    IDirect3DTexture9* texture =
+                    IDirect3DBaseTexture9* texture =
                         textureIndex >= 0 && textureIndex < static_cast<int32_t>(world.textures.size()) &&
                                 world.textures[textureIndex] != nullptr
-                            ? world.textures[textureIndex]->texture
+                            ? world.textures[textureIndex]->GetCurrentTexture()
                             : nullptr;
                     mesh->SetNamedTexture(EffectName::Tex, texture);
                     m_device->SetVertexDeclaration(mesh->vertexDeclaration);

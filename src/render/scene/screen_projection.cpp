@@ -6,14 +6,8 @@
 
 bool ProjectToScreen(const YVector3& p, const ScreenProjectionCamera& camera, float& x, float& y)
 {
-    YMatrix4 view = LookAtLH(camera.eye, camera.lookAt, YVector3(0.0f, 1.0f, 0.0f));
-    YMatrix4 tilt;
-    const float c = std::cos(camera.tilt), s = std::sin(camera.tilt);
-    tilt.m[0] = c;
-    tilt.m[1] = s;
-    tilt.m[4] = -s;
-    tilt.m[5] = c;
-    view = MatrixProduct(view, tilt);
+    const YMatrix4 view =
+        MatrixProduct(LookAtLH(camera.eye, camera.lookAt, YVector3(0.0f, 1.0f, 0.0f)), RotationZMatrix(camera.tilt));
     const YMatrix4 projection = PerspectiveFovLH(camera.fieldOfViewY, camera.aspect, 1.0f, 1000.0f);
     const YVector4 h = TransformHomogeneous(p, MatrixProduct(view, projection));
     if (std::fabs(h.w) < 0.0001f)

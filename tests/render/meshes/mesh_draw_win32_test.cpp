@@ -117,6 +117,7 @@ TEST_F(MeshDrawTest, AWholeMeshDrawsThroughItsEffect)
     EXPECT_TRUE(crate->Render());
     device->EndScene();
     EXPECT_TRUE(Near(PixelAt(device, 32, 32, "mesh_render.png"), Colour)) << std::hex << PixelAt(device, 32, 32, nullptr);
+    EXPECT_EQ(PixelAt(device, 2, 2, nullptr), 0u) << "the crate stays inside its projection";
     crate->SetNamedTexture(EffectName::Tex, nullptr);
     // Without the draw the frame stays clear.
     device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
@@ -144,5 +145,6 @@ TEST_F(MeshDrawTest, ABatchDrawsEveryInstanceAtItsTransform)
     device->EndScene();
     EXPECT_TRUE(Near(PixelAt(device, 14, 32, "mesh_batch.png"), Colour)) << std::hex << PixelAt(device, 14, 32, nullptr);
     EXPECT_TRUE(Near(PixelAt(device, 50, 32, nullptr), Colour)) << std::hex << PixelAt(device, 50, 32, nullptr);
+    EXPECT_EQ(PixelAt(device, 32, 32, nullptr), 0u) << "nothing between the two instances";
     crate->SetNamedTexture(EffectName::Tex, nullptr);
 }

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> g_lookups;
 
-int32_t RecordingLookup(std::vector<DXTexturePack*>& list, const char* name, const char* pack, const char* extension,
+int32_t RecordingLookup(IDirect3DDevice9*, std::vector<DXTexturePack*>& list, const char* name, const char* pack, const char* extension,
                         int32_t quality, int32_t flag)
 {
     g_lookups.push_back(std::string(name) + "|" + pack + "|" + extension + "|" + std::to_string(quality) + "|" +

@@ -9,7 +9,7 @@
 #include "net/engine_dispatch.h"
 #include "render/camera.h"
 #include "render/meshes/mesh.h"
-#include "render/texture_pack.h"
+#include "render/textures/texture_pack.h"
 #include "support/effect_fixture.h"
 #include "support/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
@@ -30,17 +30,19 @@ IDirect3DDevice9* g_device = nullptr;
 
 // Each texture set is a 1 x 1 texture: "crate_red" red, anything else
 // grey.
-int32_t SolidTextures(std::vector<DXTexturePack*>& list, const char* name, const char*, const char*, int32_t, int32_t)
+int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name, const char*,
+                      const char*, int32_t, int32_t)
 {
-    auto* pack = new DXTexturePack();
-    if (FAILED(g_device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pack->texture, nullptr))) {
-        delete pack;
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
         return -1;
-    }
     D3DLOCKED_RECT locked;
-    pack->texture->LockRect(0, &locked, nullptr, 0);
+    texture->LockRect(0, &locked, nullptr, 0);
     *static_cast<D3DCOLOR*>(locked.pBits) = std::string(name) == "crate_red" ? Red : D3DCOLOR_XRGB(90, 90, 90);
-    pack->texture->UnlockRect(0);
+    texture->UnlockRect(0);
+    auto* pack = new DXTexturePack();
+    pack->name = name;
+    pack->textures.push_back(texture);
     list.push_back(pack);
     return static_cast<int32_t>(list.size()) - 1;
 }
@@ -80,13 +82,14 @@ struct CapturingServices : DeviceSceneServices {
         back->Release();
         if (!savePath.empty())
             D3DXSaveSurfaceToFileA(savePath.c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
-        // Above the centre: where the crate's front face lies.
-        centre = PixelOf(copy, 32, 16);
+        centre = PixelOf(copy, 32, 32);
+        corner = PixelOf(copy, 1, 1);
         copy->Release();
         return DeviceSceneServices::Present();
     }
     std::string savePath;
     D3DCOLOR centre = 0xDEADBEEF;
+    D3DCOLOR corner = 0xDEADBEEF;
 };
 
 struct SceneObjectsTest : ::testing::Test {
@@ -162,6 +165,7 @@ TEST_F(SceneObjectsTest, ObjectsOfMessage45AreDrawnAndMessage46TakesThemAway)
 
     const CapturingServices shown = Frame("scene_objects_placed.png");
     EXPECT_TRUE(Near(shown.centre, Red)) << std::hex << shown.centre;
+    EXPECT_EQ(shown.corner, 0u) << std::hex << shown.corner;
     EXPECT_EQ(world.slotObjects[4].draw.staticOpaque.size(), 1u) << "the crate behind the camera is culled";
 
     Dispatch(WriteObjectRemoveMessage(501));
