@@ -1,5 +1,6 @@
 // The sample world's images: the surface textures of every season, the
-// water texture (with the character's texture sets, sample_character.cpp)
+// water texture (with the textures of the object meshes and the
+// character, sample_meshes.cpp and sample_character.cpp)
 // and the cursor, drawn by code.
 #include "sample_world/sample_world.h"
 
@@ -136,6 +137,8 @@ SamplePack SampleTexturePack()
     SamplePack pack;
     pack.name = "Texture";
     pack.files.push_back({"water.dds", water.Dds()});
+    for (PackFixtureFile& file : SampleMeshTextures())
+        pack.files.push_back(std::move(file));
     for (PackFixtureFile& file : SampleCharacterTextures())
         pack.files.push_back(std::move(file));
     return pack;

@@ -16,6 +16,7 @@ bool BuildSampleSet(SampleSet& out, std::string& error)
     out.packs.push_back(SampleTexturePack());
     out.packs.push_back(SampleFontPack());
     out.packs.push_back(std::move(scripts));
+    out.packs.push_back(SampleMeshPack());
     out.packs.push_back(SampleCharacterPack());
     out.packs.push_back(SampleAnimationPack());
     out.workingFolderFiles.push_back(SampleCursor());

@@ -8,7 +8,8 @@
 // zones around the offline start ("Zone": ground-level and surface bitmaps,
 // water files), the surface textures of every season ("Environment"), the
 // water texture ("Texture"), the graphics object's fonts ("Font"), our
-// compiled effects ("Scripts"), a human character (skeleton, body-part
+// compiled effects ("Scripts"), mesh sets of every object class with their
+// texture lists ("Meshes"; their textures in "Texture"), a human character (skeleton, body-part
 // meshes, texture lists and description files in "Character", its texture
 // sets in "Texture", idle, walk and run animations of animation sets 0 and
 // 1 in "Anim") and "cursor.tga".
@@ -37,7 +38,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 2;
+constexpr uint32_t SampleSetVersion = 3;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -71,6 +72,9 @@ SamplePack SampleEnvironmentPack();
 SamplePack SampleTexturePack();
 SamplePack SampleFontPack();
 bool SampleScriptsPack(SamplePack& out, std::string& error);
+SamplePack SampleMeshPack();
+// The object meshes' textures, which go into the "Texture" pack.
+std::vector<PackFixtureFile> SampleMeshTextures();
 SamplePack SampleCharacterPack();
 SamplePack SampleAnimationPack();
 // The character's texture sets, which go into the "Texture" pack.
