@@ -23,6 +23,10 @@
 #include "render/skinned/character_texture_list.h"
 #include "render/textures/texture_lookup.h"
 #include "render/textures/texture_pack.h"
+#include "net/engine_dispatch.h"
+#include "render/scene/device_scene_services.h"
+#include "render/scene/scene_render.h"
+#include "support/mesh_writer.h"
 #include "support/message_box_dismisser.h"
 #include "world/sectors/sector.h"
 #include "world/terrain/terrain_bitmap.h"
@@ -335,6 +339,20 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
 
 namespace {
 
+// The device services of the scene render, keeping the back buffer before
+// it is presented.
+struct CapturingServices : DeviceSceneServices {
+    using DeviceSceneServices::DeviceSceneServices;
+    bool Present() override
+    {
+        int32_t width = 0, height = 0;
+        pixels = BackBuffer(device, "sample_world_objects.png", width, height);
+        return DeviceSceneServices::Present();
+    }
+    IDirect3DDevice9* device = nullptr;
+    std::vector<uint32_t> pixels;
+};
+
 // One body part of the sample human on the device.
 struct DrawnPart {
     CharMeshFile mesh;
@@ -574,5 +592,61 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_NEAR(after.y, world.GetTerrainHeightXZ(after.sector, after.x, after.z), 0.5f) << "on the ground";
     const std::vector<uint32_t> walking = BackBuffer(e.device, "sample_world_walking.png", width, height);
     ASSERT_FALSE(walking.empty());
+
+    // Every object class has its mesh sets: the levels of detail (the rock
+    // a second one of its own), the rock's collision set, and the carried
+    // objects' fallback.
+    for (int32_t classId : {1001, 1002, 1003, 1004, 1005, 1006, 11845}) {
+        int32_t lods[4] = {-1, -1, -1, -1};
+        EXPECT_TRUE(world.LoadObjectMeshLods(classId, 0, 0, 0, lods)) << classId;
+        EXPECT_GE(lods[0], 0) << classId;
+    }
+    int32_t rock[4] = {-1, -1, -1, -1};
+    ASSERT_TRUE(world.LoadObjectMeshLods(1001, 0, 0, 0, rock));
+    EXPECT_NE(rock[1], rock[0]) << "sample_rock_lod1";
+    EXPECT_GE(world.GetColMeshSet(1001, 0), 0) << "sample_rock_col";
+    EXPECT_GE(world.GetNamedMeshSet("no_art_0"), 0);
+
+    // A ring of objects around the player, set down as the server's batch
+    // of sector objects places them: the frame draws them where it drew
+    // nothing before.
+    const size_t blackBefore = static_cast<size_t>(std::count(walking.begin(), walking.end(), 0u));
+    std::vector<SectorObjectFixture> ring;
+    const int32_t classes[] = {1002, 1001, 1003, 1004, 11845};
+    for (int32_t k = 0; k < 12; ++k) {
+        SectorObjectFixture object;
+        object.id = 9000 + static_cast<uint32_t>(k);
+        object.classId = static_cast<uint32_t>(classes[k % 5]);
+        const float angle = static_cast<float>(k) * 0.5235988f;
+        const float x = after.x + 4.0f * std::cos(angle), z = after.z + 4.0f * std::sin(angle);
+        object.position = YVector3(x, world.GetTerrainHeightXZ(after.sector, x, z), z);
+        object.scale = 1.5f;
+        ring.push_back(object);
+    }
+    const MeshBytes batch = WriteObjectBatchMessage(after.sector, ring);
+    DispatchToEngine(e, batch.data(), static_cast<uint32_t>(batch.size()));
+    ASSERT_NE(world.FindServerObject(9000, false), nullptr);
+    e.Frame();
+    EXPECT_GT(world.slotObjects[4].draw.staticOpaque.size(), 0u) << "the objects in the frame's draw list";
+    // One scene frame on the engine's device, its picture taken before it
+    // is presented.
+    CapturingServices services(e.renderer->device, e.world, e.camera, e.sceneCull, after.sector);
+    services.renderer = e.renderer;
+    services.device = e.renderer->device;
+    SceneSettings settings;
+    settings.terrainDistance = e.options.terrainDistance;
+    SceneFrameState state;
+    state.worldReady = true;
+    state.hasPlayer = true;
+    state.screenMode = 1;
+    state.worldWidth = world.worldWidth;
+    state.sectorSize = static_cast<float>(world.cellsPerSector * world.cellSize);
+    SceneFrameResult result;
+    EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
+    const std::vector<uint32_t>& objects = services.pixels;
+    ASSERT_EQ(objects.size(), walking.size());
+    const size_t blackAfter = static_cast<size_t>(std::count(objects.begin(), objects.end(), 0u));
+    EXPECT_GT(blackBefore - std::min(blackBefore, blackAfter), objects.size() / 50)
+        << "the objects cover at least 2 % of the picture";
     e.options.offlineMode = false;
 }
