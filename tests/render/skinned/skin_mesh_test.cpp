@@ -53,6 +53,14 @@ std::string Joined(const std::vector<std::string>& texts)
 }
 
 // Records which of its use calls ran, for the current-mesh rules.
+// Windows makes the buffers on a device, which these tests have none of;
+// the drawing tests load through a real one there.
+#ifdef _WIN32
+#define SKIP_WITHOUT_NATIVE_BUFFERS() GTEST_SKIP() << "buffers need a device here"
+#else
+#define SKIP_WITHOUT_NATIVE_BUFFERS() (void)0
+#endif
+
 template <typename Base>
 class Recording : public Base {
 public:
@@ -106,6 +114,7 @@ TEST(SkinMesh, CurrentMeshFollowsTheClassOfTheMeshDrawn)
 
 TEST(SkinMesh, LoadsFromTheCharacterPackAndMapsItsBones)
 {
+    SKIP_WITHOUT_NATIVE_BUFFERS();
     CharMeshFixture broken = QuadMesh({"Bip01 Spine"});
     broken.elements.resize(3);  // no end marker
     RenderPack pack("Character",
@@ -170,6 +179,7 @@ TEST(SkinMesh, LoadsFromTheCharacterPackAndMapsItsBones)
 
 TEST(SkinMesh, TweenMeshTakesTheVariantsThatFitItsBase)
 {
+    SKIP_WITHOUT_NATIVE_BUFFERS();
     CharMeshFixture base = QuadMesh({"Bip01 Spine"});
     base.effectName = "Skin";
     RenderPack pack("Character",
