@@ -9,13 +9,18 @@
 
 namespace {
 
-// The palette's first bone-count matrices (at most the palette) as
-// "WorldArray".
+// The palette's first bone-count matrices as "WorldArray", no more than the
+// palette and the effect's array hold (the device refuses a longer array
+// whole).
 void SetPalette(DXShaderEffect& effect, const YMatrix4* palette, size_t boneCount)
 {
     if (palette == nullptr || boneCount == 0)
         return;
-    const UINT count = static_cast<UINT>(boneCount < BonePaletteSize ? boneCount : BonePaletteSize);
+    UINT count = static_cast<UINT>(boneCount < BonePaletteSize ? boneCount : BonePaletteSize);
+    D3DXPARAMETER_DESC desc = {};
+    if (SUCCEEDED(effect.effect->GetParameterDesc(effect.handles[EffectName::WorldArray], &desc)) &&
+        desc.Elements > 0 && desc.Elements < count)
+        count = desc.Elements;
     static_assert(sizeof(YMatrix4) == sizeof(D3DXMATRIX), "palette matrices");
     effect.effect->SetMatrixArray(effect.handles[EffectName::WorldArray], reinterpret_cast<const D3DXMATRIX*>(palette),
                                   count);
