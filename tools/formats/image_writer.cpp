@@ -1,4 +1,4 @@
-#include "support/image_writer.h"
+#include "formats/image_writer.h"
 
 #include <zlib.h>
 
