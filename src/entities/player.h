@@ -135,6 +135,9 @@ struct YPlayerItems {
     static constexpr int32_t OpenContainerCount = 4;
 
     InventoryRecord inventory;
+    // What the loot window shows: the items of the looted container by
+    // their slots.
+    InventoryRecord loot;
     ItemContainer openContainers[OpenContainerCount];
     int32_t externalContainerId = 0;
     int32_t lootContainerId = 0;

@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "data/item_record.h"
 #include "data/scheme_record.h"
+#include "entities/inventory/item_windows.h"
 #include "entities/player.h"
 #include "net/message_fields.h"
 #include "world/world.h"
@@ -161,13 +162,22 @@ void ReseatObjects(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 // queue without the engine lock; they take it as 119 and 122 have it, since
 // both change the player's item records.
 
+// The inventory window and the action bars that copy its slots.
+void RefreshInventoryPanels(YorvuEngine& engine)
+{
+    if (engine.world != nullptr)
+        engine.world->ItemWindows().RefreshInventoryPanels();
+    else
+        engine.RefreshInventoryPanels();
+}
+
 void InventoryAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     ItemRecord item;
     if (engine.world != nullptr && ReadItem(f, 20, item))
         engine.world->ServerInventoryAdd(f.U(12), item);
-    engine.RefreshInventoryPanels();
+    RefreshInventoryPanels(engine);
 }
 
 void InventoryRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -177,8 +187,8 @@ void InventoryRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     if (engine.world == nullptr)
         return;
     engine.world->ServerInventoryRemove(f.U(20), f.I(12), f.I(24));
-    engine.RefreshInventoryPanels();
-    engine.world->RefreshCraftItems();
+    RefreshInventoryPanels(engine);
+    engine.world->RefreshCraftSlots();
 }
 
 void CarriedItemValue(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -186,7 +196,7 @@ void CarriedItemValue(YorvuEngine& engine, const uint8_t* message, uint32_t size
     const Fields f(message, size);
     if (engine.world != nullptr)
         engine.world->ServerCarriedItemValue(f.U(16), f.I(12), f.I(24));
-    engine.RefreshInventoryPanels();
+    RefreshInventoryPanels(engine);
 }
 
 void InventorySet(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -196,7 +206,7 @@ void InventorySet(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     ItemRecord item;
     if (engine.world != nullptr && ReadItem(f, 16, item))
         engine.world->ServerInventorySet(f.U(12), item);
-    engine.RefreshInventoryPanels();
+    RefreshInventoryPanels(engine);
 }
 
 void ContainerAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)

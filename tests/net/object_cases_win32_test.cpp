@@ -222,12 +222,12 @@ TEST_F(ObjectCasesTest, AFifthContainerIsRefusedWithItsText)
         EXPECT_NE(1005, c.containerId);
 }
 
-// An item in a slot outside the 64 places of a container is left out.
+// An item in a slot outside the container's capacity (16 here) is left out.
 TEST_F(ObjectCasesTest, ContainerItemsOutsideTheirPlacesAreLeftOut)
 {
-    Dispatch(ContainerOpen(1001, {Item(62, 64), Item(63, -1), Item(64, 63)}));
+    Dispatch(ContainerOpen(1001, {Item(62, 64), Item(63, -1), Item(64, 15), Item(65, 16)}));
     const ItemContainer& chest = local.Items().openContainers[0];
-    EXPECT_EQ(64, chest.items[63].itemId);
+    EXPECT_EQ(64, chest.items[15].itemId);
     int32_t held = 0;
     for (const ItemRecord& item : chest.items)
         held += item.itemId != 0 ? 1 : 0;
