@@ -250,14 +250,14 @@ void SocialEntryValues(YorvuEngine& engine, const uint8_t* message, uint32_t siz
 {
     const Fields f(message, size);
     if (engine.player != nullptr)
-        engine.player->SetSocialEntryValues(f.I(12), f.I(16), f.I(20), f.I(24), f.I(28));
+        engine.player->UpdatePartyMember(f.I(12), f.I(16), f.I(20), f.I(24), f.I(28));
 }
 
 void SocialEntryState(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     if (engine.player != nullptr)
-        engine.player->SetSocialEntryState(f.I(16), f.I(12), f.B(20));
+        engine.player->SetSocialOnline(f.I(16), f.I(12), f.B(20));
     engine.RefreshSocialList(f.I(16));
 }
 
@@ -271,11 +271,11 @@ void Affiliation(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 void StatBlock(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
-    YStatBlock block;
+    float values[24];
     for (size_t i = 0; i < 24; ++i)
-        block.values[i] = f.I(12 + 4 * i);
+        values[i] = f.F(12 + 4 * i);
     if (engine.player != nullptr)
-        engine.player->SetStatBlock(block);
+        engine.player->SetStats(values);
     engine.RefreshStatsPanel();
     engine.RefreshStatUses();
 }
@@ -303,7 +303,7 @@ void SchemeRemoved(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     const Fields f(message, size);
     if (engine.player == nullptr)
         return;
-    const bool removed = f.B(20) != 0 ? engine.player->RemoveSchemeCategory(f.I(16))
+    const bool removed = f.B(20) != 0 ? engine.player->RemoveSchemeGroup(f.I(16))
                                       : engine.player->RemoveScheme(f.I(12));
     if (removed)
         engine.ServerSchemesChanged(f.I(16));

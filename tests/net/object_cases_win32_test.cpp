@@ -398,12 +398,14 @@ TEST_F(ObjectCasesTest, PlayerRecordMessages)
     ASSERT_EQ(1u, local.recipes.size());
     EXPECT_STREQ("Stew", local.recipes[0].name.c_str());
 
-    // 206: the stat block.
+    // 206: the stats, current values and maxima in the order 0-4, 6, 7, 5.
     ByteWriter stats;
     for (int32_t i = 0; i < 24; ++i)
-        stats.I32(i + 1);
+        stats.F32(static_cast<float>(i + 1));
     Dispatch(BuildMessage(206, stats));
-    EXPECT_EQ(24, local.statValues[23]);
+    EXPECT_FLOAT_EQ(8.0f, local.stats[5].current);
+    EXPECT_FLOAT_EQ(15.0f, local.stats[7].maximum);
+    EXPECT_FLOAT_EQ(24.0f, local.stats[7].extra[1]);
 }
 
 }  // namespace
