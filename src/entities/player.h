@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class YorvuWorld;
+
 // The per-frame movement requests that the key commands set while their
 // keys are held; the frame clears all but auto-move at its start.
 struct YMovementRequests {
@@ -232,6 +234,23 @@ public:
     // Whether an item of a present carried container (its id not 0) has the
     // id; false for 0.
     bool HasItemInPacks(int32_t itemId) const;
+
+    // --- area scans (entities/player/area_scans.cpp): the square of half
+    // size h around the player over the nine grid sectors, in slot order,
+    // under the world's read lock and one sector lock at a time. ---
+
+    // False at the first cell of plowed ground (surface 4); surface gets the
+    // last value read.
+    bool HasNoPlowedCell(YorvuWorld& world, float h, int32_t* surface);
+    // False at the first cell the mode refuses (0 plow, 1 change the ground,
+    // 2 surface 2); surface gets that cell's value.
+    bool ScanSurfaceArea(YorvuWorld& world, float h, int32_t mode, int32_t* surface);
+    // True when an object blocks a terrain edit in the box: a sector object
+    // other than kinds 6, 13 and 14, or any item object; name (64 bytes) and
+    // id of the first.
+    bool IsTerrainEditBlocked(YorvuWorld& world, float h, char* objectName, int32_t* objectId);
+    // True when any object stands in the box; name and id of the first.
+    bool IsAreaBlocked(YorvuWorld& world, float h, char* objectName, int32_t* objectId);
 
     // The item records, made on first use (about 1.5 MB; the select-screen
     // players never need them).
