@@ -2,6 +2,9 @@
 
 #include "core/error_reporter.h"
 
+#include <chrono>
+#include <thread>
+
 YScopedLock::YScopedLock(YCriticalSection* section) : m_section(section)
 {
     if (m_section == nullptr) {
@@ -12,6 +15,27 @@ YScopedLock::YScopedLock(YCriticalSection* section) : m_section(section)
 }
 
 YScopedLock::~YScopedLock()
+{
+    if (m_section != nullptr)
+        m_section->Leave();
+}
+
+YBoundedLock::YBoundedLock(YCriticalSection& section, uint32_t waitMilliseconds) : m_section(nullptr)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    for (;;) {
+        if (section.TryEnter()) {
+            m_section = &section;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+YBoundedLock::~YBoundedLock()
 {
     if (m_section != nullptr)
         m_section->Leave();

@@ -19,6 +19,8 @@ public:
 
     void Enter();
     void Leave();
+    // Enters when no other thread holds the section; never waits.
+    bool TryEnter();
 
 private:
     // Large enough for the platform lock on every build (checked in the
@@ -35,6 +37,23 @@ public:
     YScopedLock& operator=(const YScopedLock&) = delete;
 
     // False when the holder was handed no section.
+    bool IsHeld() const { return m_section != nullptr; }
+
+private:
+    YCriticalSection* m_section;
+};
+
+// Holds a critical section for a scope when it can be entered within a
+// bound: for threads that must not wait for good on a lock another thread
+// may keep across frames (the device lock during a device loss). Callers
+// check IsHeld() and skip or retry their work when it is false.
+class YBoundedLock {
+public:
+    YBoundedLock(YCriticalSection& section, uint32_t waitMilliseconds);
+    ~YBoundedLock();
+    YBoundedLock(const YBoundedLock&) = delete;
+    YBoundedLock& operator=(const YBoundedLock&) = delete;
+
     bool IsHeld() const { return m_section != nullptr; }
 
 private:

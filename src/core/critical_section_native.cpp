@@ -17,3 +17,5 @@ YCriticalSection::~YCriticalSection() { Native(m_storage)->~recursive_mutex(); }
 void YCriticalSection::Enter() { Native(m_storage)->lock(); }
 
 void YCriticalSection::Leave() { Native(m_storage)->unlock(); }
+
+bool YCriticalSection::TryEnter() { return Native(m_storage)->try_lock(); }

@@ -21,3 +21,5 @@ YCriticalSection::~YCriticalSection() { DeleteCriticalSection(Native(m_storage))
 void YCriticalSection::Enter() { EnterCriticalSection(Native(m_storage)); }
 
 void YCriticalSection::Leave() { LeaveCriticalSection(Native(m_storage)); }
+
+bool YCriticalSection::TryEnter() { return TryEnterCriticalSection(Native(m_storage)) != FALSE; }

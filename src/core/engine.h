@@ -404,8 +404,13 @@ YorvuEngine& Engine();
 
 // The two process-wide locks: held around every creation of Direct3D
 // resources, and around the interface draw pass and vertex-buffer changes.
+// The main thread keeps the device lock from a device loss until a reset
+// succeeds; other threads take it with
+// YBoundedLock(DeviceLock(), DeviceLockWaitMs) and skip or retry their
+// device work when it is not had in time.
 YCriticalSection& DeviceLock();
 YCriticalSection& InterfaceLock();
+constexpr uint32_t DeviceLockWaitMs = 5000;
 
 // The sector-move thread's entry: runs the world's sector move.
 uint32_t SectorMoveThread(void* parameter);

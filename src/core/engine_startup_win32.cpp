@@ -19,6 +19,9 @@
 #include <windows.h>
 #include <ole2.h>
 
+// After <windows.h>, whose LoadImage macro it undoes.
+#include "render/cursor.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -96,15 +99,17 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     renderer = new DXRenderer();
     HICON icon = LoadIconA(static_cast<HINSTANCE>(instance), MAKEINTRESOURCEA(101));
     LogText("Creating Graphics");
-    if (renderer->Create(static_cast<HINSTANCE>(instance), icon, "Yorvu", options.width,
-                         options.height, options.refreshRate, options.antiAliasing,
-                         options.windowMode, options.vsync) == E_FAIL)
+    if (renderer->Create(icon, "Yorvu", &options.width, &options.height, &options.refreshRate,
+                         options.antiAliasing, options.windowMode, options.vsync) == E_FAIL)
         return ReportError(nullptr, "Unable to Create Graphics");
     LogText("DirectGraphics Initalized");
 
-    for (size_t i = 0; i < renderer->displayModes.size(); ++i) {
-        const YDisplayMode& mode = renderer->displayModes[i];
-        options.displayModes.push_back(mode);
+    // The first adapter's modes for the options; the last one that matches
+    // the settings is the current one.
+    const std::vector<YDisplayMode>& modes = renderer->FirstAdapterModes();
+    options.displayModes = modes;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const YDisplayMode& mode = modes[i];
         if (static_cast<int32_t>(mode.width) == options.width &&
             static_cast<int32_t>(mode.height) == options.height &&
             static_cast<int32_t>(mode.refreshRate) == options.refreshRate)
@@ -113,7 +118,7 @@ bool YorvuEngine::Initialize(void* moduleInstance)
 
     char anisotropy[16];
     std::snprintf(anisotropy, sizeof anisotropy, "%u",
-                  options.textureFilter == 2 ? renderer->maxAnisotropy : 1u);
+                  options.textureFilter == 2 ? static_cast<unsigned>(renderer->caps.MaxAnisotropy) : 1u);
     const char* filter = options.textureFilter == 2 ? "Anisotropic" : "Linear";
     const DXShaderMacro filterMacros[] = {{"DEF_MAG_FILTER", filter},
                                           {"DEF_MIN_FILTER", filter},
@@ -136,8 +141,8 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     renderer->CreateSceneDepth();
     if (WantsShadows(options)) {
         uint32_t size = static_cast<uint32_t>(options.shadowDetail);
-        if (size > renderer->maxTextureHeight)
-            size = renderer->maxTextureHeight;
+        if (size > renderer->caps.MaxTextureHeight)
+            size = renderer->caps.MaxTextureHeight;
         if (size > 2048)
             size = 2048;
         DXShadowMap* map = new DXShadowMapPSSM(device, this, size);
@@ -156,17 +161,14 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     previousSelection = new YorvuGlowSelection();
     circleSelection = new YorvuCircleSelection(device);
 
-    alertList = new AlertList(renderer->windowRecord.width, renderer->windowRecord.height);
+    alertList = new AlertList(renderer->window.width, renderer->window.height);
 
     camera = new DXCamera();
-    camera->nearSetting = 1.0f;
-    camera->secondSetting = 3.0f;
-    camera->fieldOfViewY = options.fieldOfView;
     camera->aspect = renderer->aspect;
-    camera->fieldOfViewX = 2.0f * std::atan(std::tan(camera->fieldOfViewY * 0.5f) * camera->aspect);
+    camera->SetFieldOfView(options.fieldOfView);
 
     input = new DXInput();
-    if (!input->Create(renderer->windowRecord.window, static_cast<HINSTANCE>(instance),
+    if (!input->Create(static_cast<HWND>(renderer->window.handle), static_cast<HINSTANCE>(instance),
                        options.windowMode == 0))
         return ReportError(nullptr, "DirectInput Create Failed!");
 
@@ -175,7 +177,7 @@ bool YorvuEngine::Initialize(void* moduleInstance)
         ReportSystemError(keyError);
 
     soundManager = new YSoundManager();
-    if (soundManager->Init(renderer->windowRecord.window) && soundManager->CreatePrimaryBuffer()) {
+    if (soundManager->Init(static_cast<HWND>(renderer->window.handle)) && soundManager->CreatePrimaryBuffer()) {
         soundManager->masterVolume = options.masterVolume / 10.0f;
         soundManager->generalVolume = options.generalVolume / 10.0f;
         soundManager->ambientVolume = options.ambientVolume / 10.0f;
@@ -197,7 +199,7 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     }
 
     clientState.SetWorldReady(false);
-    ShowWindow(renderer->windowRecord.window, SW_SHOWDEFAULT);
+    ShowWindow(static_cast<HWND>(renderer->window.handle), SW_SHOWDEFAULT);
     frameTimer->Tick();
     gameClock.Advance();
     ShowLoginPanel();
@@ -246,9 +248,8 @@ void YorvuEngine::Shutdown()
     if (renderer != nullptr) {
         ReleaseEffectRef(renderer->terrainEffect);
         renderer->terrainEffect = nullptr;
-        delete renderer->ui;
-        renderer->ui = nullptr;
         renderer->Shutdown();
+        renderer->enumeration.Release();
     }
     DeleteAndClear(renderer);
     device = nullptr;

@@ -25,7 +25,7 @@ constexpr uint32_t kFrameMs = 10; // at most about 100 frames a second
 
 HWND GameWindow(const YorvuEngine& engine)
 {
-    return engine.renderer != nullptr ? engine.renderer->windowRecord.window : nullptr;
+    return engine.renderer != nullptr ? static_cast<HWND>(engine.renderer->window.handle) : nullptr;
 }
 
 } // namespace
@@ -89,7 +89,7 @@ bool YorvuEngine::Frame()
             // The camera jumps to the player.
             if (camera != nullptr && player != nullptr) {
                 const YPosition& at = player->position;
-                camera->UpdatePosition(YVector3(at.x, at.y, at.z), camera->eye, -1.0f);
+                camera->UpdatePosition(YVector3(at.x, at.y, at.z), camera->angles, -1.0f);
             }
         }
         return true;
@@ -289,8 +289,8 @@ bool YorvuEngine::ModeStep(bool withMouse)
         return false;
     void* hovered = ui->hoveredPiece;
     void* pressed = ui->pressedPiece;
-    int32_t handled = ui->HandleInput(input->mouse, withMouse, renderer->windowRecord.width,
-                                      renderer->windowRecord.height);
+    int32_t handled = ui->HandleInput(input->mouse, withMouse, renderer->window.width,
+                                      renderer->window.height);
     if (withMouse && (ui->hoveredPiece != hovered || ui->pressedPiece != pressed))
         OnHoverChanged(ui->hoveredPiece, hovered, ui->pressedPiece, pressed);
     UpdateChatOpacity();
@@ -334,7 +334,7 @@ intptr_t YorvuEngine::WindowProc(void* windowHandle, uint32_t message, uintptr_t
                 windowActive = true;
                 input->OnActivate();
                 if (renderer != nullptr)
-                    renderer->ShowDeviceCursor(renderer->cursorVisible);
+                    renderer->ShowDeviceCursor(renderer->cursorShown);
             }
         }
         return result;

@@ -14,3 +14,12 @@ void YMaterial::SetDefaults()
     material.Power = 0.9f;
     extra = 0.3f;
 }
+
+void YMaterial::SetWhite()
+{
+    material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    material.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+    material.Specular = {1.0f, 1.0f, 1.0f, 1.0f};
+    material.Power = 0.9f;
+    extra = 0.3f;
+}

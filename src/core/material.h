@@ -34,6 +34,9 @@ struct YMaterial {
     // Diffuse 0.9, 0.9, 0.9, 1.0; ambient and specular 1.0; emissive 0;
     // power 0.9; extra 0.3.
     void SetDefaults();
+    // Diffuse, ambient and specular white; power 0.9; extra 0.3; emissive
+    // as it was.
+    void SetWhite();
 };
 
 static_assert(sizeof(YMaterial) == 72, "YMaterial is the material record and one float");

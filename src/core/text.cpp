@@ -445,3 +445,38 @@ void SetRectFromSize(YRectF& rectangle, float top, float left, float height, flo
     rectangle.right = left + width;
     rectangle.bottom = top + height;
 }
+
+void SplitPath(const char* path, YSplitPath& parts)
+{
+    std::memset(&parts, 0, sizeof parts);
+    if (path == nullptr)
+        return;
+    const char* rest = path;
+    if (rest[0] != '\0' && rest[1] == ':') {
+        parts.drive[0] = rest[0];
+        parts.drive[1] = ':';
+        rest += 2;
+    }
+    const char* nameStart = rest;
+    for (const char* c = rest; *c != '\0'; ++c) {
+        if (*c == '\\' || *c == '/')
+            nameStart = c + 1;
+    }
+    const char* extension = nullptr;
+    for (const char* c = nameStart; *c != '\0'; ++c) {
+        if (*c == '.')
+            extension = c;
+    }
+    const char* nameEnd = extension != nullptr ? extension : nameStart + std::strlen(nameStart);
+    auto copy = [](char* field, size_t size, const char* from, const char* to) {
+        size_t n = static_cast<size_t>(to - from);
+        if (n > size - 1)
+            n = size - 1;
+        std::memcpy(field, from, n);
+        field[n] = '\0';
+    };
+    copy(parts.folder, sizeof parts.folder, rest, nameStart);
+    copy(parts.fileName, sizeof parts.fileName, nameStart, nameEnd);
+    if (extension != nullptr)
+        copy(parts.extension, sizeof parts.extension, extension, extension + std::strlen(extension));
+}

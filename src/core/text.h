@@ -164,6 +164,10 @@ void FormatFloat2(YTextLong& destination, float value);
 
 // drive + folder + file name + extension, cut at 1023.
 void MakePath(const YSplitPath& path, YTextLong& destination);
+// The reverse of MakePath: "C:" drive, folder up to its last '\\' or '/',
+// the name, and the extension from the name's last '.'. Each part is cut to
+// its field.
+void SplitPath(const char* path, YSplitPath& parts);
 
 void SetRectFromSize(YRectF& rectangle, float top, float left, float height, float width);
 

@@ -1,64 +1,35 @@
-// Objects that hold device resources: registered process-wide while they
-// live, so that a device loss and reset reach each of them.
+// Objects that hold default-pool device resources: registered process-wide
+// from construction to destruction, so that a device loss and reset reach
+// each of them, in registration order.
 //
-// Header only and free of platform headers: the world's post-process
-// manager derives from it in portable code.
+// Platform-free: the world's post-process manager derives from it in
+// portable code. The registry has a lock of its own, since objects are made
+// and destroyed on the main thread and on the world loader thread. Lock
+// order: the device lock, then the registry lock; the loss and reset calls
+// run under both and must not take the device lock's predecessors.
 #pragma once
 
-#include <algorithm>
-#include <mutex>
-#include <vector>
+#include <cstdint>
 
 class DXDeviceObject {
 public:
-    DXDeviceObject() { Register(this); }
-    virtual ~DXDeviceObject() { Unregister(this); }
+    DXDeviceObject();
+    virtual ~DXDeviceObject();
     DXDeviceObject(const DXDeviceObject&) = delete;
     DXDeviceObject& operator=(const DXDeviceObject&) = delete;
 
-    // Releases what the device loss invalidates; rebuilds it after a reset.
-    // Called with the device lock held.
+    // Releases every default-pool resource; creates them again after a
+    // reset. Called with the device lock held. The base bodies do nothing:
+    // an object is registered while its constructor and destructor run, and
+    // a loss handled on the main thread meanwhile must reach no lost part.
     virtual void OnLostDevice() {}
     virtual void OnResetDevice() {}
 
-    // Every registered object, in registration order.
-    static void LoseAll() { ForEach([](DXDeviceObject& o) { o.OnLostDevice(); }); }
-    static void ResetAll() { ForEach([](DXDeviceObject& o) { o.OnResetDevice(); }); }
-    static bool IsRegistered(const DXDeviceObject* object)
-    {
-        std::lock_guard<std::recursive_mutex> hold(Lock());
-        const std::vector<DXDeviceObject*>& list = Registry();
-        return std::find(list.begin(), list.end(), object) != list.end();
-    }
-
-private:
-    static std::vector<DXDeviceObject*>& Registry()
-    {
-        static std::vector<DXDeviceObject*> list;
-        return list;
-    }
-    static std::recursive_mutex& Lock()
-    {
-        static std::recursive_mutex lock;
-        return lock;
-    }
-    static void Register(DXDeviceObject* object)
-    {
-        std::lock_guard<std::recursive_mutex> hold(Lock());
-        Registry().push_back(object);
-    }
-    static void Unregister(DXDeviceObject* object)
-    {
-        std::lock_guard<std::recursive_mutex> hold(Lock());
-        std::vector<DXDeviceObject*>& list = Registry();
-        list.erase(std::remove(list.begin(), list.end(), object), list.end());
-    }
-    template <typename Visit>
-    static void ForEach(Visit visit)
-    {
-        std::lock_guard<std::recursive_mutex> hold(Lock());
-        const std::vector<DXDeviceObject*> list = Registry();
-        for (DXDeviceObject* object : list)
-            visit(*object);
-    }
+    // Every registered object, index 0 upwards, under the registry lock.
+    static void LoseAll();
+    static void ResetAll();
+    static bool IsRegistered(const DXDeviceObject* object);
+    static int32_t RegisteredCount();
+    // The object at a registry index; null past the end.
+    static DXDeviceObject* RegisteredAt(int32_t index);
 };

@@ -1,76 +1,166 @@
-// The graphics object: the game window and the Direct3D 9 device.
+// The graphics object: the game window, the Direct3D 9 object and device,
+// their capabilities and present parameters, the device choices made from
+// the adapter enumeration, device loss and reset, the frame's begin, the 2D
+// and scene states, the camera set-up, screenshots and the shared render
+// objects every pass uses.
+//
+// One instance, made by start-up and kept in the engine. Main thread only,
+// except where an operation says otherwise; the device lock (DeviceLock())
+// orders it against threads that create device resources.
 #pragma once
 
 #include "core/game_options.h"
+#include "core/math/vector3.h"
+#include "render/device/device_enumeration.h"
+#include "render/device/device_settings.h"
+#include "render/device/dx_window.h"
 #include "render/effects/effect_registry.h"
 
 #include <windows.h>
 #include <d3d9.h>
+#include <d3dx9.h>
 
 #include <cstdint>
 #include <vector>
 
 class DXInterface;
 class DXCursor;
+class DXCamera;
+class DXTool;
+class DXFont;
+class DXSceneDepth;
+class DXOcclusionQueries;
+class DXCompiledEffect;
+class DXDebugDraw;
+class DXShaderEffect;
 class DXHdr;
 
-// The game window and its size.
-struct DXWindowRecord {
-    HWND window = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-    float centreX = 0.0f;
-    float centreY = 0.0f;
+// The shader and fog support found by ReportCaps; the two require bytes
+// filter the device settings search.
+struct DXCapsSummary {
+    uint8_t requireHal = 0;
+    uint8_t requireReference = 0;
+    char vertexShaderProfile[1024] = {};
+    char pixelShaderProfile[1024] = {};
+    int32_t fogMode = 0;  // 0 none, 1 table fog, 2 vertex fog
 };
 
 class DXRenderer {
 public:
     DXRenderer();
-    ~DXRenderer();
+    virtual ~DXRenderer();
     DXRenderer(const DXRenderer&) = delete;
     DXRenderer& operator=(const DXRenderer&) = delete;
 
-    // Creates the game window (its procedure is the engine's) and the device.
-    // A width or height of 0 takes the desktop's; may adjust the refresh
-    // rate. E_FAIL on failure, after its own report.
-    HRESULT Create(HINSTANCE instance, HICON icon, const char* title, int32_t& width,
-                   int32_t& height, int32_t& refreshRate, int32_t antiAliasing, int32_t windowMode,
-                   bool vsync);
-    // Releases everything before the object is deleted.
-    void Shutdown();
-
+    // Opens the window and creates the device and the shared objects.
+    // width, height and refreshRate point into the settings and are written
+    // back (0 takes the desktop's). Window modes: 0 full screen, 1 windowed,
+    // 2 borderless. S_OK, or E_FAIL after a report.
+    HRESULT Create(HICON icon, const char* name, int32_t* width, int32_t* height,
+                   int32_t* refreshRate, int32_t multisample, int32_t windowMode, bool vsync);
+    HRESULT CreateDevice(bool windowed);
+    void BuildPresentParameters(bool windowed);
+    // The fixed default states and the shader and fog reports; run after
+    // the creation and after every reset. Always true.
+    bool ReportCaps();
+    // The hardware cursor image from "cursor.tga"; failures are warnings.
+    HRESULT LoadCursor();
+    // The two interface fonts; false when one cannot be made.
+    bool LoadFonts();
     // The depth pre-pass object; sets the shader macro "HAS_SCENEDEPTH".
     bool CreateSceneDepth();
     // Opens "Terrain.fx" into terrainEffect; false when it cannot be opened.
     bool LoadTerrainEffect();
     // The cursor object; null when it cannot be allocated.
     DXCursor* CreateCursor();
+    void DeleteTool();
+    // Releases everything, in a fixed order; the enumeration is released
+    // separately.
+    void Shutdown();
     // Applies the cursor choice to the device.
     void ShowDeviceCursor(bool show);
+    // The display modes of the first enumerated adapter (empty when none).
+    const std::vector<YDisplayMode>& FirstAdapterModes() const;
 
-    // One frame: clear, begin, end, present. False when the device cannot
-    // begin a scene (lost).
-    bool BeginScene();
-    void EndScene();
+    // Device loss and reset (device/device_loss_win32.cpp). BeginFrame
+    // clears and begins the scene; false when the frame must be skipped.
+    bool BeginFrame(bool clearTarget);
+    void OnDeviceLost();
+    void ResetDevice();
+    // Ends the scene and presents; a failed present marks the device as
+    // possibly lost.
+    void EndFrame();
+    // True while this thread holds the device lock for an unfinished loss.
+    bool HoldsLossLock() const { return lossLockHeld; }
 
-    IDirect3D9* direct3D = nullptr;
+    // States (device/render_states_win32.cpp).
+    bool SetSceneStates();
+    bool Begin2D();
+    bool End2D();
+    bool SetFog(float red, float green, float blue, float alpha, float start, float end);
+    bool DrawTexturedRect(IDirect3DVertexBuffer9* buffer, IDirect3DBaseTexture9* texture);
+    // Camera set-up (device/camera_setup_win32.cpp).
+    void SetCamera(DXCamera& camera, const YVector3& origin, float farPlane, float nearPlane);
+    void SetOrthoProjection();
+    // The back buffer as a PNG under the name with its extension replaced
+    // by ".png" (device/screenshot_win32.cpp).
+    bool SaveScreenshot(const char* fileName);
+
+    DXWindow window{0, 0};
+    uint32_t refreshRate = 0;
+    uint8_t vsync = 0;
+    IDirect3D9* direct3d = nullptr;
     IDirect3DDevice9* device = nullptr;
-    D3DPRESENT_PARAMETERS presentParameters = {};
-    DXWindowRecord windowRecord;
-    std::vector<YDisplayMode> displayModes;
-    uint32_t maxTextureHeight = 0;
-    uint32_t maxAnisotropy = 1;
-    float aspect = 1.0f;
+    D3DCAPS9 caps;
+    DXDeviceEnumeration enumeration;
+    DXDeviceSettings settings;
+    DXCapsSummary capsSummary;
+    D3DPRESENT_PARAMETERS presentParameters;
+    IDirect3DVertexDeclaration9* vertexDeclaration = nullptr;
+    DXDebugDraw* debugDraw = nullptr;
+    DXTool* tool = nullptr;
+    DXShaderEffect* terrainEffect = nullptr;  // one reference; dropped by the engine's shutdown
+    uint32_t savedAmbient = 0;
+    uint32_t lightCount = 0;
+    uint8_t fullScreen = 0;
+    uint8_t deviceLost = 0;
+    int32_t multisampleType = 0;
+    float aspect = 4.0f / 3.0f;
+    float pixelAspect = 1.0f;
     DXCursor* cursor = nullptr;
-    bool cursorVisible = true;
+    // The interface ("interface" is a macro of the platform headers).
     DXInterface* ui = nullptr;
-    DXShaderEffect* terrainEffect = nullptr; // one reference; dropped by the engine's shutdown
+    DXFont* fontNormal = nullptr;
+    DXFont* fontLarge = nullptr;
+    IDirect3DCubeTexture9* cubeTarget = nullptr;
+    DXSceneDepth* sceneDepth = nullptr;
+    DXOcclusionQueries* occlusionQueries = nullptr;
+    // "color.fx": technique "DrawSprite", parameter "color".
+    DXCompiledEffect* colorEffect = nullptr;
     // The HDR stage (the post-process object the frame switches); owned.
     DXHdr* hdr = nullptr;
-};
+    bool cursorShown = true;
+    // Batching state of the mesh draw.
+    int32_t lastTextureSet = -1;
+    int32_t lastTexture = -1;
+    uint8_t batching = 0;
+    const void* lastDrawnA = nullptr;
+    const void* lastDrawnB = nullptr;
 
-// The mouse cursor drawn by the device.
-class DXCursor {
-public:
-    bool LoadImage(const char* name);
+protected:
+    // The device's answers that a loss turns on; tests script them.
+    virtual HRESULT DeviceCooperativeLevel();
+    virtual HRESULT DeviceReset();
+
+private:
+    HRESULT CreateCubeTarget();
+    // Hooks for the shared objects made by other parts of the renderer.
+    void CreateDebugDraw();
+    void CreateOcclusionQueries();
+    void OpenColorEffect();
+    void ReleaseSharedObjects();
+
+    // Set by OnDeviceLost when it entered the device lock; cleared when
+    // ResetDevice leaves it. Main thread.
+    bool lossLockHeld = false;
 };

@@ -8,16 +8,16 @@ void YorvuEngine::RenderScene()
     SteamAPI_RunCallbacks();
     if (alertList != nullptr && frameTimer != nullptr)
         alertList->Age(frameTimer->frameMilliseconds);
-    if (renderer == nullptr || !renderer->BeginScene())
+    if (renderer == nullptr || !renderer->BeginFrame(false))
         return;
-    renderer->EndScene();
+    renderer->EndFrame();
 }
 
 bool YorvuEngine::RenderLoadingFrame()
 {
-    if (renderer == nullptr || !renderer->BeginScene())
+    if (renderer == nullptr || !renderer->BeginFrame(false))
         return false;
-    renderer->EndScene();
+    renderer->EndFrame();
     return true;
 }
 

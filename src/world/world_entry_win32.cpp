@@ -55,7 +55,7 @@ void ShowDeviceCursor(YorvuEngine& engine, bool show)
 {
     if (engine.renderer == nullptr)
         return;
-    engine.renderer->cursorVisible = show;
+    engine.renderer->cursorShown = show;
     if (engine.renderer->device != nullptr)
         engine.renderer->device->ShowCursor(show ? TRUE : FALSE);
 }

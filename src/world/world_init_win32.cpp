@@ -13,7 +13,8 @@
 #include "environment/sky_objects.h"
 #include "environment/water_effects.h"
 #include "environment/world_environment.h"
-#include "render/texture_pack.h"
+#include "render/textures/texture_lookup.h"
+#include "render/textures/texture_pack.h"
 #include "terrain/arbor_forest.h"
 #include "terrain/terrain_context.h"
 #include "terrain/terrain_geometry.h"
@@ -134,9 +135,13 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
         blueTransform[i] = identity[2][i];
     }
     {
-        YScopedLock hold(DeviceLock());
-        postProcess.OnLostDevice();
-        postProcess.OnResetDevice();
+        // While the device is lost the reset that ends the loss builds the
+        // chain.
+        YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+        if (hold.IsHeld()) {
+            postProcess.OnLostDevice();
+            postProcess.OnResetDevice();
+        }
     }
 
     // 4-9. Environment, sky bodies, water, snow, precipitation.
@@ -262,15 +267,20 @@ bool YorvuWorld::CreateSurfaces()
             continue;
         YTextShort name;
         SurfaceTextureName(name, season, id);
-        surfaceTextures[id] = FindOrLoadTexture(textures, name.c_str(), "Environment", ".dds", quality, filter);
+        surfaceTextures[id] = GetTextureIndexPack(device, textures, name.c_str(), "Environment", ".dds",
+                                                  true, false, static_cast<uint32_t>(quality), filter);
     }
-    surfaceTextures[256] = FindOrLoadTexture(textures, "water", "Texture", ".dds", quality, filter);
+    surfaceTextures[256] = GetTextureIndexPack(device, textures, "water", "Texture", ".dds", true, false,
+                                               static_cast<uint32_t>(quality), filter);
     for (int32_t id = 0; id < 256; ++id) {
         const int32_t index = surfaceTextures[id];
-        if (index < 0 || index >= static_cast<int32_t>(textures.size()) || textures[index]->texture == nullptr)
+        if (index < 0 || index >= static_cast<int32_t>(textures.size()))
+            continue;
+        IDirect3DBaseTexture9* texture = textures[index]->GetCurrentTexture();
+        if (texture == nullptr || texture->GetType() != D3DRTYPE_TEXTURE)
             continue;
         uint32_t colour = 0;
-        if (FadeSurfaceTextureMips(textures[index]->texture, colour))
+        if (FadeSurfaceTextureMips(static_cast<IDirect3DTexture9*>(texture), colour))
             surfaceColours[id] = colour;
     }
     return true;

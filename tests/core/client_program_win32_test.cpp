@@ -4,6 +4,7 @@
 #include "support/message_box_dismisser.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,13 @@ TEST(ClientProgram, StartsOpensItsWindowAndQuitsCleanlyOnClose)
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
+    // No size in the settings: the desktop's. The system keeps the framed
+    // window on the screen, which may take its caption off the height.
+    int32_t width = 0, height = 0;
+    EXPECT_TRUE(client.WindowClientSize(width, height));
+    EXPECT_EQ(width, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(height, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_GE(height, GetSystemMetrics(SM_CYSCREEN) - 64);
     client.CloseWindow();
     EXPECT_EQ(client.WaitForExit(30000), 0);
 
@@ -67,7 +75,10 @@ TEST(ClientProgram, StartsOpensItsWindowAndQuitsCleanlyOnClose)
     std::vector<std::string> texts = LogTexts(log);
     const std::vector<std::string> milestones = {"Yorvu Version: 20210525", "Mode: Windowed",
                                                  "Data Initialized", "Player Initialized",
-                                                 "Creating Graphics", "DirectGraphics Initalized"};
+                                                 "Creating Graphics",
+                                                 "Success: Vertex Shader 2.0 Loaded",
+                                                 "Success: Pixel Shader 2.0 Loaded",
+                                                 "DirectGraphics Initalized"};
     size_t next = 0;
     for (const std::string& text : texts)
         if (next < milestones.size() && text == milestones[next])

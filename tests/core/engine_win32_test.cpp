@@ -41,7 +41,7 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(started); }
 
-    static HWND Window() { return Engine().renderer->windowRecord.window; }
+    static HWND Window() { return static_cast<HWND>(Engine().renderer->window.handle); }
 
     static bool started;
 };
@@ -92,14 +92,14 @@ TEST_F(EngineTest, HandOverTakesRequestsAndMouseLook)
     e.HandOverInput();
     EXPECT_EQ(e.clientState.GetScreenMode(), 2);
     EXPECT_TRUE(e.mouseHeld);
-    EXPECT_FALSE(e.renderer->cursorVisible);
+    EXPECT_FALSE(e.renderer->cursorShown);
 
     // Released: the taken mode (1) applies again and the cursor comes back.
     e.input->mouse.buttons[1] = 1;
     e.HandOverInput();
     EXPECT_EQ(e.clientState.GetScreenMode(), 1);
     EXPECT_FALSE(e.mouseHeld);
-    EXPECT_TRUE(e.renderer->cursorVisible);
+    EXPECT_TRUE(e.renderer->cursorShown);
 
     // The interface holding the mouse keeps mode 1.
     e.interfaceTookMouse = true;

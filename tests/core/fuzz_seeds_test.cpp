@@ -2,6 +2,8 @@
 // the fixture writers. Run on demand, natively:
 //   build-native/tests/core_tests --gtest_also_run_disabled_tests --gtest_filter='FuzzSeeds.*'
 #include "support/csv_writer.h"
+#include "support/font_writer.h"
+#include "support/image_writer.h"
 #include "support/message_builder.h"
 #include "support/pack_writer.h"
 #include "support/record_writer.h"
@@ -244,4 +246,23 @@ TEST(FuzzSeeds, DISABLED_WriteReaders)
     WriteSeed("net_messages_fuzz", "ping", Selected(3, ping));
     WriteSeed("net_messages_fuzz", "vendor_history",
               Selected(3, BuildMessage(195, Joined({ByteWriter().U32(0).Release(), WriteVendorHistory(sale)}))));
+}
+
+TEST(FuzzSeeds, DISABLED_WriteRender)
+{
+    // Images as texture sets read them.
+    WriteSeed("texture_image_fuzz", "tga", ImageFixture(16, 8, 0xFF3060C0u).Tga());
+    WriteSeed("texture_image_fuzz", "bmp", ImageFixture(16, 8).Bmp());
+    WriteSeed("texture_image_fuzz", "dds", ImageFixture(16, 8).Dds());
+    WriteSeed("texture_image_fuzz", "cube_dds", ImageFixture(4, 4).CubeDds());
+    WriteSeed("texture_image_fuzz", "png", ImageFixture(16, 8).Png());
+    WriteSeed("texture_image_fuzz", "jpeg", JpegSizeHeader(640, 480));
+
+    // Fonts: size, flags, glyph file, text.
+    const FontFixture font;
+    WriteSeed("font_fuzz", "full",
+              Joined({Bytes{16, 1}, font.Texcoord(), Text("Ping: 42 ms\nsecond ^line| end")}));
+    WriteSeed("font_fuzz", "columns",
+              Joined({Bytes{48, 0x1A}, font.Texcoord(), Text("a^bb^ccc^dddd|\nW i W i")}));
+    WriteSeed("font_fuzz", "short_glyph_file", Joined({Bytes{20, 16}, font.Texcoord(700)}));
 }

@@ -348,3 +348,37 @@ TEST(TextHelpers, BufferHelpersStayInsideTheirBuffers) {
 }
 
 }  // namespace
+
+TEST(TextHelpers, SplitPathIsTheReverseOfMakePath)
+{
+    const struct {
+        const char* path;
+        const char* drive;
+        const char* folder;
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"C:\\Games\\Data\\items.csv", "C:", "\\Games\\Data\\", "items", ".csv"},
+        {"Screenshots\\Shot_1.bmp", "", "Screenshots\\", "Shot_1", ".bmp"},
+        {"a.b/c.d.png", "", "a.b/", "c.d", ".png"},
+        {"plain", "", "", "plain", ""},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        YSplitPath parts;
+        SplitPath(c.path, parts);
+        EXPECT_STREQ(parts.drive, c.drive) << c.path;
+        EXPECT_STREQ(parts.folder, c.folder) << c.path;
+        EXPECT_STREQ(parts.fileName, c.name) << c.path;
+        EXPECT_STREQ(parts.extension, c.extension) << c.path;
+        YTextLong joined;
+        MakePath(parts, joined);
+        EXPECT_STREQ(joined, c.path);
+    }
+    // A name longer than its field is cut, never written past it.
+    std::string longName(400, 'n');
+    YSplitPath parts;
+    SplitPath(("x\\" + longName + ".png").c_str(), parts);
+    EXPECT_EQ(std::strlen(parts.fileName), sizeof parts.fileName - 1);
+    EXPECT_STREQ(parts.extension, ".png");
+}

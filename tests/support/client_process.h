@@ -18,6 +18,8 @@ public:
     bool WaitForWindow(uint32_t timeoutMs);
     // Asks the game window to close.
     void CloseWindow();
+    // The client area of the window found by WaitForWindow.
+    bool WindowClientSize(int32_t& width, int32_t& height) const;
     // Waits for the process to end; its exit code, or -1 on time-out.
     int32_t WaitForExit(uint32_t timeoutMs);
     // The whole text of the client log the run wrote ("" when none).

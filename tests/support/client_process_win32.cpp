@@ -53,7 +53,7 @@ bool ClientProcess::WaitForWindow(uint32_t timeoutMs)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-        HWND window = FindWindowA("YorvuWindow", "Yorvu");
+        HWND window = FindWindowA("Yorvu", "Yorvu");
         if (window != nullptr && IsWindowVisible(window)) {
             m_window = window;
             return true;
@@ -63,6 +63,16 @@ bool ClientProcess::WaitForWindow(uint32_t timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+bool ClientProcess::WindowClientSize(int32_t& width, int32_t& height) const
+{
+    RECT client = {};
+    if (m_window == nullptr || !GetClientRect(static_cast<HWND>(m_window), &client))
+        return false;
+    width = client.right - client.left;
+    height = client.bottom - client.top;
+    return true;
 }
 
 void ClientProcess::CloseWindow()

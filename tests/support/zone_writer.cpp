@@ -1,60 +1,10 @@
 #include "support/zone_writer.h"
 
-#include <zlib.h>
-
 #include "core/byte_writer.h"
+#include "support/image_writer.h"
 #include "world/terrain/half_float.h"
 
 namespace {
-
-void PutU32BigEndian(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
-
-void PutChunk(std::vector<uint8_t>& png, const char type[4], const std::vector<uint8_t>& data)
-{
-    PutU32BigEndian(png, static_cast<uint32_t>(data.size()));
-    const size_t typeAt = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    const uLong crc = crc32(0L, png.data() + typeAt, static_cast<uInt>(4 + data.size()));
-    PutU32BigEndian(png, static_cast<uint32_t>(crc));
-}
-
-// rows: height rows of width x channels bytes, top first.
-std::vector<uint8_t> EncodePng(int32_t width, int32_t height, uint8_t colourType, int32_t channels,
-                               const std::vector<uint8_t>& rows,
-                               const std::vector<uint8_t>& palette = {})
-{
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    PutU32BigEndian(header, static_cast<uint32_t>(width));
-    PutU32BigEndian(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, colourType, 0, 0, 0});
-    PutChunk(png, "IHDR", header);
-    if (!palette.empty())
-        PutChunk(png, "PLTE", palette);
-
-    const size_t rowBytes = static_cast<size_t>(width) * channels;
-    std::vector<uint8_t> filtered;
-    filtered.reserve((rowBytes + 1) * height);
-    for (int32_t y = 0; y < height; ++y) {
-        filtered.push_back(0);  // filter: none
-        const uint8_t* row = rows.data() + rowBytes * y;
-        filtered.insert(filtered.end(), row, row + rowBytes);
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
-    std::vector<uint8_t> packed(packedSize);
-    compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), 6);
-    packed.resize(packedSize);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", {});
-    return png;
-}
 
 void PutHalf(std::vector<uint16_t>& v, float f) { v.push_back(FloatToHalf(f)); }
 

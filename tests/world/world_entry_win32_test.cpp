@@ -59,9 +59,9 @@ TEST_F(OfflineEntry, LoaderBuildsTheGridAndTheClientEntersTheWorld)
     EXPECT_EQ(e.player->position.sector, 3281);
     EXPECT_EQ(e.player->position.x, 10.0f);
     // The entry's frame puts the camera on the player at once.
-    EXPECT_EQ(e.camera->target.x, e.player->position.x);
-    EXPECT_EQ(e.camera->target.y, e.player->position.y);
-    EXPECT_EQ(e.camera->target.z, 20.0f);
+    EXPECT_EQ(e.camera->lookAt.x, e.player->position.x);
+    EXPECT_EQ(e.camera->lookAt.y, e.player->position.y);
+    EXPECT_EQ(e.camera->lookAt.z, 20.0f);
 
     YorvuWorld& world = *e.world;
     const int32_t expected[GridSlotCount] = {3200, 3201, 3202, 3280, 3281, 3282, 3360, 3361, 3362};

@@ -32,7 +32,7 @@ FxParameter FxMatrix(const std::string& name, const std::string& semantic)
     FxParameter p;
     p.name = name;
     p.semantic = semantic;
-    p.cls = FxClass::MatrixColumns;
+    p.cls = FxClass::MatrixRows;
     p.rows = 4;
     p.columns = 4;
     p.floats = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -127,7 +127,10 @@ struct FxEffect {
 FxParameter FxFloat(const std::string& name, float value = 0.0f);
 FxParameter FxVector(const std::string& name, uint32_t columns, std::vector<float> value = {});
 FxParameter FxVectorArray(const std::string& name, uint32_t columns, uint32_t elements);
-// A float4x4 (column-major registers, as mul(position, matrix) expects).
+// A float4x4 set with SetMatrix: row-major, one register a row, so a shader
+// transforms a row vector v by v.x * c[n] + v.y * c[n+1] + v.z * c[n+2] +
+// v.w * c[n+3] (mul, then three mad). The library's effects accept a
+// matrix set only on row-major parameters.
 FxParameter FxMatrix(const std::string& name, const std::string& semantic = std::string());
 FxParameter FxInt(const std::string& name, int32_t value = 0);
 FxParameter FxTextureParameter(const std::string& name);

@@ -134,7 +134,11 @@ void UploadPatchStrips(YorvuWorld& world, const PatchStripTable& table)
 
 bool YorvuWorld::CreatePatchGrid()
 {
-    YScopedLock hold(DeviceLock());
+    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+    if (!hold.IsHeld()) {
+        LogText("Device lock busy: terrain patch grid not created");
+        return false;
+    }
     BuildPatchIndexBuffer();
 
     delete patchTree.tree;

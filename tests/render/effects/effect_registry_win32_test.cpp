@@ -369,11 +369,35 @@ TEST_F(EffectRegistryTest, WrittenEffectDrawsColourAndTexturedQuad)
     ASSERT_NE(h[EffectName::WorldViewProjection], nullptr) << "found by its semantic";
     ASSERT_NE(h[EffectName::FillColor], nullptr);
     ASSERT_NE(h[EffectName::Tex], nullptr);
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    fx->SetMatrix(h[EffectName::WorldViewProjection], &identity);
     IDirect3DDevice9* device = device_.Device();
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
+
+    // The matrix reaches the shader: half size, moved into the upper right
+    // quarter, leaves the rest of the target clear.
+    D3DXMATRIX quarter;
+    D3DXMatrixScaling(&quarter, 0.5f, 0.5f, 1.0f);
+    quarter._41 = 0.5f;
+    quarter._42 = 0.5f;
+    ASSERT_EQ(fx->SetMatrix(h[EffectName::WorldViewProjection], &quarter), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    fx->SetTechnique(h[EffectName::ColorFill]);
+    D3DXVECTOR4 white(1, 1, 1, 1);
+    fx->SetVector(h[EffectName::FillColor], &white);
+    DrawQuad(device, fx);
+    device->EndScene();
+    {
+        BackBufferPixels pixels(device);
+        pixels.Save("effect_matrix_quarter.png");
+        EXPECT_TRUE(Near(pixels.At(48, 16), D3DCOLOR_XRGB(255, 255, 255))) << std::hex << pixels.At(48, 16);
+        for (auto [x, y] : {std::pair{16, 16}, std::pair{16, 48}, std::pair{48, 48}})
+            EXPECT_TRUE(Near(pixels.At(x, y), D3DCOLOR_XRGB(0, 0, 0))) << x << "," << y << std::hex << " "
+                                                                       << pixels.At(x, y);
+    }
+
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    ASSERT_EQ(fx->SetMatrix(h[EffectName::WorldViewProjection], &identity), D3D_OK);
 
     // A flat colour.
     device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);

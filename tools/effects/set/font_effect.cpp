@@ -33,7 +33,9 @@ const char* const kVertexShader2D = R"(
     mov oT1, r3
 )";
 
-// World units through worldViewProj; no selection or caret.
+// World units through worldViewProj, a row-major matrix (one register a
+// row: the position is the sum of the rows weighted by its components);
+// no selection or caret.
 const char* const kVertexShader3D = R"(
     vs_2_0
     def c210, 0, 1, 0, 0
@@ -43,7 +45,10 @@ const char* const kVertexShader3D = R"(
     mov r1, c[a0.x + 104]
     mad r2.xy, v0.xy, r0.zw, r0.xy
     mov r2.zw, c210.xy
-    m4x4 oPos, r2, c0
+    mul r4, r2.x, c0
+    mad r4, r2.y, c1, r4
+    mad r4, r2.z, c2, r4
+    mad oPos, r2.w, c3, r4
     add r3.y, c210.y, -v0.y
     mov r3.x, v0.x
     mad oT0.xy, r3.xy, r1.zw, r1.xy

@@ -9,7 +9,10 @@ const char* const kVertexShader = R"(
     vs_2_0
     dcl_position v0
     dcl_texcoord v1
-    m4x4 oPos, v0, c0
+    mul r0, v0.x, c0
+    mad r0, v0.y, c1, r0
+    mad r0, v0.z, c2, r0
+    mad oPos, v0.w, c3, r0
     mov oT0.xy, v1
 )";
 

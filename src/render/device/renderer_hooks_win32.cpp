@@ -1,0 +1,23 @@
+// The graphics object's calls into the parts of the renderer that keep
+// their own objects: the compiled colour effect, the fonts, the
+// occlusion-query pool, the depth pre-pass and the debug draw.
+// Each keeps its least body here until its own part fills it.
+#include "render/renderer.h"
+
+void DXRenderer::CreateDebugDraw() {}
+
+void DXRenderer::CreateOcclusionQueries() {}
+
+void DXRenderer::OpenColorEffect() {}
+
+bool DXRenderer::LoadFonts() { return true; }
+
+void DXRenderer::ReleaseSharedObjects()
+{
+    fontNormal = nullptr;
+    fontLarge = nullptr;
+    sceneDepth = nullptr;
+    occlusionQueries = nullptr;
+    colorEffect = nullptr;
+    debugDraw = nullptr;
+}

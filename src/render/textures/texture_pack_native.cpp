@@ -1,0 +1,11 @@
+// The native twin of the texture set's device half: there is no device, so
+// nothing is ever created and every load fails after its read.
+#include "render/textures/texture_pack.h"
+
+bool DXTexturePack::CreateTextures(const TextureSource&)
+{
+    ReleaseTextures();
+    return false;
+}
+
+void DXTexturePack::ReleaseTextures() { textures.clear(); }

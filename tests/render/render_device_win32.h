@@ -1,0 +1,89 @@
+// A Direct3D 9 device on a window of a given size for drawing tests, with
+// the back buffer read back as ARGB pixels and saved as a PNG.
+#pragma once
+
+#include <d3d9.h>
+#include <d3dx9.h>
+
+#include "platform/test_window.h"
+
+#include <cstdint>
+#include <vector>
+
+class RenderTestDevice {
+public:
+    RenderTestDevice(int32_t width, int32_t height)
+        : m_window(width, height), m_width(width), m_height(height)
+    {
+        if (m_window.Handle() == nullptr)
+            return;
+        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        if (m_d3d == nullptr)
+            return;
+        D3DPRESENT_PARAMETERS pp = {};
+        pp.Windowed = TRUE;
+        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.BackBufferWidth = static_cast<UINT>(width);
+        pp.BackBufferHeight = static_cast<UINT>(height);
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.BackBufferCount = 1;
+        pp.hDeviceWindow = m_window.Handle();
+        pp.EnableAutoDepthStencil = TRUE;
+        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(),
+                            D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &pp,
+                            &m_device);
+    }
+    ~RenderTestDevice()
+    {
+        if (m_device != nullptr)
+            m_device->Release();
+        if (m_d3d != nullptr)
+            m_d3d->Release();
+    }
+    RenderTestDevice(const RenderTestDevice&) = delete;
+    RenderTestDevice& operator=(const RenderTestDevice&) = delete;
+
+    IDirect3DDevice9* Device() const { return m_device; }
+
+    // The back buffer's pixels (0x00RRGGBB, rows top first), saved to
+    // pngPath as well when given. Empty when it cannot be read.
+    std::vector<uint32_t> ReadBack(const char* pngPath) const
+    {
+        std::vector<uint32_t> pixels;
+        IDirect3DSurface9* back = nullptr;
+        IDirect3DSurface9* copy = nullptr;
+        if (FAILED(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+            return pixels;
+        if (SUCCEEDED(m_device->CreateOffscreenPlainSurface(
+                static_cast<UINT>(m_width), static_cast<UINT>(m_height), D3DFMT_X8R8G8B8,
+                D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
+            SUCCEEDED(m_device->GetRenderTargetData(back, copy))) {
+            if (pngPath != nullptr)
+                D3DXSaveSurfaceToFileA(pngPath, D3DXIFF_PNG, copy, nullptr, nullptr);
+            D3DLOCKED_RECT locked = {};
+            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+                pixels.resize(static_cast<size_t>(m_width) * m_height);
+                for (int32_t y = 0; y < m_height; ++y) {
+                    const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                        static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+                    for (int32_t x = 0; x < m_width; ++x)
+                        pixels[static_cast<size_t>(y) * m_width + x] = row[x] & 0x00FFFFFFu;
+                }
+                copy->UnlockRect();
+            }
+        }
+        if (copy != nullptr)
+            copy->Release();
+        back->Release();
+        return pixels;
+    }
+
+private:
+    TestWindow m_window;
+    int32_t m_width;
+    int32_t m_height;
+    IDirect3D9* m_d3d = nullptr;
+    IDirect3DDevice9* m_device = nullptr;
+};
