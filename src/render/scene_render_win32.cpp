@@ -7,7 +7,7 @@ void YorvuEngine::RenderScene()
     // Steam call results arrive here, on the main thread.
     SteamAPI_RunCallbacks();
     if (alertList != nullptr && frameTimer != nullptr)
-        alertList->Age(frameTimer->frameMilliseconds);
+        alertList->Update(frameTimer->frameMilliseconds);
     if (renderer == nullptr || !renderer->BeginFrame(false))
         return;
     renderer->EndFrame();
