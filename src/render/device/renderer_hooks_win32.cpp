@@ -4,11 +4,23 @@
 // Each keeps its least body here until its own part fills it.
 #include "render/renderer.h"
 
+#include "render/effects/compiled_effect.h"
+
 void DXRenderer::CreateDebugDraw() {}
 
 void DXRenderer::CreateOcclusionQueries() {}
 
-void DXRenderer::OpenColorEffect() {}
+// "color.fx" through the compiled cache: handle 0 the technique
+// "DrawSprite", handle 1 the parameter "color".
+void DXRenderer::OpenColorEffect()
+{
+    delete colorEffect;
+    colorEffect = new DXCompiledEffect(device, "color.fx", 0, nullptr);
+    if (colorEffect->effect == nullptr)
+        return;
+    colorEffect->handles[0] = colorEffect->effect->GetTechniqueByName("DrawSprite");
+    colorEffect->handles[1] = colorEffect->effect->GetParameterByName(nullptr, "color");
+}
 
 bool DXRenderer::LoadFonts() { return true; }
 
@@ -18,6 +30,7 @@ void DXRenderer::ReleaseSharedObjects()
     fontLarge = nullptr;
     sceneDepth = nullptr;
     occlusionQueries = nullptr;
+    delete colorEffect;
     colorEffect = nullptr;
     debugDraw = nullptr;
 }

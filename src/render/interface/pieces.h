@@ -11,6 +11,7 @@
 #include <vector>
 
 class DXFont;
+class DXTexturePack;
 class YAction;
 
 // A pressable piece with four texture-set indices per list: states 0 to 3,
@@ -96,6 +97,9 @@ public:
     int32_t GetSelectedListIndex() const;
     // Replaces a row's text; rows are added up to it.
     void SetRowText(const char* value, int32_t row);
+    // The rows' texts, each at its rectangle, with the font (the window
+    // framework's drawing; the least body draws the plain text).
+    void Draw(DXFont& font);
 
     YCriticalSection lock;
     std::vector<TextListEntry> rows;
@@ -119,6 +123,15 @@ public:
     int32_t HandleInput(const DXMouseState& mouse);
     // Deletes the frame overlays and the buttons.
     void Release();
+    // Drawing (drop_down_draw_win32.cpp), in the window's order: every
+    // drop-down's closed part, then the open lists on top. The closed part
+    // is the main button with the texture of its state (nothing at all,
+    // header included, when that texture is -1) and the header.
+    void DrawClosed(DXFont& font, const std::vector<DXTexturePack*>& textureSets);
+    void DrawHeader(DXFont& font);
+    // The frame overlays that have a texture; the window then draws
+    // `items`.
+    void DrawOpen(const std::vector<DXTexturePack*>& textureSets);
 
     YCriticalSection lock;
     class DXRenderer* renderer = nullptr;  // not owned
