@@ -45,6 +45,9 @@ struct DXCapsSummary {
     int32_t fogMode = 0;  // 0 none, 1 table fog, 2 vertex fog
 };
 
+// Handles of the graphics object's colour effect.
+enum DXColorEffectHandle { ColorEffectDrawSprite = 0, ColorEffectColor = 1 };
+
 class DXRenderer {
 public:
     DXRenderer();
@@ -147,7 +150,8 @@ public:
     IDirect3DCubeTexture9* cubeTarget = nullptr;
     DXSceneDepth* sceneDepth = nullptr;
     DXOcclusionQueries* occlusionQueries = nullptr;
-    // "color.fx": technique "DrawSprite", parameter "color".
+    // "color.fx": handles[ColorEffectDrawSprite] the technique "DrawSprite",
+    // handles[ColorEffectColor] the parameter "color".
     DXCompiledEffect* colorEffect = nullptr;
     // The HDR stage (the post-process object the frame switches); owned.
     DXHdr* hdr = nullptr;

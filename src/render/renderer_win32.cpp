@@ -6,6 +6,8 @@
 #include "core/text.h"
 #include "environment/hdr.h"
 #include "render/cursor.h"
+#include "render/effects/compiled_effect.h"
+#include "render/font/font.h"
 #include "render/device/adapter_source_win32.h"
 #include "render/device/device_formats.h"
 #include "render/device/device_rules.h"
@@ -356,10 +358,16 @@ void DXRenderer::Shutdown()
     cursor = nullptr;
     delete ui;
     ui = nullptr;
+    delete fontNormal;
+    fontNormal = nullptr;
+    delete fontLarge;
+    fontLarge = nullptr;
     if (cubeTarget != nullptr)
         cubeTarget->Release();
     cubeTarget = nullptr;
     ReleaseSharedObjects();
+    delete colorEffect;
+    colorEffect = nullptr;
     if (hdr != nullptr) {
         hdr->Release();
         delete hdr;

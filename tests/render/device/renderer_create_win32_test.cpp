@@ -5,6 +5,11 @@
 #include "core/math/view_matrices.h"
 #include "render/camera.h"
 #include "render/device/dx_tool.h"
+#include "render/effects/compiled_effect.h"
+#include "render/font/font.h"
+#include "render/render_packs.h"
+#include "effects/effect_set.h"
+#include "support/font_writer.h"
 
 #include <cmath>
 #include <cstring>
@@ -138,4 +143,51 @@ TEST_F(RendererTest, ZeroSizeTakesTheDesktopAndWritesItBack)
     const LONG style = GetWindowLongA(static_cast<HWND>(desktopSized.window.handle), GWL_STYLE);
     EXPECT_NE(style & WS_POPUP, 0) << "borderless";
     EXPECT_EQ(style & WS_CAPTION, 0);
+}
+
+// The two interface fonts and the colour effect come from the "Font" and
+// "Scripts" packs; without them the fonts exist but draw nothing and the
+// creation goes on.
+TEST(RendererSharedObjects, FontsAndTheColourEffectLoadFromThePacks)
+{
+    {
+        DXRenderer bare;
+        int32_t w = 64, h = 64, rate = 0;
+        ASSERT_EQ(bare.Create(nullptr, "Yorvu", &w, &h, &rate, 0, 1, false), S_OK);
+        ASSERT_NE(bare.fontNormal, nullptr);
+        ASSERT_NE(bare.fontLarge, nullptr);
+        EXPECT_EQ(bare.fontNormal->texture, nullptr);
+        ASSERT_NE(bare.colorEffect, nullptr);
+        EXPECT_EQ(bare.colorEffect->effect, nullptr);
+    }
+
+    const FontFixture normal(256);
+    const FontFixture large(1024);
+    std::vector<PackFixtureFile> fonts = normal.Files("Arial 16");
+    for (const PackFixtureFile& file : large.Files("Tempus 48"))
+        fonts.push_back(file);
+    std::vector<PackFixtureFile> scripts;
+    for (const char* name : {"Font.fx", "color.fx"}) {
+        FxCompiledFile cache;
+        std::string error;
+        ASSERT_TRUE(MakeCacheEffectFile(name, 0, {}, cache, error)) << error;
+        scripts.push_back({cache.name, cache.bytes});
+    }
+    RenderPack fontPack("Font", fonts, true);
+    RenderPack scriptsPack("Scripts", scripts, true);
+    ASSERT_TRUE(fontPack.Written() && scriptsPack.Written());
+
+    DXRenderer renderer;
+    int32_t w = 64, h = 64, rate = 0;
+    ASSERT_EQ(renderer.Create(nullptr, "Yorvu", &w, &h, &rate, 0, 1, false), S_OK);
+    for (DXFont* font : {renderer.fontNormal, renderer.fontLarge}) {
+        ASSERT_NE(font, nullptr);
+        EXPECT_NE(font->texture, nullptr);
+        EXPECT_GT(font->GetTextWidth("Ping", false), 0.0f);
+    }
+    EXPECT_EQ(renderer.fontLarge->textureSize, 1024u);
+    ASSERT_NE(renderer.colorEffect, nullptr);
+    ASSERT_NE(renderer.colorEffect->effect, nullptr);
+    EXPECT_NE(renderer.colorEffect->handles[ColorEffectDrawSprite], nullptr);
+    EXPECT_NE(renderer.colorEffect->handles[ColorEffectColor], nullptr);
 }
