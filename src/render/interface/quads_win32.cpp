@@ -31,8 +31,8 @@ void DXRenderer::DrawTexturedQuad(IDirect3DVertexBuffer9* vertexBuffer, IDirect3
     device->SetVertexShader(nullptr);
     device->SetStreamSource(0, vertexBuffer, 0, sizeof(ScreenVertex));
     device->SetFVF(ScreenVertexFormat);
-    effect->SetTechnique(colorEffect->handles[0]);
-    effect->SetVector(colorEffect->handles[1], reinterpret_cast<const D3DXVECTOR4*>(colour != nullptr ? colour : white));
+    effect->SetTechnique(colorEffect->handles[ColorEffectDrawSprite]);
+    effect->SetVector(colorEffect->handles[ColorEffectColor], reinterpret_cast<const D3DXVECTOR4*>(colour != nullptr ? colour : white));
     effect->CommitChanges();
     UINT passes = 0;
     effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
