@@ -113,6 +113,20 @@ public:
     bool PlayerControlStep();
     bool CameraFollowStep();
     bool ResetCharacterMarks();
+    // The steps by the player's own names (entities/player/): the frame's
+    // PlayerMovementStep is UpdatePlayerControl, PlayerControlStep is
+    // UpdatePlayerModel, CameraFollowStep is UpdateCamera and
+    // ResetCharacterMarks is ClearCharacterHover.
+    bool ClearCharacterHover();
+    bool UpdatePlayerControl();
+    bool UpdatePlayerModel();
+    bool UpdateCamera();
+    bool ResetCamera();
+    void SetPlayerPosition(int32_t sector, const YVector3& point);
+    void ClipCameraToWorld(DXCamera& camera, int32_t sector);
+    // The player's links to the world, socket, client state and settings,
+    // refreshed before it moves.
+    void LinkPlayer();
 
     // Interface (ui/, panels/).
     bool LoadOptions();
@@ -345,6 +359,8 @@ public:
     uint32_t statusRefreshMs = 30000;
     YFrameTimer* frameTimer = nullptr;
     DXCamera* camera = nullptr;
+    // The free camera's range; ResetCamera sets it back.
+    float freeCameraRange = 1000.0f;
     YorvuPlayer* player = nullptr;
     YorvuPlayer* selectSlots[SelectSlotCount] = {};
     int32_t selectedSlot = -1;

@@ -303,11 +303,11 @@ void YorvuEngine::RotatePreview()
     if (player == nullptr || input == nullptr || input->mouse.buttons[1] != 3)
         return;
     constexpr float kTwoPi = 6.28318530718f;
-    float yaw = player->yaw + 0.0035f * static_cast<float>(input->mouse.dx);
+    float yaw = player->position.yaw + 0.0035f * static_cast<float>(input->mouse.dx);
     yaw = std::fmod(yaw, kTwoPi);
     if (yaw < 0.0f)
         yaw += kTwoPi;
-    player->yaw = yaw;
+    player->position.yaw = yaw;
 }
 
 bool YorvuEngine::RefreshGauges() { return player != nullptr; }

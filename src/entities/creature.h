@@ -122,6 +122,42 @@ public:
     // Effects attached to the creature (the effects layer's count).
     int32_t effectCount = 0;
 
+    // --- movement and animation state (the local player's movement and
+    // reports read and write it) ---
+    float speed = 0.0f;
+    YVector3 velocity;
+    uint8_t speedChanged = 0;
+    // 0 ground, 1 jump asked, 2 wind-up, 3 take-off, 4 launched, 5 airborne,
+    // 6 falling, 7 landing.
+    int32_t movementState = 0;
+    // Set by animation events; when not 0 it replaces the idle animation.
+    int32_t eventState = 0;
+    uint8_t swimming = 0;
+    uint8_t wading = 0;
+    uint8_t wasSwimming = 0;
+    // The ground's surface id (150 on an object).
+    uint32_t groundSurface = 0;
+    // The objects the creature stands in (0 when none) and the touched flag.
+    uint32_t touchedIds[4] = {};
+    uint8_t touchedFlag = 0;
+    // -100 when none; set when timed action 82 starts.
+    int32_t busyId = -100;
+    uint8_t combatMode = 0;
+    // A timed action's animation plays; an emote plays.
+    uint8_t busy = 0;
+    uint8_t emote = 0;
+    // Set by the animation update when it starts a new animation.
+    uint8_t animationChanged = 0;
+    float animationSpeed = 1.0f;
+    // Emote and action-animation timers: duration and elapsed seconds.
+    float emoteDuration = 0.0f;
+    float emoteElapsed = 0.0f;
+    float actionDuration = 0.0f;
+    float actionElapsed = 0.0f;
+    // Cleared each frame, set by the object scan for the one under the
+    // cursor.
+    uint8_t hover = 0;
+
     // worldBox from box: moved to the position, widened on x and z to the
     // box's largest horizontal reach so that any heading fits. An empty box
     // gives the point of the position.

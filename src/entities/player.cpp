@@ -5,7 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
-YorvuPlayer::YorvuPlayer(uint32_t entityId) : id(entityId), name("Player"), modelClass("human") {}
+YorvuPlayer::YorvuPlayer(uint32_t entityId) : modelClass("human")
+{
+    id = entityId;
+    name = "Player";
+    birthDay = 1;
+    birthMonth = 1;
+    attack.Clear();
+}
 
 bool YorvuPlayer::SetSkill(int32_t index, float value, int32_t level, uint8_t lockState, int32_t recentUses,
                            int32_t totalUses)
@@ -170,15 +177,4 @@ void YorvuPlayer::AddStartLocation(int32_t locationId, const YTextShort& locatio
     location.name = locationName;
     location.description = description;
     startLocations.push_back(location);
-}
-
-bool YorvuEngine::PlayerMovementStep() { return player != nullptr; }
-
-bool YorvuEngine::PlayerControlStep() { return player != nullptr; }
-
-bool YorvuEngine::CameraFollowStep() { return player != nullptr; }
-
-bool YorvuEngine::ResetCharacterMarks()
-{
-    return world != nullptr && clientState.worldReady.load();
 }

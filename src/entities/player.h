@@ -7,6 +7,8 @@
 #include "data/scheme_record.h"
 #include "data/skill_record.h"
 #include "data/vendor_history.h"
+#include "entities/creature.h"
+#include "entities/player/player_links.h"
 #include "entities/player/player_list_records.h"
 #include "world/position.h"
 
@@ -18,8 +20,9 @@
 
 class YorvuWorld;
 
-// The per-frame movement requests that the key commands set while their
-// keys are held; the frame clears all but auto-move at its start.
+// The movement keys. The key commands set a byte while its key is held and
+// the frame clears all but the toggles (auto-move, walk toggle) at its
+// start, so each byte reads as "held this frame".
 struct YMovementRequests {
     uint8_t forward = 0;
     uint8_t backward = 0;
@@ -30,12 +33,22 @@ struct YMovementRequests {
     uint8_t walk = 0;
     uint8_t sprint = 0;
     uint8_t autoMove = 0;
+    uint8_t walkToggle = 0;
+    // The free camera's keys.
+    uint8_t cameraUp = 0;
+    uint8_t cameraDown = 0;
+    uint8_t cameraRotateLeft = 0;
+    uint8_t cameraRotateRight = 0;
+    uint8_t cameraTiltLeft = 0;
+    uint8_t cameraTiltRight = 0;
 
     void ClearPerFrame()
     {
-        uint8_t keep = autoMove;
+        const uint8_t keepAuto = autoMove;
+        const uint8_t keepToggle = walkToggle;
         *this = YMovementRequests();
-        autoMove = keep;
+        autoMove = keepAuto;
+        walkToggle = keepToggle;
     }
 };
 
@@ -98,35 +111,189 @@ struct YPlayerItems {
 };
 
 // Allocated 16-byte aligned (C++17 aligned new and delete).
-class alignas(16) YorvuPlayer {
+//
+// The local player is the engine's one player object; the characters of the
+// select screen are objects of the same class that never move. Main thread,
+// or a message handler under the engine lock: the player has no lock of its
+// own. Its behaviour lives in entities/player/: the state tests and small
+// operations (player_state.cpp), the movement update (player_movement.cpp),
+// the collision probes (player_probes.cpp), the reports to the server
+// (player_reports.cpp) and the engine's per-frame steps (player_control.cpp,
+// camera_follow.cpp).
+class alignas(16) YorvuPlayer : public YorvuCreature {
 public:
     explicit YorvuPlayer(uint32_t entityId);
     // Inline, so every user (also the portable world code) has the type's
     // run-time information.
-    virtual ~YorvuPlayer() = default;
+    ~YorvuPlayer() override = default;
 
-    // The player's own per-frame update.
+    // The player's own per-frame update: its animation events.
     virtual void Update() {}
 
-    uint32_t id;
-    YTextShort name;
     YTextShort modelClass;
-    YPosition position;
-    // Where the player was before the last move.
-    YPosition previousPosition;
-    float scale = 1.0f;
-    // Collision box around the feet-centred position.
-    YBoundingVolume box;
-    float yaw = 0.0f;
     YMovementRequests requests;
+    // The movement mode byte the state report carries: 0 idle, 1 walk,
+    // 2 run, 3 sprint, 30 immobilised, 40 seated, 50 asleep; 10 more while
+    // swimming (UpdateMoveMode).
     int32_t actionState = 0;
     bool mouseLookLock = false;
+    // The model tows an object.
     bool towing = false;
-    // Unconscious: the countdown (seconds) runs until the death state.
-    uint8_t unconscious = 0;
+    // While unconscious (the creature's flag, the dead flag of the movement)
+    // the countdown (seconds) runs until the death state.
     float countdown = 0.0f;
-    // Set when the player entered the death state (its death record exists).
+    // Set when the player entered the death state (its death record, which
+    // shows the body where the player died, exists).
     bool deathRecord = false;
+
+    // --- movement, probes, reports and control (entities/player/) ---
+    // Set by the engine before the player moves; the player moves only in a
+    // world. Main thread.
+    YPlayerLinks links;
+    // The operations of the subsystems the movement calls that are not here.
+    YPlayerServices services;
+    // The character model as the movement and the control steps see it;
+    // null without one. Not owned.
+    YPlayerModel* model = nullptr;
+
+    // Movement update (player_movement.cpp): mouseDx steers (0 when the
+    // mouse does not), cameraPitch is the camera's pitch, dt the frame
+    // seconds. *completed is false after an early return.
+    void Update(int32_t mouseDx, float cameraPitch, float dt, bool* completed);
+
+    // Collision probes (player_probes.cpp). Each takes the world's read hold
+    // and one sector lock at a time; the caller holds neither.
+    bool CollideAndSlide(const YPosition& from, YPosition& to);
+    bool ProbeGround(float& drop, bool& onObject);
+    bool ProbeSlope(bool& canLand);
+    bool ProbeSupport(YVector3& normal);
+    void ProbeTouchedObjects();
+    // Ray from the chest ahead (target sector below 1) or to the target; hit
+    // is in the frame of the sector it was found in, with the player's
+    // sector index.
+    bool PickObjectAhead(float length, const YPosition& target, YPosition& hit);
+
+    // The creature's animation update as far as the player needs it: a new
+    // animation sets animationChanged.
+    void RunAnimationUpdate();
+
+    // Reports (player_reports.cpp): false when nothing could be sent.
+    bool SyncToServer(float dt);
+
+    // State tests (player_state.cpp); read-only but IsCombatBlocked, which
+    // shows "Combat Blocked!" under condition 61.
+    bool IsMoveKeyActive() const;
+    bool IsCombatBlocked();
+    bool IsBusyForClick() const;
+    bool IsBusyForUse() const;
+    bool IsBusyForAction() const;
+    bool IsBusyForEmote() const;
+    bool CannotEmoteHere() const;
+    bool HasCondition(int32_t condition) const;
+
+    // Appearance adjusters of the character creator.
+    void ClampBirthDay();
+    void AdjustHeight(int32_t delta);
+    void AdjustWeight(int32_t delta);
+    void AdjustSkinTone(int32_t delta);
+    void AdjustMelanin(int32_t delta);
+    // Weight / (height / 100)^2 of the appearance.
+    float BodyMassValue() const;
+
+    // Message 149: names cut at 63 characters.
+    void SetTerritory(const char* territoryName, const char* tribeName, uint32_t danger, uint32_t warning,
+                      uint32_t relation);
+    // Stops a differing action animation, sends request 146 and refreshes the
+    // hand items when the timed action is active; clears the record always.
+    void CancelPendingAction();
+    void AdvanceUseTimer(float dt);
+    void UpdateMoveMode();
+    void ClearAnimationFlags();
+    // Back to the state of a new player where the Parts say so (death
+    // record, animations, creator values, timers).
+    void Reset();
+
+    // Territory of message 149 (the minimap shows it).
+    struct Territory {
+        YTextShort name;
+        YTextShort tribeName;
+        uint32_t danger = 0;
+        uint32_t warning = 0;
+        uint32_t relation = 0;
+    };
+    Territory territory;
+    // The last object the player stands in (ProbeTouchedObjects).
+    YTextShort touchedName;
+    // Mouse-combat hand selector (0 or 1).
+    int32_t combatHand = 1;
+    // Set when the world moved the player into another sector; the next
+    // state report sends it once.
+    uint8_t sectorCrossed = 0;
+    // The head's pitch: the camera's pitch less 10 degrees in combat mode,
+    // else 0 (the position report carries it).
+    float headPitch = 0.0f;
+    // The camera's yaw, which the player turns toward in combat mode (set by
+    // the control step).
+    float cameraYaw = 0.0f;
+    // The ground probe's last answer: the player stands on an object.
+    bool standingOnObject = false;
+    // The point the camera follows (UpdatePlayerModel).
+    YVector3 eyePoint;
+    // Movement not yet handed on: fractions of x, y, z, and whole units of x
+    // and z for the world's streaming.
+    float travelFraction[3] = {};
+    float travelCounterX = 0.0f;
+    float travelCounterZ = 0.0f;
+    // Seconds since the last position and state reports.
+    float positionReportTime = 0.0f;
+    float stateReportTime = 0.0f;
+    float gatherProgress = 0.0f;
+    // Derived movement keys: run (neither walk key nor walk toggle) and
+    // sprint (the sprint key, cleared by the gait limits).
+    uint8_t running = 0;
+    uint8_t sprinting = 0;
+    // Jump and fall state (the creature's movementState drives it).
+    float jumpStartHeight = 0.0f;
+    float jumpTimer = 0.0f;
+    YVector3 launchVelocity;
+    uint8_t movedInWorld = 0;
+    // Seconds until the logout request; -1 when idle.
+    float logoutTimer = -1.0f;
+    // Seconds of the unstuck cool-down; -1 at construction, 180 after an
+    // attack.
+    float unstuckCooldown = -1.0f;
+    // Action-animation percent left and revive seconds (the control bar).
+    int32_t actionAnimationPercent = 0;
+    int32_t reviveSeconds = 0;
+    // The body's time (message 139), counted down once the death timer has
+    // run out.
+    float bodyTime = 0.0f;
+    // Character creator.
+    int32_t characterValue = 0;
+    int32_t statPoints = 100;
+    int32_t creatorChoices[12] = {};
+    int32_t startLocationIndex = 0;
+    // Terraform tool settings.
+    uint8_t terraformMode = 0;
+    int32_t brushSize = 2;
+    float terraformValues[3] = {0.5f, 1.0f, 4.0f};
+    int32_t terraformSteps = 3;
+    // The timed action the player runs (subsystem 11's record): active, and
+    // the action animation when it started.
+    struct ActionRecord {
+        uint8_t active = 0;
+        int32_t startAnimation = 0;
+        void Clear() { *this = ActionRecord(); }
+    };
+    ActionRecord actionRecord;
+    // The action animation now playing (0 when none).
+    int32_t actionAnimation = 0;
+    // Deferred starts of the crafting and cooking actions.
+    uint8_t craftStart = 0;
+    uint8_t cookStart = 0;
+    int32_t chosenScheme = -1;
+    // Attack state (player_control.cpp).
+    YPlayerAttack attack;
 
     // --- records the server keeps up to date ---
     // Written by the dispatcher (reader, worker and main threads, mostly
@@ -236,21 +403,22 @@ public:
     bool HasItemInPacks(int32_t itemId) const;
 
     // --- area scans (entities/player/area_scans.cpp): the square of half
-    // size h around the player over the nine grid sectors, in slot order,
-    // under the world's read lock and one sector lock at a time. ---
+    // size h around the player over the nine grid sectors of links.world, in
+    // slot order, under the world's read lock and one sector lock at a time.
+    // Without a world nothing is found. ---
 
     // False at the first cell of plowed ground (surface 4); surface gets the
     // last value read.
-    bool HasNoPlowedCell(YorvuWorld& world, float h, int32_t* surface);
+    bool HasNoPlowedCell(float h, int32_t* surface);
     // False at the first cell the mode refuses (0 plow, 1 change the ground,
     // 2 surface 2); surface gets that cell's value.
-    bool ScanSurfaceArea(YorvuWorld& world, float h, int32_t mode, int32_t* surface);
+    bool ScanSurfaceArea(float h, int32_t mode, int32_t* surface);
     // True when an object blocks a terrain edit in the box: a sector object
     // other than kinds 6, 13 and 14, or any item object; name (64 bytes) and
     // id of the first.
-    bool IsTerrainEditBlocked(YorvuWorld& world, float h, char* objectName, int32_t* objectId);
+    bool IsTerrainEditBlocked(float h, char* objectName, int32_t* objectId);
     // True when any object stands in the box; name and id of the first.
-    bool IsAreaBlocked(YorvuWorld& world, float h, char* objectName, int32_t* objectId);
+    bool IsAreaBlocked(float h, char* objectName, int32_t* objectId);
 
     // The item records, made on first use (about 1.5 MB; the select-screen
     // players never need them).
@@ -277,8 +445,6 @@ public:
     int32_t birthMonth = 0;
     CharacterAppearance appearance;
     YStatRecord stats[StatCount];
-    uint8_t mode = 0;
-    int32_t groupId = 0;
     SkillRecord skills[SkillCount];
     int32_t toolSlotItems[ToolSlotCount] = {};
     // The record's four closing values, in record order.

@@ -427,7 +427,6 @@ void EnterGame(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     const YPosition position = f.Position(4464);
     player->position = position;
     player->previousPosition = position;
-    player->yaw = position.yaw;
     player->scale = f.F(4492);
     for (int32_t k = 0; k < YorvuPlayer::StatCount; ++k) {
         YStatRecord& stat = player->stats[StatOrder[k]];

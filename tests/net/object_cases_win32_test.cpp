@@ -339,7 +339,7 @@ TEST_F(ObjectCasesTest, EnteringTheWorldFillsThePlayersRecord)
     EXPECT_EQ(LoadedSector, local.position.sector);
     EXPECT_EQ(LoadedSector, local.previousPosition.sector);
     EXPECT_FLOAT_EQ(3.0f, local.previousPosition.z);
-    EXPECT_FLOAT_EQ(0.75f, local.yaw);
+    EXPECT_FLOAT_EQ(0.75f, local.position.yaw);
     EXPECT_FLOAT_EQ(2.0f, local.scale);
     // Half extents (0.5, 1, 0.25) around the feet, scaled by 2.
     EXPECT_FLOAT_EQ(-1.0f, local.box.minimum.x);

@@ -92,9 +92,12 @@ void TakeFound(const char (&name)[64], uint32_t id, char* objectName, int32_t* o
 
 } // namespace
 
-bool YorvuPlayer::HasNoPlowedCell(YorvuWorld& world, float h, int32_t* surface)
+bool YorvuPlayer::HasNoPlowedCell(float h, int32_t* surface)
 {
     bool clear = true;
+    if (links.world == nullptr)
+        return clear;
+    YorvuWorld& world = *links.world;
     ForEachReachedSector(world, position, h, [&](YorvuSector& sector, int32_t, const ClippedSquare& square) {
         for (int32_t i = static_cast<int32_t>(std::ceil(square.minX)); i <= static_cast<int32_t>(std::floor(square.maxX)); ++i) {
             for (int32_t j = static_cast<int32_t>(std::ceil(square.minZ)); j <= static_cast<int32_t>(std::floor(square.maxZ));
@@ -113,9 +116,12 @@ bool YorvuPlayer::HasNoPlowedCell(YorvuWorld& world, float h, int32_t* surface)
     return clear;
 }
 
-bool YorvuPlayer::ScanSurfaceArea(YorvuWorld& world, float h, int32_t mode, int32_t* surface)
+bool YorvuPlayer::ScanSurfaceArea(float h, int32_t mode, int32_t* surface)
 {
     bool allowed = true;
+    if (links.world == nullptr)
+        return allowed;
+    YorvuWorld& world = *links.world;
     ForEachReachedSector(world, position, h, [&](YorvuSector& sector, int32_t, const ClippedSquare& square) {
         const int32_t endX = static_cast<int32_t>(square.maxX);
         const int32_t endZ = static_cast<int32_t>(square.maxZ);
@@ -137,8 +143,11 @@ bool YorvuPlayer::ScanSurfaceArea(YorvuWorld& world, float h, int32_t mode, int3
     return allowed;
 }
 
-bool YorvuPlayer::IsTerrainEditBlocked(YorvuWorld& world, float h, char* objectName, int32_t* objectId)
+bool YorvuPlayer::IsTerrainEditBlocked(float h, char* objectName, int32_t* objectId)
 {
+    if (links.world == nullptr)
+        return false;
+    YorvuWorld& world = *links.world;
     const YBoundingVolume box = ScanBox(position, h);
     YMatrix4 identity;
     bool blocked = false;
@@ -158,8 +167,11 @@ bool YorvuPlayer::IsTerrainEditBlocked(YorvuWorld& world, float h, char* objectN
     return blocked;
 }
 
-bool YorvuPlayer::IsAreaBlocked(YorvuWorld& world, float h, char* objectName, int32_t* objectId)
+bool YorvuPlayer::IsAreaBlocked(float h, char* objectName, int32_t* objectId)
 {
+    if (links.world == nullptr)
+        return false;
+    YorvuWorld& world = *links.world;
     const YBoundingVolume box = ScanBox(position, h);
     YMatrix4 identity;
     bool blocked = false;

@@ -24,6 +24,7 @@ struct AreaScansTest : ::testing::Test {
             world.sectors[slot]->gridSlot = slot;
             world.sectors[slot]->sectorIndex = Centre + slot - 4;
         }
+        player.links.world = &world;
         player.position.sector = Centre;
         player.position.y = 10.0f;
     }
@@ -68,18 +69,18 @@ TEST_F(AreaScansTest, ASquareAcrossTheSeamIsTestedInBothSectors)
     At(511.0f, 100.0f);
     SetSurface(5, 0, 100, 4);  // plowed, just across the seam
     int32_t surface = -1;
-    EXPECT_FALSE(player.HasNoPlowedCell(world, 2.0f, &surface));
+    EXPECT_FALSE(player.HasNoPlowedCell(2.0f, &surface));
     EXPECT_EQ(4, surface);
 
     SetSurface(5, 0, 100, 0);
     SetSurface(5, 0, 101, 61);  // refused by modes 0 and 1
     surface = -1;
-    EXPECT_TRUE(player.HasNoPlowedCell(world, 2.0f, &surface));
-    EXPECT_FALSE(player.ScanSurfaceArea(world, 2.0f, 0, &surface));
+    EXPECT_TRUE(player.HasNoPlowedCell(2.0f, &surface));
+    EXPECT_FALSE(player.ScanSurfaceArea(2.0f, 0, &surface));
     EXPECT_EQ(61, surface);
 
     At(505.0f, 100.0f);  // the square ends at 507: the neighbour is not reached
-    EXPECT_TRUE(player.ScanSurfaceArea(world, 2.0f, 0, &surface));
+    EXPECT_TRUE(player.ScanSurfaceArea(2.0f, 0, &surface));
 }
 
 TEST_F(AreaScansTest, EachModeRefusesItsSurfaces)
@@ -99,7 +100,7 @@ TEST_F(AreaScansTest, EachModeRefusesItsSurfaces)
         SetSurface(4, 200, 200, c.surface);
         for (int32_t mode = 0; mode < 3; ++mode) {
             int32_t surface = -1;
-            EXPECT_EQ(!c.refused[mode], player.ScanSurfaceArea(world, 0.6f, mode, &surface))
+            EXPECT_EQ(!c.refused[mode], player.ScanSurfaceArea(0.6f, mode, &surface))
                 << int(c.surface) << " mode " << mode;
             if (c.refused[mode]) {
                 EXPECT_EQ(c.surface, surface);
@@ -115,11 +116,11 @@ TEST_F(AreaScansTest, ASquareInsideOneSectorStaysThere)
     for (int32_t slot : {3, 5})
         world.sectors[slot]->surfaces.assign(512 * 512, 4);
     At(2.5f, 300.0f);
-    EXPECT_TRUE(player.HasNoPlowedCell(world, 2.0f, nullptr));
+    EXPECT_TRUE(player.HasNoPlowedCell(2.0f, nullptr));
     At(509.5f, 300.0f);
-    EXPECT_TRUE(player.HasNoPlowedCell(world, 2.0f, nullptr));
+    EXPECT_TRUE(player.HasNoPlowedCell(2.0f, nullptr));
     At(1.0f, 300.0f);
-    EXPECT_FALSE(player.HasNoPlowedCell(world, 2.0f, nullptr)) << "this one reaches slot 3";
+    EXPECT_FALSE(player.HasNoPlowedCell(2.0f, nullptr)) << "this one reaches slot 3";
 }
 
 // A construction site (kind 13) among the sector objects blocks placing
@@ -130,24 +131,24 @@ TEST_F(AreaScansTest, ObjectsBlockingPlacingAndTerraforming)
     char name[64] = {};
     int32_t id = 0;
     At(101.0f, 100.0f);
-    EXPECT_TRUE(player.IsAreaBlocked(world, 2.0f, name, &id));
+    EXPECT_TRUE(player.IsAreaBlocked(2.0f, name, &id));
     EXPECT_EQ(71, id);
     EXPECT_STREQ("Crate", name);
     id = 0;
-    EXPECT_FALSE(player.IsTerrainEditBlocked(world, 2.0f, name, &id));
+    EXPECT_FALSE(player.IsTerrainEditBlocked(2.0f, name, &id));
     EXPECT_EQ(0, id);
 
     AddObject(72, 3, 100.0f, 103.0f, false);
     At(101.0f, 104.0f);
-    EXPECT_TRUE(player.IsTerrainEditBlocked(world, 1.0f, name, &id));
+    EXPECT_TRUE(player.IsTerrainEditBlocked(1.0f, name, &id));
     EXPECT_EQ(72, id);
 
     AddObject(73, 13, 300.0f, 300.0f, true);
     At(300.0f, 301.0f);
-    EXPECT_TRUE(player.IsTerrainEditBlocked(world, 1.0f, name, &id));
+    EXPECT_TRUE(player.IsTerrainEditBlocked(1.0f, name, &id));
     EXPECT_EQ(73, id);
     At(310.0f, 310.0f);
-    EXPECT_FALSE(player.IsAreaBlocked(world, 1.0f, name, &id));
+    EXPECT_FALSE(player.IsAreaBlocked(1.0f, name, &id));
 }
 
 } // namespace
