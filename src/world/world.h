@@ -461,6 +461,14 @@ public:
     // Message 55: re-seats the player's construction sites around the place
     // (the construction code; nothing yet).
     void ServerReseatObjects(const YPosition& place);
+    // Construction sites (entities/construction/). The placement state of
+    // one site from its probes against the support candidates of the slots
+    // and the ground. The caller holds the read lock and all nine sector
+    // locks and has filled each slot's support candidates.
+    int32_t ReseatSite(const YObject& object);
+    // Whether the slot's sector is the object's or a neighbour across an
+    // edge within 64 units of it.
+    bool SectorMayHoldSupport(const YObject& object, int32_t slot) const;
 
     // The local player's items (entities/inventory/). The item windows are
     // poked through ItemWindows() after every change. Slots and positions
