@@ -892,6 +892,9 @@ public:
         // (as unsigned) once the update has searched for it in vain.
         uint32_t ownerId = 0;
         uint8_t characterBound = 0;
+        // 1.0; 2.5 for a character-bound light of the local player or a
+        // world character (daylight weakens lights by it).
+        float intensity = 1.0f;
         float colour[4] = {};
         float range = 0.0f;
         float fade = 0.0f;
