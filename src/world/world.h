@@ -465,13 +465,21 @@ public:
     // Message 54: effect number 0 removes the entity's effect, another
     // attaches it (replacing the one it had). True.
     bool SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t characterFlag, int32_t send);
-    // Message 55: re-seats the player's construction sites around the place
-    // (the construction code; nothing yet).
+    // Construction sites (entities/construction/). Message 55: re-checks
+    // the local player's sites within 36 units (x, z) and 2048 (y) of the
+    // place and sends request 82 for each whose state changed. Under the
+    // engine lock; takes the read lock and all nine sector locks in slot
+    // order, and sends after releasing them.
     void ServerReseatObjects(const YPosition& place);
-    // Construction sites (entities/construction/). The placement state of
-    // one site from its probes against the support candidates of the slots
-    // and the ground. The caller holds the read lock and all nine sector
-    // locks and has filled each slot's support candidates.
+    // The same for the one site with the id (any owner's when forced): its
+    // new placement state, 0 when no such site is loaded.
+    int32_t ReseatObject(uint32_t id, bool force);
+    // The local player's id, 0 without a player.
+    int32_t LocalPlayerId() const;
+    // The placement state of one construction site from its probes against
+    // the support candidates of the slots and the ground. The caller holds
+    // the read lock and all nine sector locks and has filled each slot's
+    // support candidates.
     int32_t ReseatSite(const YObject& object);
     // Whether the slot's sector is the object's or a neighbour across an
     // edge within 64 units of it.

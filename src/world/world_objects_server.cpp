@@ -419,5 +419,3 @@ bool YorvuWorld::SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t, 
         serverObjects.objects->effects[entityId] = effect;
     return true;
 }
-
-void YorvuWorld::ServerReseatObjects(const YPosition&) {}
