@@ -193,6 +193,10 @@ public:
     int32_t GetSurfaceSoundClass(int32_t id, bool inWater, class YRandomGenerator& generator) const;
     // Movement speed factor; 1.0 for unknown ids.
     float GetSurfaceSpeedFactor(int32_t id) const;
+    // Whether ground of the surface may be plowed (not 60 to 65, 120 to
+    // 122) and changed (not 60 to 65, 100 to 102, 120 to 122).
+    static bool IsSurfacePlowable(int32_t id);
+    static bool IsSurfaceChangeable(int32_t id);
     // Scale range of grass blades on a surface; 0 to 0 where no grass grows
     // (any id outside the grass table included).
     void GetGrassScaleRange(int32_t id, float& minimum, float& maximum) const;

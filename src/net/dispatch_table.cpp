@@ -95,14 +95,14 @@ constexpr Case Cases[] = {
     {31, N, 12, "YorvuEngine::ServerWorldReady"},
     {32, N, 528, "YorvuEngine::ServerZoneLoad"},
     // The local player's state
-    {63, E, 32, "YorvuPlayer::SetSocialEntryValues"},
-    {67, E, 21, "YorvuPlayer::SetSocialEntryState"},
+    {63, E, 32, "YorvuPlayer::UpdatePartyMember"},
+    {67, E, 21, "YorvuPlayer::SetSocialOnline"},
     {68, N, 40, "YorvuPlayer::SetSkill"},
     {72, E, 24, "YorvuEngine::ServerControlState"},
     {149, N, 88, "YorvuPlayer::SetAffiliation"},
     {151, E, 16, "YorvuEngine::ServerSkillPoints"},
     {154, E, 16, "YorvuEngine::ServerStatPoints"},
-    {206, E, 108, "YorvuPlayer::SetStatBlock"},
+    {206, E, 108, "YorvuPlayer::SetStats"},
     // Crafting, construction and cooking
     {70, N, 1616, "YorvuPlayer::AddScheme"},
     {71, N, 24, "YorvuPlayer::RemoveScheme"},

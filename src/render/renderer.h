@@ -110,6 +110,18 @@ public:
     bool End2D();
     bool SetFog(float red, float green, float blue, float alpha, float start, float end);
     bool DrawTexturedRect(IDirect3DVertexBuffer9* buffer, IDirect3DBaseTexture9* texture);
+    // Textured interface quads (interface/quads_win32.cpp), drawn with the
+    // sprite effect: colour is four floats, null for white. Nothing without
+    // a buffer, a texture or the effect.
+    void DrawTexturedQuad(IDirect3DVertexBuffer9* vertexBuffer, IDirect3DBaseTexture9* texture,
+                          const float* colour);
+    // The quad with the current texture of the interface's texture set,
+    // turned by -angle in the screen plane about the pivot (the world
+    // transform is identity again afterwards; an angle of 0 leaves it alone).
+    void DrawRotatedQuad(const DXInterface* textureOwner, IDirect3DVertexBuffer9* vertexBuffer,
+                         int32_t textureIndex, float angle, const YVector3& pivot, const float* colour);
+    // The backgrounds of the visible windows, in window order (UI lock held).
+    void DrawWindowBackgrounds(const DXInterface& ui);
     // Camera set-up (device/camera_setup_win32.cpp).
     void SetCamera(DXCamera& camera, const YVector3& origin, float farPlane, float nearPlane);
     void SetOrthoProjection();

@@ -30,6 +30,8 @@ class DXTerrainContext; class DXTexturePack; class LowResTerrain; class PostProc
 class WorldEnvironment; class YClientState; class YorvuMoticController; class YorvuCreature; class YorvuMoon; class YorvuPlayer; class YorvuSun; class YorvuWater;
 class GameOptions;
 class YObject;
+class YItemWindows;
+class YNetSocket;
 class YGameClock;
 struct IDirect3DDevice9;
 struct YPosition;
@@ -463,47 +465,89 @@ public:
     // Message 54: effect number 0 removes the entity's effect, another
     // attaches it (replacing the one it had). True.
     bool SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t characterFlag, int32_t send);
-    // Message 55: re-seats the player's construction sites around the place
-    // (the construction code; nothing yet).
+    // Construction sites (entities/construction/). Message 55: re-checks
+    // the local player's sites within 36 units (x, z) and 2048 (y) of the
+    // place and sends request 82 for each whose state changed. Under the
+    // engine lock; takes the read lock and all nine sector locks in slot
+    // order, and sends after releasing them.
     void ServerReseatObjects(const YPosition& place);
+    // The same for the one site with the id (any owner's when forced): its
+    // new placement state, 0 when no such site is loaded.
+    int32_t ReseatObject(uint32_t id, bool force);
+    // The local player's id, 0 without a player.
+    int32_t LocalPlayerId() const;
+    // The placement state of one construction site from its probes against
+    // the support candidates of the slots and the ground. The caller holds
+    // the read lock and all nine sector locks and has filled each slot's
+    // support candidates.
+    int32_t ReseatSite(const YObject& object);
+    // Whether the slot's sector is the object's or a neighbour across an
+    // edge within 64 units of it.
+    bool SectorMayHoldSupport(const YObject& object, int32_t slot) const;
 
-    // Message 119: an item into a slot of a character. For the local player
-    // the slot record takes the item, and a container slot (26 to 31, 34)
-    // sets up its container. False for another character (their equipment
-    // is the character layer's) or a slot outside the records.
+    // The local player's items (entities/inventory/). The item windows are
+    // poked through ItemWindows() after every change. Slots and positions
+    // from the server are checked against the 37 slot records, the 10
+    // container records and each container's capacity (at most 64): an
+    // item outside them changes nothing.
+
+    // Message 119: an item into a slot of a character. Worn items (equipment
+    // slot below 20) go through ShowEquipment ("Character not Found!" in the
+    // log and false when it fails). For the local player a bag (slots 26 to
+    // 30) adds its capacity to the free container places, a container slot
+    // (26 to 31, 34) sets up its container record and the slot record takes
+    // the object's ids and the item's values; then the windows. True.
     bool ServerInventoryAdd(uint32_t characterId, const struct ItemRecord& item);
-    // Message 120: the item leaves the slot. For the local player the slot
-    // record (and a container slot's container) is cleared. False for item
-    // id 0 (warning), another character or a slot outside the records.
+    // Message 120: the item leaves the slot (warning "Invalid entityID in
+    // ServerInventoryRemove" for item id 0). For the local player a bag's
+    // free places leave the free total and its container is cleared, the
+    // slot record cleared and the windows reset.
     bool ServerInventoryRemove(uint32_t characterId, int32_t itemId, int32_t slot);
     // Message 122: a new quantity for the local player's carried item in
     // slot 26, 27, 28, 32, 33 or 31 (searched in that order). False when
     // none holds the item.
     bool ServerCarriedItemValue(uint32_t characterId, int32_t itemId, int32_t value);
-    // Message 123: the whole item into its slot, as ServerInventoryAdd.
+    // Message 123: as message 119, the slot record taking the whole item.
     bool ServerInventorySet(uint32_t characterId, const struct ItemRecord& item);
     // Message 124: the item into position `position` of the player's
-    // container with the id. False (warning) for item id 0, an unknown
-    // container or a position outside 0 to 63.
+    // container record with the id. False with a warning for item id 0
+    // ("Invalid entityID on ServerContainerAdd"), an unknown container or one
+    // without a window ("Container Not Found on ServerContainerAdd"); false,
+    // nothing changed, for a position outside the container's capacity.
     bool ServerContainerAdd(const struct ItemRecord& item, int32_t containerId, int32_t position);
-    // Message 125: the item leaves every container of the player that holds
-    // it. False (warning) when none does.
+    // Message 125: the item leaves every container record that holds it
+    // (warning "ServerContainerRemove calling non existing item" when none).
     bool ServerContainerRemove(int32_t itemId);
     // Message 126: the quantity of the item at its first place in the
-    // player's containers. False when none holds it.
+    // player's containers. False when none holds it or its container has no
+    // window.
     bool ServerContainerItemValue(int32_t itemId, int32_t value, uint8_t flag);
-    // Message 163. Kinds 0 to 2 (loot) and 13 (construction site) only
-    // record the container id. Other kinds fill the open-container record
-    // that holds the id, else a free one, with the count items (840 bytes
-    // each, placed by their own slot field; items outside 0 to 63 are left
-    // out): "You have four containers already open." for 3000 ms and false
-    // when all four hold other containers.
-    bool ServerContainerOpen(int32_t containerId, int32_t classId, int32_t kind, int32_t capacity, int32_t parentId,
-                             int32_t parentKind, const YPosition& place, int32_t count, const uint8_t* items,
-                             size_t itemsSize, uint8_t refreshOnly, const YTextShort& title);
-    // Drops from the crafting window the items whose objects no longer exist
-    // (the crafting window; nothing yet).
-    void RefreshCraftItems();
+    // Message 163 with the count items (840 bytes each) that itemsSize
+    // holds. Kinds 0 to 2 fill the loot inventory by the items' slots (0 to
+    // 36), kind 13 hands the items to the construction-site window, other
+    // kinds fill the external container record that holds the id, else a
+    // free one, by the items' slots (within its capacity): "You have four
+    // containers already open." for 3000 ms and false when all four hold
+    // other containers.
+    bool ServerContainerOpen(int32_t containerId, int32_t classId, int32_t kind, int32_t capacity, int32_t a,
+                             int32_t b, const YPosition& place, int32_t count, const uint8_t* items,
+                             size_t itemsSize, uint8_t value, const YTextShort& name);
+    // After message 120: when the crafting window is open, its pieces after
+    // the first whose items the player no longer has are emptied. True when
+    // the window is open.
+    bool RefreshCraftSlots();
+    // Whether the item is in one of the 37 slot records or in a container
+    // record whose id is not 0.
+    bool PlayerHasItem(int32_t itemId);
+    // Worn items (slots 0 to 19) on a creature's model: the slot shown, or
+    // -1 when the creature is unknown; the slot the item left, 0 when none.
+    int32_t ShowEquipment(uint32_t entityId, const struct ItemRecord& item);
+    int32_t HideEquipment(uint32_t entityId, int32_t itemId);
+    // Unless the player is busy with nothing (-100), the action request with
+    // sub-action 82 (the actions subsystem).
+    void SendAction82Request();
+    // The windows that show items; a set of least bodies while none is set.
+    YItemWindows& ItemWindows();
 
     // The item-backed or sector object with the id in the grid, and its slot;
     // null when no slot holds it. The caller holds the engine lock.
@@ -930,6 +974,9 @@ public:
         // (as unsigned) once the update has searched for it in vain.
         uint32_t ownerId = 0;
         uint8_t characterBound = 0;
+        // 1.0; 2.5 for a character-bound light of the local player or a
+        // world character (daylight weakens lights by it).
+        float intensity = 1.0f;
         float colour[4] = {};
         float range = 0.0f;
         float fade = 0.0f;
@@ -958,6 +1005,13 @@ public:
         ServerObjects* objects;
     };
     ServerObjectsOwner serverObjects;
+    // The windows that show the local player's items (not owned); set by
+    // the engine, null gives least bodies.
+    YItemWindows* itemWindows = nullptr;
+    // Where the world's requests go (not owned); null sends nothing. The
+    // engine's stays valid across logins and sends on the current
+    // connection.
+    YNetSocket* socket = nullptr;
     // --- end of members: server messages: objects, inventory and containers ---
 
     // --- members: object meshes ---

@@ -4,6 +4,7 @@
 #include "data/game_data.h"
 #include "net/chat_texts.h"
 #include "net/socket.h"
+#include "panels/hud/engine_item_windows.h"
 #include "world/world.h"
 
 void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
@@ -16,6 +17,8 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     };
     services.treeSpecies = [](int32_t species) { return GameData().GetTreeSpecies(species); };
     world.frameInputLock = &engine.frameInputLock;
+    world.itemWindows = &EngineItemWindows(engine);
+    world.socket = &EngineRequestSocket(engine);
     // Sectors loaded from here on see the game data's vocabularies.
     world.isKnownSurface = [](int32_t id) { return GameData().IsKnownSurface(id); };
     world.classCategory = [](int32_t classId) { return GameData().GetObjectClientCatID(classId); };

@@ -178,7 +178,7 @@ void DeviceSceneServices::DrawSectorObjects(bool, bool, bool shadowCasters, bool
 void DeviceSceneServices::AgeAndDrawAlerts()
 {
     if (alerts != nullptr)
-        alerts->Age(frameMilliseconds);
+        alerts->Update(frameMilliseconds);
 }
 
 void DeviceSceneServices::StartOcclusionFrame()
