@@ -108,6 +108,10 @@ public:
     void RenderScene();
     bool RenderLoadingFrame();
     void SortSectorObjectLists();
+    // A world position as screen fractions (0, 0 top left) through the world
+    // camera; false off screen, behind the camera, or without a camera or
+    // player (render/scene/world_to_screen.cpp).
+    bool WorldToScreen(const YPosition& position, float& x, float& y);
 
     // Player and camera steps (entities/).
     bool PlayerMovementStep();

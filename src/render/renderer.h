@@ -31,7 +31,7 @@ class DXFont;
 class DXSceneDepth;
 class DXOcclusionQueries;
 class DXCompiledEffect;
-class DXDebugDraw;
+class DebugShapeRenderer;
 class DXShaderEffect;
 class DXHdr;
 class DXMesh;
@@ -167,7 +167,7 @@ public:
     DXCapsSummary capsSummary;
     D3DPRESENT_PARAMETERS presentParameters;
     IDirect3DVertexDeclaration9* vertexDeclaration = nullptr;
-    DXDebugDraw* debugDraw = nullptr;
+    DebugShapeRenderer* debugDraw = nullptr;
     DXTool* tool = nullptr;
     DXShaderEffect* terrainEffect = nullptr;  // one reference; dropped by the engine's shutdown
     uint32_t savedAmbient = 0;
