@@ -43,6 +43,8 @@ SceneFrameState FrameOf(YorvuEngine& engine)
         state.snowCover = engine.world->snowAmount;
         state.cloudDensity = engine.world->cloudCover;
         state.nightVision = engine.world->nightVision != 0;
+        state.playerCollisionDisplay = engine.world->playerCollisionDisplay;
+        state.boundingBoxDisplay = engine.world->boundingBoxDisplay;
         state.worldWidth = engine.world->worldWidth;
         state.sectorSize = static_cast<float>(engine.world->cellsPerSector * engine.world->cellSize);
     }

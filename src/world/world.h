@@ -909,6 +909,9 @@ public:
     // The three water points nearest the player, in its sector's frame.
     YVector3 nearWaterPoints[3];
     bool night = false;
+    // Debug displays of collision shapes and bounds (main thread).
+    bool playerCollisionDisplay = false;
+    bool boundingBoxDisplay = false;
     // Motion controllers of world objects (falling trees), advanced last to
     // first by the update. Owned.
     std::vector<YorvuMoticController*> motionControllers;
