@@ -33,6 +33,7 @@ protected:
     YorvuCreature& AddCharacter(uint32_t id, int32_t sector, float x)
     {
         auto* c = new YorvuCreature();
+        c->setUp = 1;
         c->id = id;
         c->position.sector = sector;
         c->position.x = x;
@@ -191,7 +192,7 @@ TEST_F(FrameSteps, LightsFollowTheirOwnersAndGoOutWithThem)
     EXPECT_FALSE(l[0].on);
 }
 
-TEST_F(FrameSteps, UnconsciousPlayerEntersTheDeathStateOnceUnderTheFrameLock)
+TEST_F(FrameSteps, DeadPlayerPlacesItsDeathMarkerOnceUnderTheFrameLock)
 {
     YCriticalSection frameInputLock;
     world.frameInputLock = &frameInputLock;
@@ -200,7 +201,7 @@ TEST_F(FrameSteps, UnconsciousPlayerEntersTheDeathStateOnceUnderTheFrameLock)
     player.requests.forward = 1;
     YGameClock clock(0, 0);
     world.Update(0.1f, clock);
-    EXPECT_FALSE(player.deathRecord);
+    EXPECT_EQ(player.deathMarker, nullptr);
     EXPECT_NEAR(player.countdown, 0.15f, 1e-6f);
 
     // While another thread holds the frame lock the death state waits.
@@ -210,14 +211,14 @@ TEST_F(FrameSteps, UnconsciousPlayerEntersTheDeathStateOnceUnderTheFrameLock)
         YScopedLock hold(frameInputLock);
         held = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        enteredWhileHeld = player.deathRecord;
+        enteredWhileHeld = player.deathMarker != nullptr;
     });
     while (!held)
         std::this_thread::yield();
     world.Update(0.2f, clock);
     holder.join();
     EXPECT_FALSE(enteredWhileHeld);
-    EXPECT_TRUE(player.deathRecord);
+    EXPECT_NE(player.deathMarker, nullptr);
     EXPECT_EQ(player.requests.forward, 0);
-    EXPECT_FALSE(world.EnterDeathState()) << "a second time changes nothing";
+    EXPECT_FALSE(world.PlaceDeathMarker()) << "a second time changes nothing";
 }
