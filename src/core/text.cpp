@@ -480,3 +480,16 @@ void SplitPath(const char* path, YSplitPath& parts)
     if (extension != nullptr)
         copy(parts.extension, sizeof parts.extension, extension, extension + std::strlen(extension));
 }
+
+bool IsPlainName(const char* text)
+{
+    if (text == nullptr || text[0] == '\0')
+        return false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+        const bool digit = *c >= '0' && *c <= '9';
+        if (!letter && !digit && *c != '_')
+            return false;
+    }
+    return true;
+}

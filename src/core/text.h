@@ -178,3 +178,8 @@ void ReleaseBuffer(T*& owner)
     delete[] owner;
     owner = nullptr;
 }
+
+// True when text is not empty and holds only ASCII letters, digits and
+// underscores: the allow-list for names from files or the server that
+// become part of a file name.
+bool IsPlainName(const char* text);

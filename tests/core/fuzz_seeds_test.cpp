@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seed corpora (tests/fuzz/corpus/<target>/) from
 // the fixture writers. Run on demand, natively:
 //   build-native/tests/core_tests --gtest_also_run_disabled_tests --gtest_filter='FuzzSeeds.*'
+#include "support/character_file_writer.h"
 #include "support/csv_writer.h"
 #include "support/font_writer.h"
 #include "support/image_writer.h"
@@ -246,6 +247,42 @@ TEST(FuzzSeeds, DISABLED_WriteReaders)
     WriteSeed("net_messages_fuzz", "ping", Selected(3, ping));
     WriteSeed("net_messages_fuzz", "vendor_history",
               Selected(3, BuildMessage(195, Joined({ByteWriter().U32(0).Release(), WriteVendorHistory(sale)}))));
+}
+
+TEST(FuzzSeeds, DISABLED_WriteCharacterFiles)
+{
+    const SkeletonFixture small = SmallSkeleton();
+    const SkeletonFixture biped = BipedSkeleton();
+    WriteSeed("skeleton_file_fuzz", "small", WriteSkeletonFile(small).bytes);
+    WriteSeed("skeleton_file_fuzz", "biped", WriteSkeletonFile(biped).bytes);
+    SkeletonFixture twoTrees = small;
+    twoTrees.bones[4].rotationParent = 1;
+    twoTrees.listOrder = {5, 4, 3, 2, 1, 0};
+    WriteSeed("skeleton_file_fuzz", "two_trees", WriteSkeletonFile(twoTrees).bytes);
+
+    AnimationFixture walk = TurningAnimation(BoneNamesOf(small), 4, 0.1f);
+    WriteSeed("animation_file_fuzz", "walk", Selected(0, WriteAnimationFile(walk).bytes));
+    walk.rootTranslations = {YVector3(0, 0, 1), YVector3(0, 0, 2), YVector3(0, 0, 3), YVector3(0, 0, 4)};
+    walk.boneNames[2] = "Bip01 Spine Extra";
+    WriteSeed("animation_file_fuzz", "walk_root", Selected(0, WriteAnimationFile(walk).bytes));
+    WriteSeed("animation_file_fuzz", "script",
+              Selected(1, WriteAnimationScript({{"Type", "Text", "Frame"}, {"4", "step", "1"},
+                                                {"6", "hold", "2"}, {"1", "swing / comment", "3"}})));
+
+    CharMeshFixture mesh;
+    mesh.parts = {2};
+    mesh.boneNames = {"Bip01 Spine1", "Bip01 L UpperArm", "Bip01 Unknown"};
+    mesh.elements = SkinnedFixtureElements();
+    mesh.stride = sizeof(SkinnedFixtureVertex);
+    std::vector<SkinnedFixtureVertex> vertices(3, SkinnedFixtureVertex{});
+    vertices[1].position[0] = 1.0f;
+    vertices[2].position[1] = 1.0f;
+    mesh.vertices = VertexBytes(vertices);
+    mesh.vertexCount = 3;
+    mesh.faceCount = 1;
+    mesh.indices = {0, 1, 2};
+    WriteSeed("char_mesh_file_fuzz", "triangle", Selected(0, WriteCharMeshFile(mesh).bytes));
+    WriteSeed("char_mesh_file_fuzz", "texture_list", Selected(1, Text("/ colours\nshirt_\nrest\n")));
 }
 
 TEST(FuzzSeeds, DISABLED_WriteRender)

@@ -293,6 +293,21 @@ TEST(TextHelpers, IsNumberText) {
     }
 }
 
+TEST(TextHelpers, IsPlainName) {
+    struct Case {
+        const char* text;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"Skin", true},      {"human_1", true},  {"A9_z", true},     {"", false},
+        {nullptr, false},    {"..", false},      {"a/b", false},     {"a\\b", false},
+        {"C:x", false},      {"skin.fx", false}, {"two words", false}, {"\xe9t\xe9", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsPlainName(c.text), c.plain) << (c.text ? c.text : "null");
+    }
+}
+
 TEST(TextHelpers, BufferHelpersStayInsideTheirBuffers) {
     EXPECT_TRUE(HasText("x"));
     EXPECT_FALSE(HasText(""));

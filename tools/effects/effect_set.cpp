@@ -10,6 +10,8 @@ FxEffect BuildColorEffect(const DXMacroList& macros);
 FxEffect BuildTexturedEffect(const DXMacroList& macros);
 FxEffect BuildFontEffect(const DXMacroList& macros);
 FxEffect BuildTerrainEffect(const DXMacroList& macros);
+FxEffect BuildSkinEffect(const DXMacroList& macros);
+FxEffect BuildSkinTweenEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -18,6 +20,8 @@ const std::vector<FxEffectSource>& EffectSet()
         {"Textured.fx", BuildTexturedEffect},
         {"Font.fx", BuildFontEffect},
         {"Terrain.fx", BuildTerrainEffect},
+        {"Skin.fx", BuildSkinEffect},
+        {"SkinTween.fx", BuildSkinTweenEffect},
     };
     return set;
 }

@@ -142,6 +142,11 @@ void YMatrix4::SetRotationY(float angle)
     m[10] = c;
 }
 
+void YMatrix4::SetRotationX(float angle)
+{
+    *this = RotationX(angle);
+}
+
 void YMatrix4::RotateX(float angle)
 {
     Multiply(*this, RotationX(angle));

@@ -26,6 +26,11 @@ struct YMatrix4 {
 
     // Set to a rotation about Y (elements 0, 2, 8, 10 = cos, -sin, sin, cos).
     void SetRotationY(float angle);
+    // Set to a rotation about X (elements 5, 6, 9, 10 = cos, sin, -sin, cos).
+    void SetRotationX(float angle);
+
+    // this = other x this.
+    void PreMultiply(const YMatrix4& other) { Multiply(*this, other); }
 
     // this = rotation x this: the rotation is applied before the existing
     // transform, about the local axis.

@@ -122,6 +122,82 @@ void MatrixFromQuaternion(YMatrix4& out, const YQuaternion& q)
     m[15] = 1.0f;
 }
 
+void NormalizeQuaternion(YQuaternion& q)
+{
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(length > 0.0f)) {
+        q = YQuaternion();
+        return;
+    }
+    const float inverse = 1.0f / length;
+    q.x *= inverse;
+    q.y *= inverse;
+    q.z *= inverse;
+    q.w *= inverse;
+}
+
+YQuaternion QuaternionFromMatrix(const YMatrix4& matrix)
+{
+    const float* m = matrix.m;
+    const float m00 = m[0], m01 = m[1], m02 = m[2];
+    const float m10 = m[4], m11 = m[5], m12 = m[6];
+    const float m20 = m[8], m21 = m[9], m22 = m[10];
+    YQuaternion q;
+    const float trace = m00 + m11 + m22;
+    if (trace + 1.0f > 1e-7f) {
+        const float s = 2.0f * std::sqrt(trace + 1.0f);
+        q.x = (m12 - m21) / s;
+        q.y = (m20 - m02) / s;
+        q.z = (m01 - m10) / s;
+        q.w = 0.25f * s;
+    } else if (m00 >= m11 && m00 >= m22) {
+        const float s = 2.0f * std::sqrt(1.0f + m00 - m11 - m22);
+        q.x = 0.25f * s;
+        q.y = (m01 + m10) / s;
+        q.z = (m02 + m20) / s;
+        q.w = (m12 - m21) / s;
+    } else if (m11 >= m22) {
+        const float s = 2.0f * std::sqrt(1.0f + m11 - m00 - m22);
+        q.x = (m01 + m10) / s;
+        q.y = 0.25f * s;
+        q.z = (m12 + m21) / s;
+        q.w = (m20 - m02) / s;
+    } else {
+        const float s = 2.0f * std::sqrt(1.0f + m22 - m00 - m11);
+        q.x = (m02 + m20) / s;
+        q.y = (m12 + m21) / s;
+        q.z = 0.25f * s;
+        q.w = (m01 - m10) / s;
+    }
+    NormalizeQuaternion(q);
+    return q;
+}
+
+YQuaternion QuaternionSlerp(const YQuaternion& a, const YQuaternion& b, float t)
+{
+    YQuaternion to = b;
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    if (d < 0.0f) {
+        to.x = -to.x;
+        to.y = -to.y;
+        to.z = -to.z;
+        to.w = -to.w;
+        d = -d;
+    }
+    const float angle = std::acos(0.999f * d);
+    if (angle == 0.0f)
+        return a;
+    const float inverseSine = 1.0f / std::sin(angle);
+    const float fa = std::sin((1.0f - t) * angle) * inverseSine;
+    const float fb = std::sin(t * angle) * inverseSine;
+    YQuaternion out;
+    out.x = fa * a.x + fb * to.x;
+    out.y = fa * a.y + fb * to.y;
+    out.z = fa * a.z + fb * to.z;
+    out.w = fa * a.w + fb * to.w;
+    return out;
+}
+
 bool MatrixInverse(YMatrix4& out, const YMatrix4& matrix)
 {
     const float* m = matrix.m;

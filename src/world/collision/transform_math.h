@@ -37,6 +37,18 @@ YQuaternion QuaternionFromAngles(float pitch, float yaw, float roll);
 // Rotation matrix of a unit quaternion; last row (0, 0, 0, 1).
 void MatrixFromQuaternion(YMatrix4& out, const YQuaternion& q);
 
+// To unit length; a zero quaternion becomes the identity.
+void NormalizeQuaternion(YQuaternion& q);
+
+// The rotation of the upper 3 x 3 of m, normalised: from the trace when
+// trace + 1 is above 1e-7, else from the largest diagonal element.
+YQuaternion QuaternionFromMatrix(const YMatrix4& m);
+
+// Spherical blend from a (t = 0) to b (t = 1) along the shorter arc, the
+// angle taken as arccos(0.999 x |a . b|) so that nearly equal rotations keep
+// a usable sine; an angle of exactly 0 gives a. Not normalised.
+YQuaternion QuaternionSlerp(const YQuaternion& a, const YQuaternion& b, float t);
+
 // General inverse by cofactors. When the determinant is zero, too small
 // to divide by or not finite, out becomes the identity and the result is
 // false. out may be m.

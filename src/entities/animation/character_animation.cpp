@@ -1,0 +1,48 @@
+#include "entities/animation/character_animation.h"
+
+#include "core/error_reporter.h"
+
+namespace {
+
+const YMatrix4 kIdentity;
+const YVector3 kZero;
+
+} // namespace
+
+const YMatrix4& GetBoneXForm(const CharacterAnimation& animation, int32_t frame, int32_t bone)
+{
+    if (animation.matrices.empty()) {
+        if (animation.missingTableReported == 0) {
+            animation.missingTableReported = 1;
+            ReportError(nullptr, "GetBoneXForm Error: Bones");
+        }
+        return kIdentity;
+    }
+    if (frame < 0 || frame >= animation.frameCount) {
+        ReportError(nullptr, "GetBoneXForm Error: Frame input");
+        return animation.matrices[0];
+    }
+    if (bone < 0 || bone >= animation.boneCount) {
+        ReportError(nullptr, "GetBoneXForm Error: BoneID input");
+        return animation.matrices[0];
+    }
+    const size_t element = static_cast<size_t>(frame) * static_cast<size_t>(animation.boneCount) +
+                           static_cast<size_t>(bone);
+    if (element >= animation.matrices.size()) {
+        ReportError(nullptr, "GetBoneXForm Error: Element");
+        return animation.matrices[0];
+    }
+    return animation.matrices[element];
+}
+
+const YVector3& GetRootTranslation(const CharacterAnimation& animation, int32_t frame)
+{
+    if (animation.rootTranslations.empty())
+        return kZero;
+    if (frame < 0 || frame >= animation.frameCount ||
+        static_cast<size_t>(frame) >= animation.rootTranslations.size()) {
+        ReportError(nullptr, "GetRootTranslation Error: Frame input");
+        return kZero;
+    }
+    return animation.rootTranslations[frame];
+}

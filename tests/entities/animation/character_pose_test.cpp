@@ -1,0 +1,205 @@
+#include "entities/animation/animation_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float HalfPi = 1.5707964f;
+
+// The angle of a rotation about Z.
+float AngleZ(const YMatrix4& m) { return std::atan2(m.m[1], m.m[0]); }
+
+YVector3 Through(const YMatrix4& m, const YVector3& p)
+{
+    YVector3 out;
+    m.TransformPoint(out, p);
+    return out;
+}
+
+void UpdateFrames(Character& model, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        model.UpdateAnimations(AnimationFrameSeconds, nullptr, nullptr, nullptr, false, nullptr, nullptr,
+                               true, 0);
+}
+
+} // namespace
+
+// One animation turns the pelvis a quarter turn in frame 0 and back in frame
+// 1: every bone above it swings round, and the skin matrices carry the bind
+// pose there.
+TEST(CharacterPose, GoldenPosesOfOneAnimation)
+{
+    auto model = SmallModel();
+    auto clip = TurningClip(1, 3, {0, 1}, [](int32_t f, int32_t k) { return k == 1 && f == 0 ? HalfPi : 0.0f; });
+    ASSERT_EQ(model->StartAnimation(clip.get(), FullWeight()), 0);
+
+    const struct {
+        int frame;
+        YVector3 positions[6];
+        YVector3 headVertex;  // (0, 5, 0) in the bind pose, bound to the head
+    } cases[] = {
+        {0, {{0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {-2, 1, 0}, {-3, 1, 0}, {-2, 2, 0}}, {-4, 1, 0}},
+        {1, {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}, {1, 3, 0}}, {0, 5, 0}},
+    };
+    for (const auto& c : cases) {
+        if (c.frame > 0)
+            UpdateFrames(*model, 1);
+        ASSERT_EQ(model->slots[0].frame, c.frame);
+        ASSERT_TRUE(model->ComputePose());
+        for (int b = 0; b < 6; ++b) {
+            EXPECT_TRUE(VectorNear(model->bones[b].worldPosition, c.positions[b])) << c.frame << " bone " << b;
+            EXPECT_TRUE(VectorNear(model->bones[b].markerPosition, c.positions[b])) << c.frame << " bone " << b;
+        }
+        EXPECT_TRUE(VectorNear(Through(model->bones[4].skinMatrix, YVector3(0, 5, 0)), c.headVertex)) << c.frame;
+        EXPECT_NEAR(AngleZ(model->bones[4].worldRotation), c.frame == 0 ? HalfPi : 0.0f, 1e-5f);
+    }
+}
+
+// The later animation fades in over the earlier one: at weight 0.25 the
+// earlier keeps 0.75 and the rotations blend along the arc (the blend's
+// angle comes from 0.999 of the dot product, so a quarter of the way from 0
+// to 1 radian is 0.2500294, not 0.25); once the later one is full the
+// earlier is taken off every bone and stops.
+TEST(CharacterPose, FadeInBlendsThenCovers)
+{
+    auto model = SmallModel();
+    auto lower = TurningClip(1, 30, SmallSkeletonIds(), [](int32_t, int32_t) { return 0.0f; });
+    auto top = TurningClip(2, 30, SmallSkeletonIds(), [](int32_t, int32_t k) { return k == 3 ? 1.0f : 0.0f; });
+    model->StartAnimation(lower.get(), FullWeight());
+    AnimationPlayParams fading;
+    fading.fadeInTime = 4.0f / 30.0f;
+    model->StartAnimation(top.get(), fading);
+
+    UpdateFrames(*model, 1);
+    model->ComputePose();
+    EXPECT_NEAR(model->slots[1].params.weight, 0.25f, 1e-5f);
+    EXPECT_NEAR(model->boneBlend[3].entries[1].weight, 0.25f, 1e-5f);
+    EXPECT_NEAR(model->boneBlend[3].entries[0].weight, 0.75f, 1e-5f);
+    EXPECT_NEAR(AngleZ(model->bones[3].localRotation), 0.2500294f, 3e-6f);
+
+    UpdateFrames(*model, 5);
+    model->ComputePose();
+    EXPECT_FLOAT_EQ(model->slots[1].params.weight, 1.0f);
+    EXPECT_EQ(model->boneBlend[3].count, 1);
+    EXPECT_EQ(model->boneBlend[3].entries[0].active, 0);
+    EXPECT_EQ(model->slots[0].boneCount, 0);
+    EXPECT_TRUE(MatrixNear(model->bones[3].localRotation, FixtureRotationZ(1.0f), 1e-6f));
+    UpdateFrames(*model, 1);
+    EXPECT_EQ(model->slots[0].active, 0);
+    EXPECT_EQ(model->activeSlotCount, 1);
+}
+
+// A top animation that plays once is not persistent: the one below stays on
+// its bones at weight 0.
+TEST(CharacterPose, NonPersistentTopLeavesTheLowerAtZero)
+{
+    auto model = SmallModel();
+    auto lower = TurningClip(1, 30, SmallSkeletonIds(), [](int32_t, int32_t) { return 0.5f; });
+    auto top = TurningClip(2, 30, SmallSkeletonIds(), [](int32_t, int32_t) { return 0.0f; });
+    model->StartAnimation(lower.get(), FullWeight());
+    model->StartAnimation(top.get(), FullWeight(0));
+    UpdateFrames(*model, 1);
+    model->ComputePose();
+    EXPECT_EQ(model->boneBlend[2].count, 2);
+    EXPECT_FLOAT_EQ(model->boneBlend[2].entries[0].weight, 0.0f);
+    EXPECT_FLOAT_EQ(model->boneBlend[2].entries[1].weight, 1.0f);
+    UpdateFrames(*model, 1);
+    EXPECT_EQ(model->slots[0].active, 1);
+    EXPECT_NEAR(AngleZ(model->bones[2].localRotation), 0.0f, 1e-5f);
+}
+
+TEST(CharacterPose, SlerpOfEqualAndNearlyEqualRotations)
+{
+    for (float delta : {0.0f, 1e-4f, 2.0f}) {
+        auto model = SmallModel();
+        auto lower = TurningClip(1, 30, SmallSkeletonIds(), [](int32_t, int32_t) { return 0.3f; });
+        auto top = TurningClip(2, 30, SmallSkeletonIds(), [delta](int32_t, int32_t) { return 0.3f + delta; });
+        model->StartAnimation(lower.get(), FullWeight());
+        AnimationPlayParams half;
+        half.fadeInTime = 0.0f;
+        half.startWeight = 0.5f;
+        model->StartAnimation(top.get(), half);
+        model->ComputePose();
+        const YMatrix4& local = model->bones[2].localRotation;
+        for (float v : local.m)
+            EXPECT_TRUE(std::isfinite(v)) << delta;
+        EXPECT_NEAR(AngleZ(local), 0.3f + delta * 0.5f, 2e-5f) << delta;
+        // Still a rotation: unit rows.
+        EXPECT_NEAR(local.m[0] * local.m[0] + local.m[1] * local.m[1], 1.0f, 1e-5f) << delta;
+    }
+}
+
+TEST(CharacterPose, RootTranslationMovesTheWholeBody)
+{
+    auto model = SmallModel();
+    auto clip = TurningClip(1, 2, {0, 1}, [](int32_t, int32_t) { return 0.0f; });
+    clip->hasRootTranslation = 1;
+    clip->rootTranslations = {YVector3(2, 0, 3), YVector3(4, 0.5f, 3)};
+    model->StartAnimation(clip.get(), FullWeight());
+    model->ComputePose();
+    EXPECT_TRUE(VectorNear(model->bones[0].worldPosition, YVector3(2, 0, 3)));
+    EXPECT_TRUE(VectorNear(model->bones[4].worldPosition, YVector3(2, 4, 3)));
+    UpdateFrames(*model, 1);
+    model->ComputePose();
+    EXPECT_TRUE(VectorNear(model->bones[5].worldPosition, YVector3(5, 3.5f, 3)));
+}
+
+// The lean turns the bones from "Bip01 Spine1" up about X through the pivot
+// (where Spine1 hangs from its parent); the skin matrices and markers follow.
+TEST(CharacterPose, LeanTurnsTheUpperBodyAboutThePivot)
+{
+    const float lean = 0.3f;
+    const float c = std::cos(lean);
+    const float s = std::sin(lean);
+    auto model = SmallModel();
+    model->leanAngle = lean;
+    model->ComputePose();
+    EXPECT_TRUE(VectorNear(model->upperBodyPivot, YVector3(0, 2, 0)));
+    const YVector3 expected[6] = {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 2 + c, s}, {0, 2 + 2 * c, 2 * s}, {1, 2 + c, s}};
+    for (int b = 0; b < 6; ++b)
+        EXPECT_TRUE(VectorNear(model->bones[b].markerPosition, expected[b])) << "bone " << b;
+    EXPECT_TRUE(VectorNear(Through(model->bones[4].skinMatrix, YVector3(0, 4, 0)), expected[4]));
+    EXPECT_TRUE(VectorNear(model->bones[4].markerAngles, YVector3(lean, 0, 0)));
+    EXPECT_TRUE(VectorNear(model->bones[1].markerAngles, YVector3(0, 0, 0)));
+    // The lower body is untouched.
+    EXPECT_TRUE(MatrixNear(model->bones[2].worldMatrix, FixtureTranslation(0, 2, 0)));
+
+    model->leanAngle = 0.0f;
+    model->ComputePose();
+    EXPECT_TRUE(VectorNear(model->bones[4].markerPosition, YVector3(0, 4, 0)));
+    EXPECT_TRUE(MatrixNear(model->bones[4].skinMatrix, YMatrix4()));
+
+    // Without "Bip01 Spine1" there is no upper body and the lean does nothing.
+    SkeletonFixture fixture = SmallSkeleton();
+    fixture.bones[3].name = "Bip01 Spine9";
+    const FixtureFile file = WriteSkeletonFile(fixture);
+    SkeletonFile skeleton;
+    const char* step = nullptr;
+    ASSERT_TRUE(ParseSkeleton(file.bytes.data(), file.bytes.size(), skeleton, step));
+    Character plain;
+    ASSERT_TRUE(ApplySkeleton(plain, skeleton));
+    EXPECT_TRUE(plain.upperBodyBones.empty());
+    plain.leanAngle = lean;
+    plain.ComputePose();
+    EXPECT_TRUE(VectorNear(plain.bones[4].markerPosition, YVector3(0, 4, 0)));
+}
+
+TEST(CharacterPose, CopiedBonesCarryThePose)
+{
+    auto model = SmallModel();
+    auto clip = TurningClip(1, 3, {0, 1}, [](int32_t, int32_t k) { return k == 1 ? HalfPi : 0.0f; });
+    model->StartAnimation(clip.get(), FullWeight());
+    model->ComputePose();
+    Character copy;
+    copy.CopyBones(*model);
+    ASSERT_EQ(copy.bones.size(), 6u);
+    EXPECT_TRUE(MatrixNear(copy.bones[4].skinMatrix, model->bones[4].skinMatrix, 0.0f));
+    EXPECT_TRUE(VectorNear(copy.bones[5].markerPosition, YVector3(-2, 2, 0)));
+    // A model with copied bones but no trees poses without touching them.
+    EXPECT_TRUE(copy.ComputePose());
+}
