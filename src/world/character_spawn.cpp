@@ -202,25 +202,26 @@ bool YorvuWorld::ServerCharacterSpawn(const uint8_t* message, uint32_t size)
 
 bool YorvuWorld::RemoveCharacter(uint32_t id)
 {
-    // The frame/input lock after the engine lock of the callers; the queue's
-    // lock and the world's locks after it.
-    YCriticalSection* lock = frameInputLock;
-    if (lock != nullptr)
-        lock->Enter();
-    snapshotQueue.RemoveEntity(id);
-    if (characterServices.closeContainerPanels)
-        characterServices.closeContainerPanels(id);
-    int32_t index = -1;
-    YorvuCreature* character = GetCharacterById(id, &index);
-    if (character != nullptr) {
+    auto remove = [this, id] {
+        snapshotQueue.RemoveEntity(id);
+        if (characterServices.closeContainerPanels)
+            characterServices.closeContainerPanels(id);
+        int32_t index = -1;
+        YorvuCreature* character = GetCharacterById(id, &index);
+        if (character == nullptr)
+            return false;
         if (characterServices.clearSelections)
             characterServices.clearSelections(*character);
         character->Reset();
         RemoveFromCharacterTrees(index);
-    }
-    if (lock != nullptr)
-        lock->Leave();
-    return character != nullptr;
+        return true;
+    };
+    // The frame/input lock after the engine lock of the callers; the queue's
+    // lock and the world's locks after it.
+    if (frameInputLock == nullptr)
+        return remove();
+    YScopedLock hold(*frameInputLock);
+    return remove();
 }
 
 bool YorvuWorld::ServerCharacterSnapshot(const uint8_t* message, uint32_t size)

@@ -101,9 +101,9 @@ TEST_F(CharacterWorld, UnknownIdIsAskedForOncePerRetryTime)
 
     // Nothing is asked for beyond range, nor without a player.
     Move(At(79, 0.0f, 0.0f, 0.0f));
-    SnapshotFields far = At(80, 511.0f, 511.0f);
-    far.sector = Centre + 1;
-    Move(far);
+    SnapshotFields distant = At(80, 511.0f, 511.0f);
+    distant.sector = Centre + 1;
+    Move(distant);
     world.player = nullptr;
     Move(At(81, 250.0f, 250.0f));
     world.player = &player;

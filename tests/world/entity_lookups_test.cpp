@@ -70,7 +70,7 @@ TEST_F(EntityLookups, KindsPickTheirTables)
 TEST_F(EntityLookups, NearByBoxesOrByDistance)
 {
     YBoundingVolume empty;
-    const YPosition far = At(Centre, 200.0f, 0.0f, 200.0f);
+    const YPosition distant = At(Centre, 200.0f, 0.0f, 200.0f);
     EXPECT_TRUE(world.IsPlayerNear(At(0, 5000.0f, 0.0f, 0.0f), empty, 0.0f)) << "sector 0 is anywhere";
     EXPECT_TRUE(world.IsPlayerNear(At(Centre, 102.9f, 0.0f, 100.0f), empty, 3.0f));
     EXPECT_FALSE(world.IsPlayerNear(At(Centre, 103.0f, 0.0f, 100.0f), empty, 3.0f)) << "less than, not equal";
@@ -80,17 +80,17 @@ TEST_F(EntityLookups, NearByBoxesOrByDistance)
 
     // The character 3 units away: its box (half width 0.5) meets the
     // player's widened by 2, not by 1.9.
-    EXPECT_TRUE(world.IsPlayerNearEntity(44, 0, far, 2.0f));
-    EXPECT_FALSE(world.IsPlayerNearEntity(44, 0, far, 1.9f));
+    EXPECT_TRUE(world.IsPlayerNearEntity(44, 0, distant, 2.0f));
+    EXPECT_FALSE(world.IsPlayerNearEntity(44, 0, distant, 1.9f));
     // Not found: the fallback position decides.
-    EXPECT_FALSE(world.IsPlayerNearEntity(99, 0, far, 10.0f));
+    EXPECT_FALSE(world.IsPlayerNearEntity(99, 0, distant, 10.0f));
     EXPECT_TRUE(world.IsPlayerNearEntity(99, 13, At(Centre, 101.0f, 0.0f, 100.0f), 2.0f));
 
     // A box in the next sector is moved into the player's frame.
     fixture.AddItem(5, 600, At(Centre + 1, 0.0f, 0.0f, 100.0f));
     player.position = At(Centre, 511.0f, 0.0f, 100.0f);
     player.ComputeWorldBounds();
-    EXPECT_TRUE(world.IsPlayerNearEntity(600, 3, far, 0.1f));
+    EXPECT_TRUE(world.IsPlayerNearEntity(600, 3, distant, 0.1f));
 }
 
 TEST_F(EntityLookups, DieRequestNeedsAWayToSend)

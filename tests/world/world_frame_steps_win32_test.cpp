@@ -137,9 +137,12 @@ TEST_F(FrameSteps, CharactersFarAwayAreRemovedAndTheOthersAdvance)
     neighbour.previousPosition.x = 99.0f;
 
     world.UpdateCharacters(0.1f);
-    ASSERT_EQ(world.characters.size(), 2u);
-    EXPECT_EQ(world.characters[0]->id, 20u);
-    EXPECT_EQ(world.characters[1]->id, 23u);
+    ASSERT_EQ(world.characters.size(), 4u) << "removed entries stay for reuse";
+    std::vector<uint32_t> left;
+    for (const YorvuCreature* c : world.characters)
+        if (c->setUp != 0)
+            left.push_back(c->id);
+    EXPECT_EQ(left, (std::vector<uint32_t>{20u, 23u}));
     EXPECT_EQ(neighbour.lastAnimation, 4);
     EXPECT_EQ(neighbour.previousPosition.x, 10.0f);
     EXPECT_NEAR(neighbour.countdowns[0], 0.05f, 1e-6f);

@@ -20,11 +20,11 @@ TEST(MistSort, DisplayedHeightFollowsTheAge)
 TEST(MistSort, FartherFirstByTheDrawnPosition)
 {
     const YVector3 eye(0.0f, 0.0f, 0.0f);
-    const WaterParticle near{1.0f, 0.5f, 0.0f, 0.0f};  // drawn at (1, 0, 0)
-    const WaterParticle far{2.0f, 0.5f, 0.0f, 0.0f};
-    EXPECT_EQ(CompareMistParticlesFarFirst(eye, near, far), 1);
-    EXPECT_EQ(CompareMistParticlesFarFirst(eye, far, near), -1);
-    EXPECT_EQ(CompareMistParticlesFarFirst(eye, near, near), 0);
+    const WaterParticle close{1.0f, 0.5f, 0.0f, 0.0f};  // drawn at (1, 0, 0)
+    const WaterParticle distant{2.0f, 0.5f, 0.0f, 0.0f};
+    EXPECT_EQ(CompareMistParticlesFarFirst(eye, close, distant), 1);
+    EXPECT_EQ(CompareMistParticlesFarFirst(eye, distant, close), -1);
+    EXPECT_EQ(CompareMistParticlesFarFirst(eye, close, close), 0);
 
     // Same place, different ages: the age lifts one above the eye's level,
     // which puts it farther away.
@@ -32,13 +32,13 @@ TEST(MistSort, FartherFirstByTheDrawnPosition)
     const WaterParticle older{1.0f, 0.5f, 0.0f, 0.5f};  // drawn at y 2.75
     EXPECT_EQ(CompareMistParticlesFarFirst(eye, young, older), 1);
 
-    std::vector<WaterParticle> mist = {near, older, far, {0.0f, 0.5f, -5.0f, 0.0f}, young};
+    std::vector<WaterParticle> mist = {close, older, distant, {0.0f, 0.5f, -5.0f, 0.0f}, young};
     SortMistFarFirst(eye, mist);
     ASSERT_EQ(mist.size(), 5u);
     EXPECT_FLOAT_EQ(mist[0].z, -5.0f);
     EXPECT_FLOAT_EQ(mist[1].age, 0.5f);
     EXPECT_FLOAT_EQ(mist[2].x, 2.0f);
-    // near and young are at the same distance: they keep their order.
+    // close and young are at the same distance: they keep their order.
     EXPECT_FLOAT_EQ(mist[3].x, 1.0f);
     EXPECT_FLOAT_EQ(mist[4].x, 1.0f);
 }
