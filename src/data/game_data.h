@@ -270,6 +270,9 @@ public:
     static bool GetStatusEffectText(int32_t kind, float value, int32_t flag, YTextLong& text);
     // Pet window key of a pet state: 2 'e', 3 'd', 4 'f', 6 'g'; 0 otherwise.
     static char GetPetCommandKey(int32_t state);
+    // value + step kept in the category's range: 0 [1, 7], 1 [11, 15],
+    // 2 [21, 21], any other [0, 0].
+    static int32_t StepTownBonusType(int32_t category, int32_t value, int32_t step);
 
     // Name and icon of entry.resource; false, texts unchanged, for an
     // unknown id.

@@ -5,12 +5,46 @@
 
 #include "core/math/bounding_volume.h"
 #include "core/text.h"
+#include "data/animation_ids.h"
 #include "data/condition_table.h"
 #include "world/position.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+// A character's looks: 21 values (skin, hair, face, height ...).
+struct CharacterAppearance {
+    static constexpr int32_t ValueCount = 21;
+    int32_t values[ValueCount] = {};
+
+    CharacterAppearance() { Reset(); }
+    // Hair and beard colour 1, value 13 1, height 176 cm, weight 68 kg, skin
+    // hue 0.0, tone 10.0 and melanin 75.0 (the last three floats); the rest 0.
+    void Reset()
+    {
+        for (int32_t& value : values)
+            value = 0;
+        values[9] = 1;
+        values[11] = 1;
+        values[13] = 1;
+        values[16] = 176;
+        values[17] = 68;
+        SetFloat(18, 0.0f);
+        SetFloat(19, 10.0f);
+        SetFloat(20, 75.0f);
+    }
+    float Float(int32_t index) const
+    {
+        float value;
+        std::memcpy(&value, &values[index], sizeof value);
+        return value;
+    }
+    void SetFloat(int32_t index, float value) { std::memcpy(&values[index], &value, sizeof value); }
+};
+
+static_assert(sizeof(CharacterAppearance) == 84, "the appearance is 84 bytes");
 
 // The values an animation was last started with (the animation layer plays
 // it from these).
@@ -34,23 +68,24 @@ public:
     virtual void ProcessAnimationEvents() {}
 
     uint32_t id = 0;
+    // Set while the entry is in use; a removed character's entry is reset
+    // and reused by the next spawn.
+    uint8_t setUp = 0;
     YPosition position;
     // Where the creature was before its last move.
     YPosition previousPosition;
     // Half widths of the creature's ellipse on its own x and z axes.
     float radiusX = 0.5f;
     float radiusZ = 0.5f;
-    // Set while the creature is unconscious; a trace passes through it.
+    // The dead flag (message 139): set while the creature is down; a trace
+    // passes through it.
     uint8_t unconscious = 0;
     // A second status byte with the same effect on traces.
     uint8_t statusFlag = 0;
     // Set while the character model is loaded.
     bool modelLoaded = false;
-    // Set while the creature sits or rests; snapshots leave it in place.
-    uint8_t resting = 0;
-    // Non-zero while something else moves the creature.
-    uint32_t movementBlock = 0;
-    // The value the snapshot playback blends between snapshots.
+    // The look pitch the snapshot playback blends between snapshots (the
+    // vertical angle of the model's pose).
     float blendedValue = 0.0f;
 
     // From the spawn message.
@@ -62,6 +97,10 @@ public:
     YTextShort displayName;
     float scale = 1.0f;
     float reach = 0.0f;
+    // Looks from the spawn message (height value 16 in centimetres) and the
+    // current value of stat 0.
+    CharacterAppearance appearance;
+    float strength = 0.0f;
     uint8_t hidden = 0;
     // Box around the feet (half extents from the spawn message), and that
     // box in the sector's frame at the current position (ComputeWorldBounds).
@@ -73,6 +112,8 @@ public:
     uint32_t mountId = 0;
     int32_t mountKind = 0;
     uint32_t riderId = 0;
+    // The object it tows (equipment slot 34 of its model); 0 when none.
+    uint32_t towedObjectId = 0;
     // Set when a movement snapshot arrived for it.
     uint8_t snapshotReceived = 0;
 
@@ -102,8 +143,8 @@ public:
     ConditionTable conditions;
     uint8_t mode = 0;
 
-    // Collapse: the two countdowns (seconds) and the flag set when the first
-    // ran out.
+    // Death: the death timer and the body time (seconds, message 139), and
+    // the fallen flag, set when the death timer ran out.
     float countdowns[2] = {};
     uint8_t countdownEnded = 0;
 
@@ -124,6 +165,16 @@ public:
 
     // --- movement and animation state (the local player's movement and
     // reports read and write it) ---
+    // The animation the movement asks for (the animation layer starts it)
+    // and the animation key of the one playing.
+    int32_t wantedAnimation = 0;
+    int32_t playingAnimationKey = 0;
+    // The server's height of the last snapshot, and the surface id under the
+    // creature from the last terrain query.
+    float serverHeight = 0.0f;
+    uint8_t terrainSurface = 0;
+    // Set when the model stays upright on slopes (the model's flag).
+    uint8_t upright = 0;
     float speed = 0.0f;
     YVector3 velocity;
     uint8_t speedChanged = 0;
@@ -157,6 +208,16 @@ public:
     // Cleared each frame, set by the object scan for the one under the
     // cursor.
     uint8_t hover = 0;
+
+    // Back to a free entry: every value as a new creature's (the model and
+    // effect go with it).
+    void Reset() { *this = YorvuCreature(); }
+    // The gauge percents the panels show (the creature bases' step; nothing
+    // to derive yet).
+    void UpdateGaugePercents() {}
+    // Whether the animation playing is a swimming one (the model layer
+    // reads its slots; until then the playing id tells).
+    bool IsSwimAnimationPlaying() const { return IsToolAnimationId(playingAnimation); }
 
     // worldBox from box: moved to the position, widened on x and z to the
     // box's largest horizontal reach so that any heading fits. An empty box

@@ -8,6 +8,7 @@
 #include "data/skill_record.h"
 #include "data/vendor_history.h"
 #include "entities/creature.h"
+#include "entities/death_marker.h"
 #include "entities/player/player_links.h"
 #include "entities/player/player_list_records.h"
 #include "world/position.h"
@@ -52,37 +53,6 @@ struct YMovementRequests {
     }
 };
 
-// A character's looks: 21 values (skin, hair, face, height ...).
-struct CharacterAppearance {
-    static constexpr int32_t ValueCount = 21;
-    int32_t values[ValueCount] = {};
-
-    CharacterAppearance() { Reset(); }
-    // Hair and beard colour 1, value 13 1, height 176 cm, weight 68 kg, skin
-    // hue 0.0, tone 10.0 and melanin 75.0 (the last three floats); the rest 0.
-    void Reset()
-    {
-        for (int32_t& value : values)
-            value = 0;
-        values[9] = 1;
-        values[11] = 1;
-        values[13] = 1;
-        values[16] = 176;
-        values[17] = 68;
-        SetFloat(18, 0.0f);
-        SetFloat(19, 10.0f);
-        SetFloat(20, 75.0f);
-    }
-    float Float(int32_t index) const
-    {
-        float value;
-        std::memcpy(&value, &values[index], sizeof value);
-        return value;
-    }
-    void SetFloat(int32_t index, float value) { std::memcpy(&values[index], &value, sizeof value); }
-};
-
-static_assert(sizeof(CharacterAppearance) == 84, "the appearance is 84 bytes");
 
 // One of the eight stats: the current and the largest value, then two
 // values of the character's own.
@@ -142,9 +112,9 @@ public:
     // While unconscious (the creature's flag, the dead flag of the movement)
     // the countdown (seconds) runs until the death state.
     float countdown = 0.0f;
-    // Set when the player entered the death state (its death record, which
-    // shows the body where the player died, exists).
-    bool deathRecord = false;
+    // Placed when the death timer ran out (it shows the body where the
+    // player died); deleted by revival. Null while none.
+    std::unique_ptr<DeathMarker> deathMarker;
 
     // --- movement, probes, reports and control (entities/player/) ---
     // Set by the engine before the player moves; the player moves only in a
@@ -443,7 +413,6 @@ public:
     // From the world-entry record.
     int32_t birthDay = 0;
     int32_t birthMonth = 0;
-    CharacterAppearance appearance;
     YStatRecord stats[StatCount];
     SkillRecord skills[SkillCount];
     int32_t toolSlotItems[ToolSlotCount] = {};
@@ -476,6 +445,11 @@ public:
     YUseTarget useTarget;
     // Who whispered to the player last; the reply command answers them.
     YTextShort lastWhisperer;
+    // The player flag of the gauges message (60).
+    uint8_t playerFlag = 0;
+    // Set when the player dismounts: the next animation update starts the
+    // idle animation.
+    uint8_t idleSwitch = 0;
     // Set by the server to end the current action; the player's update ends
     // it and clears the flag.
     uint8_t endAction = 0;

@@ -11,6 +11,7 @@
 #include "core/math/vector3.h"
 #include "render/device_object.h"
 #include "data/condition_table.h"
+#include "world/character_services.h"
 #include "world/message_queue.h"
 #include "world/read_write_lock.h"
 #include "world/sectors/sector.h"
@@ -222,8 +223,14 @@ public:
     // Removes every character more than one sector column or row from the
     // player, or more than 256 units away horizontally.
     void RemoveFarCharacters();
-    // Deletes the character with this id from characters; false when none.
+    // Under the frame/input lock: drops the id's queued snapshots, closes
+    // its container windows, clears a selection that points at it, resets
+    // its entry (kept for reuse) and takes its index out of the character
+    // trees. False when no list character has the id.
     bool RemoveCharacter(uint32_t id);
+    // The list index for a spawn of the id: its own entry, else the first
+    // free one, else a new one at the end.
+    int32_t AddCreature(uint32_t id);
 
     // Sun, moon, current body, sky dome and clouds from the game time.
     void UpdateSky(const YGameClock& clock);
@@ -243,9 +250,10 @@ public:
     void ApplyPendingEnvironments(YGameClock& clock);
 
     // Steps of the per-frame update (main thread, engine lock held).
-    // Under the frame/input lock: when the player has no death record yet,
-    // creates it and puts the player into the death state; false otherwise.
-    bool EnterDeathState();
+    // Under the frame/input lock: when the player has no death marker yet,
+    // places it where the player fell and puts the player and the windows
+    // into the death state; false otherwise.
+    bool PlaceDeathMarker();
     // Ages every animation set by the milliseconds, last to first; a set
     // past 60000 ms is kept with age 0 while a character uses it, else
     // dropped. True.
@@ -269,24 +277,52 @@ public:
     // names (by id, never by a list position) and leave out unchanged when
     // it is missing, has no model, rests or is held by a movement block;
     // otherwise they place it, fill out with its seven position fields and
-    // move its id in the character trees (read hold, one sector lock at a
-    // time).
+    // move its list index in the character trees (read hold, one sector
+    // lock at a time).
     void InterpolateCharacter(float t, const YMovementSnapshot& base, const YMovementSnapshot& front,
                               YPosition& out) override;
     void ApplyCharacterSnapshot(const YMovementSnapshot& front, YPosition& out,
                                 const YorvuMessageQueue::Entry& entry) override;
     // The seed of a snapshot base: the displayed pose of the character.
     bool FindCharacter(uint32_t id, YorvuMessageQueue::CharacterPose& pose) const override;
-    // The world character with this id, or null.
-    YorvuCreature* GetCharacterById(uint32_t id) const;
-    // Moves the character's id to the character tree of the grid slot that
-    // holds its sector (out of every other slot's tree). Takes the read hold
-    // and each slot's sector lock in turn; the caller holds no world lock.
-    void PlaceInCharacterTrees(const YorvuCreature& character);
-    // Removes the id from every grid slot's character tree (same locks).
-    void RemoveFromCharacterTrees(uint32_t id);
-    // The grid slots whose character tree holds the id (read hold taken).
+    // The list character (an entry in use) with this id, or null; index
+    // gets its list index (-1 when none).
+    YorvuCreature* GetCharacterById(uint32_t id, int32_t* index = nullptr) const;
+    // The list character at the index, or null (outside the list or free).
+    YorvuCreature* CharacterAt(int32_t index) const;
+    // Moves the list index to the character tree of the grid slot that
+    // holds the character's sector (out of every other slot's tree). Takes
+    // the read hold and each slot's sector lock in turn; the caller holds no
+    // world lock.
+    void PlaceInCharacterTrees(int32_t index, const YorvuCreature& character);
+    // Removes the index from every grid slot's character tree (same locks).
+    void RemoveFromCharacterTrees(int32_t index);
+    // The grid slots whose character tree holds the list character with
+    // the id (read hold taken).
     std::vector<int32_t> CharacterTreeSlots(uint32_t id);
+    // The water and swimming rule of the playback: level, depth limit,
+    // swimming or wading and the height; a splash when it starts to swim.
+    void ApplyWaterState(YorvuCreature& character);
+    // Pitch from the ground under the front and back of the local box along
+    // the yaw (0 while swimming); nothing for an upright model.
+    void ApplyGroundPitch(YorvuCreature& character);
+
+    // --- entity lookups and death ---
+    // Kinds 0 and 2: list characters; 13: never; 9: the sector objects;
+    // any other: the item objects. Characters give their position and world
+    // box, objects their position and world volume. Takes the read hold and
+    // one sector lock at a time for objects.
+    bool FindEntity(uint32_t id, int32_t kind, YPosition& position, YBoundingVolume& box);
+    // Whether the player's world box widened by margin meets the box (moved
+    // into the player's sector frame), or, for an empty box, whether the
+    // position is within margin of the player (any position of sector 0 is).
+    bool IsPlayerNear(const YPosition& position, const YBoundingVolume& box, float margin) const;
+    // FindEntity, else the fallback position with an empty box; then
+    // IsPlayerNear.
+    bool IsPlayerNearEntity(uint32_t id, int32_t kind, const YPosition& fallback, float margin);
+    // Request 141 for the local player; false without a way to send.
+    bool SendDieRequest();
+    // --- end of entity lookups and death ---
     // The playback's clock: snapshotClock, or the system timer.
     uint32_t SnapshotTime() const;
     // --- end of object collision, snapshots and falling trees ---
@@ -358,43 +394,55 @@ public:
     // Bytes of the spawn message up to its last field (the hidden flag).
     static constexpr uint32_t SpawnFieldsLength = 445;
 
-    // 102: creates the character (or refreshes the one with that id), puts
-    // its id into the character tree of its sector and gives the snapshot
-    // queue its entry, keyed by the id.
+    // 102: a character within 256 units (horizontally) of the local player
+    // takes an entry of the character list (AddCreature), is placed on the
+    // ground when its y is 0 or below, gets its model, takes over a towed
+    // object, goes into the character tree of its sector under its list
+    // index and gives the snapshot queue that index.
     bool ServerCharacterSpawn(const uint8_t* message, uint32_t size);
-    // 105: queues the record at +12 for its character (rider id stored).
+    // 105 (the record at +12) and one record of 106: queued for the list
+    // character with the id (rider id stored); an unknown id asks the
+    // server for the character (request 103), once per id until it arrives
+    // or CharacterRequestRetryMs pass. Nothing without a local player or
+    // beyond 256 units, where ServerCharacterMove removes the character.
     bool ServerCharacterSnapshot(const uint8_t* message, uint32_t size);
-    // 106: the same for one record of the batch.
     bool ServerCharacterMove(const uint8_t* record, uint32_t size);
-    // 13: character name (and display name) of a character, or the local
-    // player's name.
+    // 13: character name of the local player, or character and display
+    // name of a list character.
     bool ServerCharacterName(uint32_t id, const YTextShort& name);
-    // 110: group id, name and title of a character (the local player keeps
-    // the id).
-    bool ServerCharacterGroup(uint32_t id, int32_t value, const YTextShort& name,
-                              const YTextShort& title);
-    // 60: the eight gauge pairs, gauge value, scale and display name.
-    bool ServerCharacterVitals(const uint8_t* message, uint32_t size);
-    // 56: a creature's status values.
-    bool ServerCreatureUpdate(const uint8_t* message, uint32_t size);
-    // 57: the pet owner's id and name.
-    bool ServerCharacterOwner(const uint8_t* message, uint32_t size);
+    // 110: tribe id, name (32) and title (16) of the player or a list
+    // character; a changed tribe id of the player refreshes the social
+    // window.
+    bool ServerCharacterTribe(const uint8_t* message, uint32_t size);
+    // 60: gauges of the player (pairs, value, age, player flag) or of a list
+    // character (pairs, value, scale, display name).
+    bool ServerCharacterGauges(const uint8_t* message, uint32_t size);
+    // 56: a list creature's status; a changed pet order of the player's
+    // active pet sends the pet order.
+    bool ServerCreatureStatus(const uint8_t* message, uint32_t size);
+    // 57: pet owner id and name.
+    bool ServerPetOwner(const uint8_t* message, uint32_t size);
     // 58: the display name, unless empty.
-    bool ServerCharacterLabel(const uint8_t* message, uint32_t size);
-    // 156: the whole condition table.
-    bool ServerConditions(uint32_t id, const ConditionTable& table);
-    // 164: rider mounts mountId (0 leaves its mount); the mount learns its
-    // rider, a mount left behind forgets it. False when the rider is not a
-    // world character.
-    bool ServerMountChange(uint32_t riderId, uint32_t mountId, int32_t mountKind);
-    // 101: a non-zero value plays the hit reaction.
+    bool ServerDisplayName(const uint8_t* message, uint32_t size);
+    // 156: the whole condition table of the player or a list character.
+    bool ServerCharacterConditions(uint32_t id, const ConditionTable& table);
+    // 164: rider mounts mountId (0: dismounts), the towed object passing
+    // between rider and mount. The local player's own mount messages are
+    // dropped with "This pet is unconscious." while its active pet is.
+    // False when the rider is neither the player nor a list character.
+    bool ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_t mountKind);
+    // 101: a non-zero value plays the hit reaction; the player's combat
+    // timer restarts.
     bool ServerCharacterHit(uint32_t id, int32_t value);
-    // 159, 139, 140: wakes; collapses with its two countdowns; recovers.
+    // 159: revival of the player (death marker deleted, windows reopened)
+    // or a list character (death animations stopped).
     bool ServerCharacterRevive(uint32_t id);
-    bool ServerCharacterCollapse(uint32_t id, float first, float second);
-    bool ServerCharacterRecover(uint32_t id);
-    // 209: the mode byte (of the local player too).
-    bool ServerCharacterMode(uint32_t id, uint8_t mode);
+    // 139: death with the death timer and the body time; 140: a list
+    // character restored to full health.
+    bool ServerCharacterDied(uint32_t id, float deathTimer, float bodyTime);
+    bool ServerCharacterRestored(uint32_t id);
+    // 209: the hidden flag of the player or a list character.
+    bool ServerCharacterHidden(uint32_t id, uint8_t hidden);
     // 210: ends the character's held loops (no request is sent without a
     // socket layer).
     bool StopCharacterLoops(uint32_t id, bool sendRequest, int32_t value, int32_t extra);
@@ -933,7 +981,8 @@ public:
         std::vector<int32_t> frames;
     };
     std::vector<AnimatedMeshGroup> animatedGroups;
-    // The engine's frame/input lock (not owned), taken by EnterDeathState;
+    // The engine's frame/input lock (not owned), taken by PlaceDeathMarker and
+    // RemoveCharacter;
     // set by the engine.
     YCriticalSection* frameInputLock = nullptr;
     // --- end of members: world object, initialisation, entry and reload ---
@@ -954,6 +1003,14 @@ public:
     // --- end of members: segment queries and the water line ---
 
     // --- members: server messages: characters ---
+    // The engine's operations the handlers call (see character_services.h).
+    YCharacterServices characterServices;
+    // Milliseconds before request 103 for an id is sent again while no
+    // spawn answered it.
+    static constexpr uint32_t CharacterRequestRetryMs = 5000;
+    // Ids asked for with request 103 and when (snapshot clock); a spawn
+    // of the id takes it out. Under the engine lock.
+    std::vector<std::pair<uint32_t, uint32_t>> characterRequests;
     // Loads a spawned character's model; false leaves it without one (never
     // drawn or moved). Null: no model layer yet, every character counts as
     // loaded.
@@ -1095,6 +1152,9 @@ private:
     std::thread::id m_updateThread;
 
     YorvuSector* SectorInSlot(int32_t slot, bool moveSector) const;
+    // A snapshot within range: queued for its list character, else request
+    // 103 (once per id until the retry time).
+    bool QueueCharacterSnapshot(const YMovementSnapshot& snapshot);
     // Loads and decodes one zone bitmap (name + ".png") from the pack "Zone",
     // or the folder "ZoneWork" in work mode; false after the loader's warning.
     bool ReadZoneBitmap(const YTextShort& name, ZonePixelFormat format, ZoneBitmap& bitmap) const;

@@ -145,3 +145,10 @@ void YBoundingVolume::CopyBox(const YBoundingVolume& other)
     *this = other;
     extra.z = keptZ;
 }
+
+void YBoundingVolume::ClampPoint(const YVector3& point, YVector3& out) const
+{
+    auto clamp = [](float v, float low, float high) { return v < low ? low : (v > high ? high : v); };
+    out = YVector3(clamp(point.x, minimum.x, maximum.x), clamp(point.y, minimum.y, maximum.y),
+                   clamp(point.z, minimum.z, maximum.z));
+}
