@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/text.h"
-#include "render/interface/pieces.h"
+#include "render/interface/controls.h"
 #include "ui/mouse_state.h"
 
 #include <cstdint>

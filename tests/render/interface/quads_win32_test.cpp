@@ -7,7 +7,7 @@
 #include "render/effects/compiled_effect.h"
 #include "render/effects/effect_files.h"
 #include "render/font/font.h"
-#include "render/interface/pieces.h"
+#include "render/interface/controls.h"
 #include "render/textures/texture_pack.h"
 #include "ui/interface.h"
 #include "ui/panel.h"

@@ -2,7 +2,7 @@
 // scripted mouse states.
 #include "actions/action.h"
 #include "render/font/font_test_support.h"
-#include "render/interface/pieces.h"
+#include "render/interface/controls.h"
 #include "ui/panel.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "render/interface/pieces.h"
+#include "render/interface/controls.h"
 
 #include "actions/action.h"
 #include "render/font/font.h"
