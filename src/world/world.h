@@ -102,6 +102,13 @@ public:
     void ForEachGridSector(Visit visit)
     {
         YReadHold hold(sectorsCS);
+        VisitGridSectors(visit);
+    }
+    // The same visit for a caller that already holds sectorsCS for reading,
+    // to keep work after the visit under the same hold.
+    template <typename Visit>
+    void VisitGridSectors(Visit visit)
+    {
         for (int32_t k = 0; k < GridSlotCount; ++k) {
             YorvuSector* sector = sectors[k];
             if (sector == nullptr)
