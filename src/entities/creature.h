@@ -6,11 +6,14 @@
 #include "core/math/bounding_volume.h"
 #include "core/text.h"
 #include "data/condition_table.h"
+#include "entities/animation/character.h"
+#include "entities/character_appearance.h"
 #include "world/position.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 // The values an animation was last started with (the animation layer plays
 // it from these).
@@ -27,6 +30,40 @@ struct YCharacterAnimationPlay {
 class YorvuCreature {
 public:
     virtual ~YorvuCreature() = default;
+    // Deletes the current model and takes ownership of the new one.
+    void SetModel(Character* newModel)
+    {
+        model.reset(newModel);
+        modelLoaded = model != nullptr;
+    }
+    // Copies the looks, sets the scale to height / 100 and the body shape.
+    void SetAppearance(const CharacterAppearance& looks)
+    {
+        appearance = looks;
+        scale = static_cast<float>(appearance.values[AppearanceHeight]) / 100.0f;
+        UpdateBodyShape();
+    }
+    void UpdateBodyShape()
+    {
+        const CharacterBodyShape shape = ComputeBodyShape(appearance, strength);
+        scale = shape.scale;
+        bodyMassIndex = shape.bodyMassIndex;
+        bodyWidth = shape.bodyWidth;
+        muscle = shape.muscle;
+    }
+    // The skin colour from hue, tone and melanin into the skin material and
+    // appearance value 5.
+    void UpdateSkinColor()
+    {
+        const uint32_t colour = SkinColourOf(appearance);
+        appearance.values[AppearanceSkinColour] = static_cast<int32_t>(colour);
+        SetSkinMaterial(skinMaterial, colour);
+    }
+    // The skin material from the packed colour already in the appearance.
+    void ApplySkinColor()
+    {
+        SetSkinMaterial(skinMaterial, static_cast<uint32_t>(appearance.values[AppearanceSkinColour]));
+    }
     // Stops every sound the creature plays.
     void StopSounds() {}
     // Runs the creature's queued animation-script events (the animation
@@ -46,6 +83,21 @@ public:
     uint8_t statusFlag = 0;
     // Set while the character model is loaded.
     bool modelLoaded = false;
+    // The loaded model (YorvuWorld::GetCharacter); owned, replaced by
+    // SetModel.
+    std::unique_ptr<Character> model;
+    // The looks the server sent, and the skin material made from them.
+    CharacterAppearance appearance;
+    YMaterial skinMaterial;
+    // Derived from the appearance (UpdateBodyShape): body mass index,
+    // width and muscle blend the body's tween meshes.
+    float bodyMassIndex = 0.0f;
+    float bodyWidth = 0.0f;
+    float muscle = 0.0f;
+    float strength = 50.0f;
+    // Ids and classes of the world objects held in equipment slots 0 to 34.
+    uint32_t equipmentIds[35] = {};
+    int32_t equipmentClasses[35] = {};
     // Set while the creature sits or rests; snapshots leave it in place.
     uint8_t resting = 0;
     // Non-zero while something else moves the creature.

@@ -6,6 +6,7 @@
 #include "data/item_record.h"
 #include "data/scheme_record.h"
 #include "data/skill_record.h"
+#include "entities/character_appearance.h"
 #include "entities/creature.h"
 #include "entities/player/player_links.h"
 #include "world/position.h"
@@ -48,37 +49,6 @@ struct YMovementRequests {
     }
 };
 
-// A character's looks: 21 values (skin, hair, face, height ...).
-struct CharacterAppearance {
-    static constexpr int32_t ValueCount = 21;
-    int32_t values[ValueCount] = {};
-
-    CharacterAppearance() { Reset(); }
-    // Hair and beard colour 1, value 13 1, height 176 cm, weight 68 kg, skin
-    // hue 0.0, tone 10.0 and melanin 75.0 (the last three floats); the rest 0.
-    void Reset()
-    {
-        for (int32_t& value : values)
-            value = 0;
-        values[9] = 1;
-        values[11] = 1;
-        values[13] = 1;
-        values[16] = 176;
-        values[17] = 68;
-        SetFloat(18, 0.0f);
-        SetFloat(19, 10.0f);
-        SetFloat(20, 75.0f);
-    }
-    float Float(int32_t index) const
-    {
-        float value;
-        std::memcpy(&value, &values[index], sizeof value);
-        return value;
-    }
-    void SetFloat(int32_t index, float value) { std::memcpy(&values[index], &value, sizeof value); }
-};
-
-static_assert(sizeof(CharacterAppearance) == 84, "the appearance is 84 bytes");
 
 // One of the eight stats: the current and the largest value, then two
 // values of the character's own.
@@ -409,7 +379,6 @@ public:
     // From the world-entry record.
     int32_t birthDay = 0;
     int32_t birthMonth = 0;
-    CharacterAppearance appearance;
     YStatRecord stats[StatCount];
     SkillRecord skills[SkillCount];
     int32_t toolSlotItems[ToolSlotCount] = {};

@@ -11,6 +11,8 @@
 #include "core/math/vector3.h"
 #include "render/device_object.h"
 #include "data/condition_table.h"
+#include "entities/models/animation_library.h"
+#include "entities/models/character_assets.h"
 #include "world/message_queue.h"
 #include "world/read_write_lock.h"
 #include "world/sectors/sector.h"
@@ -30,6 +32,8 @@ class WorldEnvironment; class YClientState; class YorvuMoticController; class Yo
 class GameOptions;
 class YObject;
 class YGameClock;
+class Character;
+struct CharacterAppearance;
 struct IDirect3DDevice9;
 struct YPosition;
 
@@ -411,6 +415,31 @@ public:
     bool StartAction(int32_t action, int32_t useCode, int32_t id, float value);
     bool InterruptAction();
     // --- end of server messages: characters ---
+
+    // --- character models, meshes and appearance ---
+    // A new model for a model name and looks from its ".actor" description
+    // (the loose file, the "Character" pack entry, then the human one of the
+    // same gender): body-part meshes, skeleton, idle animation playing. Null
+    // without a description, for a model name that is not a plain name, or
+    // when a body-part mesh is missing. The caller owns the model. Takes no
+    // lock of its own (the tables lock themselves).
+    Character* GetCharacter(const char* modelName, const CharacterAppearance& appearance);
+    // The shared character mesh and texture-set tables (characterAssets).
+    int32_t FindCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
+    bool LoadCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
+    int32_t FindCharacterTextureSet(const char* name);
+    bool LoadCharacterTextureSet(const char* name);
+    // Head, hair and flat hair, beard and eyes of the creature's model from
+    // its looks: -1 when records were set (or, doing nothing, when there is
+    // no model), 0 when the item is off (a beard also for gender 1).
+    int32_t SetCharacterHead(YorvuCreature& creature);
+    int32_t SetCharacterHair(YorvuCreature& creature);
+    int32_t SetCharacterBeard(YorvuCreature& creature);
+    int32_t SetCharacterEyes(YorvuCreature& creature);
+    // The loaded animations (animationLibrary).
+    int32_t FindOrLoadAnimation(int32_t key);
+    int32_t LoadAnimationByKey(int32_t key);
+    // --- end of character models, meshes and appearance ---
 
     // --- server messages: objects, inventory and containers ---
     // Until the object layer exists the world owns the objects the server
@@ -847,6 +876,13 @@ public:
     };
     StartedAction startedAction;
     // --- end of members: server messages: characters ---
+
+    // --- members: character models, meshes and appearance ---
+    // Any thread (see CharacterAssets for the lock).
+    CharacterAssets characterAssets;
+    // Under the engine lock, or on the loader thread before the frame runs.
+    AnimationLibrary animationLibrary;
+    // --- end of members: character models, meshes and appearance ---
 
     // --- members: server messages: objects, inventory and containers ---
     // Coloured point lights of characters and objects; a switched-off
