@@ -167,6 +167,9 @@ public:
     int32_t lastAnimation = 0;
     YCharacterAnimationPlay lastPlay;
     int32_t stoppedAnimationKey = 0;
+    // The animation last started on the model and its key (-1: none).
+    int32_t startedAnimation = -1;
+    int32_t startedAnimationKey = -1;
     uint8_t actionAnimation = 0;   // an action animation plays
     uint8_t holdRequested = 0;     // a looping animation is held
     int32_t actionCount = 0;

@@ -308,6 +308,9 @@ public:
     int32_t chosenScheme = -1;
     // Attack state (player_control.cpp).
     YPlayerAttack attack;
+    // The value of the last loop stop asked while an action or attack loop
+    // played; 0 when none is pending.
+    int32_t pendingLoopStop = 0;
 
     // --- records the server keeps up to date ---
     // Written by the dispatcher (reader, worker and main threads, mostly

@@ -33,6 +33,7 @@ class GameOptions;
 class YObject;
 class YGameClock;
 class Character;
+class YNetSocket;
 struct CharacterAppearance;
 struct IDirect3DDevice9;
 struct YPosition;
@@ -424,6 +425,10 @@ public:
     // when a body-part mesh is missing. The caller owns the model. Takes no
     // lock of its own (the tables lock themselves).
     Character* GetCharacter(const char* modelName, const CharacterAppearance& appearance);
+    // The spawned creature's model from its model name and looks, with its
+    // skin colour and, for humans (class 50000 or 0), head, hair, beard and
+    // eyes. False leaves it without a model.
+    bool LoadCreatureModel(YorvuCreature& creature);
     // The shared character mesh and texture-set tables (characterAssets).
     int32_t FindCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
     bool LoadCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
@@ -439,6 +444,30 @@ public:
     // The loaded animations (animationLibrary).
     int32_t FindOrLoadAnimation(int32_t key);
     int32_t LoadAnimationByKey(int32_t key);
+    // Starts animation id on the creature's model with its set's key, the
+    // rider and mount variants and the play parameters; false without a
+    // model or an animation.
+    bool StartCharacterAnimation(YorvuCreature* creature, int32_t animation, int32_t loops, bool hold,
+                                 float timeScale, float fadeIn, float fadeOut, int32_t startFrame);
+    // Time scale 1.0, fades 0.1 s, not held; request 132 sent when found.
+    bool PlayCharacterAnimation(uint32_t id, int32_t animation, int32_t loops);
+    // Plays once, fade-in 0.1 s, no fade-out; request 132 sent when found.
+    bool PlayStanceAnimation(uint32_t id, int32_t animation);
+    // The playing speed of an animation (key id + 10000 for gender 1).
+    bool SetCharacterAnimationSpeed(uint32_t id, int32_t animation, float timeScale);
+    // 211: a world character's held loops are let go; true when found.
+    bool ServerReleaseLoops(uint32_t id);
+    // Request 211 for the local player.
+    bool SendReleaseLoops();
+    // Ages the loaded animations and unloads those unused for 60 s (main
+    // thread, engine lock held).
+    void UnloadIdleAnimations(uint32_t elapsedMs);
+    // A model that may hold the animation plays it: the local player's, the
+    // first characterCount list characters' and those otherModels lists.
+    bool IsAnimationInUse(const CharacterAnimation* animation, int32_t characterCount);
+    // Sends a request record through socket; false without one.
+    bool SendRequest(const void* record);
+    bool HasRequestSocket() const;
     // --- end of character models, meshes and appearance ---
 
     // --- server messages: objects, inventory and containers ---
@@ -882,6 +911,13 @@ public:
     CharacterAssets characterAssets;
     // Under the engine lock, or on the loader thread before the frame runs.
     AnimationLibrary animationLibrary;
+    // Where requests go: the engine's socket of the moment; empty or null
+    // while offline.
+    std::function<YNetSocket*()> socketOf;
+    // Models outside the character list that may play loaded animations:
+    // the select-screen characters, the creator preview, the death-marker
+    // body. Set by the engine.
+    std::function<void(std::vector<const Character*>& models)> otherModels;
     // --- end of members: character models, meshes and appearance ---
 
     // --- members: server messages: objects, inventory and containers ---

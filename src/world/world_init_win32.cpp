@@ -325,7 +325,6 @@ bool YorvuWorld::DeleteCharacters()
     return true;
 }
 
-bool YorvuWorld::LoadIdleAnimations() { return true; }
 
 bool YorvuWorld::RecreateSectors()
 {

@@ -4,6 +4,7 @@
 #include "data/game_data.h"
 #include "net/chat_texts.h"
 #include "net/socket.h"
+#include "entities/player.h"
 #include "world/world.h"
 
 void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
@@ -16,6 +17,14 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     };
     services.treeSpecies = [](int32_t species) { return GameData().GetTreeSpecies(species); };
     world.frameInputLock = &engine.frameInputLock;
+    world.socketOf = [&engine]() -> YNetSocket* { return engine.socket; };
+    world.characterModelLoader = [](YorvuWorld& w, YorvuCreature& creature) { return w.LoadCreatureModel(creature); };
+    world.otherModels = [&engine](std::vector<const Character*>& models) {
+        for (YorvuPlayer* slot : engine.selectSlots) {
+            if (slot != nullptr && static_cast<YorvuCreature*>(slot)->model != nullptr)
+                models.push_back(static_cast<YorvuCreature*>(slot)->model.get());
+        }
+    };
     // Sectors loaded from here on see the game data's vocabularies.
     world.isKnownSurface = [](int32_t id) { return GameData().IsKnownSurface(id); };
     world.classCategory = [](int32_t classId) { return GameData().GetObjectClientCatID(classId); };

@@ -181,3 +181,18 @@ int32_t YorvuWorld::SetCharacterEyes(YorvuCreature& creature)
     eyes.color[3] = 255.0f;
     return -1;
 }
+
+bool YorvuWorld::LoadCreatureModel(YorvuCreature& creature)
+{
+    creature.SetModel(GetCharacter(creature.modelName.c_str(), creature.appearance));
+    if (creature.model == nullptr)
+        return false;
+    creature.ApplySkinColor();
+    if (creature.creatureClass == 50000 || creature.creatureClass == 0) {
+        SetCharacterHead(creature);
+        SetCharacterHair(creature);
+        SetCharacterBeard(creature);
+        SetCharacterEyes(creature);
+    }
+    return true;
+}

@@ -1,0 +1,49 @@
+#include "entities/models/animation_rules.h"
+
+#include "data/game_data.h"
+
+bool UsesAlternateAnimationSet(int32_t id)
+{
+    return (id >= 3052 && id <= 3056) || (id >= 5001 && id <= 5005) || (id >= 5011 && id <= 5015);
+}
+
+bool IsEmoteAnimation(int32_t id) { return id >= 4001 && id <= 4048; }
+
+bool IsToolAnimationId(int32_t id)
+{
+    return id == 51 || (id >= 61 && id <= 66) || id == 10051 || (id >= 10061 && id <= 10066);
+}
+
+bool IsAnimationId2621To2626(int32_t id) { return id >= 2621 && id <= 2626; }
+
+RiderAnimations GetRiderAnimations(int32_t id, int32_t mountKind)
+{
+    RiderAnimations out;
+    out.rider = id;
+    int32_t riderId = id;
+    if (GameData().GetMountedAnimation(id, mountKind, riderId))
+        out.mount = id;
+    out.rider = riderId;
+    return out;
+}
+
+int32_t WaterShiftedAnimation(int32_t id, int32_t creatureClass, bool swimming)
+{
+    if (creatureClass == 50000 || !swimming)
+        return id;
+    if (id == 5005 || id == 5015 || (id >= 5401 && id <= 5405))
+        return id + 200;
+    return id;
+}
+
+// The emote table of the actions subsystem is not here: every id follows
+// the rule for ids outside it.
+bool IsEmoteAnimationBlocking(int32_t, int32_t loopCount) { return loopCount == 0; }
+
+bool GetAnimationExclusiveSound(int32_t) { return false; }
+
+void GetAnimationReportFlags(int32_t, bool& reportA, bool& reportB)
+{
+    reportA = false;
+    reportB = false;
+}

@@ -1,0 +1,40 @@
+// Which animation a character plays: the model set an id uses, the rider's
+// variant on a mount, the in-water variants, and the flags of the play
+// parameters.
+#pragma once
+
+#include <cstdint>
+
+// Ids 3052 to 3056, 5001 to 5005 and 5011 to 5015 play from the model's
+// alternate animation set.
+bool UsesAlternateAnimationSet(int32_t id);
+// The emotes (4001 to 4048) are never turned into riding animations.
+bool IsEmoteAnimation(int32_t id);
+// The swimming ids 51, 61 to 66, 10051 and 10061 to 10066.
+bool IsToolAnimationId(int32_t id);
+// The death animations 2621 to 2626.
+bool IsAnimationId2621To2626(int32_t id);
+
+// What a rider and its mount play for id on a mount of that kind: actions
+// (3000 to 3100) become id + 500 for the rider and nothing for the mount;
+// bears (50016, 50017) id + 6000 and deer (50024, 50025) id + 7000 for the
+// rider while the mount plays id; other kinds leave id to the rider alone.
+struct RiderAnimations {
+    int32_t rider = 0;
+    int32_t mount = 0;  // 0: the mount plays nothing
+};
+RiderAnimations GetRiderAnimations(int32_t id, int32_t mountKind);
+
+// Characters that swim (other than humans) play the in-water variants of
+// the unarmed middle attacks 5005 and 5015 and the hit reactions 5401 to
+// 5405: id + 200.
+int32_t WaterShiftedAnimation(int32_t id, int32_t creatureClass, bool swimming);
+
+// The play parameters' override flag: emotes that play once block what
+// plays under them; any other id when it plays once.
+bool IsEmoteAnimationBlocking(int32_t id, int32_t loopCount);
+// The play parameters' exclusive-sound flag.
+bool GetAnimationExclusiveSound(int32_t id);
+// The play parameters' report flags: set for the ids that hide the objects
+// of equipment slots 32 and 33 while they play.
+void GetAnimationReportFlags(int32_t id, bool& reportA, bool& reportB);
