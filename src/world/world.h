@@ -441,6 +441,23 @@ public:
     int32_t SetCharacterHair(YorvuCreature& creature);
     int32_t SetCharacterBeard(YorvuCreature& creature);
     int32_t SetCharacterEyes(YorvuCreature& creature);
+    // Creatures by entity id: the select-screen characters (through
+    // findSelectCharacter), the local player, then the world characters.
+    YorvuCreature* FindCreature(uint32_t entityId);
+    // Index of the world character with the id, or -1.
+    int32_t FindWorldCharacterIndex(uint32_t entityId) const;
+    // Index of the world character with the id; a new one is appended when
+    // there is none.
+    int32_t AddCreature(uint32_t entityId);
+    // A worn item (equipment slots 0 to 19) shown on the creature's model:
+    // its mesh by class name ("_f" for female models), texture and mask
+    // sets, colour, and the body parts it covers. The slot, or -1 when the
+    // creature, its model, the class name or the mesh is missing, or the
+    // mesh names no slot from 0 to 19.
+    int32_t ShowEquipment(uint32_t entityId, const struct ItemRecord& item);
+    // Takes the item's mesh off the model and uncovers its parts; the slot
+    // it came from, 0 when none held it.
+    int32_t HideEquipment(uint32_t entityId, int32_t itemId);
     // The loaded animations (animationLibrary).
     int32_t FindOrLoadAnimation(int32_t key);
     int32_t LoadAnimationByKey(int32_t key);
@@ -918,6 +935,12 @@ public:
     // the select-screen characters, the creator preview, the death-marker
     // body. Set by the engine.
     std::function<void(std::vector<const Character*>& models)> otherModels;
+    // The select-screen character with an entity id, or null. Set by the
+    // engine.
+    std::function<YorvuCreature*(uint32_t entityId)> findSelectCharacter;
+    // An object class's client class name (the game data's); false when it
+    // has none. Null asks the game data.
+    bool (*objectClientClassName)(int32_t classId, YTextShort& name) = nullptr;
     // --- end of members: character models, meshes and appearance ---
 
     // --- members: server messages: objects, inventory and containers ---

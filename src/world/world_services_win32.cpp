@@ -19,6 +19,13 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     world.frameInputLock = &engine.frameInputLock;
     world.socketOf = [&engine]() -> YNetSocket* { return engine.socket; };
     world.characterModelLoader = [](YorvuWorld& w, YorvuCreature& creature) { return w.LoadCreatureModel(creature); };
+    world.findSelectCharacter = [&engine](uint32_t id) -> YorvuCreature* {
+        for (YorvuPlayer* slot : engine.selectSlots) {
+            if (slot != nullptr && slot->id == id)
+                return slot;
+        }
+        return nullptr;
+    };
     world.otherModels = [&engine](std::vector<const Character*>& models) {
         for (YorvuPlayer* slot : engine.selectSlots) {
             if (slot != nullptr && static_cast<YorvuCreature*>(slot)->model != nullptr)
