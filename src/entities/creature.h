@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The values an animation was last started with (the animation layer plays
 // it from these).
@@ -26,6 +27,9 @@ struct YCharacterAnimationPlay {
     float fadeOut = 0.0f;
     int32_t startFrame = 0;
 };
+
+class YorvuWorld;
+struct AnimationEvent;
 
 class YorvuCreature {
 public:
@@ -69,6 +73,23 @@ public:
     // Runs the creature's queued animation-script events (the animation
     // layer queues none yet).
     virtual void ProcessAnimationEvents() {}
+    // Carries out the queued events (animationEvents) through the world:
+    // state values, animation starts, 3D sounds within 50 units of the
+    // player. False, doing nothing, while fallen or hidden
+    // (animation_events.cpp).
+    bool ProcessAnimationEvents(YorvuWorld& world);
+    // Turns the wanted animation (playingAnimation) into the one the model
+    // plays (currentAnimation), by the human rule or, for body models of 16
+    // and more, the creature rule; re-times it when only the speed changed.
+    // Nothing while busy (creature_animation.cpp).
+    void UpdateAnimation(YorvuWorld& world);
+    // Creature frame <-> sector frame: scaled, turned by the yaw, moved to
+    // the position (and back).
+    YVector3 LocalToWorld(const YVector3& point) const;
+    YVector3 WorldToLocal(const YVector3& point) const;
+    // Gauge percents from the {maximum, current} pairs (a gauge with maximum
+    // 0 keeps its percent) and the attitude percent.
+    void UpdateGaugePercents();
 
     uint32_t id = 0;
     YPosition position;
@@ -170,6 +191,22 @@ public:
     // The animation last started on the model and its key (-1: none).
     int32_t startedAnimation = -1;
     int32_t startedAnimationKey = -1;
+    // The animation UpdateAnimation last started and its key; a change of
+    // playingAnimation from it restarts the animation.
+    int32_t currentAnimation = 0;
+    int32_t currentAnimationKey = 0;
+    // Set: the next UpdateAnimation restarts the animation.
+    uint8_t idleSwitch = 0;
+    // Cleared whenever the creature rule starts an animation.
+    float ruleTimers[2] = {};
+    // The animation-script events of the frame, owned by the animations.
+    std::vector<AnimationEvent*> animationEvents;
+    // The creature's position seen from the player's sector: where its
+    // sounds play.
+    YVector3 listenerOffset;
+    // Gauge percents (0 to 100) and the attitude percent.
+    int32_t gaugePercents[8] = {};
+    int32_t attitudePercent = 0;
     uint8_t actionAnimation = 0;   // an action animation plays
     uint8_t holdRequested = 0;     // a looping animation is held
     int32_t actionCount = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/critical_section.h"
+#include "core/math/numeric.h"
 #include "core/math/vector3.h"
 #include "render/device_object.h"
 #include "data/condition_table.h"
@@ -938,6 +939,12 @@ public:
     // The select-screen character with an entity id, or null. Set by the
     // engine.
     std::function<YorvuCreature*(uint32_t entityId)> findSelectCharacter;
+    // Plays a 3D sound at a position of the player's sector frame (the
+    // sound manager's SoundPlayGeneral); null plays nothing. Main thread.
+    std::function<void(const char* name, const YVector3& position)> playSound;
+    // Draws of the animation rules and events (start offsets, random sound
+    // numbers). Main thread.
+    YRandomGenerator eventRandom;
     // An object class's client class name (the game data's); false when it
     // has none. Null asks the game data.
     bool (*objectClientClassName)(int32_t classId, YTextShort& name) = nullptr;

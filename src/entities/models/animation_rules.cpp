@@ -47,3 +47,27 @@ void GetAnimationReportFlags(int32_t, bool& reportA, bool& reportB)
     reportA = false;
     reportB = false;
 }
+
+bool IsLoopingActionType(int32_t id)
+{
+    return (id >= 1 && id <= 5) || (id >= 11 && id <= 19) || IsToolAnimationId(id);
+}
+
+float GetCreatureAnimationSpeed(int32_t, int32_t, float, float) { return 1.0f; }
+
+int32_t GetAnimationStopFrame(int32_t) { return 0; }
+
+float HumanAnimationSpeed(int32_t id, float speed, float scale)
+{
+    const float v = scale > 0.0f ? speed / (scale * 0.5714286f) : 0.0f;
+    if (!(v >= 0.001f))
+        return 1.0f;
+    switch (id) {
+    case 11: return 1.75f / v;
+    case 12: case 13: case 14: return 0.875f / v;
+    case 15: return 5.625f / v;
+    case 16: case 17: case 18: return 2.8125f / v;
+    case 19: return 10.625f / v;
+    default: return 1.0f;
+    }
+}

@@ -38,3 +38,18 @@ bool GetAnimationExclusiveSound(int32_t id);
 // The play parameters' report flags: set for the ids that hide the objects
 // of equipment slots 32 and 33 while they play.
 void GetAnimationReportFlags(int32_t id, bool& reportA, bool& reportB);
+
+// The animations that loop until replaced: the idles, the walks and runs
+// (11 to 19) and the swimming ids.
+bool IsLoopingActionType(int32_t id);
+// The time scale of a creature's movement animation. Without the creature
+// speed table every creature plays at 1.0.
+float GetCreatureAnimationSpeed(int32_t bodyModel, int32_t id, float scale, float speed);
+// The stop frame the animation table holds for an id; 0 without a table.
+int32_t GetAnimationStopFrame(int32_t id);
+// A human's movement animation speed: with v = speed / (scale x 0.5714286),
+// walk forward 1.75 / v, walk backward and sideways 0.875 / v, run forward
+// 5.625 / v, run backward and sideways 2.8125 / v, sprint 10.625 / v; 1.0
+// for every other id, and for any id while v is below 0.001 (standing
+// still: no division by zero).
+float HumanAnimationSpeed(int32_t id, float speed, float scale);
