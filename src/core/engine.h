@@ -18,6 +18,7 @@
 #include "core/time/game_clock.h"
 #include "core/game_options.h"
 #include "core/text.h"
+#include "render/scene/sector_culling.h"
 #include "world/position.h"
 
 #include <atomic>
@@ -386,6 +387,9 @@ public:
     int32_t savedCursorY = 0;
     // Exit code of the process: 0 after a normal quit.
     int32_t exitCode = 0;
+    // The scene render's frame counter and culling state (main thread).
+    uint32_t renderFrameCounter = 0;
+    SectorCullState sceneCull;
     // The player-to-player trade request that is open: the partner's entity
     // id (0 when none) and name. Under engineLock (dispatcher, trade commands).
     int32_t tradePartnerId = 0;

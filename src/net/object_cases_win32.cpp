@@ -4,7 +4,9 @@
 
 #include "core/engine.h"
 #include "data/item_record.h"
+#include "core/error_reporter.h"
 #include "data/scheme_record.h"
+#include "entities/objects/sector_object_record.h"
 #include "entities/player.h"
 #include "net/message_fields.h"
 #include "world/world.h"
@@ -14,8 +16,6 @@
 namespace {
 
 using Fields = YMessageFields;
-
-constexpr size_t SectorObjectEntrySize = 44;
 
 // The item message at `at`; false when the message holds less than it asks
 // for (the dispatcher has checked the length, so only a damaged record).
@@ -39,7 +39,9 @@ void UnpackColour(uint32_t argb, float colour[4])
 
 // Objects, lights and effects.
 
-// Id 45: the entries the count announces, each its own creation.
+// Id 45: the records the count announces, each its own creation. A count
+// the message is too short for is logged and only the whole records it
+// holds are created.
 void ObjectAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
@@ -47,22 +49,35 @@ void ObjectAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     YorvuWorld* world = engine.world;
     if (world == nullptr)
         return;
-    const uint32_t count = f.H(12);
+    bool shortMessage = false;
+    const uint32_t count = ObjectBatchRecordCount(f.H(12), size, shortMessage);
+    if (shortMessage) {
+        YTextLong line("Object batch shorter than its record count: ");
+        line.AppendInt(static_cast<int32_t>(f.H(12)));
+        LogText(line);
+    }
     const int32_t sector = f.I(16);
     for (uint32_t i = 0; i < count; ++i) {
-        const size_t at = 20 + SectorObjectEntrySize * i;
-        if (f.Left(at) < SectorObjectEntrySize)
-            break;
-        world->ServerObjectAdd(sector, f.Data(at), SectorObjectEntrySize);
+        const size_t at = ObjectBatchHeaderSize + SectorObjectRecordSize * i;
+        world->ServerObjectAdd(sector, f.Data(at), SectorObjectRecordSize);
     }
 }
 
+// Id 46. The hover marker lets go of the object before it goes.
 void ObjectRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     YScopedLock hold(engine.engineLock);
     YScopedLock input(engine.frameInputLock);
-    if (YorvuWorld* world = engine.world)
-        world->ServerObjectRemove(Fields(message, size).U(12));
+    YorvuWorld* world = engine.world;
+    if (world == nullptr)
+        return;
+    const uint32_t id = Fields(message, size).U(12);
+    const YObject* object = world->FindServerObject(id, false);
+    const bool marked = object != nullptr && engine.hoverSelection != nullptr &&
+                        engine.hoverSelection->object == static_cast<const void*>(object);
+    world->ServerObjectRemove(id);
+    if (marked)
+        engine.hoverSelection->Clear();
 }
 
 void ObjectUpdate(YorvuEngine& engine, const uint8_t* message, uint32_t size)

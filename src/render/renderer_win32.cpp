@@ -1,4 +1,5 @@
 #include "render/renderer.h"
+#include "render/scene/scene_depth.h"
 
 #include "core/engine.h"
 #include "core/error_reporter.h"
@@ -321,6 +322,8 @@ HRESULT DXRenderer::CreateCubeTarget()
 
 bool DXRenderer::CreateSceneDepth()
 {
+    delete sceneDepth;
+    sceneDepth = new DXSceneDepth(device);
     static const DXShaderMacro macros[] = {{"HAS_SCENEDEPTH", "1"}, {nullptr, nullptr}};
     SetShaderMacros(device, macros);
     return true;

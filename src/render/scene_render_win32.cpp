@@ -1,24 +1,83 @@
-// The frame's scene render.
+// The frame's scene render on the engine's device.
 #include "core/engine.h"
+#include "entities/player.h"
 #include "render/renderer.h"
+#include "render/scene/device_scene_services.h"
+#include "render/scene/scene_render.h"
+#include "world/world.h"
+
+#include <d3d9.h>
+
+namespace {
+
+SceneSettings SettingsOf(const GameOptions& options)
+{
+    SceneSettings settings;
+    settings.showPing = options.showPing;
+    settings.terrainDistance = options.terrainDistance;
+    settings.transparency = options.waterTransparency;
+    settings.softShadows = options.softShadows;
+    settings.hdr = options.hdr;
+    settings.depthOfFieldScale = options.dofDistance;
+    settings.hideScreenTexts = options.interfaceHidden;
+    settings.cameraTexts[0] = settings.cameraTexts[1] = options.cameraText;
+    return settings;
+}
+
+SceneFrameState FrameOf(YorvuEngine& engine)
+{
+    SceneFrameState state;
+    state.worldReady = engine.world != nullptr && engine.clientState.IsWorldReady();
+    state.hasSceneDepth = engine.renderer != nullptr && engine.renderer->sceneDepth != nullptr;
+    state.multisampling = engine.renderer != nullptr && engine.renderer->multisampleType != 0;
+    state.hasLowResTerrain = false;
+    state.interfaceExists = engine.renderer != nullptr && engine.renderer->ui != nullptr;
+    state.screenshotPending = engine.clientState.IsScreenshot();
+    state.loadRequestPending = engine.clientState.GetWorldLoadRequest() != 0;
+    state.hasPlayer = engine.player != nullptr;
+    state.ping = engine.pingMs.load();
+    state.screenMode = engine.clientState.GetScreenMode();
+    state.loadingFlag = engine.clientState.IsLoading();
+    if (engine.world != nullptr) {
+        state.lightsChanged = engine.world->lightsChanged;
+        state.snowCover = engine.world->snowAmount;
+        state.cloudDensity = engine.world->cloudCover;
+        state.nightVision = engine.world->nightVision != 0;
+        state.worldWidth = engine.world->worldWidth;
+        state.sectorSize = static_cast<float>(engine.world->cellsPerSector * engine.world->cellSize);
+    }
+    return state;
+}
+
+} // namespace
 
 void YorvuEngine::RenderScene()
 {
-    // Steam call results arrive here, on the main thread.
-    SteamAPI_RunCallbacks();
-    if (alertList != nullptr && frameTimer != nullptr)
-        alertList->Age(frameTimer->frameMilliseconds);
-    if (renderer == nullptr || !renderer->BeginFrame(false))
-        return;
-    renderer->EndFrame();
+    DeviceSceneServices services(renderer != nullptr ? renderer->device : nullptr, world, camera, sceneCull,
+                                 player != nullptr ? player->position.sector : 0);
+    services.renderer = renderer;
+    services.alerts = alertList;
+    services.frameMilliseconds = frameTimer != nullptr ? frameTimer->frameMilliseconds : 0;
+    SceneFrameResult result;
+    result.frameCounter = renderFrameCounter;
+    RenderSceneFrame(SettingsOf(options), FrameOf(*this), services, result);
+    renderFrameCounter = result.frameCounter;
+    if (world != nullptr)
+        world->lightsChanged = result.lightsChanged;
 }
 
 bool YorvuEngine::RenderLoadingFrame()
 {
-    if (renderer == nullptr || !renderer->BeginFrame(false))
-        return false;
-    renderer->EndFrame();
-    return true;
+    DeviceSceneServices services(renderer != nullptr ? renderer->device : nullptr, world, camera, sceneCull, 0);
+    services.renderer = renderer;
+    services.alerts = alertList;
+    services.frameMilliseconds = frameTimer != nullptr ? frameTimer->frameMilliseconds : 0;
+    return RenderLoadingSceneFrame(FrameOf(*this), services);
 }
 
-void YorvuEngine::SortSectorObjectLists() {}
+void YorvuEngine::SortSectorObjectLists()
+{
+    if (world != nullptr && player != nullptr)
+        CollectObjectsNearPlayer(*world, sceneCull, YVector3(player->position.x, player->position.y, player->position.z),
+                                 player->position.sector);
+}

@@ -21,6 +21,7 @@
 #include "world/terrain/terrain_bitmap.h"
 #include "world/terrain/terrain_editing.h"
 #include "world/zones/zone_file.h"
+#include "entities/objects/object_mesh_lists.h"
 
 #include <atomic>
 #include <cstdint>
@@ -503,9 +504,15 @@ public:
     // index. False for a sector not in the grid or a short record.
     bool ServerObjectAdd(int32_t sectorIndex, const uint8_t* entry, size_t size);
     // Message 46: removes the sector object with the id from the first slot
-    // that holds it. False when none does. The caller also holds the
-    // frame/input lock.
+    // that holds it: its mesh references released, its id out of the slot's
+    // table, id list and tree. False when none does. The caller also holds
+    // the frame/input lock.
     bool ServerObjectRemove(uint32_t objectId);
+    // The sector object of a message 45 record (entities/objects/): reset,
+    // filled from the record and its class (display name, LOD and ColName
+    // sets), its volumes from the sets' upright bounds, transformed. Takes
+    // no lock of its own and no mesh reference.
+    void BuildSectorObject(YObject& object, int32_t sectorNumber, const struct SectorObjectRecord& record);
     // Message 47: creates or moves the item-backed object of the item at the
     // position. An item without physical form (second flag byte 0) gives the
     // console text "Object ID: <class> is not a valid physical world
@@ -584,6 +591,73 @@ public:
     // The effect number the entity carries; 0 for none.
     int32_t EntityEffect(uint32_t entityId) const;
     // --- end of server messages: objects, inventory and containers ---
+
+    // --- object meshes (entities/objects/object_meshes.cpp) ---
+    // The mesh sets of world, sector and carried objects in meshLists. Under
+    // the engine lock, on the thread of the handler that holds it.
+
+    // LOD 0 to 3 of the class's object mesh (name: class name, number,
+    // season, variant, "_lod1" to "_lod3"), found or loaded into lods; false
+    // when the class has no client class name or LOD 0 is missing (warning
+    // "Missing LOD 0 For Mesh: " + name, LOD 1 to 3 left as they were).
+    // Without single detail a missing LOD 1 to 3 takes the level before it.
+    bool LoadObjectMeshLods(int32_t classId, int32_t numberingMode, int32_t variant, int32_t quantity,
+                            int32_t lods[4]);
+    // LOD 0 only, an empty base when the class has no name; -1 when missing.
+    int32_t LoadObjectMesh(int32_t classId, int32_t numberingMode, int32_t variant, int32_t quantity);
+    // The name LoadObjectMeshLods gives LOD 0 (without extension); false when
+    // the class has no client class name.
+    bool ObjectMeshName(int32_t classId, int32_t numberingMode, int32_t variant, int32_t quantity,
+                        YTextShort& name);
+    // Index of the set named name (any case) in the object list, or -1.
+    int32_t FindObjectMeshSet(const char* name) const;
+    // name + ".mesh", ".ymesh", ".vmesh", ".vmesh" loaded into the object,
+    // helper, VolName or RooName list; the new index or -1.
+    int32_t LoadObjectMeshSet(const char* name);
+    int32_t LoadHelperMeshSet(const char* name);
+    int32_t LoadVolMeshSet(const char* name);
+    int32_t LoadRooMeshSet(const char* name);
+    // The class-column sets, found (any case) or loaded; -1 for an empty
+    // column or a missing file, without a warning.
+    int32_t GetColMeshSet(int32_t classId, int32_t variant);
+    int32_t GetVolMeshSet(int32_t classId);
+    int32_t GetRooMeshSet(int32_t classId);
+    int32_t GetPlaceMeshSet(int32_t classId);
+    int32_t GetMatchMeshSet(int32_t classId);
+    int32_t GetSupportMeshSet(int32_t classId);
+    int32_t GetTrussMeshSet(int32_t classId);
+    // The named set of a carried object: same name (any case), same CRC and
+    // texture variant 0, else loaded, else "no_art_0"; -1 when none can be
+    // had.
+    int32_t GetNamedMeshSet(const char* name);
+    // Loads name (cut at 63) + ".mesh" into the named list; false with the
+    // warning "Missing LOD 0 For Mesh: " + file name. A name that failed is
+    // not tried (nor warned about) again.
+    bool LoadNamedMeshSet(const char* name);
+    // One reference on every mesh of the set; its mesh count.
+    int32_t AddMeshSetReferences(MeshSet& set);
+    // The object's LOD sets (LOD 1 to 3 only without single detail) and its
+    // ColName set each get a reference, slot by slot, with their meshes;
+    // ReleaseObjectMesh drops them the same way, deleting what reaches 0.
+    // Neither changes the object's indexes.
+    void AddObjectMeshReferences(const YObject& object);
+    void ReleaseObjectMesh(const YObject& object);
+    // One reference off every mesh of the set; a mesh at 0 is destroyed and
+    // its slot emptied.
+    void ReleaseMeshSetMeshes(MeshSet& set);
+    // Frees the set's arrays and the set.
+    void DeleteMeshSet(MeshSet* set);
+    // The set at index of the object list; null for an empty slot or an
+    // index outside it.
+    MeshSet* ObjectMeshSetAt(int32_t index) const;
+    // A carried object by class id (entities/objects/carried_objects.cpp):
+    // its named set (class name, "_" + number when number is not 0), its
+    // box volume, its equipment placement and its attached children (up to
+    // the first whose class has no mesh). Null when the class has no client
+    // class name or no mesh even after "no_art_0". Holds no mesh
+    // references; the caller owns the object.
+    YObject* CreateObject(int32_t classId, uint32_t id, int32_t equipSlot, int32_t number, bool female);
+    // --- end of object meshes ---
 
     // --- placement and construction checks ---
     // Heights things stand on, the ground's slope under an object and the
@@ -987,6 +1061,11 @@ public:
     };
     ServerObjectsOwner serverObjects;
     // --- end of members: server messages: objects, inventory and containers ---
+
+    // --- members: object meshes ---
+    // The object mesh-set lists (their textures go into `textures`).
+    YObjectMeshLists meshLists;
+    // --- end of members: object meshes ---
 
     // --- members: placement and construction checks ---
     // The grid sectors' objects by slot, kept with the slots (main thread

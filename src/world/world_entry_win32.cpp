@@ -17,6 +17,7 @@
 #include "ui/interface.h"
 #include "ui/input.h"
 #include "world/world.h"
+#include "render/meshes/mesh_texture_lookup.h"
 #include "world/world_messages.h"
 #include "world/world_services.h"
 
@@ -252,8 +253,11 @@ uint32_t YorvuEngine::WorldLoaderThread(void* parameter)
     world->sectorMoveThreadSlot = &engine.sectorMoveThread;
     if (engine.renderer != nullptr) {
         world->device = engine.renderer->device;
+        world->meshLists.device.device = engine.renderer->device;
+        world->meshLists.device.textureLookup = MeshSetTextureLookup;
         world->LoadIdleAnimations();
     }
+    world->meshLists.textureQuality = engine.options.textureDetail;
     // The sectors that Initialize loads read the game data through these.
     ConnectWorldServices(engine, *world);
     if (!world->Initialize(engine.options, engine.gameClock.season)) {

@@ -5,12 +5,14 @@
 
 #include "core/byte_reader.h"
 #include "core/error_reporter.h"
+#include "entities/objects/sector_object_record.h"
 #include "data/item_record.h"
 #include "world/collision/collision_mesh.h"
 #include "world/trees/falling_tree.h"
 #include "world/collision/quadtree.h"
 #include "world/read_write_lock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -54,6 +56,13 @@ void RemoveFromTree(YSectorObjects& objects, bool itemObjects, uint32_t id)
     Quadtree& tree = itemObjects ? objects.itemObjectTree : objects.sectorObjectTree;
     if (tree.root != nullptr)
         tree.root->Remove(id);
+}
+
+// Takes the id out of the slot's list of sector object ids.
+void RemoveFromIdList(YSectorObjects& objects, uint32_t id)
+{
+    std::vector<int32_t>& ids = objects.sectorObjectIds;
+    ids.erase(std::remove(ids.begin(), ids.end(), static_cast<int32_t>(id)), ids.end());
 }
 
 // Local volume 0 from the class's render meshes, collision set 1 from its
@@ -158,10 +167,12 @@ void PruneLeftSectors(YorvuWorld& world, YorvuWorld::ServerObjects& state)
     };
     for (Store* store : {&state.sectorObjects, &state.itemObjects}) {
         for (auto it = store->begin(); it != store->end();) {
-            if (inGrid(it->second->sector))
+            if (inGrid(it->second->sector)) {
                 ++it;
-            else
+            } else {
+                world.ReleaseObjectMesh(*it->second);
                 it = store->erase(it);
+            }
         }
     }
 }
@@ -189,13 +200,21 @@ bool FileObject(YorvuWorld& world, YObject& object, bool itemObject)
         if (entry != nullptr && *entry == &object) {
             *entry = nullptr;
             RemoveFromTree(world.slotObjects[k], itemObject, id);
+            if (!itemObject)
+                RemoveFromIdList(world.slotObjects[k], id);
         }
     }
     if (target < 0)
         return false;
     YorvuSector& sector = *world.sectors[target];
     YSectorAccess access(sector, target);
-    TableOf(world.slotObjects[target], itemObject).FindOrInsert(static_cast<int32_t>(id)) = &object;
+    YObject*& entry = TableOf(world.slotObjects[target], itemObject).FindOrInsert(static_cast<int32_t>(id));
+    if (!itemObject && entry != &object) {
+        std::vector<int32_t>& ids = world.slotObjects[target].sectorObjectIds;
+        object.listIndex = static_cast<int32_t>(ids.size());
+        ids.push_back(static_cast<int32_t>(id));
+    }
+    entry = &object;
     Quadtree& tree = TreeOf(world.slotObjects[target], itemObject, world.cellsPerSector);
     if (tree.root != nullptr) {
         tree.root->Remove(id);
@@ -222,41 +241,14 @@ bool DropObject(YorvuWorld& world, YorvuWorld::ServerObjects& state, uint32_t id
             *entry = nullptr;
             filed = true;
             RemoveFromTree(world.slotObjects[k], itemObject, id);
+            if (!itemObject)
+                RemoveFromIdList(world.slotObjects[k], id);
         }
         return true;
     });
+    world.ReleaseObjectMesh(*object);
     store.erase(found);
     return filed;
-}
-
-// Reads a little-endian record field by field; the reader's error is
-// checked once.
-struct SectorObjectRecord {
-    uint32_t id, classId;
-    int32_t kind;
-    float x, y, z, pitch, yaw, roll, scale;
-    uint8_t state;
-};
-
-constexpr size_t SectorObjectRecordSize = 44;
-
-bool ReadSectorObjectRecord(const uint8_t* entry, size_t size, SectorObjectRecord& record)
-{
-    if (entry == nullptr || size < SectorObjectRecordSize)
-        return false;
-    ByteReader reader(entry, SectorObjectRecordSize);
-    record.id = reader.U32();
-    record.classId = reader.U32();
-    record.kind = reader.I32();
-    record.x = reader.F32();
-    record.y = reader.F32();
-    record.z = reader.F32();
-    record.pitch = reader.F32();
-    record.yaw = reader.F32();
-    record.roll = reader.F32();
-    record.scale = reader.F32();
-    record.state = reader.U8();
-    return reader.Ok();
 }
 
 }  // namespace
@@ -268,30 +260,22 @@ bool YorvuWorld::ServerObjectAdd(int32_t sectorIndex, const uint8_t* entry, size
         return false;
     ServerObjects& state = *serverObjects.objects;
     PruneLeftSectors(*this, state);
+    // A record for a sector not in the grid is dropped before any mesh is
+    // loaded for it.
+    if (FindGridSlot(sectorIndex) < 0)
+        return false;
+    // A second record of an id replaces the first: one table entry, the old
+    // mesh references dropped.
+    DropObject(*this, state, record.id, false);
     std::unique_ptr<YObject>& owned = state.sectorObjects[record.id];
-    if (owned == nullptr)
-        owned = std::make_unique<YObject>();
+    owned = std::make_unique<YObject>();
     YObject& object = *owned;
-    object.id = record.id;
-    object.classId = record.classId;
-    object.kind = record.kind;
-    object.sector = sectorIndex;
-    object.x = record.x;
-    object.y = record.y;
-    object.z = record.z;
-    object.pitch = record.pitch;
-    object.yaw = record.yaw;
-    object.roll = record.roll;
-    object.scale = record.scale;
-    object.flags[YEntity::PlacedFlag] = 1;
-    object.flags[1] = record.state;
-    object.category = classCategory != nullptr ? classCategory(static_cast<int32_t>(record.classId)) : 0;
-    SetObjectVolumes(*this, object);
-    // An object that found no sector is filed nowhere now: drop it.
+    BuildSectorObject(object, sectorIndex, record);
     if (!FileObject(*this, object, false)) {
         state.sectorObjects.erase(record.id);
         return false;
     }
+    AddObjectMeshReferences(object);
     return true;
 }
 

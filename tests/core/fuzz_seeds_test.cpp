@@ -6,6 +6,7 @@
 #include "support/font_writer.h"
 #include "support/image_writer.h"
 #include "support/message_builder.h"
+#include "support/mesh_writer.h"
 #include "support/pack_writer.h"
 #include "support/record_writer.h"
 #include "support/zone_writer.h"
@@ -247,6 +248,20 @@ TEST(FuzzSeeds, DISABLED_WriteReaders)
     WriteSeed("net_messages_fuzz", "ping", Selected(3, ping));
     WriteSeed("net_messages_fuzz", "vendor_history",
               Selected(3, BuildMessage(195, Joined({ByteWriter().U32(0).Release(), WriteVendorHistory(sale)}))));
+}
+
+TEST(FuzzSeeds, DISABLED_WriteMeshes)
+{
+    MeshFixtureRecord triangle;
+    triangle.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    triangle.faces = {{0, 1, 2}};
+    WriteSeed("meshes_fuzz", "set_two_meshes",
+              Selected(0, WriteMeshSetFile({BoxMeshRecord({0, 0, 0}, {1, 1, 1}), triangle})));
+    WriteSeed("meshes_fuzz", "set_empty", Selected(0, WriteMeshSetFile({})));
+    WriteSeed("meshes_fuzz", "record_triangle", Selected(1, WriteMeshRecord(triangle)));
+    Bytes list = WriteMeshTextureList({"bark", "leaves", "stone"});
+    list.insert(list.begin(), 3);
+    WriteSeed("meshes_fuzz", "texture_list", Selected(2, list));
 }
 
 TEST(FuzzSeeds, DISABLED_WriteCharacterFiles)

@@ -45,6 +45,16 @@ YMemoryFile* YPacker::LoadMemoryFile(const char* name)
     return new YMemoryFile(name, data, static_cast<int32_t>(size), true);
 }
 
+bool YPacker::HasEntry(const char* name)
+{
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    Load(name, data, size);
+    const bool found = data != nullptr && size > 0;
+    delete[] data;
+    return found;
+}
+
 CYPacker::CYPacker(const char* archivePath)
     : m_archive(PathIfItFits(archivePath), YFile::ReadBinary)
 {
@@ -146,6 +156,40 @@ int32_t CYPacker::Load(const char* name, uint8_t*& data, uint32_t& size)
     return PackErrorNone;
 }
 
+bool CYPacker::HasEntry(const char* name)
+{
+    if (!HasText(name) || !IsOpen() || std::strlen(name) > static_cast<size_t>(PackMaxLookupLength)) {
+        return false;
+    }
+    YTextLong lookup(name);
+    lookup.ToLower();
+    const size_t lookupLength = static_cast<size_t>(lookup.Length());
+    const uint32_t checksum = Crc32Text(lookup);
+    if (!m_archive.Seek(0, YFileReader::SeekFromEnd)) {
+        return false;
+    }
+    const int32_t archiveSize = m_archive.Tell();
+    int32_t error = PackErrorNone;
+    const PackDirectory* directory = archiveSize < 0 ? nullptr : ReadPackDirectory(m_archive, m_path, error);
+    if (directory == nullptr) {
+        return false;
+    }
+    const std::vector<PackEntry>& entries = directory->entries;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const PackEntry& entry = entries[index];
+        if (entry.checksum != checksum || std::strncmp(entry.name, lookup, lookupLength) != 0) {
+            continue;
+        }
+        const uint32_t end =
+            index + 1 < entries.size() ? entries[index + 1].offset : static_cast<uint32_t>(archiveSize);
+        if (end <= entry.offset || end > static_cast<uint32_t>(archiveSize)) {
+            return false;
+        }
+        return directory->Compression() == PackStored || entry.unpackedSize > 0;
+    }
+    return false;
+}
+
 YDirPacker::YDirPacker(const char* folder)
     : m_folder(folder)
 {
@@ -189,6 +233,24 @@ int32_t YDirPacker::Load(const char* name, uint8_t*& data, uint32_t& size)
     data = buffer;
     size = static_cast<uint32_t>(length);
     return PackErrorNone;
+}
+
+bool YDirPacker::HasEntry(const char* name)
+{
+    if (!HasText(name)) {
+        return false;
+    }
+    const std::string path = std::string(m_folder.c_str()) + name;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        length = std::ftell(file);
+    }
+    std::fclose(file);
+    return length > 0;
 }
 
 void SetPackLooseFiles(bool looseFiles) { g_looseFiles.store(looseFiles); }

@@ -34,6 +34,10 @@ public:
     // Loads the named resource. On success with data, data is a new uint8_t[]
     // buffer the caller owns; otherwise data is null and size 0.
     virtual int32_t Load(const char* name, uint8_t*& data, uint32_t& size) = 0;
+    // Whether Load would give a non-empty block for the name, answered
+    // without reading the entry where the pack can (from the archive's
+    // directory, from the loose file's size).
+    virtual bool HasEntry(const char* name);
 
     // A new memory file named name (cut at 1023 characters) owning the loaded
     // data; not open when loading failed.
@@ -47,6 +51,7 @@ public:
     explicit CYPacker(const char* archivePath);
 
     int32_t Load(const char* name, uint8_t*& data, uint32_t& size) override;
+    bool HasEntry(const char* name) override;
 
     bool IsOpen() const { return m_archive.IsOpen(); }
     const char* Path() const { return m_path; }
@@ -63,6 +68,7 @@ public:
     explicit YDirPacker(const char* folder);
 
     int32_t Load(const char* name, uint8_t*& data, uint32_t& size) override;
+    bool HasEntry(const char* name) override;
 
     const char* Folder() const { return m_folder.c_str(); }
 

@@ -61,3 +61,22 @@ bool YFrustum::IntersectsBox(const YBoundingVolume& volume) const
     }
     return true;
 }
+
+int32_t YFrustum::ClassifyBox(const YBoundingVolume& volume) const
+{
+    int32_t result = 1;
+    for (int i = 0; i < kPlaneCount; ++i) {
+        const uint8_t mask = signMasks[i];
+        const YVector3 farCorner((mask & 1) ? volume.minimum.x : volume.maximum.x,
+                           (mask & 2) ? volume.minimum.y : volume.maximum.y,
+                           (mask & 4) ? volume.minimum.z : volume.maximum.z);
+        if (planes[i].Evaluate(farCorner) < 0.0f)
+            return -1;
+        const YVector3 nearCorner((mask & 1) ? volume.maximum.x : volume.minimum.x,
+                            (mask & 2) ? volume.maximum.y : volume.minimum.y,
+                            (mask & 4) ? volume.maximum.z : volume.minimum.z);
+        if (planes[i].Evaluate(nearCorner) < 0.0f)
+            result = 2;
+    }
+    return result;
+}

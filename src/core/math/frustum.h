@@ -27,4 +27,8 @@ struct YFrustum {
     // False when the box lies wholly outside one plane. Boxes near the
     // frustum's edges may be reported as visible.
     bool IntersectsBox(const YBoundingVolume& volume) const;
+
+    // -1 when the box lies wholly outside one plane (its far corner behind
+    // it), 2 when some plane cuts it (a near corner behind), else 1 (inside).
+    int32_t ClassifyBox(const YBoundingVolume& volume) const;
 };

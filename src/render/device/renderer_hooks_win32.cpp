@@ -3,14 +3,21 @@
 // debug draw.
 // Each keeps its least body here until its own part fills it.
 #include "render/renderer.h"
+#include "render/scene/scene_depth.h"
 
 void DXRenderer::CreateDebugDraw() {}
 
-void DXRenderer::CreateOcclusionQueries() {}
+void DXRenderer::CreateOcclusionQueries()
+{
+    delete occlusionQueries;
+    occlusionQueries = new DXOcclusionQueries(device);
+}
 
 void DXRenderer::ReleaseSharedObjects()
 {
+    delete sceneDepth;
     sceneDepth = nullptr;
+    delete occlusionQueries;
     occlusionQueries = nullptr;
     debugDraw = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "world/collision/object_collision.h"
 #include "world/position.h"
+#include "world/sectors/sector_draw_lists.h"
 #include "world/collision/quadtree.h"
 #include "world/world_object.h"
 
@@ -21,6 +22,9 @@ struct YSectorObjects {
     // Ids the scene render listed this frame, looked up in the grid above.
     std::vector<int32_t> itemObjectList;
     std::vector<int32_t> sectorObjectList;
+    // Ids of the sector objects in the order they were added (a removed
+    // object's id leaves it).
+    std::vector<int32_t> sectorObjectIds;
     // Ids of the sector's objects (world volume 1), of its item objects
     // (world volume 1, volume 5 for category 18) and of the world characters
     // standing in the sector, with boxes in the sector's frame; each built
@@ -28,6 +32,8 @@ struct YSectorObjects {
     Quadtree sectorObjectTree;
     Quadtree itemObjectTree;
     Quadtree characterTree;
+    // The render's lists of this frame (main thread).
+    SectorDrawLists draw;
 };
 
 // The local player as the checks read it (from the character record).

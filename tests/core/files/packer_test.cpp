@@ -120,11 +120,15 @@ TEST(PackArchive, EveryVersionAndCompressionReadsBackTheSameBytes)
                     EXPECT_EQ(loaded.code, PackErrorNone) << what << ": " << name;
                     EXPECT_TRUE(loaded.hasData) << what << ": " << name;
                     EXPECT_TRUE(loaded.bytes == file.data) << what << ": " << name;
+                    // The directory answers as a load would.
+                    EXPECT_EQ(pack.HasEntry(name.c_str()), !file.data.empty()) << what << ": " << name;
+                    EXPECT_EQ(pack.YPacker::HasEntry(name.c_str()), !file.data.empty()) << what << ": " << name;
                 }
             }
             const Loaded missing = LoadFrom(pack, "Meshes\\Rock_02.yvb");
             EXPECT_EQ(missing.code, PackErrorNone) << what;
             EXPECT_FALSE(missing.hasData) << what;
+            EXPECT_FALSE(pack.HasEntry("Meshes\\Rock_02.yvb")) << what;
         }
     }
 }
@@ -154,7 +158,9 @@ TEST(PackArchive, OpenPackReadsArchivesOrLooseFoldersByMode)
             const Loaded loaded = LoadFrom(*pack, file.name.c_str());
             EXPECT_EQ(loaded.code, PackErrorNone) << "loose " << loose << ": " << file.name;
             EXPECT_TRUE(loaded.bytes == file.data) << "loose " << loose << ": " << file.name;
+            EXPECT_EQ(pack->HasEntry(file.name.c_str()), !file.data.empty()) << "loose " << loose;
         }
+        EXPECT_FALSE(pack->HasEntry("no_such_file.mesh"));
         // A folder pack whatever the mode.
         std::unique_ptr<YPacker> folderPack(OpenFolderPack(name.c_str()));
         const Loaded loaded = LoadFrom(*folderPack, "readme.TXT");
@@ -166,6 +172,7 @@ TEST(PackArchive, OpenPackReadsArchivesOrLooseFoldersByMode)
     LooseFilesMode mode(false);
     std::unique_ptr<YPacker> missing(OpenPack(UniquePackName("Missing").c_str()));
     EXPECT_EQ(LoadFrom(*missing, "readme.TXT").code, PackErrorNotOpen);
+    EXPECT_FALSE(missing->HasEntry("readme.TXT"));
 }
 
 TEST(PackArchive, LoadMemoryFileOwnsTheDataOrIsNotOpen)

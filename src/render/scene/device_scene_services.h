@@ -1,0 +1,56 @@
+// The scene render's services on the device: the frame, the camera, the
+// culling of the sector lists and the opaque object pass over them; every
+// other service keeps its least body until its subsystem exists. Main
+// thread, under the engine lock.
+#pragma once
+
+#include "render/scene/scene_services.h"
+#include "render/scene/sector_culling.h"
+
+struct IDirect3DDevice9;
+class DXCamera;
+class YorvuWorld;
+class AlertList;
+class DXRenderer;
+
+class DeviceSceneServices : public SceneServices {
+public:
+    // world, camera and alerts may be null; playerSector is the player's
+    // sector index.
+    DeviceSceneServices(IDirect3DDevice9* device, YorvuWorld* world, DXCamera* camera, SectorCullState& cull,
+                        int32_t playerSector);
+
+    void RunSteamCallbacks() override;
+    bool BeginFrame(bool wireframe) override;
+    void StartOcclusionFrame() override;
+    void SetSceneStates() override;
+    void SetCamera(SceneCamera camera, float nearPlane, float farPlane) override;
+    void SetWireframe(bool on) override;
+    void WorldIdentity() override;
+    void AlphaStates(bool blending) override;
+    void CountSectorObjects() override;
+    void CollectSectorObjects() override;
+    void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count) override;
+    void AgeAndDrawAlerts() override;
+    void EndScene() override;
+    bool Present() override;
+
+    // The graphics object: its frame begin (with the loss and reset
+    // handling), end and present, and its occlusion queries. Null draws on
+    // the bare device.
+    DXRenderer* renderer = nullptr;
+    AlertList* alerts = nullptr;
+    uint32_t frameMilliseconds = 0;
+    // Construction-mode objects shown (the setting).
+    bool showConstructionObjects = true;
+    // The clear colour of the frame.
+    uint32_t clearColour = 0xFF000000u;
+
+private:
+    IDirect3DDevice9* m_device;
+    YorvuWorld* m_world;
+    DXCamera* m_camera;
+    SectorCullState& m_cull;
+    SectorCullView m_view;
+    bool m_cameraSet = false;
+};

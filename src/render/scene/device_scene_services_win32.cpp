@@ -1,0 +1,205 @@
+#include "render/scene/device_scene_services.h"
+
+#include "core/alert_list.h"
+#include "core/math/projection.h"
+#include "data/game_data.h"
+#include "platform/steam_api.h"
+#include "render/camera.h"
+#include "render/effects/effect_names.h"
+#include "render/meshes/mesh.h"
+#include "render/renderer.h"
+#include "render/scene/scene_depth.h"
+#include "render/textures/texture_pack.h"
+#include "world/world.h"
+#include "world/world_object.h"
+
+#include <d3d9.h>
+
+namespace {
+
+D3DMATRIX ToDevice(const YMatrix4& m)
+{
+    D3DMATRIX out;
+    for (int i = 0; i < 16; ++i)
+        out.m[i / 4][i % 4] = m.m[i];
+    return out;
+}
+
+uint8_t ConstructionMode(int32_t classId) { return GameData().GetObjectClientConMode(classId); }
+
+} // namespace
+
+DeviceSceneServices::DeviceSceneServices(IDirect3DDevice9* device, YorvuWorld* world, DXCamera* camera,
+                                         SectorCullState& cull, int32_t playerSector)
+    : m_device(device), m_world(world), m_camera(camera), m_cull(cull)
+{
+    m_view.playerSector = playerSector;
+}
+
+void DeviceSceneServices::RunSteamCallbacks() { SteamAPI_RunCallbacks(); }
+
+bool DeviceSceneServices::BeginFrame(bool wireframe)
+{
+    if (renderer != nullptr)
+        return renderer->BeginFrame(true);
+    if (m_device == nullptr || m_device->TestCooperativeLevel() != D3D_OK)
+        return false;
+    IDirect3DSurface9* depth = nullptr;
+    DWORD clear = D3DCLEAR_TARGET;
+    if (SUCCEEDED(m_device->GetDepthStencilSurface(&depth)) && depth != nullptr) {
+        clear |= D3DCLEAR_ZBUFFER;
+        depth->Release();
+    }
+    m_device->Clear(0, nullptr, clear, clearColour, 1.0f, 0);
+    return SUCCEEDED(m_device->BeginScene());
+}
+
+void DeviceSceneServices::SetSceneStates()
+{
+    m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+}
+
+void DeviceSceneServices::SetCamera(SceneCamera camera, float nearPlane, float farPlane)
+{
+    if (m_camera == nullptr || camera != SceneCamera::Main)
+        return;
+    if (renderer != nullptr) {
+        renderer->SetCamera(*m_camera, YVector3(0.0f, 0.0f, 0.0f), farPlane, nearPlane);
+    } else {
+        const D3DMATRIX v = ToDevice(LookAtLH(m_camera->eye, m_camera->lookAt, YVector3(0.0f, 1.0f, 0.0f)));
+        const D3DMATRIX p = ToDevice(PerspectiveFovLH(m_camera->verticalFov, m_camera->aspect, nearPlane, farPlane));
+        m_device->SetTransform(D3DTS_VIEW, &v);
+        m_device->SetTransform(D3DTS_PROJECTION, &p);
+    }
+    // The culling works with what the device now holds.
+    D3DMATRIX view, projection;
+    m_device->GetTransform(D3DTS_VIEW, &view);
+    m_device->GetTransform(D3DTS_PROJECTION, &projection);
+    YMatrix4 v, p;
+    for (int i = 0; i < 16; ++i) {
+        v.m[i] = view.m[i / 4][i % 4];
+        p.m[i] = projection.m[i / 4][i % 4];
+    }
+    m_view.eye = m_camera->eye;
+    m_view.frustum.Build(MatrixProduct(v, p));
+    m_cameraSet = true;
+}
+
+void DeviceSceneServices::SetWireframe(bool on)
+{
+    m_device->SetRenderState(D3DRS_FILLMODE, on ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+}
+
+void DeviceSceneServices::WorldIdentity()
+{
+    D3DMATRIX identity = ToDevice(YMatrix4());
+    m_device->SetTransform(D3DTS_WORLD, &identity);
+}
+
+void DeviceSceneServices::AlphaStates(bool blending)
+{
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, blending ? TRUE : FALSE);
+    if (blending) {
+        m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    }
+}
+
+void DeviceSceneServices::CountSectorObjects()
+{
+    for (uint32_t& statistic : m_cull.statistics)
+        statistic = 0;
+    if (m_world != nullptr)
+        ::CountSectorObjects(*m_world, m_cull);
+}
+
+void DeviceSceneServices::CollectSectorObjects()
+{
+    if (m_world == nullptr || !m_cameraSet)
+        return;
+    ++m_cull.frameCounter;
+    m_view.showConstructionObjects = showConstructionObjects;
+    m_view.constructionMode = ConstructionMode;
+    ::CollectSectorObjects(*m_world, m_cull, m_view);
+}
+
+// The opaque pass over the sectors' lists: each object's LOD 0 meshes with
+// the set's texture, one batch per mesh run of a class.
+void DeviceSceneServices::DrawSectorObjects(bool, bool, bool shadowCasters, bool)
+{
+    if (m_world == nullptr || shadowCasters)
+        return;
+    YorvuWorld& world = *m_world;
+    world.ForEachGridSector([&](YorvuSector&, int32_t slot) {
+        YSectorObjects& objects = world.slotObjects[slot];
+        if (objects.draw.inView == 0)
+            return true;
+        for (const bool dynamic : {false, true}) {
+            const std::vector<DrawListEntry>& list = dynamic ? objects.draw.dynamicOpaque : objects.draw.staticOpaque;
+            const YObjectTable& table = dynamic ? objects.itemObjects : objects.sectorObjects;
+            for (const DrawListEntry& entry : list) {
+                YObject* const* found = table.Find(static_cast<int32_t>(entry.id));
+                if (found == nullptr || *found == nullptr)
+                    continue;
+                const YObject& object = **found;
+                const MeshSet* set = world.ObjectMeshSetAt(object.lodMeshSets[0]);
+                if (set == nullptr)
+                    continue;
+                const D3DMATRIX transform = ToDevice(object.worldMatrix);
+                for (uint32_t i = 0; i < set->meshCount; ++i) {
+                    const int32_t meshIndex = set->meshIndices[i];
+                    if (meshIndex < 0 || meshIndex >= static_cast<int32_t>(world.meshLists.meshes.size()))
+                        continue;
+                    DXMesh* mesh = world.meshLists.meshes[meshIndex];
+                    if (mesh == nullptr)
+                        continue;
+                    const int32_t textureIndex = set->textureIndices[i];
+                    IDirect3DBaseTexture9* texture =
+                        textureIndex >= 0 && textureIndex < static_cast<int32_t>(world.textures.size()) &&
+                                world.textures[textureIndex] != nullptr
+                            ? world.textures[textureIndex]->GetCurrentTexture()
+                            : nullptr;
+                    mesh->SetNamedTexture(EffectName::Tex, texture);
+                    m_device->SetVertexDeclaration(mesh->vertexDeclaration);
+                    m_device->SetTransform(D3DTS_WORLD, &transform);
+                    if (mesh->BeginDraw()) {
+                        mesh->Draw();
+                        mesh->EndDraw();
+                    }
+                }
+            }
+        }
+        return true;
+    });
+}
+
+void DeviceSceneServices::AgeAndDrawAlerts()
+{
+    if (alerts != nullptr)
+        alerts->Age(frameMilliseconds);
+}
+
+void DeviceSceneServices::StartOcclusionFrame()
+{
+    if (renderer != nullptr && renderer->occlusionQueries != nullptr)
+        renderer->occlusionQueries->StartFrame();
+}
+
+void DeviceSceneServices::EndScene()
+{
+    if (renderer == nullptr)
+        m_device->EndScene();
+}
+
+// The graphics object's end of frame presents and marks a failed present
+// itself.
+bool DeviceSceneServices::Present()
+{
+    if (renderer != nullptr) {
+        renderer->EndFrame();
+        return true;
+    }
+    return SUCCEEDED(m_device->Present(nullptr, nullptr, nullptr, nullptr));
+}

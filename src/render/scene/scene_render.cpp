@@ -1,0 +1,375 @@
+#include "render/scene/scene_render.h"
+
+#include <cmath>
+#include <cstdio>
+
+void SceneServices::SetCamera(SceneCamera camera, float nearPlane, float farPlane)
+{
+    static const char* const names[] = {"main", "world", "far", "portrait", "preview"};
+    Note(std::string("SetCamera(") + names[static_cast<int>(camera)] + ")");
+}
+
+void SceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent)
+{
+    Note(std::string("DrawPlayer(") + (depthPass ? "1" : "0") + "," + (opaqueOnly ? "1" : "0") + "," +
+         (translucent ? "1" : "0") + ")");
+}
+
+void SceneServices::DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count)
+{
+    Note(std::string("DrawSectorObjects(") + (skipLights ? "1" : "0") + "," + (useQueries ? "1" : "0") + "," +
+         (shadowCasters ? "1" : "0") + "," + (count ? "1" : "0") + ")");
+}
+
+void SceneServices::DrawCharacters(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e)
+{
+    Note("DrawCharacters(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
+         std::to_string(d) + "," + std::to_string(e) + ")");
+}
+
+void SceneServices::DrawTerrainPatches(TerrainTechnique technique)
+{
+    static const char* const names[] = {"Wireframe", "Textured", "", "Depth", "", "Snow"};
+    Note(std::string("DrawTerrainPatches(") + names[static_cast<int>(technique)] + ")");
+}
+
+namespace {
+
+std::string Formatted(const char* label, float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%s%.2f", label, static_cast<double>(value));
+    return text;
+}
+
+// Steps 5 to 40: the world.
+void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices& x, SceneFrameResult& result)
+{
+    // 5. Lights changed: every object relights this frame.
+    result.lightsChanged = f.lightsChanged;
+    if (result.lightsChanged) {
+        result.lightsChanged = false;
+        result.relightThisFrame = true;
+    }
+    // 6. Terrain offsets and change queues, slot order.
+    for (int32_t slot = 0; slot < 9; ++slot)
+        x.ProcessTerrainChanges(slot);
+    // 7, 8. Render origin (the adapter computes it with the camera), counts.
+    x.CountSectorObjects();
+    // 9.
+    const float farPlane = static_cast<float>(s.terrainDistance) * std::sqrt(2.0f);
+    x.SetSceneStates();
+    x.SetCamera(SceneCamera::Main, 0.1f, farPlane);
+    x.StoreMainViewProjection();
+    // 10, 11.
+    x.UpdateTowedCharacters();
+    x.CollectSectorObjects();
+    x.ObjectScanPick();
+    // 12.
+    if (s.wireframe)
+        x.SetWireframe(true);
+    // 13, 14. Fog and light.
+    SceneColour fog;
+    float fogEnd = 0.0f;
+    FogFromClouds(x.HorizonColour(), f.cloudDensity, fog, fogEnd);
+    SceneColour sample{0, 0, 0, 255};
+    float fogDistance = 0.0f, weight = 0.0f;
+    SceneColour tint{0, 0, 0, 255};
+    float tintWeight = 0.0f;
+    if (!f.godMode && x.SampleEnvironment(sample, fogDistance, weight)) {
+        SceneColour ambient, specular, diffuse;
+        x.CelestialLight(ambient, specular, diffuse);
+        BlendEnvironmentFog(sample, fogDistance, weight, diffuse, ambient, fog, fogEnd, tint);
+        tintWeight = weight;
+    }
+    x.SetAmbientTint(tint, tintWeight);
+    result.fogColour = fog;
+    result.fogEnd = fogEnd;
+    // 15.
+    x.SetFog(fog, 0.0f, fogEnd);
+    x.SetAmbient(0xFF202020u);
+    // 16.
+    SceneColour ambient, specular, diffuse;
+    x.CelestialLight(ambient, specular, diffuse);
+    if (f.nightVision) {
+        ambient = NightVisionColour(ambient, 0.7f);
+        specular = NightVisionColour(specular, 0.3f);
+        diffuse = NightVisionColour(diffuse, 0.3f);
+    }
+    x.SetLight0(ambient, specular, diffuse);
+    // 17.
+    x.SetCamera(SceneCamera::Main, 0.1f, farPlane);
+    x.UnbindTextures();
+    // 18. The environment cube map.
+    x.SaveTargets();
+    for (int32_t face = 0; face < 6; ++face) {
+        x.SetCubeFace(face);
+        x.DrawSkyDome(true);
+        if (face != 3 && s.drawClouds)
+            x.DrawClouds(false);
+    }
+    x.RestoreTargets();
+    // 19, 20.
+    x.UpdatePatchGrid();
+    x.MarkVisiblePatches();
+    x.CollectTerrainPatches();
+    x.ComputeTerrainPatchSortKeys();
+    if (s.drawGrass)
+        x.UpdateGrassVisibility();
+    // 21.
+    x.SetSpecialTarget(false);
+    x.CullLights();
+    // 22. Depth pre-pass.
+    if (f.hasSceneDepth) {
+        x.SetSpecialTarget(true);
+        x.SaveTargets();
+        x.SelectTechniqueForAll(SceneTechnique::Depth);
+        x.DrawPlayer(true, false, false);
+        x.DepthPassStates();
+        x.DrawTerrainPatches(TerrainTechnique::Depth);
+        x.DrawObjectsWithOcclusion();
+        if (s.drawTrees && s.softShadows)
+            x.DrawTrees(1);
+        if (s.drawGrass)
+            x.DrawGrass(1, 0);
+        x.BeginEvent("filldepth");
+        x.DrawCharacters(1, 1, 0, 0, 0);
+        x.RestoreTechniques();
+        x.RestoreTargets();
+        x.SetSpecialTarget(false);
+        x.EndEvent();
+    }
+    // 23. Weather occlusion map.
+    if (f.precipitationNeedsOcclusion) {
+        x.BeginEvent("WeatherSmDrawBegin");
+        x.BeginOcclusionMap();
+        x.SetSpecialTarget(true);
+        x.HoldSharedEffect();
+        x.SelectTechniqueForAll(SceneTechnique::ShadowGenerate);
+        x.DrawSectorObjects(true, false, true, false);
+        x.RestoreTechniques();
+        x.SetSpecialTarget(false);
+        x.EndOcclusionMap();
+        if (f.multisampling)
+            x.SetMultisample(true);
+        x.SetCamera(SceneCamera::Main, 0.1f, farPlane);
+        x.EndEvent();
+        x.ReleaseSharedEffect();
+    }
+    // 24, 25.
+    x.SetupSunShadowCamera();
+    x.MainViewStates(f.multisampling);
+    // 26.
+    if (f.hasLowResTerrain)
+        x.SetViewportDepth(0.0f, 0.8f);
+    // 27. Terrain.
+    x.DrawTerrainPatches(TerrainTechnique::Textured);
+    if (s.terrainWireframe) {
+        x.DrawTerrainPatches(TerrainTechnique::Wireframe);
+        x.DrawTerrainPatchesTextured();
+    }
+    if (f.snowCover != 0.0f && (s.forcedSeason == -1 || s.forcedSeason == 0))
+        x.DrawTerrainPatches(TerrainTechnique::Snow);
+    // 28.
+    if (s.drawTrees)
+        x.DrawTrees(0);
+    if (s.drawGrass)
+        x.DrawGrass(0, 1);
+    // 29, 30. Sky and far terrain.
+    const float sector = f.sectorSize;
+    const float width = static_cast<float>(f.worldWidth);
+    if (f.hasLowResTerrain) {
+        x.SetViewportDepth(0.8f, 1.0f);
+        x.SetCamera(SceneCamera::World, sector / 4.0f, width * sector * 8.0f);
+    }
+    x.DrawSkyDome(false);
+    if (s.drawSunAndMoon)
+        x.DrawSunAndMoon();
+    if (s.drawClouds)
+        x.DrawClouds(true);
+    if (f.hasLowResTerrain) {
+        x.SetFogEnabled(true);
+        x.SetCamera(SceneCamera::Far, sector * 3.0f / 8.0f, width * sector);
+        x.DrawLowResTerrain(0);
+        x.SetCamera(SceneCamera::Main, 0.1f, farPlane);
+        x.SetViewportDepth(0.0f, 0.8f);
+    }
+    // 31. Opaque objects.
+    x.DrawSectorObjects(false, true, false, true);
+    x.SetCamera(SceneCamera::Main, 0.1f, farPlane);
+    // 32.
+    if (f.freeCameraMode == 0)
+        x.DrawSelection();
+    x.DrawCharacters(0, 0, 1, 0, 0);
+    // 33.
+    if (f.playerCollisionDisplay || f.boundingBoxDisplay)
+        x.QueuePlayerDebugShapes(f.playerCollisionDisplay, f.boundingBoxDisplay);
+    // 34. The player, then water.
+    x.DrawPlayer(false, false, false);
+    x.WorldIdentity();
+    x.ComputeNearPlaneOutline();
+    x.RenderWater();
+    // 35.
+    if (s.drawObjects)
+        x.DrawTransparentObjects();
+    x.AlphaStates(false);
+    x.DrawPlayer(false, false, true);
+    x.WorldIdentity();
+    // 36.
+    if (s.drawParticles)
+        x.DrawParticles();
+    // 37.
+    x.RenderPrecipitation();
+    x.RenderDebugShapes();
+    x.AlphaStates(true);
+    if (s.drawSunAndMoon && f.sunHasHalo)
+        x.DrawHalo();
+    if (f.selectionHasTarget) {
+        x.GlowBegin();
+        x.DrawSelectionGlow();
+        x.GlowEnd();
+    }
+    if (f.hasLowResTerrain)
+        x.SetViewportDepth(0.0f, 1.0f);
+    // 38. Post-processing.
+    if (f.hasPostProcess && !s.hdr) {
+        const DepthTerms terms = PostProcessDepthTerms(f.projection33, f.projection43);
+        const float distance = f.freeCameraMode != 0 ? f.freeCameraDepthOfField : 2000.0f * s.depthOfFieldScale;
+        float rows[3][3];
+        DownColourMatrix(f.playerDown, f.playerDownValue, rows);
+        x.RunPostProcess(terms, distance != 0.0f ? 1.0f / distance : 0.0f, rows);
+    }
+    // 39.
+    if (f.portraitOpen)
+        x.DrawPortrait();
+    // 40. HDR and light shafts.
+    x.HdrProcess();
+    x.HdrCompose();
+    result.relightThisFrame = false;
+    if (f.hasSceneDepth && (s.transparency || s.softShadows)) {
+        x.SetCamera(SceneCamera::Main, 0.1f, farPlane);
+        x.PrepareLightShafts();
+        if (x.BeginOccluderPass()) {
+            if (f.hasLowResTerrain) {
+                x.SetViewportDepth(0.8f, 1.0f);
+                x.SetCamera(SceneCamera::World, sector / 4.0f, width * sector * 8.0f);
+                if (s.drawClouds)
+                    x.DrawClouds(true);
+                x.SetCamera(SceneCamera::Far, sector / 2.0f, width * sector);
+                x.DrawLowResTerrain(1);
+                x.SetCamera(SceneCamera::Main, 0.1f, farPlane);
+                x.SetViewportDepth(0.0f, 0.8f);
+            } else if (s.drawClouds) {
+                x.DrawClouds(true);
+            }
+            x.EndOccluderPass();
+            x.ApplyLightShafts();
+        }
+    }
+    if (f.multisampling)
+        x.SetMultisample(true);
+    x.SetFogEnabled(false);
+    x.FreeFrameLists();
+}
+
+} // namespace
+
+bool RenderSceneFrame(const SceneSettings& s, const SceneFrameState& f, SceneServices& x, SceneFrameResult& result)
+{
+    // 1, 2.
+    ++result.frameCounter;
+    x.RunSteamCallbacks();
+    if (!x.BeginFrame(s.wireframe))
+        return false;
+    // 3.
+    x.StartOcclusionFrame();
+    // 4 to 40.
+    if (f.worldReady)
+        RenderWorld(s, f, x, result);
+    // 41, 42.
+    x.UpdateCharInteract();
+    x.SetOrthoProjection();
+    x.Begin2D();
+    if (s.wireframe)
+        x.SetWireframe(false);
+    if (f.interfaceExists) {
+        x.LockInterface();
+        x.DrawWindowBackgrounds();
+        x.UnlockInterface();
+    }
+    x.End2D();
+    // 43.
+    if (f.previewFlag && f.playerHasModel)
+        x.DrawPreview();
+    // 44.
+    x.SetOrthoProjection();
+    x.Begin2D();
+    if (f.interfaceExists) {
+        x.AlphaStates(true);
+        x.LockInterface();
+        x.DrawInterface();
+        x.UnlockInterface();
+    }
+    // 45 to 50.
+    if (!f.screenshotPending && !s.hideScreenTexts) {
+        x.AgeAndDrawAlerts();
+        if (s.showPing)
+            x.DrawText("Ping: " + std::to_string(f.ping) + " ms", 20.0f, 20.0f);
+        if (s.cameraTexts[0] && s.cameraTexts[1] && f.freeCameraMode != 0 && f.hasPlayer && f.interfaceExists) {
+            x.DrawText(f.freeCameraMode == 1 ? "Axial Machina Mode" : "Directional Machina Mode", 20.0f, 50.0f);
+            static const char* const labels[] = {"Camera Speed: ", "Camera Rotate Speed: ", "Camera Focus: ",
+                                                 "Camera FoV: ", "Camera Depth of Field: ", "Camera Tilt: "};
+            for (int32_t i = 0; i < 6; ++i)
+                x.DrawText(Formatted(labels[i], f.cameraValues[i]), 20.0f, 66.0f + 16.0f * static_cast<float>(i));
+        }
+        if (s.debugInformation && s.showPing) {
+            x.MoveErrorToChat();
+            if (f.hasPlayer && f.worldReady) {
+                x.DrawText("fps", 20.0f, 36.0f);
+                x.DrawText(Formatted("speed: ", 0.0f) + " m/s", 20.0f, 52.0f);
+            } else {
+                x.DrawText("fps", 0.0f, 24.0f);
+                x.DrawText("20210525", 0.0f, 8.0f);
+            }
+        }
+        if (f.screenMode == 2 || f.loadingFlag)
+            x.ResetChatFade();
+        x.UpdateCrosshair();
+    }
+    // 51, 52.
+    x.End2D();
+    if (f.loadRequestPending && f.worldReady)
+        x.CaptureScreen();
+    else
+        x.RenderTransition();
+    // 53.
+    x.AlphaStates(true);
+    x.EndScene();
+    if (!x.Present())
+        x.SetDeviceLost();
+    return true;
+}
+
+bool RenderLoadingSceneFrame(const SceneFrameState& f, SceneServices& x)
+{
+    if (!x.BeginFrame(false))
+        return false;
+    x.SetOrthoProjection();
+    x.Begin2D();
+    if (f.interfaceExists) {
+        x.LockInterface();
+        x.DrawWindowBackgrounds();
+        x.UnlockInterface();
+    }
+    x.AgeAndDrawAlerts();
+    x.End2D();
+    if (f.loadRequestPending && f.worldReady)
+        x.CaptureScreen();
+    else
+        x.RenderTransition();
+    x.AlphaStates(true);
+    x.EndScene();
+    if (!x.Present())
+        x.SetDeviceLost();
+    return true;
+}

@@ -1,0 +1,112 @@
+// CPU time of the scene render per frame (everything but the GPU) in a 3 x 3
+// world with a realistic number of objects: the 53 steps with the culling
+// of the sector lists, the object count and a walk of the opaque lists as
+// the object pass makes it, every other service at its least body. On
+// demand:
+//   render_tests --gtest_also_run_disabled_tests --gtest_filter='SceneCpuBenchmark.*'
+#include "render/scene/scene_render.h"
+#include "render/scene/sector_culling.h"
+
+#include "core/math/projection.h"
+#include "support/mesh_writer.h"
+#include "support/object_mesh_fixture.h"
+#include "support/report_capture.h"
+#include "world/world.h"
+#include "world/world_object.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int32_t Centre = 3281;
+constexpr int32_t ClassCount = 60;
+constexpr int32_t ObjectsPerSector = 1500;
+
+struct CpuServices : SceneServices {
+    CpuServices(YorvuWorld& w, SectorCullState& c) : world(w), cull(c) { view.playerSector = Centre; }
+    void SetCamera(SceneCamera camera, float nearPlane, float farPlane) override
+    {
+        if (camera != SceneCamera::Main)
+            return;
+        view.eye = YVector3(256.0f, 12.0f, 256.0f);
+        const YMatrix4 v = LookAtLH(view.eye, YVector3(300.0f, 10.0f, 400.0f), YVector3(0, 1, 0));
+        view.frustum.Build(MatrixProduct(v, PerspectiveFovLH(0.8f, 1.6f, nearPlane, farPlane)));
+    }
+    void CountSectorObjects() override { ::CountSectorObjects(world, cull); }
+    void CollectSectorObjects() override
+    {
+        ++cull.frameCounter;
+        ::CollectSectorObjects(world, cull, view);
+    }
+    void DrawSectorObjects(bool, bool, bool shadowCasters, bool) override
+    {
+        if (shadowCasters)
+            return;
+        world.ForEachGridSector([&](YorvuSector&, int32_t slot) {
+            YSectorObjects& objects = world.slotObjects[slot];
+            if (objects.draw.inView == 0)
+                return true;
+            for (const DrawListEntry& entry : objects.draw.staticOpaque) {
+                YObject* const* found = objects.sectorObjects.Find(static_cast<int32_t>(entry.id));
+                if (found != nullptr && *found != nullptr && world.ObjectMeshSetAt((*found)->lodMeshSets[0]) != nullptr)
+                    ++drawn;
+            }
+            return true;
+        });
+    }
+    YorvuWorld& world;
+    SectorCullState& cull;
+    SectorCullView view;
+    uint64_t drawn = 0;
+};
+
+} // namespace
+
+TEST(SceneCpuBenchmark, DISABLED_FramesOfAThreeByThreeWorld)
+{
+    ReportCapture reports;
+    ObjectMeshFixture files;
+    for (int32_t c = 0; c < ClassCount; ++c) {
+        const std::string name = "scenery_" + std::to_string(c);
+        files.AddClass(9500 + c, name);
+        const float r = 0.3f + static_cast<float>(c % 10);
+        ASSERT_TRUE(files.AddBoxSet(name + ".mesh", {-r, 0, -r}, {r, 2 * r, r}));
+    }
+    ASSERT_TRUE(files.LoadClasses());
+    YorvuWorld world;
+    for (int32_t k = 0; k < GridSlotCount; ++k) {
+        world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
+        world.sectors[k]->gridSlot = k;
+    }
+    world.meshLists.device.device = MeshTestDevice();
+    uint32_t id = 1;
+    for (int32_t k = 0; k < GridSlotCount; ++k) {
+        for (int32_t i = 0; i < ObjectsPerSector; ++i) {
+            SectorObjectFixture r;
+            r.id = id++;
+            r.classId = static_cast<uint32_t>(9500 + (i * 13) % ClassCount);
+            r.position = YVector3(static_cast<float>((i * 7919) % 512), 0.0f, static_cast<float>((i * 104729) % 512));
+            r.angles = YVector3(0.0f, static_cast<float>(i % 6), 0.0f);
+            const MeshBytes bytes = WriteSectorObjectRecord(r);
+            ASSERT_TRUE(world.ServerObjectAdd(world.sectors[k]->sectorIndex, bytes.data(), bytes.size()));
+        }
+    }
+    SectorCullState cull;
+    CpuServices services(world, cull);
+    SceneSettings settings;
+    settings.terrainDistance = 1024;
+    SceneFrameState state;
+    state.worldReady = true;
+    SceneFrameResult result;
+    constexpr int Frames = 200;
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < Frames; ++f)
+        RenderSceneFrame(settings, state, services, result);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("  %d objects in 9 sectors: %.3f ms of CPU per frame, %.0f objects listed per frame\n",
+                GridSlotCount * ObjectsPerSector, ms / Frames, static_cast<double>(services.drawn) / Frames);
+}

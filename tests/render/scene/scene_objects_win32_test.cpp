@@ -1,0 +1,177 @@
+// Sector objects of a "Meshes" pack placed by message 45 through the
+// dispatcher, drawn by one real frame of the scene render with our
+// "Textured.fx", found in the back buffer's pixels, and gone again after
+// message 46.
+#include "render/scene/device_scene_services.h"
+#include "render/scene/scene_render.h"
+
+#include "core/engine.h"
+#include "net/engine_dispatch.h"
+#include "render/camera.h"
+#include "render/meshes/mesh.h"
+#include "render/textures/texture_pack.h"
+#include "support/effect_fixture.h"
+#include "support/mesh_writer.h"
+#include "support/object_mesh_fixture.h"
+#include "support/report_capture.h"
+#include "world/world.h"
+
+#include <d3dx9.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t Centre = 3281;
+constexpr D3DCOLOR Red = D3DCOLOR_XRGB(220, 30, 30);
+
+IDirect3DDevice9* g_device = nullptr;
+
+// Each texture set is a 1 x 1 texture: "crate_red" red, anything else
+// grey.
+int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name, const char*,
+                      const char*, int32_t, int32_t)
+{
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+        return -1;
+    D3DLOCKED_RECT locked;
+    texture->LockRect(0, &locked, nullptr, 0);
+    *static_cast<D3DCOLOR*>(locked.pBits) = std::string(name) == "crate_red" ? Red : D3DCOLOR_XRGB(90, 90, 90);
+    texture->UnlockRect(0);
+    auto* pack = new DXTexturePack();
+    pack->name = name;
+    pack->textures.push_back(texture);
+    list.push_back(pack);
+    return static_cast<int32_t>(list.size()) - 1;
+}
+
+D3DCOLOR PixelOf(IDirect3DSurface9* copy, int x, int y)
+{
+    D3DLOCKED_RECT locked = {};
+    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+    const D3DCOLOR value =
+        reinterpret_cast<const D3DCOLOR*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x] & 0xFFFFFF;
+    copy->UnlockRect();
+    return value;
+}
+
+bool Near(D3DCOLOR a, D3DCOLOR b)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d < -24 || d > 24)
+            return false;
+    }
+    return true;
+}
+
+// The device services, reading the back buffer before it is presented.
+struct CapturingServices : DeviceSceneServices {
+    using DeviceSceneServices::DeviceSceneServices;
+    bool Present() override
+    {
+        IDirect3DSurface9* back = nullptr;
+        g_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+        D3DSURFACE_DESC desc;
+        back->GetDesc(&desc);
+        IDirect3DSurface9* copy = nullptr;
+        g_device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+        g_device->GetRenderTargetData(back, copy);
+        back->Release();
+        if (!savePath.empty())
+            D3DXSaveSurfaceToFileA(savePath.c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
+        centre = PixelOf(copy, 32, 32);
+        corner = PixelOf(copy, 1, 1);
+        copy->Release();
+        return DeviceSceneServices::Present();
+    }
+    std::string savePath;
+    D3DCOLOR centre = 0xDEADBEEF;
+    D3DCOLOR corner = 0xDEADBEEF;
+};
+
+struct SceneObjectsTest : ::testing::Test {
+    void SetUp() override
+    {
+        g_device = MeshTestDevice();
+        ASSERT_NE(g_device, nullptr);
+        ASSERT_TRUE(WriteCompiledEffect("Textured.fx"));
+        files.AddClass(8201, "crate");
+        ASSERT_TRUE(files.LoadClasses());
+        ASSERT_TRUE(files.AddBoxSet("crate.mesh", {-1, 0, -1}, {1, 2, 1}));
+        ASSERT_TRUE(files.AddFile("crate_0.mtexts", WriteMeshTextureList({"crate_red"})));
+        for (int32_t k = 0; k < GridSlotCount; ++k) {
+            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
+            world.sectors[k]->gridSlot = k;
+        }
+        world.meshLists.device.device = g_device;
+        world.meshLists.device.textureLookup = SolidTextures;
+        Engine().world = &world;
+        camera.eye = YVector3(256.0f, 1.0f, 244.0f);
+        camera.lookAt = YVector3(256.0f, 1.0f, 300.0f);
+        camera.verticalFov = 0.8f;
+        camera.aspect = 1.0f;
+        state.worldReady = true;
+        state.hasSceneDepth = false;
+        state.interfaceExists = false;
+        settings.terrainDistance = 512;
+    }
+    void TearDown() override
+    {
+        Engine().world = nullptr;
+        for (DXTexturePack* pack : world.textures)
+            delete pack;
+        world.textures.clear();
+    }
+    // One frame of the scene render; what its back buffer showed.
+    CapturingServices Frame(const char* savePath)
+    {
+        CapturingServices services(g_device, &world, &camera, cull, Centre);
+        services.savePath = savePath;
+        SceneFrameResult result;
+        EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
+        return services;
+    }
+    void Dispatch(const MeshBytes& message)
+    {
+        DispatchToEngine(Engine(), message.data(), static_cast<uint32_t>(message.size()));
+    }
+
+    ObjectMeshFixture files;
+    ReportCapture reports;
+    YorvuWorld world;
+    DXCamera camera;
+    SectorCullState cull;
+    SceneSettings settings;
+    SceneFrameState state;
+};
+
+} // namespace
+
+TEST_F(SceneObjectsTest, ObjectsOfMessage45AreDrawnAndMessage46TakesThemAway)
+{
+    SectorObjectFixture crate;
+    crate.id = 501;
+    crate.classId = 8201;
+    crate.position = YVector3(256.0f, 0.0f, 256.0f);
+    crate.scale = 1.0f;
+    SectorObjectFixture behind = crate;
+    behind.id = 502;
+    behind.position = YVector3(100.0f, 0.0f, 100.0f);  // behind the camera
+    Dispatch(WriteObjectBatchMessage(Centre, {crate, behind}));
+    ASSERT_NE(world.FindServerObject(501, false), nullptr);
+
+    const CapturingServices shown = Frame("scene_objects_placed.png");
+    EXPECT_TRUE(Near(shown.centre, Red)) << std::hex << shown.centre;
+    EXPECT_EQ(shown.corner, 0u) << std::hex << shown.corner;
+    EXPECT_EQ(world.slotObjects[4].draw.staticOpaque.size(), 1u) << "the crate behind the camera is culled";
+
+    Dispatch(WriteObjectRemoveMessage(501));
+    Dispatch(WriteObjectRemoveMessage(502));
+    EXPECT_EQ(world.FindServerObject(501, false), nullptr);
+    EXPECT_EQ(world.FindObjectMeshSet("crate"), -1) << "the last crate released the set";
+    const CapturingServices gone = Frame("scene_objects_removed.png");
+    EXPECT_EQ(gone.centre, 0u) << std::hex << gone.centre;
+}
