@@ -2,10 +2,6 @@
 
 #include "core/engine.h"
 
-YAction::~YAction() = default;
-
-bool YAction::Run() { return true; }
-
 bool YorvuAction_ObjectScan::Run() { return true; }
 
 void KeyBindingTable::SetDefaults()

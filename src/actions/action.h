@@ -1,10 +1,11 @@
 // Command objects behind keys, mouse buttons and panel buttons.
 #pragma once
 
+// Inline, so the pieces that run actions build without the actions code.
 class YAction {
 public:
-    virtual ~YAction();
-    virtual bool Run();
+    virtual ~YAction() = default;
+    virtual bool Run() { return true; }
 };
 
 // The picking action: what is under the cursor.

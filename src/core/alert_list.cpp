@@ -48,7 +48,7 @@ void AlertList::ClearAlerts()
         line = AlertLine();
 }
 
-int32_t AlertList::Age(uint32_t frameMs)
+int32_t AlertList::Update(uint32_t frameMs)
 {
     YScopedLock hold(lock);
     const int64_t maxElapsed = std::numeric_limits<int32_t>::max();

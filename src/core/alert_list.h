@@ -39,11 +39,12 @@ public:
     bool ShowAlert(const char* text, int32_t durationMs, bool replace);
     // Empties all ten lines.
     void ClearAlerts();
-    // Once a frame: adds frameMs to every live line, removes the lines whose
-    // positive duration has run out by moving the following ones up, and
-    // returns the number of live lines. Elapsed time saturates instead of
-    // overflowing.
-    int32_t Age(uint32_t frameMs);
+    // Once a frame, before the list is drawn: adds frameMs to every live
+    // line, removes the lines whose positive duration has run out by moving
+    // the following ones up, and returns the number of live lines. A line
+    // that moves up is aged and counted in the same call. Elapsed time
+    // saturates instead of overflowing.
+    int32_t Update(uint32_t frameMs);
     // Copies all ten slots out; returns the number of live lines, which
     // occupy the slots from 0 upward.
     int32_t Snapshot(AlertLine (&out)[LineCount]) const;

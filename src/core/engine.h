@@ -108,6 +108,10 @@ public:
     void RenderScene();
     bool RenderLoadingFrame();
     void SortSectorObjectLists();
+    // A world position as screen fractions (0, 0 top left) through the world
+    // camera; false off screen, behind the camera, or without a camera or
+    // player (render/scene/world_to_screen.cpp).
+    bool WorldToScreen(const YPosition& position, float& x, float& y);
 
     // Player and camera steps (entities/).
     bool PlayerMovementStep();
@@ -288,6 +292,23 @@ public:
     void RefreshSkillValues() {}
     void FillCraftsBars() {}
     void RefreshSocialList(int32_t) {}
+    // Windows that show items, poked by the inventory and container
+    // messages through the world's item windows (panels/hud/
+    // engine_item_windows_win32.cpp); not built yet, so they do nothing.
+    void SetupContainerPanel(int32_t, int32_t, int32_t, int32_t, const YTextShort&) {}
+    void OpenLootContainer(int32_t, int32_t, const YPosition&, uint8_t, const YTextShort&) {}
+    void OpenExternalContainer(int32_t, int32_t, int32_t, int32_t, const YPosition&, uint8_t, const YTextShort&) {}
+    void RefreshCraftSelection2021() {}
+    void RemoveCraftItem(int32_t) {}
+    void UpdateCraftItemCount(int32_t, int32_t, int32_t) {}
+    void RemoveCookIngredient(int32_t) {}
+    void UpdateCookIngredientCount(int32_t, int32_t) {}
+    void UpdateConstructSiteCounts(YorvuPlayer*, int32_t, const struct ItemRecord*) {}
+    void RemoveUpkeepItem(int32_t) {}
+    void RemoveQuestReward(int32_t) {}
+    void ClearQuestCompletionItem(int32_t) {}
+    void ClearVendorListingItem(int32_t) {}
+    void CloseTownSubPanels() {}
     // The revive window's open and active flags cleared, without its close
     // actions.
     void ClearRevivePanelFlags() {}

@@ -74,14 +74,20 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     LogText(WindowModeText(options.windowMode));
 
     // The protocol configuration shared with the server; without it no
-    // message can be framed. Its values are never logged.
-    YProtocolConfig protocol;
-    YTextLong protocolError;
-    if (!LoadProtocolConfig(ProtocolConfigFileName, protocol, protocolError))
-        return ReportError(nullptr, protocolError);
-    SetScrambleKey(protocol.scrambleKey);
-    TextCopy(passwordSalt, protocol.passwordSalt);
-    std::memcpy(ticketUserData, protocol.ticketUserData, sizeof ticketUserData);
+    // message can be framed, so only offline play is open (Play and
+    // LinkAccount say so). A file that is there must be sound. Its values
+    // are never logged.
+    if (!ProtocolConfigPresent(ProtocolConfigFileName)) {
+        LogText("No Protocol Settings: Offline Play Only");
+    } else {
+        YProtocolConfig protocol;
+        YTextLong protocolError;
+        if (!LoadProtocolConfig(ProtocolConfigFileName, protocol, protocolError))
+            return ReportError(nullptr, protocolError);
+        SetScrambleKey(protocol.scrambleKey);
+        TextCopy(passwordSalt, protocol.passwordSalt);
+        std::memcpy(ticketUserData, protocol.ticketUserData, sizeof ticketUserData);
+    }
 
     frameTimer = new YFrameTimer();
 

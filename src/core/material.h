@@ -11,6 +11,26 @@ struct YColorValue {
 
 static_assert(sizeof(YColorValue) == 16, "colour is four floats");
 
+// A packed ARGB colour as floats, and the same premultiplied by its alpha
+// (r x a, g x a, b x a, a).
+struct YColorRecord {
+    YColorValue color;
+    YColorValue premultiplied;
+};
+
+static_assert(sizeof(YColorRecord) == 32, "colour record is two colours");
+
+// r, g, b, a = the four bytes of argb / 255, then the premultiplied half.
+inline void ColorFromArgb(YColorRecord& record, unsigned int argb)
+{
+    const float a = static_cast<float>((argb >> 24) & 0xFFu) / 255.0f;
+    const float r = static_cast<float>((argb >> 16) & 0xFFu) / 255.0f;
+    const float g = static_cast<float>((argb >> 8) & 0xFFu) / 255.0f;
+    const float b = static_cast<float>(argb & 0xFFu) / 255.0f;
+    record.color = {r, g, b, a};
+    record.premultiplied = {r * a, g * a, b * a, a};
+}
+
 struct YMaterialRecord {
     YColorValue Diffuse;
     YColorValue Ambient;

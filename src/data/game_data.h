@@ -193,6 +193,10 @@ public:
     int32_t GetSurfaceSoundClass(int32_t id, bool inWater, class YRandomGenerator& generator) const;
     // Movement speed factor; 1.0 for unknown ids.
     float GetSurfaceSpeedFactor(int32_t id) const;
+    // Whether ground of the surface may be plowed (not 60 to 65, 120 to
+    // 122) and changed (not 60 to 65, 100 to 102, 120 to 122).
+    static bool IsSurfacePlowable(int32_t id);
+    static bool IsSurfaceChangeable(int32_t id);
     // Scale range of grass blades on a surface; 0 to 0 where no grass grows
     // (any id outside the grass table included).
     void GetGrassScaleRange(int32_t id, float& minimum, float& maximum) const;
@@ -266,6 +270,9 @@ public:
     static bool GetStatusEffectText(int32_t kind, float value, int32_t flag, YTextLong& text);
     // Pet window key of a pet state: 2 'e', 3 'd', 4 'f', 6 'g'; 0 otherwise.
     static char GetPetCommandKey(int32_t state);
+    // value + step kept in the category's range: 0 [1, 7], 1 [11, 15],
+    // 2 [21, 21], any other [0, 0].
+    static int32_t StepTownBonusType(int32_t category, int32_t value, int32_t step);
 
     // Name and icon of entry.resource; false, texts unchanged, for an
     // unknown id.

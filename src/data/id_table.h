@@ -58,6 +58,22 @@ public:
         return bucket.payloads.back();
     }
 
+    // Removes the first entry of the id's bucket with the id, the later
+    // entries moving down; false when there is none.
+    bool Remove(int32_t id)
+    {
+        Bucket& bucket = m_buckets[BucketOf(id)];
+        for (size_t i = 0; i < bucket.ids.size(); ++i) {
+            if (bucket.ids[i] != id)
+                continue;
+            bucket.ids.erase(bucket.ids.begin() + static_cast<std::ptrdiff_t>(i));
+            bucket.payloads.erase(bucket.payloads.begin() + static_cast<std::ptrdiff_t>(i));
+            --m_count;
+            return true;
+        }
+        return false;
+    }
+
     // Starts a walk: {first bucket holding an entry, 0}, or {-1, -1}.
     void First(YIdTablePosition& position) const
     {

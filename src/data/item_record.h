@@ -66,6 +66,18 @@ struct ItemRecord {
     int32_t GetQuantity() const { return values[QuantityIndex]; }
     int32_t GetCapacity() const { return values2[CapacityIndex]; }
     void SetSlot(int32_t index) { slot = index; }
+    // Named fields of the item values that the inventory and the world
+    // objects read.
+    int32_t GetKind() const { return values[0]; }
+    int32_t GetSubKind() const { return values[4]; }
+    // The equipment slot the item is worn or carried in: below 20 worn on
+    // the body, 20 to 34 a carried object.
+    int32_t GetEquipmentSlot() const { return link; }
+    int32_t GetGradeCode() const { return values3[0]; }
+    // Quality from 0 to 1.
+    float GetQualityFraction() const { return real4; }
+    // The second flag byte: 0 when the class has no physical world object.
+    bool IsPhysical() const { return flags[1] != 0; }
     // An equipped slot's record: the object's ids, values2[3], values2[4]
     // and reals[1].
     void SetSlotLink(int32_t itemId, int32_t classId, int32_t a, int32_t b, float f);

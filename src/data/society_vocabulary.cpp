@@ -333,3 +333,17 @@ char YorvuGameData::GetPetCommandKey(int32_t state)
         return 0;
     }
 }
+
+int32_t YorvuGameData::StepTownBonusType(int32_t category, int32_t value, int32_t step)
+{
+    int32_t low = 0;
+    int32_t high = 0;
+    switch (category) {
+    case 0: low = 1; high = 7; break;
+    case 1: low = 11; high = 15; break;
+    case 2: low = 21; high = 21; break;
+    default: break;
+    }
+    const int32_t next = value + step;
+    return next < low ? low : (next > high ? high : next);
+}

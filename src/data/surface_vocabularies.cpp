@@ -144,3 +144,7 @@ void YorvuGameData::GetGrassScaleRange(int32_t id, float& minimum, float& maximu
         }
     }
 }
+
+bool YorvuGameData::IsSurfacePlowable(int32_t id) { return !((id >= 60 && id <= 65) || (id >= 120 && id <= 122)); }
+
+bool YorvuGameData::IsSurfaceChangeable(int32_t id) { return IsSurfacePlowable(id) && !(id >= 100 && id <= 102); }

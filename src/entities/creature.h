@@ -5,6 +5,7 @@
 
 #include "core/math/bounding_volume.h"
 #include "core/text.h"
+#include "data/animation_ids.h"
 #include "data/condition_table.h"
 #include "entities/animation/character.h"
 #include "entities/character_appearance.h"
@@ -33,6 +34,9 @@ struct AnimationEvent;
 
 class YorvuCreature {
 public:
+    YorvuCreature() = default;
+    YorvuCreature(YorvuCreature&&) = default;
+    YorvuCreature& operator=(YorvuCreature&&) = default;
     virtual ~YorvuCreature() = default;
     // Deletes the current model and takes ownership of the new one.
     void SetModel(Character* newModel)
@@ -92,13 +96,17 @@ public:
     void UpdateGaugePercents();
 
     uint32_t id = 0;
+    // Set while the entry is in use; a removed character's entry is reset
+    // and reused by the next spawn.
+    uint8_t setUp = 0;
     YPosition position;
     // Where the creature was before its last move.
     YPosition previousPosition;
     // Half widths of the creature's ellipse on its own x and z axes.
     float radiusX = 0.5f;
     float radiusZ = 0.5f;
-    // Set while the creature is unconscious; a trace passes through it.
+    // The dead flag (message 139): set while the creature is down; a trace
+    // passes through it.
     uint8_t unconscious = 0;
     // A second status byte with the same effect on traces.
     uint8_t statusFlag = 0;
@@ -119,11 +127,8 @@ public:
     // Ids and classes of the world objects held in equipment slots 0 to 34.
     uint32_t equipmentIds[35] = {};
     int32_t equipmentClasses[35] = {};
-    // Set while the creature sits or rests; snapshots leave it in place.
-    uint8_t resting = 0;
-    // Non-zero while something else moves the creature.
-    uint32_t movementBlock = 0;
-    // The value the snapshot playback blends between snapshots.
+    // The look pitch the snapshot playback blends between snapshots (the
+    // vertical angle of the model's pose).
     float blendedValue = 0.0f;
 
     // From the spawn message.
@@ -146,6 +151,8 @@ public:
     uint32_t mountId = 0;
     int32_t mountKind = 0;
     uint32_t riderId = 0;
+    // The object it tows (equipment slot 34 of its model); 0 when none.
+    uint32_t towedObjectId = 0;
     // Set when a movement snapshot arrived for it.
     uint8_t snapshotReceived = 0;
 
@@ -175,8 +182,8 @@ public:
     ConditionTable conditions;
     uint8_t mode = 0;
 
-    // Collapse: the two countdowns (seconds) and the flag set when the first
-    // ran out.
+    // Death: the death timer and the body time (seconds, message 139), and
+    // the fallen flag, set when the death timer ran out.
     float countdowns[2] = {};
     uint8_t countdownEnded = 0;
 
@@ -216,6 +223,16 @@ public:
 
     // --- movement and animation state (the local player's movement and
     // reports read and write it) ---
+    // The animation the movement asks for (the animation layer starts it)
+    // and the animation key of the one playing.
+    int32_t wantedAnimation = 0;
+    int32_t playingAnimationKey = 0;
+    // The server's height of the last snapshot, and the surface id under the
+    // creature from the last terrain query.
+    float serverHeight = 0.0f;
+    uint8_t terrainSurface = 0;
+    // Set when the model stays upright on slopes (the model's flag).
+    uint8_t upright = 0;
     float speed = 0.0f;
     YVector3 velocity;
     uint8_t speedChanged = 0;
@@ -249,6 +266,13 @@ public:
     // Cleared each frame, set by the object scan for the one under the
     // cursor.
     uint8_t hover = 0;
+
+    // Back to a free entry: every value as a new creature's (the model and
+    // effect go with it).
+    void Reset() { *this = YorvuCreature(); }
+    // Whether the animation playing is a swimming one (the model layer
+    // reads its slots; until then the playing id tells).
+    bool IsSwimAnimationPlaying() const { return IsToolAnimationId(playingAnimation); }
 
     // worldBox from box: moved to the position, widened on x and z to the
     // box's largest horizontal reach so that any heading fits. An empty box

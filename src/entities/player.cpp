@@ -37,8 +37,6 @@ void YorvuPlayer::SetAffiliation(const YTextShort& name1, const YTextShort& name
     affiliationValues[2] = c;
 }
 
-void YorvuPlayer::SetStatBlock(YStatBlock block) { std::memcpy(statValues, block.values, sizeof(statValues)); }
-
 void YorvuPlayer::ClearPets()
 {
     pets.clear();
@@ -62,7 +60,10 @@ void YorvuPlayer::AddPet(int32_t petId, int32_t classId, int32_t stabled, int32_
     entry.names[2] = name3;
     pets.push_back(entry);
     if (static_cast<uint32_t>(state) >= 2 && stabled == 0) {
+        // The current pet keeps its id, class, home, state, unconscious
+        // flag and names.
         activePet = entry;
+        activePet.flag = 0;
     }
 }
 
@@ -79,9 +80,9 @@ bool YorvuPlayer::SetPetState(int32_t petId, int32_t state)
     return false;
 }
 
-std::vector<YSocialListEntry>* YorvuPlayer::SocialList(int32_t listType)
+std::vector<YSocialListEntry>* YorvuPlayer::SocialList(int32_t kind)
 {
-    switch (listType) {
+    switch (kind) {
     case 1:
         return &socialLists[0];
     case 3:
@@ -89,17 +90,19 @@ std::vector<YSocialListEntry>* YorvuPlayer::SocialList(int32_t listType)
     case 5:
     case 6:
     case 7:
-        return &socialLists[listType - 2];
+        return &socialLists[kind - 2];
     default:
         return nullptr;
     }
 }
 
-bool YorvuPlayer::SetSocialEntryState(int32_t listType, int32_t key, int32_t value)
+bool YorvuPlayer::SetSocialOnline(int32_t kind, int32_t key, int32_t value)
 {
-    std::vector<YSocialListEntry>* list = SocialList(listType);
+    std::vector<YSocialListEntry>* list = SocialList(kind);
     if (list == nullptr)
         return false;
+    if (kind <= 4 && static_cast<uint32_t>(key) == id)
+        value = 1;
     for (YSocialListEntry& entry : *list) {
         if (entry.key == key) {
             entry.online = value;
@@ -109,14 +112,14 @@ bool YorvuPlayer::SetSocialEntryState(int32_t listType, int32_t key, int32_t val
     return false;
 }
 
-bool YorvuPlayer::SetSocialEntryValues(int32_t key, int32_t a, int32_t b, int32_t c, int32_t d)
+bool YorvuPlayer::UpdatePartyMember(int32_t key, int32_t a, int32_t b, int32_t c, int32_t d)
 {
     for (YSocialListEntry& entry : *SocialList(PartyListType)) {
         if (entry.key == key) {
-            entry.values[0] = a;
-            entry.values[1] = b;
-            entry.values[2] = c;
-            entry.values[3] = d;
+            entry.vitals[0] = a;
+            entry.vitals[1] = b;
+            entry.vitals[2] = c;
+            entry.vitals[3] = d;
             break;
         }
     }
@@ -157,10 +160,10 @@ bool YorvuPlayer::RemoveScheme(int32_t schemeId)
     return true;
 }
 
-bool YorvuPlayer::RemoveSchemeCategory(int32_t category)
+bool YorvuPlayer::RemoveSchemeGroup(int32_t group)
 {
     schemes.erase(std::remove_if(schemes.begin(), schemes.end(),
-                                 [category](const SchemeRecord& s) { return s.category == category; }),
+                                 [group](const SchemeRecord& s) { return s.category == group; }),
                   schemes.end());
     return true;
 }

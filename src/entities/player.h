@@ -6,9 +6,12 @@
 #include "data/item_record.h"
 #include "data/scheme_record.h"
 #include "data/skill_record.h"
+#include "data/vendor_history.h"
 #include "entities/character_appearance.h"
 #include "entities/creature.h"
+#include "entities/death_marker.h"
 #include "entities/player/player_links.h"
+#include "entities/player/player_list_records.h"
 #include "world/position.h"
 
 #include <cstddef>
@@ -16,6 +19,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+class YorvuWorld;
 
 // The movement keys. The key commands set a byte while its key is held and
 // the frame clears all but the toggles (auto-move, walk toggle) at its
@@ -60,57 +65,6 @@ struct YStatRecord {
 
 static_assert(sizeof(YStatRecord) == 16, "a stat record is 16 bytes");
 
-// The 24 stat values of the stat message, as received.
-struct YStatBlock {
-    int32_t values[24] = {};
-};
-
-static_assert(sizeof(YStatBlock) == 96, "the stat block is 96 bytes");
-
-// A place the character creator offers to start at.
-struct YStartLocation {
-    int32_t id = 0;
-    YPosition position;
-    YTextShort name;
-    YTextLong description;
-};
-
-// One of the player's pets. A pet whose state is 2 or more and that is not
-// stabled is the one out with the player (the active pet).
-struct YPetEntry {
-    int32_t petId = 0;
-    int32_t classId = 0;
-    int32_t stabled = 0;
-    int32_t homeStable = 0;
-    uint8_t flag = 0;
-    int32_t state = 0;
-    uint8_t unconscious = 0;
-    YTextShort names[3];
-};
-
-// A member of one of the social lists: its key (the member's id), its name,
-// the online value and, in the party, four vital values.
-struct YSocialListEntry {
-    int32_t key = 0;
-    YTextShort name;
-    int32_t online = 0;
-    int32_t values[4] = {};
-};
-
-// A cooking recipe: the 80-byte record (its first value is the recipe's key)
-// and its name.
-struct YRecipe {
-    static constexpr size_t RecordSize = 80;
-    uint8_t record[RecordSize] = {};
-    YTextShort name;
-
-    int32_t Key() const
-    {
-        return static_cast<int32_t>(static_cast<uint32_t>(record[0]) | static_cast<uint32_t>(record[1]) << 8 |
-                                    static_cast<uint32_t>(record[2]) << 16 | static_cast<uint32_t>(record[3]) << 24);
-    }
-};
-
 // The local player's items: its slot records and their containers, the
 // containers of other objects it has open (at most four at once) and the ids
 // of the loot and construction-site containers it looks into.
@@ -118,6 +72,9 @@ struct YPlayerItems {
     static constexpr int32_t OpenContainerCount = 4;
 
     InventoryRecord inventory;
+    // What the loot window shows: the items of the looted container by
+    // their slots.
+    InventoryRecord loot;
     ItemContainer openContainers[OpenContainerCount];
     int32_t externalContainerId = 0;
     int32_t lootContainerId = 0;
@@ -156,9 +113,9 @@ public:
     // While unconscious (the creature's flag, the dead flag of the movement)
     // the countdown (seconds) runs until the death state.
     float countdown = 0.0f;
-    // Set when the player entered the death state (its death record, which
-    // shows the body where the player died, exists).
-    bool deathRecord = false;
+    // Placed when the death timer ran out (it shows the body where the
+    // player died); deleted by revival. Null while none.
+    std::unique_ptr<DeathMarker> deathMarker;
 
     // --- movement, probes, reports and control (entities/player/) ---
     // Set by the engine before the player moves; the player moves only in a
@@ -329,35 +286,113 @@ public:
                   int32_t totalUses);
     // The two names are cut at 63 characters.
     void SetAffiliation(const YTextShort& name1, const YTextShort& name2, int32_t a, int32_t b, int32_t c);
-    void SetStatBlock(YStatBlock block);
-    // Empties the pet list and the active pet.
+
+    // --- the lists the server keeps (entities/player/player_lists.cpp and
+    // player.cpp). The dispatcher and the windows' handlers call them under
+    // the engine lock; the windows read the lists. Adds of a key that is
+    // present are ignored, removal keeps the order of the rest. ---
+
+    // Message 206: current values, maxima and use counts of the eight
+    // stats, as the message orders them (current and maximum: stats 0 to 4,
+    // 6, 7, 5; use counts: stats 0 to 7). The third value stays.
+    void SetStats(const float values[24]);
+    // Appends, without a duplicate check.
+    void AddStartLocation(int32_t locationId, const YTextShort& locationName, const YTextLong& description,
+                          const YPosition& where);
+    // Kinds 1 and 3 to 7 empty a social list (6 also clears the party
+    // flag), 2 the rank names, 8 the tribe members, 9 the text entries, 10
+    // the names; false for any other kind.
+    bool ClearList(int32_t kind);
+    // Kinds 1 and 3 to 7: true, nothing added, when the key is present; the
+    // new entry is online (1) when the key is the player's own id. False for
+    // another kind.
+    bool AddSocialEntry(int32_t kind, int32_t key, const YTextShort& entryName, const YTextShort& text2,
+                        const YTextShort& text3, int32_t value1, int32_t value2, int32_t value3, int32_t value4,
+                        int32_t online);
+    // The first entry with the key; false when none.
+    bool RemoveSocialEntry(int32_t kind, int32_t key);
+    // Message 67: the online value of the entry with the key (1 for the
+    // player's own id in kinds 1 to 4); false for an unknown kind or key.
+    bool SetSocialOnline(int32_t kind, int32_t key, int32_t value);
+    // Message 63: the party member's four vital values; true also when the
+    // key is not in the party.
+    bool UpdatePartyMember(int32_t key, int32_t a, int32_t b, int32_t c, int32_t d);
+    // The first of kinds 1, 3, 4, 5, 6 whose list holds the key; 0 when none.
+    int32_t FindSocialKind(int32_t key) const;
+    // The list of a social kind; null for other kinds.
+    std::vector<YSocialListEntry>* SocialList(int32_t kind);
+    bool AddRankName(int32_t key, const YTextShort& entryName, int32_t value);
+    bool RemoveRankName(int32_t key);
+    void ClearRankNames();
+    // Copies the name of the rank with the key (64 characters); false, the
+    // buffer untouched, when there is none.
+    bool FindRankName(int32_t key, char* out) const;
+    bool AddTribeMember(int32_t key, const YTextShort& entryName, int32_t value);
+    bool RemoveTribeMember(int32_t key);
+    void ClearTribeMembers();
+    bool AddTextEntry(int32_t key, const YTextShort& title, const YTextLong& text);
+    bool RemoveTextEntry(int32_t key);
+    bool AddName(int32_t key, const YTextShort& entryName);
+    bool RemoveName(int32_t key);
+    // List '&' is the first tribe name list, '\'' the second; false for
+    // another list character.
+    bool AddTribeName(int32_t key, const YTextShort& entryName, char list);
+    // Empties the pet list and the current pet.
     void ClearPets();
-    // Appends the entry; an entry with state 2 or more (unsigned) that is not
-    // stabled also becomes the active pet.
+    // Appends the entry; one with state 2 or more (unsigned) that is not
+    // stabled also becomes the current pet.
     void AddPet(int32_t petId, int32_t classId, int32_t stabled, int32_t homeStable, uint8_t flag, int32_t state,
                 uint8_t unconscious, const YTextShort& name1, const YTextShort& name2, const YTextShort& name3);
-    // The state of the first pet with the id, and of the active pet when it is
-    // that pet; false when no pet in the list has the id.
+    // Message 166: the state of the current pet (when it is that pet) and of
+    // the first pet with the id; false when no pet in the list has the id.
     bool SetPetState(int32_t petId, int32_t state);
-    // The online value of the entry with the key in list type 1, 3, 4, 5, 6
-    // or 7; other types and unknown keys change nothing (false).
-    bool SetSocialEntryState(int32_t listType, int32_t key, int32_t value);
-    // The four vital values of the party member with the key; true also when
-    // there is none.
-    bool SetSocialEntryValues(int32_t key, int32_t a, int32_t b, int32_t c, int32_t d);
-    // The list of a list type; null for types without one.
-    std::vector<YSocialListEntry>* SocialList(int32_t listType);
-    // False, nothing added, when a recipe with the record's first value is
-    // known already.
-    bool AddRecipe(const uint8_t (&record)[YRecipe::RecordSize], const YTextShort& name);
+    // 2 + floor(skill 101 x 8 x 0.01).
+    int32_t StableCapacity() const;
     // A copy, unless a scheme with the same id is known (false).
     bool AddScheme(const SchemeRecord& scheme);
     // The first scheme with the id; false when none.
     bool RemoveScheme(int32_t schemeId);
-    // Every scheme of the category; true.
-    bool RemoveSchemeCategory(int32_t category);
-    void AddStartLocation(int32_t locationId, const YTextShort& locationName, const YTextLong& description,
-                          const YPosition& where);
+    // Every scheme of the group; true.
+    bool RemoveSchemeGroup(int32_t group);
+    // Whether the schemes hold the current construction's scheme.
+    bool KnowsConstructionScheme() const;
+    // False, nothing added, when a recipe with the record's first value is
+    // known already.
+    bool AddRecipe(const uint8_t (&record)[YRecipe::RecordSize], const YTextShort& recipeName);
+    // Once per quest id each.
+    bool AddTribeQuest(const YQuestEntry& quest);
+    bool AddBoardQuest(const YQuestEntry& quest);
+    // The vendor's lists: at most 500 sales and 5000 search results, each
+    // item once (further items ignored, true); at most 500 history entries,
+    // each key once (false when refused).
+    bool AddSaleListing(const ItemRecord& item);
+    bool AddMarketListing(const ItemRecord& item);
+    bool AddHistoryEntry(const VendorHistoryEntry& entry);
+    // Empties the use menu's target; false.
+    bool ClearUseTarget();
+    // Clears the first open-container record with the id; false when none.
+    bool ForgetOpenContainer(int32_t containerId);
+    // Whether an item of a present carried container (its id not 0) has the
+    // id; false for 0.
+    bool HasItemInPacks(int32_t itemId) const;
+
+    // --- area scans (entities/player/area_scans.cpp): the square of half
+    // size h around the player over the nine grid sectors of links.world, in
+    // slot order, under the world's read lock and one sector lock at a time.
+    // Without a world nothing is found. ---
+
+    // False at the first cell of plowed ground (surface 4); surface gets the
+    // last value read.
+    bool HasNoPlowedCell(float h, int32_t* surface);
+    // False at the first cell the mode refuses (0 plow, 1 change the ground,
+    // 2 surface 2); surface gets that cell's value.
+    bool ScanSurfaceArea(float h, int32_t mode, int32_t* surface);
+    // True when an object blocks a terrain edit in the box: a sector object
+    // other than kinds 6, 13 and 14, or any item object; name (64 bytes) and
+    // id of the first.
+    bool IsTerrainEditBlocked(float h, char* objectName, int32_t* objectId);
+    // True when any object stands in the box; name and id of the first.
+    bool IsAreaBlocked(float h, char* objectName, int32_t* objectId);
 
     // The item records, made on first use (about 1.5 MB; the select-screen
     // players never need them).
@@ -390,16 +425,35 @@ public:
 
     YTextShort affiliationNames[2];
     int32_t affiliationValues[3] = {};
-    int32_t statValues[24] = {};
+    std::vector<YStartLocation> startLocations;
+    // The social lists by kind 1, 3, 4, 5, 6 (the party) and 7.
+    std::vector<YSocialListEntry> socialLists[SocialListCount];
+    uint8_t partyFlag = 0;
+    std::vector<YNamedEntry> rankNames;
+    std::vector<YNamedEntry> tribeMembers;
+    std::vector<YTextEntry> textEntries;
+    std::vector<YNameEntry> names;
     std::vector<YPetEntry> pets;
     // The pet out with the player; petId 0 when none.
     YPetEntry activePet;
-    std::vector<YSocialListEntry> socialLists[SocialListCount];
-    std::vector<YRecipe> recipes;
+    std::vector<YQuestEntry> tribeQuests;
+    std::vector<YNameEntry> tribeNames[2];
     std::vector<SchemeRecord> schemes;
-    std::vector<YStartLocation> startLocations;
+    // The scheme of the construction the player works on; -1 none.
+    int32_t constructionScheme = -1;
+    std::vector<YRecipe> recipes;
+    std::vector<YQuestEntry> boardQuests;
+    YVendorItemList vendorSales{500};
+    YVendorItemList vendorSearch{5000};
+    std::vector<VendorHistoryEntry> salesHistory;
+    YUseTarget useTarget;
     // Who whispered to the player last; the reply command answers them.
     YTextShort lastWhisperer;
+    // The player flag of the gauges message (60).
+    uint8_t playerFlag = 0;
+    // Set when the player dismounts: the next animation update starts the
+    // idle animation.
+    uint8_t idleSwitch = 0;
     // Set by the server to end the current action; the player's update ends
     // it and clears the flag.
     uint8_t endAction = 0;

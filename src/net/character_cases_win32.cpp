@@ -34,19 +34,6 @@ void ById(YorvuEngine& engine, const uint8_t* message, uint32_t size)
         (engine.world->*Handler)(Fields(message, size).U(12));
 }
 
-// Removal under the frame/input lock (after the engine lock the dispatcher
-// holds): the relocation reads the character list under it. The hover
-// marker and the container windows let go of the character first.
-void RemoveWorldCharacter(YorvuEngine& engine, uint32_t id)
-{
-    YScopedLock hold(engine.frameInputLock);
-    if (engine.hoverSelection != nullptr && engine.hoverSelection->creature != nullptr &&
-        engine.hoverSelection->creature == engine.world->GetCharacterById(id))
-        engine.hoverSelection->Clear();
-    engine.CloseContainerPanels(static_cast<int32_t>(id), 0);
-    engine.world->RemoveCharacter(id);
-}
-
 void CharacterName(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
@@ -64,7 +51,7 @@ void CharacterHit(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 void RemoveCharacter(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     if (engine.world != nullptr)
-        RemoveWorldCharacter(engine, Fields(message, size).U(12));
+        engine.world->RemoveCharacter(Fields(message, size).U(12));
 }
 
 // Id 105: a character's snapshot is kept only for the sectors around the
@@ -77,7 +64,7 @@ void CharacterSnapshot(YorvuEngine& engine, const uint8_t* message, uint32_t siz
     if (AreSectorsAdjacent(f.U(16), static_cast<uint32_t>(engine.player->position.sector)))
         engine.world->ServerCharacterSnapshot(message, size);
     else
-        RemoveWorldCharacter(engine, f.U(12));
+        engine.world->RemoveCharacter(f.U(12));
 }
 
 // Id 106: the count's records in order; the router has checked that the
@@ -95,13 +82,6 @@ void CharacterMoves(YorvuEngine& engine, const uint8_t* message, uint32_t size)
             break;
         engine.world->ServerCharacterMove(f.Data(at), record);
     }
-}
-
-void CharacterGroup(YorvuEngine& engine, const uint8_t* message, uint32_t size)
-{
-    const Fields f(message, size);
-    if (engine.world != nullptr)
-        engine.world->ServerCharacterGroup(f.U(12), f.I(16), f.Short(20, 32), f.Short(52, 16));
 }
 
 void StartAction(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -139,11 +119,11 @@ void StopAnimation(YorvuEngine& engine, const uint8_t* message, uint32_t size)
         engine.world->StopCharacterAnimation(f.U(12), f.I(16));
 }
 
-void CharacterCollapse(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+void CharacterDied(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     if (engine.world != nullptr)
-        engine.world->ServerCharacterCollapse(f.U(12), f.F(16), f.F(20));
+        engine.world->ServerCharacterDied(f.U(12), f.F(16), f.F(20));
 }
 
 // Id 156: the table at +20 (1536 bytes, the row's length guarantees them).
@@ -153,24 +133,24 @@ void Conditions(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     if (engine.world != nullptr && f.Left(20) >= sizeof(ConditionTable)) {
         ConditionTable table;
         std::memcpy(&table, f.Data(20), sizeof(table));
-        engine.world->ServerConditions(f.U(12), table);
+        engine.world->ServerCharacterConditions(f.U(12), table);
     }
     if (engine.clientState.worldReady.load())
         engine.RefreshBuffsPanel();
 }
 
-void MountChange(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+void CharacterMount(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     if (engine.world != nullptr)
-        engine.world->ServerMountChange(f.U(12), f.U(16), f.I(20));
+        engine.world->ServerCharacterMount(f.U(12), f.U(16), f.I(20));
 }
 
-void CharacterMode(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+void CharacterHidden(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     if (engine.world != nullptr)
-        engine.world->ServerCharacterMode(f.U(12), f.B(16));
+        engine.world->ServerCharacterHidden(f.U(12), f.B(16));
 }
 
 // Id 210: skipped for the local player when the "own" byte is set; no
@@ -205,26 +185,26 @@ void ReleaseLoops(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 void AddCharacterCases(YEngineCaseTable& cases)
 {
     cases[13] = CharacterName;
-    cases[56] = WholeMessage<&YorvuWorld::ServerCreatureUpdate>;
-    cases[57] = WholeMessage<&YorvuWorld::ServerCharacterOwner>;
-    cases[58] = WholeMessage<&YorvuWorld::ServerCharacterLabel>;
-    cases[60] = WholeMessage<&YorvuWorld::ServerCharacterVitals>;
+    cases[56] = WholeMessage<&YorvuWorld::ServerCreatureStatus>;
+    cases[57] = WholeMessage<&YorvuWorld::ServerPetOwner>;
+    cases[58] = WholeMessage<&YorvuWorld::ServerDisplayName>;
+    cases[60] = WholeMessage<&YorvuWorld::ServerCharacterGauges>;
     cases[101] = CharacterHit;
     cases[102] = WholeMessage<&YorvuWorld::ServerCharacterSpawn>;
     cases[104] = RemoveCharacter;
     cases[105] = CharacterSnapshot;
     cases[106] = CharacterMoves;
-    cases[110] = CharacterGroup;
+    cases[110] = WholeMessage<&YorvuWorld::ServerCharacterTribe>;
     cases[112] = StartAction;
     cases[113] = InterruptAction;
     cases[134] = StartAnimationCase;
     cases[135] = StopAnimation;
-    cases[139] = CharacterCollapse;
-    cases[140] = ById<&YorvuWorld::ServerCharacterRecover>;
+    cases[139] = CharacterDied;
+    cases[140] = ById<&YorvuWorld::ServerCharacterRestored>;
     cases[156] = Conditions;
     cases[159] = ById<&YorvuWorld::ServerCharacterRevive>;
-    cases[164] = MountChange;
-    cases[209] = CharacterMode;
+    cases[164] = CharacterMount;
+    cases[209] = CharacterHidden;
     cases[210] = StopLoops;
     cases[211] = ReleaseLoops;
     cases[219] = PlayAnimation;

@@ -21,7 +21,8 @@ struct Case {
 // Ids that run on a receiving thread (13, 16, 114, 116, 118, 119, 122, 137)
 // and id 29 hold the engine lock although their handlers need not: they
 // write the local player, the select slots or the chat input that the frame
-// reads, and 16 and 29 both delete the select-slot players.
+// reads, and 16 and 29 both delete the select-slot players. 13 and 110 also
+// read the character list, which other threads grow.
 constexpr Case Cases[] = {
     // Chat and dialogs
     {18, N, 1040, "YorvuEngine::AddChatLine"},
@@ -35,27 +36,27 @@ constexpr Case Cases[] = {
     // Characters and creatures
     {13, E, 17, "YorvuWorld::ServerCharacterName"},
     {16, E, 4524, "dispatcher: entering the world"},
-    {56, E, 148, "YorvuWorld::ServerCreatureUpdate"},
-    {57, E, 84, "YorvuWorld::ServerCharacterOwner"},
-    {58, E, 80, "YorvuWorld::ServerCharacterLabel"},
-    {60, E, 156, "YorvuWorld::ServerCharacterVitals"},
+    {56, E, 148, "YorvuWorld::ServerCreatureStatus"},
+    {57, E, 84, "YorvuWorld::ServerPetOwner"},
+    {58, E, 80, "YorvuWorld::ServerDisplayName"},
+    {60, E, 156, "YorvuWorld::ServerCharacterGauges"},
     {101, E, 20, "YorvuWorld::ServerCharacterHit"},
     {102, E, 16, "YorvuWorld::ServerCharacterSpawn"},
     {104, E, 16, "YorvuWorld::RemoveCharacter"},
     {105, E, 20, "YorvuWorld::ServerCharacterSnapshot"},
     {106, E, 16, "YorvuWorld::ServerCharacterMove"},
-    {110, N, 68, "YorvuWorld::ServerCharacterGroup"},
+    {110, E, 68, "YorvuWorld::ServerCharacterTribe"},
     {112, E, 28, "YorvuWorld::StartAction"},
     {113, E, 20, "YorvuWorld::InterruptAction"},
     {134, E, 52, "YorvuWorld::ServerCharacterAnimation"},
     {135, E, 20, "YorvuWorld::StopCharacterAnimation"},
     {137, E, 12, "YorvuEngine::ServerRelocate"},
-    {139, E, 24, "YorvuWorld::ServerCharacterCollapse"},
-    {140, E, 16, "YorvuWorld::ServerCharacterRecover"},
-    {156, E, 1556, "YorvuWorld::ServerConditions"},
+    {139, E, 24, "YorvuWorld::ServerCharacterDied"},
+    {140, E, 16, "YorvuWorld::ServerCharacterRestored"},
+    {156, E, 1556, "YorvuWorld::ServerCharacterConditions"},
     {159, E, 16, "YorvuWorld::ServerCharacterRevive"},
-    {164, E, 24, "YorvuWorld::ServerMountChange"},
-    {209, E, 17, "YorvuWorld::ServerCharacterMode"},
+    {164, E, 24, "YorvuWorld::ServerCharacterMount"},
+    {209, E, 17, "YorvuWorld::ServerCharacterHidden"},
     {210, E, 22, "YorvuWorld::StopCharacterLoops"},
     {211, E, 16, "YorvuWorld::ClearCharacterEffects"},
     {212, E, 16, "dispatcher: end-action flag"},
@@ -95,14 +96,14 @@ constexpr Case Cases[] = {
     {31, N, 12, "YorvuEngine::ServerWorldReady"},
     {32, N, 528, "YorvuEngine::ServerZoneLoad"},
     // The local player's state
-    {63, E, 32, "YorvuPlayer::SetSocialEntryValues"},
-    {67, E, 21, "YorvuPlayer::SetSocialEntryState"},
+    {63, E, 32, "YorvuPlayer::UpdatePartyMember"},
+    {67, E, 21, "YorvuPlayer::SetSocialOnline"},
     {68, N, 40, "YorvuPlayer::SetSkill"},
     {72, E, 24, "YorvuEngine::ServerControlState"},
     {149, N, 88, "YorvuPlayer::SetAffiliation"},
     {151, E, 16, "YorvuEngine::ServerSkillPoints"},
     {154, E, 16, "YorvuEngine::ServerStatPoints"},
-    {206, E, 108, "YorvuPlayer::SetStatBlock"},
+    {206, E, 108, "YorvuPlayer::SetStats"},
     // Crafting, construction and cooking
     {70, N, 1616, "YorvuPlayer::AddScheme"},
     {71, N, 24, "YorvuPlayer::RemoveScheme"},

@@ -6,6 +6,7 @@
 #include "data/item_record.h"
 #include "core/error_reporter.h"
 #include "data/scheme_record.h"
+#include "entities/inventory/item_windows.h"
 #include "entities/objects/sector_object_record.h"
 #include "entities/player.h"
 #include "net/message_fields.h"
@@ -176,13 +177,22 @@ void ReseatObjects(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 // queue without the engine lock; they take it as 119 and 122 have it, since
 // both change the player's item records.
 
+// The inventory window and the action bars that copy its slots.
+void RefreshInventoryPanels(YorvuEngine& engine)
+{
+    if (engine.world != nullptr)
+        engine.world->ItemWindows().RefreshInventoryPanels();
+    else
+        engine.RefreshInventoryPanels();
+}
+
 void InventoryAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     ItemRecord item;
     if (engine.world != nullptr && ReadItem(f, 20, item))
         engine.world->ServerInventoryAdd(f.U(12), item);
-    engine.RefreshInventoryPanels();
+    RefreshInventoryPanels(engine);
 }
 
 void InventoryRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -192,8 +202,8 @@ void InventoryRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     if (engine.world == nullptr)
         return;
     engine.world->ServerInventoryRemove(f.U(20), f.I(12), f.I(24));
-    engine.RefreshInventoryPanels();
-    engine.world->RefreshCraftItems();
+    RefreshInventoryPanels(engine);
+    engine.world->RefreshCraftSlots();
 }
 
 void CarriedItemValue(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -201,7 +211,7 @@ void CarriedItemValue(YorvuEngine& engine, const uint8_t* message, uint32_t size
     const Fields f(message, size);
     if (engine.world != nullptr)
         engine.world->ServerCarriedItemValue(f.U(16), f.I(12), f.I(24));
-    engine.RefreshInventoryPanels();
+    RefreshInventoryPanels(engine);
 }
 
 void InventorySet(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -211,7 +221,7 @@ void InventorySet(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     ItemRecord item;
     if (engine.world != nullptr && ReadItem(f, 16, item))
         engine.world->ServerInventorySet(f.U(12), item);
-    engine.RefreshInventoryPanels();
+    RefreshInventoryPanels(engine);
 }
 
 void ContainerAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -255,14 +265,14 @@ void SocialEntryValues(YorvuEngine& engine, const uint8_t* message, uint32_t siz
 {
     const Fields f(message, size);
     if (engine.player != nullptr)
-        engine.player->SetSocialEntryValues(f.I(12), f.I(16), f.I(20), f.I(24), f.I(28));
+        engine.player->UpdatePartyMember(f.I(12), f.I(16), f.I(20), f.I(24), f.I(28));
 }
 
 void SocialEntryState(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     if (engine.player != nullptr)
-        engine.player->SetSocialEntryState(f.I(16), f.I(12), f.B(20));
+        engine.player->SetSocialOnline(f.I(16), f.I(12), f.B(20));
     engine.RefreshSocialList(f.I(16));
 }
 
@@ -276,11 +286,11 @@ void Affiliation(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 void StatBlock(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
-    YStatBlock block;
+    float values[24];
     for (size_t i = 0; i < 24; ++i)
-        block.values[i] = f.I(12 + 4 * i);
+        values[i] = f.F(12 + 4 * i);
     if (engine.player != nullptr)
-        engine.player->SetStatBlock(block);
+        engine.player->SetStats(values);
     engine.RefreshStatsPanel();
     engine.RefreshStatUses();
 }
@@ -308,7 +318,7 @@ void SchemeRemoved(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     const Fields f(message, size);
     if (engine.player == nullptr)
         return;
-    const bool removed = f.B(20) != 0 ? engine.player->RemoveSchemeCategory(f.I(16))
+    const bool removed = f.B(20) != 0 ? engine.player->RemoveSchemeGroup(f.I(16))
                                       : engine.player->RemoveScheme(f.I(12));
     if (removed)
         engine.ServerSchemesChanged(f.I(16));

@@ -4,6 +4,7 @@
 #include "net/message_frame.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,16 @@ bool ReadWholeFile(const char* path, std::string& out, YTextLong& error)
 }
 
 }  // namespace
+
+bool ProtocolConfigPresent(const char* path)
+{
+    if (!HasText(path)) {
+        return false;
+    }
+    // Any other failure to look counts as present, so that loading it reports.
+    std::error_code ignored;
+    return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
+}
 
 bool LoadProtocolConfig(const char* path, YProtocolConfig& out, YTextLong& error)
 {

@@ -27,6 +27,10 @@ struct YProtocolConfig {
     uint8_t ticketUserData[TicketUserDataSize] = {};
 };
 
+// True when a file of that name exists (readable or not): a missing file
+// means no online play; one that is there must load.
+bool ProtocolConfigPresent(const char* path);
+
 // Reads and checks the whole file. False, with out untouched and error set,
 // for a missing or unreadable file, a line that is not key=value, an unknown
 // or repeated key, a missing key, or a value of the wrong length or with a

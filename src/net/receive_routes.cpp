@@ -55,11 +55,11 @@ RouteTable BuildTable()
     // The main thread.
     Put(table, {YRouteTarget::MainQueue, dispatcher, YRouteLock::Engine},
         {56, 57, 58, 60, 62, 63, 64, 65, 67, 72, 82, 84, 86, 88, 92, 93,
-         94, 112, 113, 144, 151, 154, 156, 168, 170, 192, 193, 194, 195, 206, 217});
+         94, 110, 112, 113, 144, 151, 154, 156, 168, 170, 192, 193, 194, 195, 206, 217});
     Put(table, {YRouteTarget::MainQueue, dispatcher, YRouteLock::Handler},
         {26, 27, 95, 96, 97, 98, 100, 138, 173, 178, 185, 186, 187, 189, 196, 198, 200});
     Put(table, {YRouteTarget::MainQueue, dispatcher, YRouteLock::None},
-        {18, 19, 68, 70, 71, 110, 124, 125, 126, 149, 162, 163, 165, 166, 182, 205, 216});
+        {18, 19, 68, 70, 71, 124, 125, 126, 149, 162, 163, 165, 166, 182, 205, 216});
     return table;
 }
 

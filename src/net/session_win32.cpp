@@ -10,6 +10,7 @@
 #include "entities/player.h"
 #include "net/chat_texts.h"
 #include "net/engine_dispatch.h"
+#include "net/message_frame.h"
 #include "net/message_fields.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
@@ -140,6 +141,19 @@ void ClearAlerts(YorvuEngine& engine)
     }
 }
 
+// Online play needs the protocol settings of start-up (protocol.cfg): without
+// them no message can be framed, and the alert list says so.
+bool HasProtocolSettings(YorvuEngine& engine)
+{
+    if (HasScrambleKey()) {
+        return true;
+    }
+    ClearAlerts(engine);
+    ShowText(engine, "Protocol Settings Missing: Online Play Unavailable", 5000);
+    LogText("Protocol Settings Missing: Online Play Unavailable");
+    return false;
+}
+
 void TickFrameTimer(YorvuEngine& engine)
 {
     if (engine.frameTimer != nullptr) {
@@ -229,6 +243,9 @@ bool YorvuEngine::Play()
         clientState.SetLoading(true);
         return true;
     }
+    if (!HasProtocolSettings(*this)) {
+        return false;
+    }
     CreateSessionWorld(*this);
     return Connect();
 }
@@ -306,6 +323,9 @@ bool YorvuEngine::LinkAccount(const char* accountName, const char* password)
     }
     if (!HasText(password)) {
         ShowText(*this, "Please enter a Password.", 3000);
+        return false;
+    }
+    if (!HasProtocolSettings(*this)) {
         return false;
     }
     ShowText(*this, "Linking Account - Please Wait", 3000);

@@ -31,9 +31,17 @@ class DXFont;
 class DXSceneDepth;
 class DXOcclusionQueries;
 class DXCompiledEffect;
-class DXDebugDraw;
+class DebugShapeRenderer;
 class DXShaderEffect;
 class DXHdr;
+class DXMesh;
+class DXSkinMesh;
+class DXTexturePack;
+class MeshSet;
+class Character;
+class YObject;
+struct CharacterBone;
+struct YMaterial;
 
 // The shader and fog support found by ReportCaps; the two require bytes
 // filter the device settings search.
@@ -102,12 +110,51 @@ public:
     bool End2D();
     bool SetFog(float red, float green, float blue, float alpha, float start, float end);
     bool DrawTexturedRect(IDirect3DVertexBuffer9* buffer, IDirect3DBaseTexture9* texture);
+    // Textured interface quads (interface/quads_win32.cpp), drawn with the
+    // sprite effect: colour is four floats, null for white. Nothing without
+    // a buffer, a texture or the effect.
+    void DrawTexturedQuad(IDirect3DVertexBuffer9* vertexBuffer, IDirect3DBaseTexture9* texture,
+                          const float* colour);
+    // The quad with the current texture of the interface's texture set,
+    // turned by -angle in the screen plane about the pivot (the world
+    // transform is identity again afterwards; an angle of 0 leaves it alone).
+    void DrawRotatedQuad(const DXInterface* textureOwner, IDirect3DVertexBuffer9* vertexBuffer,
+                         int32_t textureIndex, float angle, const YVector3& pivot, const float* colour);
+    // The backgrounds of the visible windows, in window order (UI lock held).
+    void DrawWindowBackgrounds(const DXInterface& ui);
     // Camera set-up (device/camera_setup_win32.cpp).
     void SetCamera(DXCamera& camera, const YVector3& origin, float farPlane, float nearPlane);
     void SetOrthoProjection();
     // The back buffer as a PNG under the name with its extension replaced
     // by ".png" (device/screenshot_win32.cpp).
     bool SaveScreenshot(const char* fileName);
+
+    // Mesh-set and character drawing (skinned/character_draw_win32.cpp).
+    // A pass starts a batch (indices -1, no batch mesh, batching on) and
+    // ends it (the open batch mesh's pass and effect ended, batching off).
+    void StartMeshBatch();
+    void EndMeshBatch();
+    // Every mesh of a set in colour, or into depth; nothing for no set.
+    void DrawMeshSet(const MeshSet* set, const std::vector<DXMesh*>& meshList,
+                     const std::vector<DXTexturePack*>& textureList, const YMaterial& material);
+    void DrawMeshSetDepth(const MeshSet* set, const std::vector<DXMesh*>& meshList);
+    // A whole character model: part slots and their skin, hair, beard, worn
+    // equipment and the objects attached to its bones. skinColour is four
+    // floats; boneList, when given, is used instead of the character's bones.
+    void DrawCharacter(bool drawParts, Character& character, const YVector3& position, const YVector3& angles,
+                       float scale, const std::vector<DXSkinMesh*>& characterMeshes,
+                       const std::vector<MeshSet*>& attachmentSets, const std::vector<DXMesh*>& attachmentMeshes,
+                       const std::vector<DXTexturePack*>& characterTextures,
+                       const std::vector<DXTexturePack*>& objectTextures, const YMaterial& material,
+                       const float* skinColour, bool hairStates, const std::vector<CharacterBone>* boneList,
+                       uint32_t stamp, bool skipHead);
+    // One attached object and its children on a bone (-1: none); its world
+    // position written back when storePosition is set.
+    void DrawAttachments(bool draw, bool storePosition, YObject* node, int32_t boneIndex, const YVector3& origin,
+                         const YVector3& angles, float scale, Character& character, const YMaterial& material,
+                         const std::vector<MeshSet*>& attachmentSets, const std::vector<DXMesh*>& attachmentMeshes,
+                         const std::vector<DXTexturePack*>& objectTextures,
+                         const std::vector<CharacterBone>* boneList);
 
     DXWindow window{0, 0};
     uint32_t refreshRate = 0;
@@ -120,7 +167,7 @@ public:
     DXCapsSummary capsSummary;
     D3DPRESENT_PARAMETERS presentParameters;
     IDirect3DVertexDeclaration9* vertexDeclaration = nullptr;
-    DXDebugDraw* debugDraw = nullptr;
+    DebugShapeRenderer* debugDraw = nullptr;
     DXTool* tool = nullptr;
     DXShaderEffect* terrainEffect = nullptr;  // one reference; dropped by the engine's shutdown
     uint32_t savedAmbient = 0;
@@ -144,12 +191,13 @@ public:
     // The HDR stage (the post-process object the frame switches); owned.
     DXHdr* hdr = nullptr;
     bool cursorShown = true;
-    // Batching state of the mesh draw.
-    int32_t lastTextureSet = -1;
-    int32_t lastTexture = -1;
-    uint8_t batching = 0;
-    const void* lastDrawnA = nullptr;
-    const void* lastDrawnB = nullptr;
+    // Batch state of the mesh-set draws: the texture-set and mesh indices
+    // of the previous batched draw (-1 none) and the mesh whose effect pass
+    // is open (none: no open batch).
+    int32_t lastTextureIndex = -1;
+    int32_t lastMeshIndex = -1;
+    bool batching = false;
+    DXMesh* batchMesh = nullptr;
 
 protected:
     // The device's answers that a loss turns on; tests script them.

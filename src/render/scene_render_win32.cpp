@@ -43,10 +43,30 @@ SceneFrameState FrameOf(YorvuEngine& engine)
         state.snowCover = engine.world->snowAmount;
         state.cloudDensity = engine.world->cloudCover;
         state.nightVision = engine.world->nightVision != 0;
+        state.playerCollisionDisplay = engine.world->playerCollisionDisplay;
+        state.boundingBoxDisplay = engine.world->boundingBoxDisplay;
         state.worldWidth = engine.world->worldWidth;
         state.sectorSize = static_cast<float>(engine.world->cellsPerSector * engine.world->cellSize);
     }
     return state;
+}
+
+// The player's collision shapes: the half extents of its box, its two
+// ellipse radii.
+DebugBody PlayerDebugBody(const YorvuPlayer& player)
+{
+    const YBoundingVolume& box = player.box;
+    DebugBody body;
+    body.position = YVector3(player.position.x, player.position.y, player.position.z);
+    body.centre = body.position;
+    body.yaw = player.position.yaw;
+    body.extentX = (box.maximum.x - box.minimum.x) / 2;
+    body.extentZ = (box.maximum.z - box.minimum.z) / 2;
+    body.halfHeight = (box.maximum.y - box.minimum.y) / 2;
+    body.radius1 = player.radiusX;
+    body.radius2 = player.radiusZ;
+    body.bounds = box;
+    return body;
 }
 
 } // namespace
@@ -58,6 +78,11 @@ void YorvuEngine::RenderScene()
     services.renderer = renderer;
     services.alerts = alertList;
     services.frameMilliseconds = frameTimer != nullptr ? frameTimer->frameMilliseconds : 0;
+    DebugBody playerBody;
+    if (player != nullptr) {
+        playerBody = PlayerDebugBody(*player);
+        services.playerBody = &playerBody;
+    }
     SceneFrameResult result;
     result.frameCounter = renderFrameCounter;
     RenderSceneFrame(SettingsOf(options), FrameOf(*this), services, result);

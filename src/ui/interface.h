@@ -4,8 +4,10 @@
 #include "ui/input.h"
 
 #include <cstdint>
+#include <vector>
 
 class DXPanel;
+class DXTexturePack;
 
 class DXInterface {
 public:
@@ -21,6 +23,11 @@ public:
     void ShowBackground(int32_t index) { background = index; }
 
     int32_t background = 0;
+
+    // The windows in drawing order, and the texture sets their and their
+    // pieces' texture indexes name (not owned here).
+    std::vector<DXPanel*> panels;
+    std::vector<DXTexturePack*> textureSets;
 
     bool mouseCapture = false;
     void* hoveredPiece = nullptr;

@@ -1,8 +1,9 @@
 // The world as the snapshot queue's interpolator: characters placed between
-// or onto the server's movement snapshots, and the character trees of the
-// grid slots kept in step with them. Characters are found by id, so removing
-// one never makes a snapshot move another.
+// or onto the server's movement snapshots, on the ground or at the water
+// surface, swimming or wading, tilted with the slope, and their list index
+// moved in the character trees of the grid slots.
 #include "core/time/system_clock.h"
+#include "data/animation_ids.h"
 #include "entities/creature.h"
 #include "world/world.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr float TwoPi = 6.28318530718f;
 // Ids from here on are creatures, which always stand on the ground.
 constexpr uint32_t FirstCreatureId = 1000000;
+constexpr float SpeedEpsilon = 0.001f;
 
 // Reduced into [0, 2 pi).
 float WrapAngle(float a)
@@ -22,7 +24,7 @@ float WrapAngle(float a)
     return a < 0.0f ? a + TwoPi : a;
 }
 
-// The heading the shorter way round from a to b.
+// The heading the shorter way round from a to b (not wrapped).
 float BlendHeading(float a, float b, float t)
 {
     a = WrapAngle(a);
@@ -36,8 +38,17 @@ float BlendHeading(float a, float b, float t)
 
 bool CanBePlaced(const YorvuCreature* character)
 {
-    return character != nullptr && character->modelLoaded && character->resting == 0 &&
-           character->movementBlock == 0;
+    return character != nullptr && character->modelLoaded && character->unconscious == 0 &&
+           character->riderId == 0;
+}
+
+bool IsCreatureId(uint32_t id) { return id >= FirstCreatureId; }
+
+// A swimming creature's animation: 51 when idle, 61 when walking (11) or
+// running (15).
+int32_t SwimmingCreatureAnimation(int32_t wanted)
+{
+    return wanted == 11 || wanted == 15 ? 61 : 51;
 }
 
 } // namespace
@@ -47,11 +58,18 @@ uint32_t YorvuWorld::SnapshotTime() const
     return snapshotClock ? snapshotClock() : TimerMilliseconds();
 }
 
-YorvuCreature* YorvuWorld::GetCharacterById(uint32_t id) const
+YorvuCreature* YorvuWorld::GetCharacterById(uint32_t id, int32_t* index) const
 {
-    for (YorvuCreature* character : characters)
-        if (character->id == id)
+    for (size_t i = 0; i < characters.size(); ++i) {
+        YorvuCreature* character = characters[i];
+        if (character != nullptr && character->setUp != 0 && character->id == id) {
+            if (index != nullptr)
+                *index = static_cast<int32_t>(i);
             return character;
+        }
+    }
+    if (index != nullptr)
+        *index = -1;
     return nullptr;
 }
 
@@ -61,85 +79,199 @@ bool YorvuWorld::FindCharacter(uint32_t id, YorvuMessageQueue::CharacterPose& po
     if (character == nullptr)
         return false;
     pose.modelLoaded = character->modelLoaded;
-    pose.resting = character->resting != 0;
+    pose.dead = character->unconscious != 0;
     pose.position = character->position;
     pose.blendedValue = character->blendedValue;
     return true;
 }
 
-void YorvuWorld::InterpolateCharacter(float t, const YMovementSnapshot& base, const YMovementSnapshot& front,
+void YorvuWorld::ApplyWaterState(YorvuCreature& character)
+{
+    YPosition& at = character.position;
+    float ground, water;
+    {
+        YReadHold hold(sectorsCS);
+        ground = GetTerrainHeightXZ(at.sector, at.x, at.z);
+        water = GetWaterLevel(at.sector, at.x, at.z);
+    }
+    const float level = std::max(water, ground);
+    const float depthLimit = IsCreatureId(character.id) ? (character.box.maximum.y - character.box.minimum.y) * 0.5f
+                                                        : 0.8f * character.scale;
+    if (level - ground > depthLimit && level + 0.1f > at.y) {
+        const bool wasSwimming = character.swimming != 0;
+        character.swimming = 1;
+        at.y = level;
+        if (!wasSwimming && characterServices.playSplash)
+            characterServices.playSplash(at, character.velocity);
+    } else if (level == ground || level <= at.y) {
+        character.swimming = 0;
+        character.wading = 0;
+    } else {
+        character.swimming = 0;
+        character.wading = 1;
+        at.y = ground;
+    }
+    if (character.kind == 1) {
+        if (character.IsSwimAnimationPlaying()) {
+            character.swimming = 1;
+            at.y = level;
+        } else {
+            character.swimming = 0;
+        }
+    }
+}
+
+void YorvuWorld::ApplyGroundPitch(YorvuCreature& character)
+{
+    if (character.upright != 0)
+        return;
+    YPosition& at = character.position;
+    if (character.swimming != 0) {
+        at.pitch = 0.0f;
+        return;
+    }
+    const float front = character.box.maximum.z;
+    const float back = character.box.minimum.z;
+    if (!(front > back))
+        return;
+    const float fx = std::sin(at.yaw);
+    const float fz = std::cos(at.yaw);
+    float frontHeight, backHeight;
+    {
+        YReadHold hold(sectorsCS);
+        frontHeight = GetTerrainHeightXZ(at.sector, at.x + fx * front, at.z + fz * front);
+        backHeight = GetTerrainHeightXZ(at.sector, at.x + fx * back, at.z + fz * back);
+    }
+    at.pitch = -std::atan((frontHeight - backHeight) / (front - back));
+}
+
+void YorvuWorld::InterpolateCharacter(float t, const YMovementSnapshot& from, const YMovementSnapshot& to,
                                       YPosition& out)
 {
-    YorvuCreature* character = GetCharacterById(front.id);
+    int32_t index = -1;
+    YorvuCreature* character = GetCharacterById(from.id, &index);
     if (!CanBePlaced(character))
         return;
     YPosition& at = character->position;
     character->previousPosition = at;
+    character->blendedValue = (1.0f - t) * from.blendValue + t * to.blendValue;
 
-    // The way from the base to front, whatever sectors they lie in; the
-    // result is carried into the neighbour it reaches.
-    const YVector3 d = front.position.Difference(base.position);
-    int32_t sector = base.position.sector;
-    float x = base.position.x + d.x * t;
-    float z = base.position.z + d.z * t;
-    if (front.position.sector != base.position.sector)
-        NormalizeLocal(sector, x, z);
-    at.sector = sector;
-    at.x = x;
-    at.z = z;
-    at.y = base.position.y + d.y * t;
-    if (front.id >= FirstCreatureId || base.position.y < 0.0f || front.position.y < 0.0f)
-        at.y = GetHeightLocked(at);
-    at.yaw = BlendHeading(base.heading, front.heading, t);
-    character->blendedValue = (1.0f - t) * base.blendValue + t * front.blendValue;
+    YPosition a = from.position;
+    YPosition b = to.position;
+    if (a.y < 0.0f || b.y < 0.0f) {
+        YReadHold hold(sectorsCS);
+        a.y = GetTerrainHeightXZ(a.sector, a.x, a.z, &character->terrainSurface);
+        b.y = GetTerrainHeightXZ(b.sector, b.x, b.z, &character->terrainSurface);
+    }
+    const int32_t width = worldWidth > 0 ? worldWidth : 1;
+    const float size = static_cast<float>(cellSize * cellsPerSector);
+    if (a.sector != b.sector) {
+        b.x += static_cast<float>(b.sector % width - a.sector % width) * size;
+        b.z += static_cast<float>(b.sector / width - a.sector / width) * size;
+    }
+    at.sector = a.sector;
+    at.x = (1.0f - t) * a.x + t * b.x;
+    at.y = (1.0f - t) * a.y + t * b.y;
+    at.z = (1.0f - t) * a.z + t * b.z;
+    if (a.sector != b.sector) {
+        if (at.x >= size) {
+            at.sector += 1;
+            at.x -= size;
+        } else if (at.x < 0.0f) {
+            at.sector -= 1;
+            at.x += size;
+        }
+        if (at.z >= size) {
+            at.sector += width;
+            at.z -= size;
+        } else if (at.z < 0.0f) {
+            at.sector -= width;
+            at.z += size;
+        }
+    }
+    if (IsCreatureId(character->id)) {
+        YReadHold hold(sectorsCS);
+        at.y = GetTerrainHeightXZ(at.sector, at.x, at.z, &character->terrainSurface);
+    }
+    ApplyWaterState(*character);
+    at.yaw = BlendHeading(from.heading, to.heading, t);
 
+    // A character walking to a halt keeps walking until it arrives.
+    if (!IsIdleAnimationId(to.stateCode) || t >= 1.0f) {
+        const float oldSpeed = character->speed;
+        character->wantedAnimation = to.stateCode;
+        character->speed = to.extraFloat;
+        if (std::fabs(character->speed - oldSpeed) > SpeedEpsilon)
+            character->speedChanged = 1;
+    }
+    if (character->swimming != 0 && IsCreatureId(to.id))
+        character->wantedAnimation = SwimmingCreatureAnimation(character->wantedAnimation);
+
+    ApplyGroundPitch(*character);
     character->ComputeWorldBounds();
     out = at;
-    PlaceInCharacterTrees(*character);
+    PlaceInCharacterTrees(index, *character);
 }
 
-void YorvuWorld::ApplyCharacterSnapshot(const YMovementSnapshot& front, YPosition& out,
+void YorvuWorld::ApplyCharacterSnapshot(const YMovementSnapshot& to, YPosition& out,
                                         const YorvuMessageQueue::Entry& entry)
 {
-    // The snapshot names the character; the entry's key is the same id.
-    YorvuCreature* character = GetCharacterById(front.id);
-    if (!CanBePlaced(character))
+    YorvuCreature* character = CharacterAt(entry.key);
+    if (!CanBePlaced(character) || character->id != to.id)
         return;
     YPosition& at = character->position;
     character->previousPosition = at;
-    at.sector = front.position.sector;
-    at.x = front.position.x;
-    at.y = front.position.y;
-    at.z = front.position.z;
-    if (front.id >= FirstCreatureId || at.y < 0.0f)
-        at.y = GetHeightLocked(at);
-    at.yaw = front.heading;
-    character->blendedValue = front.blendValue;
+    at.sector = to.position.sector;
+    at.x = to.position.x;
+    at.y = to.position.y;
+    at.z = to.position.z;
+    character->serverHeight = to.position.y;
+    character->blendedValue = to.blendValue;
+    at.yaw = to.heading;
+    if (IsCreatureId(character->id)) {
+        YReadHold hold(sectorsCS);
+        at.y = GetTerrainHeightXZ(at.sector, at.x, at.z, &character->terrainSurface);
+    }
+    ApplyWaterState(*character);
 
+    const float oldSpeed = character->speed;
+    character->wantedAnimation = to.stateCode;
+    character->speed = to.extraFloat;
+    if (std::fabs(character->speed - oldSpeed) > SpeedEpsilon)
+        character->speedChanged = 1;
+    if (character->swimming != 0 && IsCreatureId(to.id))
+        character->wantedAnimation = SwimmingCreatureAnimation(character->wantedAnimation);
+
+    ApplyGroundPitch(*character);
     character->ComputeWorldBounds();
     out = at;
-    PlaceInCharacterTrees(*character);
+    PlaceInCharacterTrees(entry.key, *character);
 }
 
-void YorvuWorld::PlaceInCharacterTrees(const YorvuCreature& character)
+void YorvuWorld::PlaceInCharacterTrees(int32_t index, const YorvuCreature& character)
 {
+    if (index < 0)
+        return;
+    const uint32_t key = static_cast<uint32_t>(index);
     const float half = static_cast<float>(cellSize * cellsPerSector) * 0.5f;
     ForEachGridSector([&](YorvuSector& sector, int32_t k) {
         Quadtree& tree = slotObjects[k].characterTree;
         if (tree.root)
-            tree.root->Remove(character.id);
+            tree.root->Remove(key);
         if (sector.sectorIndex == character.position.sector && (tree.root || tree.Create(half, half, half, half / 4.0f)))
-            tree.root->Insert(character.id, character.worldBox);
+            tree.root->Insert(key, character.worldBox);
         return true;
     });
 }
 
-void YorvuWorld::RemoveFromCharacterTrees(uint32_t id)
+void YorvuWorld::RemoveFromCharacterTrees(int32_t index)
 {
+    if (index < 0)
+        return;
     ForEachGridSector([&](YorvuSector&, int32_t k) {
         Quadtree& tree = slotObjects[k].characterTree;
         if (tree.root)
-            tree.root->Remove(id);
+            tree.root->Remove(static_cast<uint32_t>(index));
         return true;
     });
 }
@@ -147,6 +279,9 @@ void YorvuWorld::RemoveFromCharacterTrees(uint32_t id)
 std::vector<int32_t> YorvuWorld::CharacterTreeSlots(uint32_t id)
 {
     std::vector<int32_t> slots;
+    int32_t index = -1;
+    if (GetCharacterById(id, &index) == nullptr)
+        return slots;
     YBoundingVolume everything;
     everything.SetFromPoints(YVector3(-1.0e30f, -1.0e30f, -1.0e30f), YVector3(1.0e30f, 1.0e30f, 1.0e30f));
     ForEachGridSector([&](YorvuSector&, int32_t k) {
@@ -155,7 +290,7 @@ std::vector<int32_t> YorvuWorld::CharacterTreeSlots(uint32_t id)
             return true;
         std::vector<uint32_t> ids;
         tree.root->Query(everything, ids);
-        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+        if (std::find(ids.begin(), ids.end(), static_cast<uint32_t>(index)) != ids.end())
             slots.push_back(k);
         return true;
     });

@@ -63,16 +63,18 @@ void YorvuMessageQueue::PushSnapshot(const YMovementSnapshot& snapshot, const Ch
     if (entry == nullptr)
         return;
     if (entry->queue.empty()) {
+        // The first snapshot starts from where the character stands; none
+        // is queued for a character that cannot move.
         CharacterPose pose;
-        if (characters.FindCharacter(copy.id, pose) && pose.modelLoaded && !pose.resting) {
-            entry->base = snapshot;
-            entry->base.position.sector = pose.position.sector;
-            entry->base.position.x = pose.position.x;
-            entry->base.position.y = pose.position.y;
-            entry->base.position.z = pose.position.z;
-            entry->base.heading = pose.position.yaw;
-            entry->base.blendValue = pose.blendedValue;
-        }
+        if (!characters.FindCharacter(copy.id, pose) || !pose.modelLoaded || pose.dead)
+            return;
+        entry->base = snapshot;
+        entry->base.position.sector = pose.position.sector;
+        entry->base.position.x = pose.position.x;
+        entry->base.position.y = pose.position.y;
+        entry->base.position.z = pose.position.z;
+        entry->base.heading = pose.position.yaw;
+        entry->base.blendValue = pose.blendedValue;
     }
     copy.stamp = m_clock();
     entry->queue.push_back(copy);
@@ -105,7 +107,9 @@ void YorvuMessageQueue::PlaybackEntry(Entry& entry)
         t = 1.0f;
     }
 
-    YPosition out;
+    // A callback that places nothing leaves the snapshot's own position.
+    YPosition out = front.position;
+    out.yaw = front.heading;
     bool reached = t >= 1.0f;
     if (!reached) {
         const YVector3 d = front.position.Difference(entry.base.position);

@@ -68,7 +68,7 @@ public:
     // What PushSnapshot reads of a character to seed a base.
     struct CharacterPose {
         bool modelLoaded = false;
-        bool resting = false;
+        bool dead = false;
         YPosition position; // sector, x, y, z and yaw are read
         float blendedValue = 0.0f;
     };
@@ -98,8 +98,8 @@ public:
 
     // Queues a copy stamped with the current time. Dropped when the id has
     // no entry. When the entry's queue is empty, the base is first seeded
-    // from the character's displayed pose (when found, loaded and not
-    // resting).
+    // from the character's displayed pose; the snapshot is then dropped
+    // when the character is not found, has no model or is dead.
     void PushSnapshot(const YMovementSnapshot& snapshot, const CharacterSource& characters);
 
     // Advances every entity by at most one snapshot; main thread, once a

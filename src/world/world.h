@@ -14,6 +14,7 @@
 #include "data/condition_table.h"
 #include "entities/models/animation_library.h"
 #include "entities/models/character_assets.h"
+#include "world/character_services.h"
 #include "world/message_queue.h"
 #include "world/read_write_lock.h"
 #include "world/sectors/sector.h"
@@ -33,9 +34,10 @@ class DXTerrainContext; class DXTexturePack; class LowResTerrain; class PostProc
 class WorldEnvironment; class YClientState; class YorvuMoticController; class YorvuCreature; class YorvuMoon; class YorvuPlayer; class YorvuSun; class YorvuWater;
 class GameOptions;
 class YObject;
+class YItemWindows;
+class YNetSocket;
 class YGameClock;
 class Character;
-class YNetSocket;
 struct CharacterAppearance;
 struct IDirect3DDevice9;
 struct YPosition;
@@ -226,8 +228,14 @@ public:
     // Removes every character more than one sector column or row from the
     // player, or more than 256 units away horizontally.
     void RemoveFarCharacters();
-    // Deletes the character with this id from characters; false when none.
+    // Under the frame/input lock: drops the id's queued snapshots, closes
+    // its container windows, clears a selection that points at it, resets
+    // its entry (kept for reuse) and takes its index out of the character
+    // trees. False when no list character has the id.
     bool RemoveCharacter(uint32_t id);
+    // The list index for a spawn of the id: its own entry, else the first
+    // free one, else a new one at the end.
+    int32_t AddCreature(uint32_t id);
 
     // Sun, moon, current body, sky dome and clouds from the game time.
     void UpdateSky(const YGameClock& clock);
@@ -247,9 +255,10 @@ public:
     void ApplyPendingEnvironments(YGameClock& clock);
 
     // Steps of the per-frame update (main thread, engine lock held).
-    // Under the frame/input lock: when the player has no death record yet,
-    // creates it and puts the player into the death state; false otherwise.
-    bool EnterDeathState();
+    // Under the frame/input lock: when the player has no death marker yet,
+    // places it where the player fell and puts the player and the windows
+    // into the death state; false otherwise.
+    bool PlaceDeathMarker();
     // Ages every animation set by the milliseconds, last to first; a set
     // past 60000 ms is kept with age 0 while a character uses it, else
     // dropped. True.
@@ -273,24 +282,52 @@ public:
     // names (by id, never by a list position) and leave out unchanged when
     // it is missing, has no model, rests or is held by a movement block;
     // otherwise they place it, fill out with its seven position fields and
-    // move its id in the character trees (read hold, one sector lock at a
-    // time).
+    // move its list index in the character trees (read hold, one sector
+    // lock at a time).
     void InterpolateCharacter(float t, const YMovementSnapshot& base, const YMovementSnapshot& front,
                               YPosition& out) override;
     void ApplyCharacterSnapshot(const YMovementSnapshot& front, YPosition& out,
                                 const YorvuMessageQueue::Entry& entry) override;
     // The seed of a snapshot base: the displayed pose of the character.
     bool FindCharacter(uint32_t id, YorvuMessageQueue::CharacterPose& pose) const override;
-    // The world character with this id, or null.
-    YorvuCreature* GetCharacterById(uint32_t id) const;
-    // Moves the character's id to the character tree of the grid slot that
-    // holds its sector (out of every other slot's tree). Takes the read hold
-    // and each slot's sector lock in turn; the caller holds no world lock.
-    void PlaceInCharacterTrees(const YorvuCreature& character);
-    // Removes the id from every grid slot's character tree (same locks).
-    void RemoveFromCharacterTrees(uint32_t id);
-    // The grid slots whose character tree holds the id (read hold taken).
+    // The list character (an entry in use) with this id, or null; index
+    // gets its list index (-1 when none).
+    YorvuCreature* GetCharacterById(uint32_t id, int32_t* index = nullptr) const;
+    // The list character at the index, or null (outside the list or free).
+    YorvuCreature* CharacterAt(int32_t index) const;
+    // Moves the list index to the character tree of the grid slot that
+    // holds the character's sector (out of every other slot's tree). Takes
+    // the read hold and each slot's sector lock in turn; the caller holds no
+    // world lock.
+    void PlaceInCharacterTrees(int32_t index, const YorvuCreature& character);
+    // Removes the index from every grid slot's character tree (same locks).
+    void RemoveFromCharacterTrees(int32_t index);
+    // The grid slots whose character tree holds the list character with
+    // the id (read hold taken).
     std::vector<int32_t> CharacterTreeSlots(uint32_t id);
+    // The water and swimming rule of the playback: level, depth limit,
+    // swimming or wading and the height; a splash when it starts to swim.
+    void ApplyWaterState(YorvuCreature& character);
+    // Pitch from the ground under the front and back of the local box along
+    // the yaw (0 while swimming); nothing for an upright model.
+    void ApplyGroundPitch(YorvuCreature& character);
+
+    // --- entity lookups and death ---
+    // Kinds 0 and 2: list characters; 13: never; 9: the sector objects;
+    // any other: the item objects. Characters give their position and world
+    // box, objects their position and world volume. Takes the read hold and
+    // one sector lock at a time for objects.
+    bool FindEntity(uint32_t id, int32_t kind, YPosition& position, YBoundingVolume& box);
+    // Whether the player's world box widened by margin meets the box (moved
+    // into the player's sector frame), or, for an empty box, whether the
+    // position is within margin of the player (any position of sector 0 is).
+    bool IsPlayerNear(const YPosition& position, const YBoundingVolume& box, float margin) const;
+    // FindEntity, else the fallback position with an empty box; then
+    // IsPlayerNear.
+    bool IsPlayerNearEntity(uint32_t id, int32_t kind, const YPosition& fallback, float margin);
+    // Request 141 for the local player; false without a way to send.
+    bool SendDieRequest();
+    // --- end of entity lookups and death ---
     // The playback's clock: snapshotClock, or the system timer.
     uint32_t SnapshotTime() const;
     // --- end of object collision, snapshots and falling trees ---
@@ -362,45 +399,57 @@ public:
     // Bytes of the spawn message up to its last field (the hidden flag).
     static constexpr uint32_t SpawnFieldsLength = 445;
 
-    // 102: creates the character (or refreshes the one with that id), puts
-    // its id into the character tree of its sector and gives the snapshot
-    // queue its entry, keyed by the id.
+    // 102: a character within 256 units (horizontally) of the local player
+    // takes an entry of the character list (AddCreature), is placed on the
+    // ground when its y is 0 or below, gets its model, takes over a towed
+    // object, goes into the character tree of its sector under its list
+    // index and gives the snapshot queue that index.
     bool ServerCharacterSpawn(const uint8_t* message, uint32_t size);
-    // 105: queues the record at +12 for its character (rider id stored).
+    // 105 (the record at +12) and one record of 106: queued for the list
+    // character with the id (rider id stored); an unknown id asks the
+    // server for the character (request 103), once per id until it arrives
+    // or CharacterRequestRetryMs pass. Nothing without a local player or
+    // beyond 256 units, where ServerCharacterMove removes the character.
     bool ServerCharacterSnapshot(const uint8_t* message, uint32_t size);
-    // 106: the same for one record of the batch.
     bool ServerCharacterMove(const uint8_t* record, uint32_t size);
-    // 13: character name (and display name) of a character, or the local
-    // player's name.
+    // 13: character name of the local player, or character and display
+    // name of a list character.
     bool ServerCharacterName(uint32_t id, const YTextShort& name);
-    // 110: group id, name and title of a character (the local player keeps
-    // the id).
-    bool ServerCharacterGroup(uint32_t id, int32_t value, const YTextShort& name,
-                              const YTextShort& title);
-    // 60: the eight gauge pairs, gauge value, scale and display name.
-    bool ServerCharacterVitals(const uint8_t* message, uint32_t size);
-    // 56: a creature's status values.
-    bool ServerCreatureUpdate(const uint8_t* message, uint32_t size);
-    // 57: the pet owner's id and name.
-    bool ServerCharacterOwner(const uint8_t* message, uint32_t size);
+    // 110: tribe id, name (32) and title (16) of the player or a list
+    // character; a changed tribe id of the player refreshes the social
+    // window.
+    bool ServerCharacterTribe(const uint8_t* message, uint32_t size);
+    // 60: gauges of the player (pairs, value, age, player flag) or of a list
+    // character (pairs, value, scale, display name).
+    bool ServerCharacterGauges(const uint8_t* message, uint32_t size);
+    // 56: a list creature's status; a changed pet order of the player's
+    // active pet sends the pet order.
+    bool ServerCreatureStatus(const uint8_t* message, uint32_t size);
+    // 57: pet owner id and name.
+    bool ServerPetOwner(const uint8_t* message, uint32_t size);
     // 58: the display name, unless empty.
-    bool ServerCharacterLabel(const uint8_t* message, uint32_t size);
-    // 156: the whole condition table.
-    bool ServerConditions(uint32_t id, const ConditionTable& table);
-    // 164: rider mounts mountId (0 leaves its mount); the mount learns its
-    // rider, a mount left behind forgets it. False when the rider is not a
-    // world character.
-    bool ServerMountChange(uint32_t riderId, uint32_t mountId, int32_t mountKind);
-    // 101: a non-zero value plays the hit reaction.
+    bool ServerDisplayName(const uint8_t* message, uint32_t size);
+    // 156: the whole condition table of the player or a list character.
+    bool ServerCharacterConditions(uint32_t id, const ConditionTable& table);
+    // 164: rider mounts mountId (0: dismounts), the towed object passing
+    // between rider and mount. The local player's own mount messages are
+    // dropped with "This pet is unconscious." while its active pet is.
+    // False when the rider is neither the player nor a list character.
+    bool ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_t mountKind);
+    // 101: a non-zero value plays the hit reaction; the player's combat
+    // timer restarts.
     bool ServerCharacterHit(uint32_t id, int32_t value);
-    // 159, 139, 140: wakes; collapses with its two countdowns; recovers.
+    // 159: revival of the player (death marker deleted, windows reopened)
+    // or a list character (death animations stopped).
     bool ServerCharacterRevive(uint32_t id);
-    bool ServerCharacterCollapse(uint32_t id, float first, float second);
-    bool ServerCharacterRecover(uint32_t id);
-    // 209: the mode byte (of the local player too).
-    bool ServerCharacterMode(uint32_t id, uint8_t mode);
-    // 210: ends the character's held loops (no request is sent without a
-    // socket layer).
+    // 139: death with the death timer and the body time; 140: a list
+    // character restored to full health.
+    bool ServerCharacterDied(uint32_t id, float deathTimer, float bodyTime);
+    bool ServerCharacterRestored(uint32_t id);
+    // 209: the hidden flag of the player or a list character.
+    bool ServerCharacterHidden(uint32_t id, uint8_t hidden);
+    // 210: ends the character's held loops; request 210 when sendRequest
+    // and there is a socket.
     bool StopCharacterLoops(uint32_t id, bool sendRequest, int32_t value, int32_t extra);
     // 211: the character's effects end.
     bool ClearCharacterEffects(uint32_t id);
@@ -448,18 +497,6 @@ public:
     YorvuCreature* FindCreature(uint32_t entityId);
     // Index of the world character with the id, or -1.
     int32_t FindWorldCharacterIndex(uint32_t entityId) const;
-    // Index of the world character with the id; a new one is appended when
-    // there is none.
-    int32_t AddCreature(uint32_t entityId);
-    // A worn item (equipment slots 0 to 19) shown on the creature's model:
-    // its mesh by class name ("_f" for female models), texture and mask
-    // sets, colour, and the body parts it covers. The slot, or -1 when the
-    // creature, its model, the class name or the mesh is missing, or the
-    // mesh names no slot from 0 to 19.
-    int32_t ShowEquipment(uint32_t entityId, const struct ItemRecord& item);
-    // Takes the item's mesh off the model and uncovers its parts; the slot
-    // it came from, 0 when none held it.
-    int32_t HideEquipment(uint32_t entityId, int32_t itemId);
     // The loaded animations (animationLibrary).
     int32_t FindOrLoadAnimation(int32_t key);
     int32_t LoadAnimationByKey(int32_t key);
@@ -539,47 +576,95 @@ public:
     // Message 54: effect number 0 removes the entity's effect, another
     // attaches it (replacing the one it had). True.
     bool SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t characterFlag, int32_t send);
-    // Message 55: re-seats the player's construction sites around the place
-    // (the construction code; nothing yet).
+    // Construction sites (entities/construction/). Message 55: re-checks
+    // the local player's sites within 36 units (x, z) and 2048 (y) of the
+    // place and sends request 82 for each whose state changed. Under the
+    // engine lock; takes the read lock and all nine sector locks in slot
+    // order, and sends after releasing them.
     void ServerReseatObjects(const YPosition& place);
+    // The same for the one site with the id (any owner's when forced): its
+    // new placement state, 0 when no such site is loaded.
+    int32_t ReseatObject(uint32_t id, bool force);
+    // The local player's id, 0 without a player.
+    int32_t LocalPlayerId() const;
+    // The placement state of one construction site from its probes against
+    // the support candidates of the slots and the ground. The caller holds
+    // the read lock and all nine sector locks and has filled each slot's
+    // support candidates.
+    int32_t ReseatSite(const YObject& object);
+    // Whether the slot's sector is the object's or a neighbour across an
+    // edge within 64 units of it.
+    bool SectorMayHoldSupport(const YObject& object, int32_t slot) const;
 
-    // Message 119: an item into a slot of a character. For the local player
-    // the slot record takes the item, and a container slot (26 to 31, 34)
-    // sets up its container. False for another character (their equipment
-    // is the character layer's) or a slot outside the records.
+    // The local player's items (entities/inventory/). The item windows are
+    // poked through ItemWindows() after every change. Slots and positions
+    // from the server are checked against the 37 slot records, the 10
+    // container records and each container's capacity (at most 64): an
+    // item outside them changes nothing.
+
+    // Message 119: an item into a slot of a character. Worn items (equipment
+    // slot below 20) go through ShowEquipment ("Character not Found!" in the
+    // log and false when it fails). For the local player a bag (slots 26 to
+    // 30) adds its capacity to the free container places, a container slot
+    // (26 to 31, 34) sets up its container record and the slot record takes
+    // the object's ids and the item's values; then the windows. True.
     bool ServerInventoryAdd(uint32_t characterId, const struct ItemRecord& item);
-    // Message 120: the item leaves the slot. For the local player the slot
-    // record (and a container slot's container) is cleared. False for item
-    // id 0 (warning), another character or a slot outside the records.
+    // Message 120: the item leaves the slot (warning "Invalid entityID in
+    // ServerInventoryRemove" for item id 0). For the local player a bag's
+    // free places leave the free total and its container is cleared, the
+    // slot record cleared and the windows reset.
     bool ServerInventoryRemove(uint32_t characterId, int32_t itemId, int32_t slot);
     // Message 122: a new quantity for the local player's carried item in
     // slot 26, 27, 28, 32, 33 or 31 (searched in that order). False when
     // none holds the item.
     bool ServerCarriedItemValue(uint32_t characterId, int32_t itemId, int32_t value);
-    // Message 123: the whole item into its slot, as ServerInventoryAdd.
+    // Message 123: as message 119, the slot record taking the whole item.
     bool ServerInventorySet(uint32_t characterId, const struct ItemRecord& item);
     // Message 124: the item into position `position` of the player's
-    // container with the id. False (warning) for item id 0, an unknown
-    // container or a position outside 0 to 63.
+    // container record with the id. False with a warning for item id 0
+    // ("Invalid entityID on ServerContainerAdd"), an unknown container or one
+    // without a window ("Container Not Found on ServerContainerAdd"); false,
+    // nothing changed, for a position outside the container's capacity.
     bool ServerContainerAdd(const struct ItemRecord& item, int32_t containerId, int32_t position);
-    // Message 125: the item leaves every container of the player that holds
-    // it. False (warning) when none does.
+    // Message 125: the item leaves every container record that holds it
+    // (warning "ServerContainerRemove calling non existing item" when none).
     bool ServerContainerRemove(int32_t itemId);
     // Message 126: the quantity of the item at its first place in the
-    // player's containers. False when none holds it.
+    // player's containers. False when none holds it or its container has no
+    // window.
     bool ServerContainerItemValue(int32_t itemId, int32_t value, uint8_t flag);
-    // Message 163. Kinds 0 to 2 (loot) and 13 (construction site) only
-    // record the container id. Other kinds fill the open-container record
-    // that holds the id, else a free one, with the count items (840 bytes
-    // each, placed by their own slot field; items outside 0 to 63 are left
-    // out): "You have four containers already open." for 3000 ms and false
-    // when all four hold other containers.
-    bool ServerContainerOpen(int32_t containerId, int32_t classId, int32_t kind, int32_t capacity, int32_t parentId,
-                             int32_t parentKind, const YPosition& place, int32_t count, const uint8_t* items,
-                             size_t itemsSize, uint8_t refreshOnly, const YTextShort& title);
-    // Drops from the crafting window the items whose objects no longer exist
-    // (the crafting window; nothing yet).
-    void RefreshCraftItems();
+    // Message 163 with the count items (840 bytes each) that itemsSize
+    // holds. Kinds 0 to 2 fill the loot inventory by the items' slots (0 to
+    // 36), kind 13 hands the items to the construction-site window, other
+    // kinds fill the external container record that holds the id, else a
+    // free one, by the items' slots (within its capacity): "You have four
+    // containers already open." for 3000 ms and false when all four hold
+    // other containers.
+    bool ServerContainerOpen(int32_t containerId, int32_t classId, int32_t kind, int32_t capacity, int32_t a,
+                             int32_t b, const YPosition& place, int32_t count, const uint8_t* items,
+                             size_t itemsSize, uint8_t value, const YTextShort& name);
+    // After message 120: when the crafting window is open, its pieces after
+    // the first whose items the player no longer has are emptied. True when
+    // the window is open.
+    bool RefreshCraftSlots();
+    // Whether the item is in one of the 37 slot records or in a container
+    // record whose id is not 0.
+    bool PlayerHasItem(int32_t itemId);
+    // A worn item (equipment slots 0 to 19) shown on the creature's model
+    // (entities/equipment/equipment_visuals.cpp): its mesh by class name
+    // ("_f" for female models), texture and mask sets, colour, and the body
+    // parts it covers. The slot, or -1 when the creature, its model, the
+    // class name or the mesh is missing, or the mesh names no slot from 0
+    // to 19. The local player's slot record follows.
+    int32_t ShowEquipment(uint32_t entityId, const struct ItemRecord& item);
+    // Takes the item's mesh off the model and uncovers its parts; the slot
+    // it came from, 0 when none held it.
+    int32_t HideEquipment(uint32_t entityId, int32_t itemId);
+    // Unless the player is busy with nothing (-100), the action request with
+    // sub-action 82 (the actions subsystem).
+    void SendAction82Request();
+    // The windows that show items; a set of least bodies while none is set.
+    YItemWindows& ItemWindows();
 
     // The item-backed or sector object with the id in the grid, and its slot;
     // null when no slot holds it. The caller holds the engine lock.
@@ -941,6 +1026,9 @@ public:
     // The three water points nearest the player, in its sector's frame.
     YVector3 nearWaterPoints[3];
     bool night = false;
+    // Debug displays of collision shapes and bounds (main thread).
+    bool playerCollisionDisplay = false;
+    bool boundingBoxDisplay = false;
     // Motion controllers of world objects (falling trees), advanced last to
     // first by the update. Owned.
     std::vector<YorvuMoticController*> motionControllers;
@@ -962,7 +1050,8 @@ public:
         std::vector<int32_t> frames;
     };
     std::vector<AnimatedMeshGroup> animatedGroups;
-    // The engine's frame/input lock (not owned), taken by EnterDeathState;
+    // The engine's frame/input lock (not owned), taken by PlaceDeathMarker and
+    // RemoveCharacter;
     // set by the engine.
     YCriticalSection* frameInputLock = nullptr;
     // --- end of members: world object, initialisation, entry and reload ---
@@ -983,6 +1072,14 @@ public:
     // --- end of members: segment queries and the water line ---
 
     // --- members: server messages: characters ---
+    // The engine's operations the handlers call (see character_services.h).
+    YCharacterServices characterServices;
+    // Milliseconds before request 103 for an id is sent again while no
+    // spawn answered it.
+    static constexpr uint32_t CharacterRequestRetryMs = 5000;
+    // Ids asked for with request 103 and when (snapshot clock); a spawn
+    // of the id takes it out. Under the engine lock.
+    std::vector<std::pair<uint32_t, uint32_t>> characterRequests;
     // Loads a spawned character's model; false leaves it without one (never
     // drawn or moved). Null: no model layer yet, every character counts as
     // loaded.
@@ -1003,9 +1100,6 @@ public:
     CharacterAssets characterAssets;
     // Under the engine lock, or on the loader thread before the frame runs.
     AnimationLibrary animationLibrary;
-    // Where requests go: the engine's socket of the moment; empty or null
-    // while offline.
-    std::function<YNetSocket*()> socketOf;
     // Models outside the character list that may play loaded animations:
     // the select-screen characters, the creator preview, the death-marker
     // body. Set by the engine.
@@ -1032,6 +1126,9 @@ public:
         // (as unsigned) once the update has searched for it in vain.
         uint32_t ownerId = 0;
         uint8_t characterBound = 0;
+        // 1.0; 2.5 for a character-bound light of the local player or a
+        // world character (daylight weakens lights by it).
+        float intensity = 1.0f;
         float colour[4] = {};
         float range = 0.0f;
         float fade = 0.0f;
@@ -1060,6 +1157,13 @@ public:
         ServerObjects* objects;
     };
     ServerObjectsOwner serverObjects;
+    // The windows that show the local player's items (not owned); set by
+    // the engine, null gives least bodies.
+    YItemWindows* itemWindows = nullptr;
+    // Where the world's requests go (not owned); null sends nothing. The
+    // engine's stays valid across logins and sends on the current
+    // connection.
+    YNetSocket* socket = nullptr;
     // --- end of members: server messages: objects, inventory and containers ---
 
     // --- members: object meshes ---
@@ -1140,6 +1244,9 @@ private:
     std::thread::id m_updateThread;
 
     YorvuSector* SectorInSlot(int32_t slot, bool moveSector) const;
+    // A snapshot within range: queued for its list character, else request
+    // 103 (once per id until the retry time).
+    bool QueueCharacterSnapshot(const YMovementSnapshot& snapshot);
     // Loads and decodes one zone bitmap (name + ".png") from the pack "Zone",
     // or the folder "ZoneWork" in work mode; false after the loader's warning.
     bool ReadZoneBitmap(const YTextShort& name, ZonePixelFormat format, ZoneBitmap& bitmap) const;

@@ -161,7 +161,7 @@ bool YorvuEngine::ServerRelocate(const uint8_t* message, uint32_t size)
     if (world != nullptr) {
         world->snapshotQueue.AddEntity(relocate.characterId);
         for (YorvuCreature* character : world->characters) {
-            if (character->id != relocate.characterId)
+            if (character->setUp == 0 || character->id != relocate.characterId)
                 continue;
             character->previousPosition = character->position;
             character->position.sector = relocate.sector;

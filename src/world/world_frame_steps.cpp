@@ -7,6 +7,7 @@
 #include "world/world_object.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -18,23 +19,35 @@ constexpr uint32_t NoOwner = 0xFFFFFFFFu;
 
 } // namespace
 
-bool YorvuWorld::EnterDeathState()
+bool YorvuWorld::PlaceDeathMarker()
 {
     if (player == nullptr)
         return false;
-    auto enter = [this] {
-        if (player->deathRecord)
+    auto place = [this] {
+        if (player->deathMarker != nullptr)
             return false;
-        player->deathRecord = true;
+        auto marker = std::make_unique<DeathMarker>();
+        marker->position = player->position;
+        marker->angles[0] = player->position.pitch;
+        marker->angles[1] = player->position.yaw;
+        marker->angles[2] = player->position.roll;
+        marker->box = player->worldBox;
+        player->deathMarker = std::move(marker);
+        // The death and jump animations end with the body laid down.
+        player->playingAnimation = 0;
+        player->playingAnimationKey = 0;
+        if (characterServices.enterDeathPanels)
+            characterServices.enterDeathPanels();
         player->requests = YMovementRequests();
         player->actionState = 0;
+        player->busyId = -100;
         player->countdown = 0.0f;
         return true;
     };
     if (frameInputLock == nullptr)
-        return enter();
+        return place();
     YScopedLock hold(*frameInputLock);
-    return enter();
+    return place();
 }
 
 bool YorvuWorld::AgeAnimations(uint32_t frameMilliseconds)
@@ -59,7 +72,7 @@ void YorvuWorld::UpdateCharacters(float frameSeconds)
     std::vector<uint32_t> far;
     const int32_t width = worldWidth > 0 ? worldWidth : 1;
     for (YorvuCreature* character : characters) {
-        if (character->active == 0)
+        if (character->setUp == 0 || character->active == 0)
             continue;
         if (player != nullptr) {
             const int32_t s = character->position.sector;
@@ -110,7 +123,7 @@ void YorvuWorld::UpdateEntityLights()
         }
         if (light.characterBound != 0 && !found) {
             for (const YorvuCreature* character : characters) {
-                if (character->active == 0 || character->id != light.ownerId)
+                if (character->setUp == 0 || character->active == 0 || character->id != light.ownerId)
                     continue;
                 where = character->position;
                 found = true;

@@ -316,15 +316,15 @@ void YorvuWorld::StopCharacterSounds()
 bool YorvuWorld::DeleteCharacters()
 {
     // Their queued snapshots and tree entries go with them.
-    for (YorvuCreature* character : characters) {
-        snapshotQueue.RemoveEntity(character->id);
-        RemoveFromCharacterTrees(character->id);
-        delete character;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        if (characters[i]->setUp != 0)
+            snapshotQueue.RemoveEntity(characters[i]->id);
+        RemoveFromCharacterTrees(static_cast<int32_t>(i));
+        delete characters[i];
     }
     characters.clear();
     return true;
 }
-
 
 bool YorvuWorld::RecreateSectors()
 {

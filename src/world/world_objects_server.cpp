@@ -7,6 +7,8 @@
 #include "core/error_reporter.h"
 #include "entities/objects/sector_object_record.h"
 #include "data/item_record.h"
+#include "entities/creature.h"
+#include "entities/player.h"
 #include "world/collision/collision_mesh.h"
 #include "world/trees/falling_tree.h"
 #include "world/collision/quadtree.h"
@@ -383,12 +385,29 @@ bool YorvuWorld::SetEntityLight(uint32_t entityId, uint8_t characterBound, const
         lights.emplace_back();
         target = &lights.back();
     }
+    // A range of 0 or less only switches the record off: its owner, colour
+    // and range stay for a later setting.
+    if (!(range > 0.0f)) {
+        target->on = false;
+        return true;
+    }
+    // Lights carried by the local player or a world character shine
+    // stronger, so that they hold up in daylight.
+    float intensity = 1.0f;
+    if (characterBound != 0) {
+        bool character = player != nullptr && player->id == entityId;
+        for (size_t i = 0; !character && i < characters.size(); ++i)
+            character = characters[i]->id == entityId;
+        if (character)
+            intensity = 2.5f;
+    }
     target->ownerId = entityId;
     target->characterBound = characterBound;
+    target->intensity = intensity;
     std::memcpy(target->colour, colour, sizeof(target->colour));
     target->range = range;
     target->fade = fade;
-    target->on = range > 0.0f;
+    target->on = true;
     return true;
 }
 
@@ -400,5 +419,3 @@ bool YorvuWorld::SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t, 
         serverObjects.objects->effects[entityId] = effect;
     return true;
 }
-
-void YorvuWorld::ServerReseatObjects(const YPosition&) {}

@@ -1,10 +1,13 @@
 #include "world/world_services.h"
 
 #include "core/engine.h"
+#include "entities/creature.h"
+#include "entities/player.h"
+#include "environment/scene_effects.h"
 #include "data/game_data.h"
 #include "net/chat_texts.h"
 #include "net/socket.h"
-#include "entities/player.h"
+#include "panels/hud/engine_item_windows.h"
 #include "world/world.h"
 
 void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
@@ -17,7 +20,8 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     };
     services.treeSpecies = [](int32_t species) { return GameData().GetTreeSpecies(species); };
     world.frameInputLock = &engine.frameInputLock;
-    world.socketOf = [&engine]() -> YNetSocket* { return engine.socket; };
+    world.itemWindows = &EngineItemWindows(engine);
+    world.socket = &EngineRequestSocket(engine);
     world.characterModelLoader = [](YorvuWorld& w, YorvuCreature& creature) { return w.LoadCreatureModel(creature); };
     world.findSelectCharacter = [&engine](uint32_t id) -> YorvuCreature* {
         for (YorvuPlayer* slot : engine.selectSlots) {
@@ -39,4 +43,27 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     world.consoleLine = [](const YTextLong& text) {
         Engine().AddChatLine(text, static_cast<int32_t>(SystemChatType));
     };
+
+    // The character handlers' requests, windows and selections.
+    YCharacterServices& characters = world.characterServices;
+    characters.send = [&engine](const std::vector<uint8_t>& request) {
+        if (engine.socket == nullptr || request.empty())
+            return false;
+        engine.socket->Send(request.data());
+        return true;
+    };
+    characters.closeContainerPanels = [&engine](uint32_t id) {
+        engine.CloseContainerPanels(static_cast<int32_t>(id), 0);
+    };
+    characters.clearSelections = [&engine](const YorvuCreature& character) {
+        const void* target = &character;
+        if (engine.circleSelection != nullptr && engine.circleSelection->creature == target)
+            engine.circleSelection->Clear();
+        for (YorvuGlowSelection* glow : {engine.hoverSelection, engine.previousSelection}) {
+            if (glow != nullptr && glow->creature == target)
+                glow->Clear();
+        }
+    };
+    characters.restoreOpenPanels = [&engine] { engine.RestoreOpenPanels(); };
+    world.alerts = engine.alertList;
 }

@@ -53,10 +53,10 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
     if (snow != nullptr)
         snow->amount = Clamp(snowAmount, 0.0f, 1.0f);
 
-    if (player != nullptr && player->unconscious != 0 && !player->deathRecord) {
+    if (player != nullptr && player->unconscious != 0 && player->deathMarker == nullptr) {
         player->countdown -= frameSeconds;
         if (player->countdown <= 0.0f)
-            EnterDeathState();
+            PlaceDeathMarker();
     }
     AgeAnimations(static_cast<uint32_t>(frameSeconds * 1000.0f + 0.5f));
     UnloadIdleAnimations(static_cast<uint32_t>(frameSeconds * 1000.0f + 0.5f));

@@ -65,7 +65,7 @@ TEST(AlertList, EleventhLineDropsTheOldest)
 
     // The new line in slot 9 starts fresh.
     AlertLine lines[AlertList::LineCount];
-    list.Age(100);
+    list.Update(100);
     list.Snapshot(lines);
     EXPECT_EQ(lines[9].elapsedMs, 100);
     EXPECT_EQ(lines[9].durationMs, 3000);
@@ -79,7 +79,7 @@ TEST(AlertList, ReplaceTakesSlotZero)
 
     list.ShowAlert("second", 0, false);
     list.ShowAlert("third", 0, false);
-    list.Age(50);
+    list.Update(50);
     EXPECT_TRUE(list.ShowAlert("replaced", 500, true));
     EXPECT_EQ(LiveTexts(list), (std::vector<std::string>{"replaced", "second", "third"}));
     AlertLine lines[AlertList::LineCount];
@@ -120,18 +120,18 @@ TEST(AlertList, AgeingExpiresTimedLinesAndClosesGaps)
     list.ShowAlert("long", 1000, false);
     list.ShowAlert("medium", 300, false);
 
-    EXPECT_EQ(list.Age(99), 5);
-    EXPECT_EQ(list.Age(1), 4);  // "short" reached its duration exactly
+    EXPECT_EQ(list.Update(99), 5);
+    EXPECT_EQ(list.Update(1), 4);  // "short" reached its duration exactly
     EXPECT_EQ(LiveTexts(list), (std::vector<std::string>{"forever", "negative", "long", "medium"}));
 
     // Two lines expire in the same frame, one of them right after a move.
-    EXPECT_EQ(list.Age(900), 2);
+    EXPECT_EQ(list.Update(900), 2);
     EXPECT_EQ(LiveTexts(list), (std::vector<std::string>{"forever", "negative"}));
 
     // Lines without a positive duration survive any amount of time, and the
     // elapsed count does not wrap.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(list.Age(0xFFFFFFFFu), 2);
+        EXPECT_EQ(list.Update(0xFFFFFFFFu), 2);
     AlertLine lines[AlertList::LineCount];
     list.Snapshot(lines);
     EXPECT_EQ(lines[0].elapsedMs, 0x7FFFFFFF);
@@ -143,6 +143,23 @@ TEST(AlertList, AgeingExpiresTimedLinesAndClosesGaps)
     EXPECT_EQ(lines[0].elapsedMs, 0);
     EXPECT_TRUE(list.ShowAlert("after clear", 0, false));
     EXPECT_EQ(LiveTexts(list), std::vector<std::string>{"after clear"});
+}
+
+// The line that moves into an expired line's place is aged and counted in
+// the same update; the last place is emptied.
+TEST(AlertList, UpdateMovesTheNextLineUpAndCountsIt)
+{
+    AlertList list(800, 600);
+    list.ShowAlert("expiring", 100, false);
+    list.ShowAlert("staying", 400, false);
+    EXPECT_EQ(list.Update(100), 1);
+    AlertLine lines[AlertList::LineCount];
+    EXPECT_EQ(list.Snapshot(lines), 1);
+    EXPECT_STREQ(lines[0].text, "staying");
+    EXPECT_EQ(lines[0].elapsedMs, 100);
+    EXPECT_FALSE(lines[1].active);
+    EXPECT_FALSE(lines[9].active);
+    EXPECT_EQ(list.Update(300), 0);
 }
 
 // Writers on several threads while the render ages the list: the list keeps
@@ -160,7 +177,7 @@ TEST(AlertList, ConcurrentWritersLoseNothingBeyondTheSlotRules)
     std::thread render([&] {
         AlertLine lines[AlertList::LineCount];
         while (writing) {
-            list->Age(1);
+            list->Update(1);
             list->Snapshot(lines);
         }
     });

@@ -110,9 +110,28 @@ TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
     EXPECT_EQ(texts[4], "Please Log In To Your Steam Account.");
 }
 
-TEST(ClientProgram, MissingProtocolConfigurationIsAFatalStartUpError)
+TEST(ClientProgram, StartsWithoutProtocolSettingsForOfflinePlay)
 {
     std::string folder = RunFolder("client_no_protocol");
+    MessageBoxDismisser errors("Error");
+    ClientProcess client(YORVU_CLIENT_EXE, folder);
+    ASSERT_TRUE(client.Started());
+    ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
+    client.CloseWindow();
+    EXPECT_EQ(client.WaitForExit(30000), 0);
+    EXPECT_EQ(errors.Dismissed(), 0) << errors.LastText();
+
+    std::vector<std::string> texts = LogTexts(client.ReadLog());
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[2], "Mode: Windowed");
+    EXPECT_EQ(texts[3], "No Protocol Settings: Offline Play Only");
+    EXPECT_EQ(texts[4], "Data Initialized");
+}
+
+TEST(ClientProgram, ProtocolSettingsThatAreThereMustBeSound)
+{
+    std::string folder = RunFolder("client_bad_protocol");
+    std::ofstream(fs::path(folder) / "protocol.cfg") << "scramble_key=short\n";
     MessageBoxDismisser errors("Error");
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     ASSERT_TRUE(client.Started());
@@ -120,10 +139,9 @@ TEST(ClientProgram, MissingProtocolConfigurationIsAFatalStartUpError)
     EXPECT_NE(code, 0);
     EXPECT_NE(code, -1) << "the client did not end";
     EXPECT_EQ(errors.Dismissed(), 1);
-    EXPECT_EQ(errors.LastText(), "protocol.cfg: cannot be opened");
+    EXPECT_EQ(errors.LastText().rfind("protocol.cfg: ", 0), 0u) << errors.LastText();
 
     std::vector<std::string> texts = LogTexts(client.ReadLog());
     ASSERT_GE(texts.size(), 4u);
-    EXPECT_EQ(texts[2], "Mode: Windowed");
-    EXPECT_EQ(texts[3], "Error: protocol.cfg: cannot be opened");
+    EXPECT_EQ(texts[3].rfind("Error: protocol.cfg: ", 0), 0u) << texts[3];
 }

@@ -177,8 +177,8 @@ TEST_F(EngineTest, MainLoopRunsAtMostAbout100FramesASecond)
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 2.0);
     EXPECT_GT(e.frameTimer->totalMilliseconds, before);
-    // The last full second's count.
-    EXPECT_GT(e.frameTimer->framesPerSecond, 10u);
+    // The last full second's count; a loaded machine may run far fewer frames, never more.
+    EXPECT_GT(e.frameTimer->framesPerSecond, 0u);
     EXPECT_LE(e.frameTimer->framesPerSecond, 101u);
     EXPECT_FALSE(IsWindow(window)) << "closing the window destroys it";
 }

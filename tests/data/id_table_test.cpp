@@ -273,3 +273,18 @@ TEST(YIdTableBenchmark, DISABLED_Lookups)
 }
 
 } // namespace
+
+TEST(YIdTable, RemoveTakesTheIdOutAndKeepsTheBucketsOrder)
+{
+    YIdTable<Tagged> table;
+    for (int32_t id : {5, 261, 517, 6})
+        Put(table, id, id);
+    EXPECT_TRUE(table.Remove(261));
+    EXPECT_FALSE(table.Remove(261)) << "already gone";
+    EXPECT_FALSE(table.Remove(773)) << "same bucket, never there";
+    EXPECT_EQ(table.Count(), 3u);
+    EXPECT_EQ(table.Find(261), nullptr);
+    ASSERT_NE(table.Find(517), nullptr);
+    EXPECT_EQ(table.Find(517)->value, 517);
+    EXPECT_EQ(Walk(table), (std::vector<int32_t>{5, 517, 6}));
+}

@@ -324,3 +324,18 @@ TEST(PetVocabulary, CommandKeys)
         EXPECT_EQ(row.key, YorvuGameData::GetPetCommandKey(row.state)) << row.state;
     }
 }
+
+TEST(StepTownBonusType, StaysInTheCategorysRange)
+{
+    const struct {
+        int32_t category, value, step, expected;
+    } cases[] = {
+        {0, 7, 1, 7}, {0, 3, 1, 4}, {0, 1, -1, 1}, {0, 0, 0, 1},
+        {1, 11, -1, 11}, {1, 14, 1, 15}, {1, 15, 3, 15},
+        {2, 21, 1, 21}, {2, 0, 0, 21},
+        {3, 5, 1, 0}, {-1, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YorvuGameData::StepTownBonusType(c.category, c.value, c.step), c.expected)
+            << c.category << ": " << c.value << " + " << c.step;
+}

@@ -121,6 +121,7 @@ protected:
         world.eventRandom.Seed(11);
         world.player = &local;
         creature.id = 5;
+        creature.setUp = 1;
         creature.SetModel(SmallModel().release());
         world.characters.push_back(&creature);
     }

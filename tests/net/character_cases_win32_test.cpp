@@ -9,6 +9,7 @@
 #include "support/message_builder.h"
 #include "world/character_messages.h"
 #include "world/world.h"
+#include "world/world_services.h"
 #include "world/world_test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,20 @@ protected:
     void SetUp() override
     {
         PlaceGridAround(world, Home);
+        // Characters are taken within 256 units of the player.
         local.position.sector = Home;
+        local.position.x = 500.0f;
+        local.position.z = 500.0f;
         world.player = &local;
         world.snapshotClock = [] { return 5000u; };
         engine.world = &world;
         engine.player = &local;
         engine.clientState.SetWorldReady(true);
         engine.hoverSelection = &hover;
+        ConnectWorldServices(engine, world);
+        // The cases are under test, not model loading: every spawn counts
+        // as having its model (there are no model files here).
+        world.characterModelLoader = [](YorvuWorld&, YorvuCreature&) { return true; };
     }
     void TearDown() override
     {
@@ -46,8 +54,8 @@ protected:
         SpawnFields s;
         s.id = id;
         s.sector = sector;
-        s.x = 100.0f;
-        s.z = 100.0f;
+        s.x = 450.0f;
+        s.z = 450.0f;
         Dispatch(SpawnMessage(s));
         YorvuCreature* c = world.GetCharacterById(id);
         EXPECT_NE(c, nullptr);
@@ -66,13 +74,13 @@ protected:
     YorvuGlowSelection hover;
 };
 
-SnapshotFields Snapshot(uint32_t id, int32_t sector, float x)
+SnapshotFields Snapshot(uint32_t id, int32_t sector, float x, float z = 450.0f)
 {
     SnapshotFields s;
     s.id = id;
     s.sector = sector;
     s.x = x;
-    s.z = 100.0f;
+    s.z = z;
     return s;
 }
 
@@ -82,7 +90,7 @@ TEST_F(CharacterCasesTest, SpawnThenSnapshotsNearbyAreQueuedAndFarOnesRemove)
 {
     YorvuCreature& c = Spawn(500);
     EXPECT_EQ(c.position.sector, Home);
-    Dispatch(SnapshotMessage(Snapshot(500, Home + 81, 10.0f)));  // diagonal neighbour
+    Dispatch(SnapshotMessage(Snapshot(500, Home + 81, 10.0f, 10.0f)));  // diagonal neighbour
     EXPECT_EQ(Queued(500), 1u);
 
     hover.creature = &c;
@@ -118,15 +126,15 @@ TEST_F(CharacterCasesTest, MoveBatchQueuesEachRecordItHolds)
     Spawn(501);
     ByteWriter w;
     w.U16(3).Zeros(2);
-    WriteSnapshotRecord(w, Snapshot(500, Home, 101.0f));
-    WriteSnapshotRecord(w, Snapshot(501, Home, 102.0f));
+    WriteSnapshotRecord(w, Snapshot(500, Home, 451.0f));
+    WriteSnapshotRecord(w, Snapshot(501, Home, 452.0f));
     Dispatch(BuildMessage(106, w));  // announces a third record it lacks
     EXPECT_EQ(Queued(500), 1u);
     EXPECT_EQ(Queued(501), 1u);
     world.snapshotQueue.Playback();
     YorvuMessageQueue::Entry entry;
     ASSERT_TRUE(world.snapshotQueue.GetEntry(501, entry));
-    EXPECT_FLOAT_EQ(entry.queue.empty() ? entry.base.position.x : entry.queue.front().position.x, 102.0f);
+    EXPECT_FLOAT_EQ(entry.queue.empty() ? entry.base.position.x : entry.queue.front().position.x, 452.0f);
 }
 
 TEST_F(CharacterCasesTest, StateCasesReadTheirOffsets)
@@ -162,7 +170,7 @@ TEST_F(CharacterCasesTest, StateCasesReadTheirOffsets)
     EXPECT_EQ(c.mountKind, 50016);
 
     Dispatch(BuildMessage(209, ByteWriter().U32(500).U8(3).Zeros(3)));
-    EXPECT_EQ(c.mode, 3);
+    EXPECT_EQ(c.hidden, 3);
 
     Dispatch(BuildMessage(219, ByteWriter().U32(500).I32(4012)));
     EXPECT_EQ(c.lastPlay.animation, 4012);

@@ -26,9 +26,10 @@ const std::set<uint16_t> UnlockedIds = {13,  16,  18,  19,  29,  31,  32,  38,  
                                         114, 116, 118, 119, 122, 124, 125, 126, 137, 149, 162, 163, 165, 166,
                                         182, 205};
 // Unlocked cases that run under the engine lock all the same: they write the
-// local player, the select slots or the chat input on a receiving thread, and
-// 16 and 29 both delete the select-slot players.
-const std::set<uint16_t> LockedAnyway = {13, 16, 29, 114, 116, 118, 119, 122, 137};
+// local player, the select slots or the chat input on a receiving thread, 16
+// and 29 both delete the select-slot players, and 13 and 110 read the
+// character list that other threads grow.
+const std::set<uint16_t> LockedAnyway = {13, 16, 29, 110, 114, 116, 118, 119, 122, 137};
 
 YRouteLock ExpectedLock(uint16_t id)
 {

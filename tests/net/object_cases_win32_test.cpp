@@ -222,12 +222,12 @@ TEST_F(ObjectCasesTest, AFifthContainerIsRefusedWithItsText)
         EXPECT_NE(1005, c.containerId);
 }
 
-// An item in a slot outside the 64 places of a container is left out.
+// An item in a slot outside the container's capacity (16 here) is left out.
 TEST_F(ObjectCasesTest, ContainerItemsOutsideTheirPlacesAreLeftOut)
 {
-    Dispatch(ContainerOpen(1001, {Item(62, 64), Item(63, -1), Item(64, 63)}));
+    Dispatch(ContainerOpen(1001, {Item(62, 64), Item(63, -1), Item(64, 15), Item(65, 16)}));
     const ItemContainer& chest = local.Items().openContainers[0];
-    EXPECT_EQ(64, chest.items[63].itemId);
+    EXPECT_EQ(64, chest.items[15].itemId);
     int32_t held = 0;
     for (const ItemRecord& item : chest.items)
         held += item.itemId != 0 ? 1 : 0;
@@ -398,12 +398,14 @@ TEST_F(ObjectCasesTest, PlayerRecordMessages)
     ASSERT_EQ(1u, local.recipes.size());
     EXPECT_STREQ("Stew", local.recipes[0].name.c_str());
 
-    // 206: the stat block.
+    // 206: the stats, current values and maxima in the order 0-4, 6, 7, 5.
     ByteWriter stats;
     for (int32_t i = 0; i < 24; ++i)
-        stats.I32(i + 1);
+        stats.F32(static_cast<float>(i + 1));
     Dispatch(BuildMessage(206, stats));
-    EXPECT_EQ(24, local.statValues[23]);
+    EXPECT_FLOAT_EQ(8.0f, local.stats[5].current);
+    EXPECT_FLOAT_EQ(15.0f, local.stats[7].maximum);
+    EXPECT_FLOAT_EQ(24.0f, local.stats[7].extra[1]);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ TEST_F(PlayerRecordsTest, SchemesAreKeptOncePerIdAndRemovedByIdOrCategory)
     EXPECT_FALSE(player.RemoveScheme(2));
     EXPECT_EQ((std::vector<int32_t>{1, 3, 4}), SchemeIds(player));
 
-    EXPECT_TRUE(player.RemoveSchemeCategory(10));
+    EXPECT_TRUE(player.RemoveSchemeGroup(10));
     EXPECT_EQ((std::vector<int32_t>{4}), SchemeIds(player));
-    EXPECT_TRUE(player.RemoveSchemeCategory(99)) << "nothing of the category: still true";
+    EXPECT_TRUE(player.RemoveSchemeGroup(99)) << "nothing of the category: still true";
     EXPECT_EQ((std::vector<int32_t>{4}), SchemeIds(player));
 }
 
@@ -111,16 +111,16 @@ TEST_F(PlayerRecordsTest, SocialEntryStateByListType)
         {0, 101, false}, {2, 101, false}, {8, 101, false}, {-1, 101, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.set, player.SetSocialEntryState(c.type, c.key, 1)) << c.type << " " << c.key;
+        EXPECT_EQ(c.set, player.SetSocialOnline(c.type, c.key, 1)) << c.type << " " << c.key;
     }
     for (int32_t type : {1, 3, 4, 5, 6, 7}) {
         EXPECT_EQ(1, (*player.SocialList(type))[0].online) << type;
     }
     EXPECT_EQ(nullptr, player.SocialList(2));
 
-    EXPECT_TRUE(player.SetSocialEntryValues(106, 1, 2, 3, 4));
-    EXPECT_EQ(4, (*player.SocialList(6))[0].values[3]);
-    EXPECT_TRUE(player.SetSocialEntryValues(999, 1, 2, 3, 4)) << "absent: true all the same";
+    EXPECT_TRUE(player.UpdatePartyMember(106, 1, 2, 3, 4));
+    EXPECT_EQ(4, (*player.SocialList(6))[0].vitals[3]);
+    EXPECT_TRUE(player.UpdatePartyMember(999, 1, 2, 3, 4)) << "absent: true all the same";
 }
 
 // Skill indexes come from the server: outside the 250 records nothing is

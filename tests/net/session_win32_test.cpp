@@ -622,3 +622,22 @@ TEST_F(SessionTest, LogoutSendsTheQuitRequestOnce)
 }
 
 }  // namespace
+
+TEST_F(SessionTest, OnlinePlayWithoutProtocolSettingsSaysSoAndConnectsNothing)
+{
+    // Start-up found no protocol.cfg: no key was set.
+    ClearScrambleKey();
+    const std::vector<std::string> expected = {"Protocol Settings Missing: Online Play Unavailable"};
+
+    EXPECT_FALSE(Engine().Play());
+    SteamAPI_RunCallbacks();
+    EXPECT_EQ(expected, Alerts());
+    EXPECT_EQ(nullptr, Engine().socket);
+    EXPECT_EQ(nullptr, Engine().world);
+
+    Engine().alertList->ClearAlerts();
+    EXPECT_FALSE(Engine().LinkAccount("someone", "secret"));
+    EXPECT_EQ(expected, Alerts());
+    EXPECT_EQ(nullptr, Engine().socket);
+    EXPECT_EQ(nullptr, Engine().world);
+}

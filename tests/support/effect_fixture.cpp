@@ -1,11 +1,14 @@
 #include "support/effect_fixture.h"
 
 #include "effects/effect_set.h"
+#include "core/critical_section.h"
 #include "render/effects/effect_files.h"
+#include "render/effects/effect_registry.h"
 #include "render/effects/shader_macros.h"
 #include "support/pack_writer.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -25,4 +28,21 @@ bool WriteCompiledEffect(const char* fileName)
     fs::last_write_time(source, then);
     fs::last_write_time(cache, then + std::chrono::seconds(60));
     return true;
+}
+
+std::vector<PackFixtureFile> CompiledEffectPackFiles(const char* fileName, const DXMacroList& macros)
+{
+    DXMacroList combined;
+    {
+        YScopedLock hold(EffectRegistryLock());
+        combined = CombinedMacroList(macros);
+    }
+    FxCompiledFile registry;
+    FxCompiledFile cache;
+    std::string error;
+    if (!MakeRegistryEffectFile(fileName, combined, registry, error) ||
+        !MakeCacheEffectFile(fileName, 0, macros, cache, error))
+        return {};
+    std::remove((std::string(EffectScriptsFolder) + fileName).c_str());
+    return {{registry.name, registry.bytes}, {cache.name, cache.bytes}};
 }

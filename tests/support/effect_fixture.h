@@ -3,5 +3,16 @@
 // combines now, a minute newer, so the registry takes the compiled one.
 #pragma once
 
+#include "render/effects/shader_macros.h"
+#include "support/pack_writer.h"
+
+#include <vector>
+
 // False when the effect set has no such effect or a file cannot be written.
 bool WriteCompiledEffect(const char* fileName);
+
+// The "Scripts" pack files of an effect opened with its own macros: the
+// registry's compiled file for the macros combined now and the cache file
+// of the opener's macros. The stand-in source the writer leaves in the
+// scripts folder is removed.
+std::vector<PackFixtureFile> CompiledEffectPackFiles(const char* fileName, const DXMacroList& macros);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -42,13 +43,20 @@ class Characters : public YorvuMessageQueue::CharacterSource {
 public:
     bool FindCharacter(uint32_t id, YorvuMessageQueue::CharacterPose& pose) const override
     {
-        auto it = poses.find(id);
-        if (it == poses.end())
+        if (missing.count(id) != 0)
             return false;
-        pose = it->second;
+        auto it = poses.find(id);
+        if (it != poses.end()) {
+            pose = it->second;
+            return true;
+        }
+        // Anyone else stands at the origin with a model.
+        pose = YorvuMessageQueue::CharacterPose();
+        pose.modelLoaded = true;
         return true;
     }
     std::map<uint32_t, YorvuMessageQueue::CharacterPose> poses;
+    std::set<uint32_t> missing;
 };
 
 YMovementSnapshot Snapshot(uint32_t id, float x, float z, uint8_t rate = 10, float y = 0.0f)
@@ -116,6 +124,9 @@ TEST_F(QueueFixture, InterpolationTimingAndCarry)
         EXPECT_EQ(interpolator.calls[0].slot, c.slot) << c.at;
         EXPECT_FLOAT_EQ(interpolator.calls[0].t, c.t) << c.at;
     }
+    // The next snapshot arrives at T + 120, behind the first.
+    now = 1120;
+    queue.PushSnapshot(Snapshot(5, 4, 0), characters);
     // First playback after T + 100 runs at T + 150: reached, carry 50.
     now = 1150;
     interpolator.calls.clear();
@@ -127,16 +138,14 @@ TEST_F(QueueFixture, InterpolationTimingAndCarry)
     EXPECT_EQ(entry.base.carry, 50);
     EXPECT_FLOAT_EQ(entry.base.position.x, 2.0f);
     EXPECT_FLOAT_EQ(entry.base.heading, 0.5f);
-    EXPECT_TRUE(entry.queue.empty());
+    EXPECT_EQ(entry.queue.size(), 1u);
 
-    // The carry starts the next snapshot 50 ms in.
-    now = 1200;
-    queue.PushSnapshot(Snapshot(5, 4, 0), characters);
+    // The carry starts the next snapshot 50 ms in: (50 + 1150 - 1120) / 100.
     interpolator.calls.clear();
     queue.Playback();
     ASSERT_EQ(interpolator.calls.size(), 1u);
     EXPECT_EQ(interpolator.calls[0].slot, 0);
-    EXPECT_FLOAT_EQ(interpolator.calls[0].t, 0.5f);
+    EXPECT_FLOAT_EQ(interpolator.calls[0].t, 0.8f);
 }
 
 TEST_F(QueueFixture, ReachedExactlyAtOneInterval)
@@ -210,24 +219,25 @@ TEST_F(QueueFixture, FirstSnapshotSeedsFromTheDisplayedCharacter)
     EXPECT_EQ(entry.queue.size(), 2u);
 }
 
-TEST_F(QueueFixture, RestingOrUnloadedCharactersDoNotSeed)
+TEST_F(QueueFixture, DeadOrUnloadedCharactersQueueNothing)
 {
     const struct {
-        bool loaded, resting;
-    } cases[] = {{false, false}, {true, true}};
+        bool found, loaded, dead;
+    } cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
     uint32_t id = 40;
     for (const auto& c : cases) {
         YorvuMessageQueue::CharacterPose pose;
         pose.modelLoaded = c.loaded;
-        pose.resting = c.resting;
+        pose.dead = c.dead;
         pose.position.x = 9.0f;
         characters.poses[id] = pose;
+        if (!c.found)
+            characters.missing.insert(id);
         queue.AddEntity(id);
         queue.PushSnapshot(Snapshot(id, 1, 1), characters);
         YorvuMessageQueue::Entry entry;
         ASSERT_TRUE(queue.GetEntry(id, entry));
-        EXPECT_FLOAT_EQ(entry.base.position.x, 0.0f);
-        EXPECT_EQ(entry.base.rate, 5);
+        EXPECT_TRUE(entry.queue.empty()) << "case " << (id - 40);
         ++id;
     }
 }

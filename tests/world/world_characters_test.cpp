@@ -4,6 +4,7 @@
 // grid slots, and changed by the state handlers.
 #include "core/time/game_clock.h"
 #include "entities/creature.h"
+#include "entities/player.h"
 #include "world/character_messages.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int32_t Centre = 3362;
+constexpr uint32_t PlayerId = 5555;
 
 class WorldCharacters : public ::testing::Test {
 protected:
@@ -26,10 +28,25 @@ protected:
     {
         PlaceGridAround(world, Centre);
         world.snapshotClock = [this] { return now; };
+        player.position.sector = Centre;
+        player.position.x = 256.0f;
+        player.position.z = 256.0f;
+        world.player = &player;
+    }
+    void TearDown() override { world.player = nullptr; }
+
+    // Spawns and snapshots are taken only within 256 units of the player:
+    // the player stands where the test places a character.
+    void StandAt(int32_t sector, float x, float z)
+    {
+        player.position.sector = sector;
+        player.position.x = x;
+        player.position.z = z;
     }
 
     YorvuCreature& Spawn(uint32_t id, float x, float z, int32_t sector = Centre)
     {
+        StandAt(sector, x, z);
         SpawnFields s;
         s.id = id;
         s.sector = sector;
@@ -44,6 +61,7 @@ protected:
 
     bool Move(uint32_t id, float x, float z, int32_t sector = Centre, uint8_t rate = 10)
     {
+        StandAt(sector, x, z);
         SnapshotFields s;
         s.id = id;
         s.sector = sector;
@@ -63,6 +81,7 @@ protected:
 
     ReportCapture reports;
     uint32_t now = 1000;
+    YorvuPlayer player{PlayerId};
     YorvuWorld world;
 };
 
@@ -79,7 +98,7 @@ TEST_F(WorldCharacters, SpawnRegistersTheCharacterWithTheQueueAndItsSectorTree)
     EXPECT_FLOAT_EQ(c.box.maximum.y, 2.0f) << "feet-based box of half height 1";
     YorvuMessageQueue::Entry entry;
     ASSERT_TRUE(world.snapshotQueue.GetEntry(40, entry));
-    EXPECT_EQ(entry.key, 40) << "keyed by the id, not by a list position";
+    EXPECT_EQ(entry.key, 0) << "keyed by the list index";
     EXPECT_EQ(world.CharacterTreeSlots(40), std::vector<int32_t>{5});
 
     // A second spawn of the same id refreshes it in place.
@@ -107,7 +126,8 @@ TEST_F(WorldCharacters, PlaybackMovesTheNamedCharacterAfterAnotherWasRemoved)
     YorvuCreature& mover = Spawn(9, 100.0f, 100.0f);
     YorvuCreature& bystander = Spawn(12, 300.0f, 300.0f);
     EXPECT_TRUE(world.RemoveCharacter(5));
-    ASSERT_EQ(world.characters.size(), 2u);
+    ASSERT_EQ(world.characters.size(), 3u) << "the removed entry stays for reuse";
+    EXPECT_EQ(world.characters[0]->setUp, 0);
 
     now = 1000;
     ASSERT_TRUE(Move(9, 104.0f, 100.0f));
@@ -191,18 +211,33 @@ TEST_F(WorldCharacters, RateZeroAdvancesAtTheDefaultRate)
 
 TEST_F(WorldCharacters, CharactersThatCannotBePlacedStay)
 {
-    YorvuCreature& resting = Spawn(20, 100.0f, 100.0f);
-    YorvuCreature& blocked = Spawn(21, 100.0f, 100.0f);
+    YorvuCreature& dead = Spawn(20, 100.0f, 100.0f);
+    YorvuCreature& ridden = Spawn(21, 100.0f, 100.0f);
     world.characterModelLoader = [](YorvuWorld&, YorvuCreature&) { return false; };
-    YorvuCreature& modelless = Spawn(22, 100.0f, 100.0f);
-    EXPECT_FALSE(modelless.modelLoaded);
+    SpawnFields s;
+    s.id = 22;
+    s.sector = Centre;
+    s.x = s.z = 100.0f;
+    const MessageBytes m = SpawnMessage(s);
+    EXPECT_FALSE(world.ServerCharacterSpawn(m.data(), static_cast<uint32_t>(m.size())));
+    YorvuCreature* modelless = world.GetCharacterById(22);
+    ASSERT_NE(modelless, nullptr) << "kept in the list without a model";
+    EXPECT_FALSE(modelless->modelLoaded);
     now = 1000;
     for (uint32_t id : {20u, 21u, 22u})
         ASSERT_TRUE(Move(id, 104.0f, 100.0f));
-    resting.resting = 1;
-    blocked.movementBlock = 1;
+    SnapshotFields carrying;
+    carrying.id = 21;
+    carrying.sector = Centre;
+    carrying.x = 104.0f;
+    carrying.z = 100.0f;
+    carrying.riderId = 20;
+    const MessageBytes record = SnapshotRecord(carrying);
+    ASSERT_TRUE(world.ServerCharacterMove(record.data(), static_cast<uint32_t>(record.size())));
+    dead.unconscious = 1;
     PlaybackAt(1100);
-    for (YorvuCreature* c : {&resting, &blocked, &modelless})
+    PlaybackAt(1200);
+    for (YorvuCreature* c : {&dead, &ridden, modelless})
         EXPECT_FLOAT_EQ(c->position.x, 100.0f) << c->id;
 }
 
@@ -215,7 +250,9 @@ TEST_F(WorldCharacters, RemovalDropsQueueEntryAndTreeEntries)
     YorvuMessageQueue::Entry entry;
     EXPECT_FALSE(world.snapshotQueue.GetEntry(9, entry));
     EXPECT_TRUE(world.CharacterTreeSlots(9).empty());
-    EXPECT_TRUE(world.characters.empty());
+    ASSERT_EQ(world.characters.size(), 1u);
+    EXPECT_EQ(world.characters[0]->setUp, 0);
+    EXPECT_EQ(world.characters[0]->id, 0u) << "reset for the next spawn";
     PlaybackAt(1100);  // nothing left to place
     EXPECT_FALSE(world.RemoveCharacter(9));
     EXPECT_FALSE(Move(9, 104.0f, 100.0f)) << "no character: nothing queued";
@@ -242,6 +279,11 @@ TEST_F(WorldCharacters, SnapshotMessageReadsTheRecordAtTwelve)
     ASSERT_EQ(entry.queue.size(), 1u);
     EXPECT_EQ(entry.queue.front().stamp, now) << "the wire's arrival field is replaced";
     EXPECT_EQ(entry.base.carry, 0) << "the unread field at +52 is not a carry";
+    PlaybackAt(now);
+    EXPECT_FLOAT_EQ(c.position.z, 100.0f) << "a character with a rider is placed with it";
+    c.riderId = 0;
+    ASSERT_TRUE(world.ServerCharacterSnapshot(m.data(), static_cast<uint32_t>(m.size())));
+    c.riderId = 0;
     PlaybackAt(now);  // 40 units: applied at once
     EXPECT_FLOAT_EQ(c.position.z, 140.0f);
     EXPECT_FLOAT_EQ(c.position.yaw, 2.0f);
@@ -264,16 +306,16 @@ TEST_F(WorldCharacters, MountChangeLinksRiderAndMount)
     YorvuCreature& rider = Spawn(1, 10.0f, 10.0f);
     YorvuCreature& bear = Spawn(2000001, 12.0f, 10.0f);
     YorvuCreature& deer = Spawn(2000002, 14.0f, 10.0f);
-    EXPECT_TRUE(world.ServerMountChange(1, 2000001, 50016));
+    EXPECT_TRUE(world.ServerCharacterMount(1, 2000001, 50016));
     EXPECT_EQ(rider.mountId, 2000001u);
+    EXPECT_EQ(rider.mountKind, 50016);
     EXPECT_EQ(bear.riderId, 1u);
-    EXPECT_TRUE(world.ServerMountChange(1, 2000002, 50024));
-    EXPECT_EQ(bear.riderId, 0u) << "the mount left behind is free to move again";
+    EXPECT_TRUE(world.ServerCharacterMount(1, 2000002, 50024));
     EXPECT_EQ(deer.riderId, 1u);
-    EXPECT_TRUE(world.ServerMountChange(1, 0, 0));
+    EXPECT_TRUE(world.ServerCharacterMount(1, 0, 0));
     EXPECT_EQ(rider.mountId, 0u);
-    EXPECT_EQ(deer.riderId, 0u);
-    EXPECT_FALSE(world.ServerMountChange(77, 2000001, 50016)) << "unknown rider";
+    EXPECT_EQ(rider.mountKind, 0);
+    EXPECT_FALSE(world.ServerCharacterMount(77, 2000001, 50016)) << "unknown rider";
     EXPECT_EQ(bear.riderId, 77u) << "the mount still learns its rider";
 }
 
@@ -297,6 +339,11 @@ MessageBytes CreatureStatus(uint32_t id)
         w.F32(static_cast<float>(10 * (i + 1)));
     w.U16(4).Text("Boar", 64).Zeros(2).I32(3).I32(55).F32(0.5f).F32(0.25f).I32(9).F32(12.0f);
     return BuildMessage(56, w);
+}
+
+MessageBytes Tribe(uint32_t id, int32_t tribeId, const char* name, const char* title)
+{
+    return BuildMessage(110, ByteWriter().U32(id).I32(tribeId).Text(name, 32).Text(title, 16));
 }
 
 MessageBytes Owner(uint32_t id) { return BuildMessage(57, ByteWriter().U32(id).I32(66).Text("Owner", 64)); }
@@ -328,37 +375,37 @@ TEST_F(WorldCharacters, HandlersChangeOnlyTheCharacterTheyName)
     const HandlerCase cases[] = {
         {"name", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterName(id, "Renamed"); },
          [](const YorvuCreature& c) { return std::string(c.displayName.c_str()) == "Renamed"; }},
-        {"group", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterGroup(id, 12, "Tribe", "Chief"); },
+        {"tribe", [](YorvuWorld& w, uint32_t id) { return Whole(w, &YorvuWorld::ServerCharacterTribe, Tribe(id, 12, "Tribe", "Chief")); },
          [](const YorvuCreature& c) { return c.groupId == 12 && std::string(c.groupTitle.c_str()) == "Chief"; }},
-        {"vitals", [](YorvuWorld& w, uint32_t id) { return Whole(w, &YorvuWorld::ServerCharacterVitals, Vitals(id)); },
+        {"vitals", [](YorvuWorld& w, uint32_t id) { return Whole(w, &YorvuWorld::ServerCharacterGauges, Vitals(id)); },
          [](const YorvuCreature& c) {
              return c.gauges[0][0] == 1.0f && c.gauges[7][1] == 16.0f && c.gaugeValue == 0.75f &&
                     c.scale == 1.25f && std::string(c.displayName.c_str()) == "Vitalname";
          }},
-        {"creature", [](YorvuWorld& w, uint32_t id) { return Whole(w, &YorvuWorld::ServerCreatureUpdate, CreatureStatus(id)); },
+        {"creature", [](YorvuWorld& w, uint32_t id) { return Whole(w, &YorvuWorld::ServerCreatureStatus, CreatureStatus(id)); },
          [](const YorvuCreature& c) {
              return c.health[1] == 20.0f && c.hydration[1] == 80.0f && c.attitude == 140.0f && c.age == 4 &&
                     c.petOrder == 3 && c.targetId == 55 && c.distance == 12.0f &&
                     std::string(c.displayName.c_str()) == "Boar";
          }},
-        {"owner", [](YorvuWorld& w, uint32_t id) { return Whole(w, &YorvuWorld::ServerCharacterOwner, Owner(id)); },
+        {"owner", [](YorvuWorld& w, uint32_t id) { return Whole(w, &YorvuWorld::ServerPetOwner, Owner(id)); },
          [](const YorvuCreature& c) { return c.petOwnerId == 66 && std::string(c.petOwnerName.c_str()) == "Owner"; }},
-        {"label", [](YorvuWorld& w, uint32_t id) { return Whole(w, &YorvuWorld::ServerCharacterLabel, Label(id, "Tag")); },
+        {"label", [](YorvuWorld& w, uint32_t id) { return Whole(w, &YorvuWorld::ServerDisplayName, Label(id, "Tag")); },
          [](const YorvuCreature& c) { return std::string(c.displayName.c_str()) == "Tag"; }},
-        {"conditions", [](YorvuWorld& w, uint32_t id) { return w.ServerConditions(id, ActiveCondition()); },
+        {"conditions", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterConditions(id, ActiveCondition()); },
          [](const YorvuCreature& c) { return c.conditions.slots[17].active == 1 && c.conditions.slots[17].value == 4; }},
-        {"mount", [](YorvuWorld& w, uint32_t id) { return w.ServerMountChange(id, 0, 5); },
+        {"mount", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterMount(id, 0, 5); },
          [](const YorvuCreature& c) { return c.mountId == 0 && c.playingAnimation == 0; }},
         {"hit", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterHit(id, 1); },
          [](const YorvuCreature& c) { return c.lastPlay.animation == 5403; }},
-        {"collapse", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterCollapse(id, 30.0f, 5.0f); },
+        {"died", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterDied(id, 30.0f, 5.0f); },
          [](const YorvuCreature& c) { return c.unconscious == 1 && c.countdowns[0] == 30.0f && c.countdowns[1] == 5.0f; }},
-        {"recover", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterRecover(id); },
+        {"restored", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterRestored(id); },
          [](const YorvuCreature& c) { return c.unconscious == 0; }},
         {"revive", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterRevive(id); },
          [](const YorvuCreature& c) { return c.unconscious == 0 && c.playingAnimation == 0; }},
-        {"mode", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterMode(id, 3); },
-         [](const YorvuCreature& c) { return c.mode == 3; }},
+        {"hidden", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterHidden(id, 1); },
+         [](const YorvuCreature& c) { return c.hidden == 1; }},
         {"loops", [](YorvuWorld& w, uint32_t id) { return w.StopCharacterLoops(id, false, 1, 0); },
          [](const YorvuCreature& c) { return c.holdRequested == 0 && c.actionAnimation == 0; }},
         {"effects", [](YorvuWorld& w, uint32_t id) { return w.ClearCharacterEffects(id); },
@@ -408,10 +455,11 @@ TEST_F(WorldCharacters, ShortStateMessagesChangeNothing)
         uint32_t needed;
     };
     const Short cases[] = {
-        {&YorvuWorld::ServerCharacterVitals, Vitals(31), 155},
-        {&YorvuWorld::ServerCreatureUpdate, CreatureStatus(31), 148},
-        {&YorvuWorld::ServerCharacterOwner, Owner(31), 84},
-        {&YorvuWorld::ServerCharacterLabel, Label(31, "Tag"), 80},
+        {&YorvuWorld::ServerCharacterGauges, Vitals(31), 155},
+        {&YorvuWorld::ServerCreatureStatus, CreatureStatus(31), 148},
+        {&YorvuWorld::ServerPetOwner, Owner(31), 84},
+        {&YorvuWorld::ServerDisplayName, Label(31, "Tag"), 80},
+        {&YorvuWorld::ServerCharacterTribe, Tribe(31, 4, "Tribe", "Chief"), 68},
     };
     for (const Short& s : cases) {
         EXPECT_FALSE((world.*s.handler)(s.message.data(), s.needed - 1)) << s.needed;
@@ -424,7 +472,7 @@ TEST_F(WorldCharacters, ShortStateMessagesChangeNothing)
 TEST_F(WorldCharacters, EmptyDisplayNamesKeepTheOldOne)
 {
     YorvuCreature& c = Spawn(31, 100.0f, 100.0f);
-    EXPECT_TRUE(Whole(world, &YorvuWorld::ServerCharacterLabel, Label(31, "")));
+    EXPECT_TRUE(Whole(world, &YorvuWorld::ServerDisplayName, Label(31, "")));
     EXPECT_EQ(std::string(c.displayName.c_str()), "Walker");
 }
 

@@ -33,6 +33,7 @@ protected:
     YorvuCreature& AddCharacter(uint32_t id, int32_t sector, float x)
     {
         auto* c = new YorvuCreature();
+        c->setUp = 1;
         c->id = id;
         c->position.sector = sector;
         c->position.x = x;
@@ -136,9 +137,12 @@ TEST_F(FrameSteps, CharactersFarAwayAreRemovedAndTheOthersAdvance)
     neighbour.previousPosition.x = 99.0f;
 
     world.UpdateCharacters(0.1f);
-    ASSERT_EQ(world.characters.size(), 2u);
-    EXPECT_EQ(world.characters[0]->id, 20u);
-    EXPECT_EQ(world.characters[1]->id, 23u);
+    ASSERT_EQ(world.characters.size(), 4u) << "removed entries stay for reuse";
+    std::vector<uint32_t> left;
+    for (const YorvuCreature* c : world.characters)
+        if (c->setUp != 0)
+            left.push_back(c->id);
+    EXPECT_EQ(left, (std::vector<uint32_t>{20u, 23u}));
     EXPECT_EQ(neighbour.lastAnimation, 4);
     EXPECT_EQ(neighbour.previousPosition.x, 10.0f);
     EXPECT_NEAR(neighbour.countdowns[0], 0.05f, 1e-6f);
@@ -191,7 +195,7 @@ TEST_F(FrameSteps, LightsFollowTheirOwnersAndGoOutWithThem)
     EXPECT_FALSE(l[0].on);
 }
 
-TEST_F(FrameSteps, UnconsciousPlayerEntersTheDeathStateOnceUnderTheFrameLock)
+TEST_F(FrameSteps, DeadPlayerPlacesItsDeathMarkerOnceUnderTheFrameLock)
 {
     YCriticalSection frameInputLock;
     world.frameInputLock = &frameInputLock;
@@ -200,7 +204,7 @@ TEST_F(FrameSteps, UnconsciousPlayerEntersTheDeathStateOnceUnderTheFrameLock)
     player.requests.forward = 1;
     YGameClock clock(0, 0);
     world.Update(0.1f, clock);
-    EXPECT_FALSE(player.deathRecord);
+    EXPECT_EQ(player.deathMarker, nullptr);
     EXPECT_NEAR(player.countdown, 0.15f, 1e-6f);
 
     // While another thread holds the frame lock the death state waits.
@@ -210,14 +214,14 @@ TEST_F(FrameSteps, UnconsciousPlayerEntersTheDeathStateOnceUnderTheFrameLock)
         YScopedLock hold(frameInputLock);
         held = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        enteredWhileHeld = player.deathRecord;
+        enteredWhileHeld = player.deathMarker != nullptr;
     });
     while (!held)
         std::this_thread::yield();
     world.Update(0.2f, clock);
     holder.join();
     EXPECT_FALSE(enteredWhileHeld);
-    EXPECT_TRUE(player.deathRecord);
+    EXPECT_NE(player.deathMarker, nullptr);
     EXPECT_EQ(player.requests.forward, 0);
-    EXPECT_FALSE(world.EnterDeathState()) << "a second time changes nothing";
+    EXPECT_FALSE(world.PlaceDeathMarker()) << "a second time changes nothing";
 }

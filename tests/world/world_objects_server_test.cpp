@@ -9,6 +9,8 @@
 
 #include "core/byte_writer.h"
 #include "data/item_record.h"
+#include "entities/creature.h"
+#include "entities/player.h"
 #include "world/trees/falling_tree.h"
 #include "world/collision/quadtree.h"
 #include "world/sectors/sector.h"
@@ -209,6 +211,42 @@ TEST_F(ServerObjectsTest, LightPoolReusesSwitchedOffRecords)
     ASSERT_TRUE(world.ServerObjectPlace(PhysicalItem(6, 1), At(100, 1.0f, 1.0f), 1.0f, 0, 0));
     world.ServerObjectDelete(6);
     EXPECT_FALSE(world.lights[1].on);
+}
+
+TEST_F(ServerObjectsTest, LightsOfCharactersShineStronger)
+{
+    YorvuPlayer player(9);
+    world.player = &player;
+    auto* character = new YorvuCreature();
+    character->id = 12;
+    world.characters.push_back(character);
+    struct Case {
+        uint32_t owner;
+        uint8_t kind;
+        float intensity;
+    };
+    const Case cases[] = {
+        {9, 1, 2.5f},   // the local player
+        {12, 1, 2.5f},  // a world character
+        {12, 0, 1.0f},  // kind 0: an object's light whatever the id
+        {40, 1, 1.0f},  // nobody in the world
+    };
+    const float white[4] = {255.0f, 255.0f, 255.0f, 255.0f};
+    for (const Case& c : cases) {
+        world.lights.clear();
+        world.SetEntityLight(c.owner, c.kind, white, 5.0f, 1.0f);
+        ASSERT_EQ(1u, world.lights.size());
+        EXPECT_FLOAT_EQ(c.intensity, world.lights[0].intensity) << c.owner << " kind " << int(c.kind);
+    }
+    // Switched off by range 0, the record keeps its colour and range.
+    const float red[4] = {255.0f, 0.0f, 0.0f, 255.0f};
+    world.SetEntityLight(40, 1, red, 0.0f, 0.0f);
+    EXPECT_FALSE(world.lights[0].on);
+    EXPECT_FLOAT_EQ(5.0f, world.lights[0].range);
+    EXPECT_FLOAT_EQ(255.0f, world.lights[0].colour[1]);
+    world.characters.clear();
+    delete character;
+    world.player = nullptr;
 }
 
 TEST_F(ServerObjectsTest, EffectsAndFallingTrees)

@@ -175,3 +175,10 @@ void YBoundingVolume::GetCorners(YVector3 out[8]) const
                           (i & 1) != 0 ? maximum.z : minimum.z);
     }
 }
+
+void YBoundingVolume::ClampPoint(const YVector3& point, YVector3& out) const
+{
+    auto clamp = [](float v, float low, float high) { return v < low ? low : (v > high ? high : v); };
+    out = YVector3(clamp(point.x, minimum.x, maximum.x), clamp(point.y, minimum.y, maximum.y),
+                   clamp(point.z, minimum.z, maximum.z));
+}

@@ -52,6 +52,10 @@ struct YBoundingVolume {
     // rotated centre and corners. Radius unchanged.
     void RotateY(float angle);
 
+    // Each coordinate of the point clamped into [minimum, maximum] of its
+    // axis.
+    void ClampPoint(const YVector3& point, YVector3& out) const;
+
     // True unless the boxes are separated on some axis; touching overlaps.
     bool Overlaps(const YBoundingVolume& other) const;
 

@@ -18,3 +18,11 @@ void YSegment::Set(const YVector3& start_, const YVector3& end_)
     sum.Divide(midpoint, 2.0f);
     halfLength = direction.Length() * 0.5f;
 }
+
+void YSegment::Translate(const YVector3& v)
+{
+    start = YVector3(start.x + v.x, start.y + v.y, start.z + v.z);
+    end = YVector3(end.x + v.x, end.y + v.y, end.z + v.z);
+    midpoint = YVector3(midpoint.x + v.x, midpoint.y + v.y, midpoint.z + v.z);
+    direction = YVector3(end.x - start.x, end.y - start.y, end.z - start.z);
+}

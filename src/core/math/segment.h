@@ -18,6 +18,8 @@ struct YSegment {
     YSegment(const YVector3& start_, const YVector3& end_);
 
     void Set(const YVector3& start_, const YVector3& end_);
+    // Start, end and midpoint moved by v; direction end - start again.
+    void Translate(const YVector3& v);
 };
 
 static_assert(sizeof(YSegment) == 52, "YSegment is four vectors and a float");

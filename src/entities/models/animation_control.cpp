@@ -29,14 +29,13 @@ int32_t KeyOf(const Character& model, int32_t animation)
 
 bool YorvuWorld::SendRequest(const void* record)
 {
-    YNetSocket* socket = socketOf ? socketOf() : nullptr;
     if (socket == nullptr || record == nullptr)
         return false;
     socket->Send(record);
     return true;
 }
 
-bool YorvuWorld::HasRequestSocket() const { return socketOf && socketOf() != nullptr; }
+bool YorvuWorld::HasRequestSocket() const { return socket != nullptr; }
 
 bool YorvuWorld::StartCharacterAnimation(YorvuCreature* creature, int32_t animation, int32_t loops, bool hold,
                                          float timeScale, float fadeIn, float fadeOut, int32_t startFrame)

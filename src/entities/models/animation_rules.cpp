@@ -9,11 +9,6 @@ bool UsesAlternateAnimationSet(int32_t id)
 
 bool IsEmoteAnimation(int32_t id) { return id >= 4001 && id <= 4048; }
 
-bool IsToolAnimationId(int32_t id)
-{
-    return id == 51 || (id >= 61 && id <= 66) || id == 10051 || (id >= 10061 && id <= 10066);
-}
-
 bool IsAnimationId2621To2626(int32_t id) { return id >= 2621 && id <= 2626; }
 
 RiderAnimations GetRiderAnimations(int32_t id, int32_t mountKind)

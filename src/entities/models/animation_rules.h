@@ -3,6 +3,8 @@
 // parameters.
 #pragma once
 
+#include "data/animation_ids.h"
+
 #include <cstdint>
 
 // Ids 3052 to 3056, 5001 to 5005 and 5011 to 5015 play from the model's
@@ -10,8 +12,6 @@
 bool UsesAlternateAnimationSet(int32_t id);
 // The emotes (4001 to 4048) are never turned into riding animations.
 bool IsEmoteAnimation(int32_t id);
-// The swimming ids 51, 61 to 66, 10051 and 10061 to 10066.
-bool IsToolAnimationId(int32_t id);
 // The death animations 2621 to 2626.
 bool IsAnimationId2621To2626(int32_t id);
 

@@ -6,30 +6,20 @@
 #include "core/math/vector3.h"
 #include "entities/creature.h"
 #include "world/position.h"
+#include "world/collision/geometry_ops.h"
 #include "world/sectors/sector.h"
 #include "world/world_constants.h"
 
-#include <cmath>
 
 namespace playergeo {
 
-inline YVector3 Add(const YVector3& a, const YVector3& b) { return YVector3(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline YVector3 Sub(const YVector3& a, const YVector3& b) { return YVector3(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline YVector3 Mul(const YVector3& a, float s) { return YVector3(a.x * s, a.y * s, a.z * s); }
-inline float Dot(const YVector3& a, const YVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+using geometry::Add;
+using geometry::DistanceSquared;
+using geometry::Dot;
+using geometry::Mul;
+using geometry::Normalised;
+using geometry::Sub;
 inline float Length(const YVector3& a) { return a.Length(); }
-inline float DistanceSquared(const YVector3& a, const YVector3& b) { return Dot(Sub(a, b), Sub(a, b)); }
-// Unit vector along a; false, out = a, when a has no usable length.
-inline bool Normalised(YVector3& out, const YVector3& a)
-{
-    const float length = std::sqrt(Dot(a, a));
-    if (!(length > 0.0f) || !std::isfinite(length)) {
-        out = a;
-        return false;
-    }
-    out = Mul(a, 1.0f / length);
-    return true;
-}
 
 } // namespace playergeo
 

@@ -118,7 +118,7 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
     const bool freeCamera = settings.freeCameraMode == 1 || settings.freeCameraMode == 2;
 
     // 1-5. Countdowns and the animation speed.
-    if (unconscious != 0 && !deathRecord)
+    if (unconscious != 0 && deathMarker == nullptr)
         return;
     if (bodyTime > 0.0f && countdown == 0.0f) {
         bodyTime = std::max(0.0f, bodyTime - dt);

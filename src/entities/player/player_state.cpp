@@ -203,7 +203,7 @@ void YorvuPlayer::ClearAnimationFlags()
 
 void YorvuPlayer::Reset()
 {
-    deathRecord = false;
+    deathMarker.reset();
     playingAnimation = 1;
     actionRecord.startAnimation = 0;
     if (HasItems()) {

@@ -2,33 +2,13 @@
 
 #include "entities/player/player_geometry.h"
 #include "world/collision/collision_mesh.h"
+#include "world/collision/geometry_ops.h"
 #include "world/collision/transform_math.h"
 #include "world/world.h"
 
 #include <cmath>
 
 namespace {
-
-// Box corners: bit 0 of the index picks maximum x... in the order
-// K0 (minX, minY, minZ) K1 (minX, maxY, minZ) K2 (maxX, maxY, minZ)
-// K3 (maxX, minY, minZ) K4 (minX, minY, maxZ) K5 (minX, maxY, maxZ)
-// K6 (maxX, maxY, maxZ) K7 (maxX, minY, maxZ).
-constexpr int BoxTriangles[12][3] = {{0, 1, 2}, {2, 3, 0}, {0, 4, 5}, {5, 1, 0}, {4, 7, 6}, {6, 5, 4},
-                                     {2, 6, 7}, {7, 3, 2}, {1, 5, 6}, {6, 2, 1}, {0, 3, 7}, {7, 4, 0}};
-
-void BoxCorners(const YBoundingVolume& box, YVector3 k[8])
-{
-    const YVector3& lo = box.minimum;
-    const YVector3& hi = box.maximum;
-    k[0] = YVector3(lo.x, lo.y, lo.z);
-    k[1] = YVector3(lo.x, hi.y, lo.z);
-    k[2] = YVector3(hi.x, hi.y, lo.z);
-    k[3] = YVector3(hi.x, lo.y, lo.z);
-    k[4] = YVector3(lo.x, lo.y, hi.z);
-    k[5] = YVector3(lo.x, hi.y, hi.z);
-    k[6] = YVector3(hi.x, hi.y, hi.z);
-    k[7] = YVector3(hi.x, lo.y, hi.z);
-}
 
 // The ray from origin along the unit direction meets the triangle (either
 // side) at distance t >= 0.
@@ -92,13 +72,13 @@ bool RayHitsObject(const YSegment& segment, const YObject& object, const YCollis
         return false;
 
     YVector3 k[8];
-    BoxCorners(object.volumes[0], k);
+    ::geometry::BoxFaceCorners(object.volumes[0], k);
     float distance = length;
     bool any = false;
     const int32_t set = object.MeshSet(1);
     const bool withMesh = set >= 0 && geometry.sets != nullptr && geometry.meshes != nullptr &&
                           static_cast<size_t>(set) < geometry.sets->size();
-    for (const auto& triangle : BoxTriangles) {
+    for (const auto& triangle : ::geometry::BoxTriangles) {
         float t = 0.0f;
         if (!IntersectTriangle(k[triangle[0]], k[triangle[1]], k[triangle[2]], start, d, t))
             continue;

@@ -1,11 +1,15 @@
 // The graphics object's calls into the parts of the renderer that keep
 // their own objects: the occlusion-query pool, the depth pre-pass and the
 // debug draw.
-// Each keeps its least body here until its own part fills it.
 #include "render/renderer.h"
+#include "render/scene/debug_shape_renderer.h"
 #include "render/scene/scene_depth.h"
 
-void DXRenderer::CreateDebugDraw() {}
+void DXRenderer::CreateDebugDraw()
+{
+    delete debugDraw;
+    debugDraw = new DebugShapeRenderer(device);
+}
 
 void DXRenderer::CreateOcclusionQueries()
 {
@@ -19,5 +23,6 @@ void DXRenderer::ReleaseSharedObjects()
     sceneDepth = nullptr;
     delete occlusionQueries;
     occlusionQueries = nullptr;
+    delete debugDraw;
     debugDraw = nullptr;
 }

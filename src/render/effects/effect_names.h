@@ -27,10 +27,15 @@ constexpr int32_t Textured = 9;
 constexpr int32_t Wireframe = 10;
 constexpr int32_t Snow = 12;
 constexpr int32_t FillColor = 33;
+constexpr int32_t PartIndex = 34;
+constexpr int32_t WorldArray = 39;
 constexpr int32_t Tex = 44;
 constexpr int32_t Tex0 = 45;
 constexpr int32_t Tex1 = 46;
+constexpr int32_t Tex2 = 47;
 constexpr int32_t Mask = 48;
+constexpr int32_t Tint = 49;
+constexpr int32_t TweenFactor = 120;
 constexpr int32_t WorldViewProjection = 173;
 } // namespace EffectName
 

@@ -70,6 +70,8 @@ protected:
     void ReleaseDeviceResources();
     // True with an effect that compiled; else logs the step's error line.
     bool CheckEffect(const char* step) const;
+    // Binds the buffers and opens pass 0 of the effect for a batch of draws.
+    bool BeginPassZero(const char* step);
 };
 
 // A static world object's mesh: keeps its vertices and faces for picking and

@@ -141,9 +141,9 @@ bool DXMesh::Render()
     return true;
 }
 
-bool DXMesh::BeginDraw()
+bool DXMesh::BeginPassZero(const char* step)
 {
-    if (!CheckEffect("BeginDraw"))
+    if (!CheckEffect(step))
         return false;
     Bind(*this);
     UINT passes = 0;
@@ -152,15 +152,14 @@ bool DXMesh::BeginDraw()
     return true;
 }
 
+bool DXMesh::BeginDraw()
+{
+    return BeginPassZero("BeginDraw");
+}
+
 bool DXMesh::BeginDrawDepth()
 {
-    if (!CheckEffect("BeginDrawDepth"))
-        return false;
-    Bind(*this);
-    UINT passes = 0;
-    effect->effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
-    effect->effect->BeginPass(0);
-    return true;
+    return BeginPassZero("BeginDrawDepth");
 }
 
 bool DXMesh::Draw()

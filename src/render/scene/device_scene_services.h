@@ -4,6 +4,7 @@
 // thread, under the engine lock.
 #pragma once
 
+#include "render/scene/debug_shapes.h"
 #include "render/scene/scene_services.h"
 #include "render/scene/sector_culling.h"
 
@@ -31,6 +32,8 @@ public:
     void CountSectorObjects() override;
     void CollectSectorObjects() override;
     void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count) override;
+    void QueuePlayerDebugShapes(bool collision, bool box) override;
+    void RenderDebugShapes() override;
     void AgeAndDrawAlerts() override;
     void EndScene() override;
     bool Present() override;
@@ -43,6 +46,8 @@ public:
     uint32_t frameMilliseconds = 0;
     // Construction-mode objects shown (the setting).
     bool showConstructionObjects = true;
+    // The local player's collision body for its debug shapes; null: none.
+    const DebugBody* playerBody = nullptr;
     // The clear colour of the frame.
     uint32_t clearColour = 0xFF000000u;
 

@@ -8,6 +8,7 @@
 #include "render/effects/effect_names.h"
 #include "render/meshes/mesh.h"
 #include "render/renderer.h"
+#include "render/scene/debug_shape_renderer.h"
 #include "render/scene/scene_depth.h"
 #include "render/textures/texture_pack.h"
 #include "world/world.h"
@@ -175,10 +176,25 @@ void DeviceSceneServices::DrawSectorObjects(bool, bool, bool shadowCasters, bool
     });
 }
 
+// Queued for one frame; drawn by RenderDebugShapes of the same frame.
+void DeviceSceneServices::QueuePlayerDebugShapes(bool collision, bool box)
+{
+    if (renderer == nullptr || renderer->debugDraw == nullptr || playerBody == nullptr)
+        return;
+    YScopedLock hold(renderer->debugDraw->lock);
+    QueueBodyDebugShapes(*playerBody, collision, box, renderer->debugDraw->shapes);
+}
+
+void DeviceSceneServices::RenderDebugShapes()
+{
+    if (renderer != nullptr && renderer->debugDraw != nullptr)
+        renderer->debugDraw->Render();
+}
+
 void DeviceSceneServices::AgeAndDrawAlerts()
 {
     if (alerts != nullptr)
-        alerts->Age(frameMilliseconds);
+        alerts->Update(frameMilliseconds);
 }
 
 void DeviceSceneServices::StartOcclusionFrame()

@@ -272,6 +272,20 @@ void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices
     x.FreeFrameLists();
 }
 
+// The end of both frames: the capture for a pending world load or the
+// transition, then (53) alpha states, end of scene and present.
+void EndSceneFrame(const SceneFrameState& f, SceneServices& x)
+{
+    if (f.loadRequestPending && f.worldReady)
+        x.CaptureScreen();
+    else
+        x.RenderTransition();
+    x.AlphaStates(true);
+    x.EndScene();
+    if (!x.Present())
+        x.SetDeviceLost();
+}
+
 } // namespace
 
 bool RenderSceneFrame(const SceneSettings& s, const SceneFrameState& f, SceneServices& x, SceneFrameResult& result)
@@ -338,15 +352,7 @@ bool RenderSceneFrame(const SceneSettings& s, const SceneFrameState& f, SceneSer
     }
     // 51, 52.
     x.End2D();
-    if (f.loadRequestPending && f.worldReady)
-        x.CaptureScreen();
-    else
-        x.RenderTransition();
-    // 53.
-    x.AlphaStates(true);
-    x.EndScene();
-    if (!x.Present())
-        x.SetDeviceLost();
+    EndSceneFrame(f, x);
     return true;
 }
 
@@ -363,13 +369,6 @@ bool RenderLoadingSceneFrame(const SceneFrameState& f, SceneServices& x)
     }
     x.AgeAndDrawAlerts();
     x.End2D();
-    if (f.loadRequestPending && f.worldReady)
-        x.CaptureScreen();
-    else
-        x.RenderTransition();
-    x.AlphaStates(true);
-    x.EndScene();
-    if (!x.Present())
-        x.SetDeviceLost();
+    EndSceneFrame(f, x);
     return true;
 }

@@ -146,7 +146,6 @@ struct CharacterWalk {
     YorvuWorld& world;
     SectorCullState& state;
     const SectorCullView& view;
-    const std::unordered_map<uint32_t, int32_t>& indexOf;
     YVector3 offset;
     std::vector<int32_t>& list;
     std::vector<int32_t>* shadow;
@@ -166,13 +165,13 @@ struct CharacterWalk {
                     Walk(*child, testing);
             return;
         }
-        for (uint32_t id : node.entries) {
-            const auto found = indexOf.find(id);
-            if (found == indexOf.end())
+        // The character trees hold list indices; a free entry is skipped.
+        for (uint32_t entry : node.entries) {
+            if (entry >= world.characters.size())
                 continue;
-            const int32_t index = found->second;
-            const YorvuCreature* character = world.characters[index];
-            if (character == nullptr || !character->modelLoaded || character->hidden != 0)
+            const int32_t index = static_cast<int32_t>(entry);
+            const YorvuCreature* character = world.characters[entry];
+            if (character == nullptr || character->setUp == 0 || !character->modelLoaded || character->hidden != 0)
                 continue;
             if (state.characterStamps[index] == state.cullStamp)
                 continue;
@@ -214,11 +213,6 @@ void CollectSectorObjects(YorvuWorld& world, SectorCullState& state, const Secto
     state.characterInView.assign(characterCount, 0);
     if (!view.hasPlayer)
         return;
-    std::unordered_map<uint32_t, int32_t> indexOf;
-    for (size_t i = 0; i < characterCount; ++i)
-        if (world.characters[i] != nullptr)
-            indexOf.emplace(world.characters[i]->id, static_cast<int32_t>(i));
-
     const float extent = Extent(world);
     world.ForEachGridSector([&](YorvuSector& sector, int32_t slot) {
         YSectorObjects& objects = world.slotObjects[slot];
@@ -258,7 +252,7 @@ void CollectSectorObjects(YorvuWorld& world, SectorCullState& state, const Secto
         if (dynamicShadow != nullptr)
             SortByClass(*dynamicShadow);
         if (objects.characterTree.root != nullptr) {
-            CharacterWalk walk{world, state, view, indexOf, offset, draw.characters,
+            CharacterWalk walk{world, state, view, offset, draw.characters,
                                view.shadows ? &draw.characterShadows : nullptr};
             walk.Walk(*objects.characterTree.root, true);
         }

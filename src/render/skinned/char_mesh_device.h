@@ -24,3 +24,7 @@ bool CreateCharMeshBuffers(IDirect3DDevice9* device, const CharMeshFile& mesh,
 // device refuses it (and natively).
 IDirect3DVertexDeclaration9* CreateCharMeshDeclaration(IDirect3DDevice9* device,
                                                        const std::vector<CharMeshVertexElement>& elements);
+
+// Releases what the device half made; each pointer left null.
+void ReleaseCharMeshBuffers(IDirect3DVertexBuffer9*& vertexBuffer, IDirect3DIndexBuffer9*& indexBuffer);
+void ReleaseCharMeshDeclaration(IDirect3DVertexDeclaration9*& declaration);

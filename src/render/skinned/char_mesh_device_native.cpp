@@ -13,3 +13,11 @@ IDirect3DVertexDeclaration9* CreateCharMeshDeclaration(IDirect3DDevice9*, const 
 {
     return nullptr;
 }
+
+void ReleaseCharMeshBuffers(IDirect3DVertexBuffer9*& vertexBuffer, IDirect3DIndexBuffer9*& indexBuffer)
+{
+    vertexBuffer = nullptr;
+    indexBuffer = nullptr;
+}
+
+void ReleaseCharMeshDeclaration(IDirect3DVertexDeclaration9*& declaration) { declaration = nullptr; }

@@ -69,3 +69,11 @@ IDirect3DVertexDeclaration9* CreateCharMeshDeclaration(IDirect3DDevice9* device,
         return nullptr;
     return created;
 }
+
+void ReleaseCharMeshBuffers(IDirect3DVertexBuffer9*& vertexBuffer, IDirect3DIndexBuffer9*& indexBuffer)
+{
+    Release(vertexBuffer);
+    Release(indexBuffer);
+}
+
+void ReleaseCharMeshDeclaration(IDirect3DVertexDeclaration9*& declaration) { Release(declaration); }

@@ -89,6 +89,8 @@ public:
     uint32_t currentIndex = 0;
     bool allowMipLevels = true; // off: one level whatever mipLevels says
     uint32_t sizeDivisor = 1;
+    // The frame stamp of the set's last use by a draw.
+    uint32_t useStamp = 0;
 
 private:
     // The stored extension passes the check, else "Incompatible Format: "

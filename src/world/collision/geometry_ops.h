@@ -1,4 +1,4 @@
-// Small vector helpers of the collision code; private to src/world.
+// Small vector helpers of the collision code and the player's probes.
 #pragma once
 
 #include "core/math/bounding_volume.h"

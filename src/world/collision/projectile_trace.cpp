@@ -74,7 +74,8 @@ bool YorvuWorld::TraceProjectile(int32_t slot, const YPosition& from, const YPos
         }
     }
     for (const YorvuCreature* character : characters) {
-        if (character == nullptr || character->unconscious != 0 || character->statusFlag != 0)
+        if (character == nullptr || character->setUp == 0 || character->unconscious != 0 ||
+            character->statusFlag != 0)
             continue;
         if (!EllipseHolds(*character, to))
             continue;

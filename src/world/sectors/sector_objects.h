@@ -19,6 +19,11 @@ class YMesh;
 struct YSectorObjects {
     YObjectTable itemObjects;
     YObjectTable sectorObjects;
+    // The construction re-seating's candidates (item object ids), emptied
+    // and refilled by every re-check: sites inside its box, and objects
+    // that may support a site.
+    std::vector<uint32_t> siteCandidates;
+    std::vector<uint32_t> supportCandidates;
     // Ids the scene render listed this frame, looked up in the grid above.
     std::vector<int32_t> itemObjectList;
     std::vector<int32_t> sectorObjectList;

@@ -260,6 +260,8 @@ void YorvuWorld::RemoveFarCharacters()
     const int32_t width = worldWidth > 0 ? worldWidth : 1;
     std::vector<uint32_t> far;
     for (const YorvuCreature* character : characters) {
+        if (character->setUp == 0)
+            continue;
         const YPosition& p = character->position;
         const int32_t columns = std::abs(p.sector % width - at.sector % width);
         const int32_t rows = std::abs(p.sector / width - at.sector / width);
@@ -275,17 +277,3 @@ void YorvuWorld::RemoveFarCharacters()
         RemoveCharacter(id);
 }
 
-bool YorvuWorld::RemoveCharacter(uint32_t id)
-{
-    // The queue's lock before the world's: neither is held here.
-    snapshotQueue.RemoveEntity(id);
-    for (auto it = characters.begin(); it != characters.end(); ++it) {
-        if ((*it)->id != id)
-            continue;
-        RemoveFromCharacterTrees(id);
-        delete *it;
-        characters.erase(it);
-        return true;
-    }
-    return false;
-}

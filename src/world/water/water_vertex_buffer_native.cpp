@@ -1,5 +1,7 @@
 #include "world/water/water_vertex_buffer.h"
 
+#include <algorithm>
+
 // The native build has no device: the buffer is the bytes themselves.
 struct IDirect3DVertexBuffer9 {
     std::vector<uint8_t> bytes;
@@ -13,6 +15,14 @@ int32_t CreateWaterVertexBuffer(IDirect3DDevice9*, const uint8_t* bytes, uint32_
         return -1;
     buffer = new IDirect3DVertexBuffer9{std::vector<uint8_t>(bytes, bytes + size)};
     return 0;
+}
+
+bool FillWaterVertexBuffer(IDirect3DVertexBuffer9* buffer, const uint8_t* bytes, uint32_t size)
+{
+    if (buffer == nullptr || bytes == nullptr || buffer->bytes.size() < size)
+        return false;
+    std::copy(bytes, bytes + size, buffer->bytes.begin());
+    return true;
 }
 
 void ReleaseWaterVertexBuffer(IDirect3DVertexBuffer9*& buffer)

@@ -26,6 +26,20 @@ int32_t CreateWaterVertexBuffer(IDirect3DDevice9* device, const uint8_t* bytes, 
     return hr;
 }
 
+bool FillWaterVertexBuffer(IDirect3DVertexBuffer9* buffer, const uint8_t* bytes, uint32_t size)
+{
+    if (buffer == nullptr || bytes == nullptr)
+        return false;
+    D3DVERTEXBUFFER_DESC desc;
+    if (FAILED(buffer->GetDesc(&desc)) || desc.Size < size)
+        return false;
+    void* at = nullptr;
+    if (FAILED(buffer->Lock(0, size, &at, 0)))
+        return false;
+    std::memcpy(at, bytes, size);
+    return SUCCEEDED(buffer->Unlock());
+}
+
 void ReleaseWaterVertexBuffer(IDirect3DVertexBuffer9*& buffer)
 {
     if (buffer != nullptr)

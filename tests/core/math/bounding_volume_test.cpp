@@ -203,3 +203,21 @@ TEST(YBoundingVolumeTest, ClearAndCopyBoxLeaveTheLastFloat)
 }
 
 } // namespace
+
+TEST(YBoundingVolumeTest, ClampPointKeepsEachAxisInTheBox)
+{
+    const YBoundingVolume box = Box(YVector3(-1.0f, 0.0f, 2.0f), YVector3(1.0f, 4.0f, 3.0f));
+    const struct {
+        YVector3 point, clamped;
+    } cases[] = {
+        {YVector3(0.5f, 1.0f, 2.5f), YVector3(0.5f, 1.0f, 2.5f)},
+        {YVector3(-5.0f, 9.0f, 2.5f), YVector3(-1.0f, 4.0f, 2.5f)},
+        {YVector3(3.0f, -2.0f, -7.0f), YVector3(1.0f, 0.0f, 2.0f)},
+        {YVector3(1.0f, 4.0f, 3.0f), YVector3(1.0f, 4.0f, 3.0f)},
+    };
+    for (const auto& c : cases) {
+        YVector3 out;
+        box.ClampPoint(c.point, out);
+        ExpectNear(c.clamped, out);
+    }
+}

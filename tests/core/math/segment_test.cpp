@@ -35,3 +35,14 @@ TEST(YSegmentTest, SetFromItsOwnEndsReverses)
 }
 
 } // namespace
+
+TEST(YSegmentTest, TranslateMovesTheEndsAndKeepsTheDirection)
+{
+    YSegment s(YVector3(1.0f, 2.0f, 3.0f), YVector3(5.0f, 2.0f, 0.0f));
+    s.Translate(YVector3(10.0f, -1.0f, 0.5f));
+    ExpectNear(YVector3(11.0f, 1.0f, 3.5f), s.start);
+    ExpectNear(YVector3(15.0f, 1.0f, 0.5f), s.end);
+    ExpectNear(YVector3(13.0f, 1.0f, 2.0f), s.midpoint);
+    ExpectNear(YVector3(4.0f, 0.0f, -3.0f), s.direction);
+    EXPECT_NEAR(s.halfLength, 2.5f, 1e-5f);
+}

@@ -37,7 +37,7 @@ protected:
             animation = *clip;
             return true;
         };
-        world.socketOf = [this]() -> YNetSocket* { return &socket; };
+        world.socket = &socket;
         local.position.sector = 4321;
         local.actionTargetClass = 364;
         world.player = &local;
@@ -53,6 +53,7 @@ protected:
     YorvuCreature& Add(uint32_t id, int32_t set, int32_t alternateSet = 0)
     {
         auto* c = new YorvuCreature();
+        c->setUp = 1;
         c->id = id;
         c->SetModel(SmallModel().release());
         c->model->animationSet = set;
@@ -216,7 +217,7 @@ TEST_F(AnimationControl, RequestsAreSentByteForByte)
     EXPECT_FALSE(world.PlayCharacterAnimation(999, 1, 0));
     EXPECT_FALSE(world.StopCharacterLoops(999, true, 1, 1));
     world.PlayCharacterAnimationEx(0x01020304, 1, false, 0, false, 1.0f, 0.1f, 0.1f, 0);
-    world.socketOf = nullptr;
+    world.socket = nullptr;
     EXPECT_TRUE(world.PlayCharacterAnimation(0x01020304, 1, 0));
     EXPECT_FALSE(world.SendReleaseLoops());
     EXPECT_EQ(socket.sent.size(), 4u);

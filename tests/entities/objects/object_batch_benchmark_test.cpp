@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -97,8 +98,13 @@ TEST(ObjectBatchBenchmark, DISABLED_SeasonalCheckPerObjectAgainstAnsweredOnce)
     SetPackLooseFiles(false);
     StandardPackFiles archive;
     ASSERT_TRUE(archive.WriteArchive("Meshes", BuildPackArchive(meshes, 2, PackFixtureZlib).bytes));
-    const double literal = CreateBatches(true);
-    const double answered = CreateBatches(false);
+    // Alternated and the best of three of each, so that warm caches favour
+    // neither form.
+    double literal = 1e30, answered = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        literal = std::min(literal, CreateBatches(true));
+        answered = std::min(answered, CreateBatches(false));
+    }
     std::printf("  per-object seasonal load costs %.2fx the answered form\n", literal / answered);
     SetPackLooseFiles(true);
 }

@@ -72,10 +72,10 @@ TEST(PlayerState, ResetAndMoveMode)
 {
     YorvuPlayer p(1);
     p.statPoints = 3;
-    p.deathRecord = true;
+    p.deathMarker = std::make_unique<DeathMarker>();
     p.Reset();
     EXPECT_EQ(100, p.statPoints);
-    EXPECT_FALSE(p.deathRecord);
+    EXPECT_EQ(p.deathMarker, nullptr);
     EXPECT_EQ(1, p.playingAnimation);
     p.requests.forward = 1;
     p.running = 1;

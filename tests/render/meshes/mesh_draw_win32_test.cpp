@@ -1,10 +1,14 @@
 // Object meshes on the real device: a mesh set read from the "Meshes" pack
 // into managed buffers and drawn through our "Textured.fx", whole and in a
-// batch of two instances, found in the back buffer's pixels.
+// batch of two instances and as sets by the graphics object, found in the
+// back buffer's pixels.
 #include "render/effects/effect_files.h"
 #include "render/effects/effect_registry.h"
 #include "render/meshes/mesh.h"
 #include "render/meshes/mesh_set.h"
+#include "render/renderer.h"
+#include "render/textures/texture_pack.h"
+#include "core/material.h"
 
 #include "support/effect_fixture.h"
 #include "support/mesh_writer.h"
@@ -147,4 +151,64 @@ TEST_F(MeshDrawTest, ABatchDrawsEveryInstanceAtItsTransform)
     EXPECT_TRUE(Near(PixelAt(device, 50, 32, nullptr), Colour)) << std::hex << PixelAt(device, 50, 32, nullptr);
     EXPECT_EQ(PixelAt(device, 32, 32, nullptr), 0u) << "nothing between the two instances";
     crate->SetNamedTexture(EffectName::Tex, nullptr);
+}
+
+// The graphics object's set draws: inside a batch, a draw of the mesh and
+// texture set just drawn keeps the bound texture (a change of the set's
+// current texture shows only after the batch); outside one every draw binds.
+TEST_F(MeshDrawTest, BatchedSetDrawsKeepTheBoundTexture)
+{
+    DXMesh* crate = LoadCrate();
+    ASSERT_NE(crate, nullptr);
+    IDirect3DTexture9* green = nullptr;
+    ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &green, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked;
+    green->LockRect(0, &locked, nullptr, 0);
+    *static_cast<D3DCOLOR*>(locked.pBits) = D3DCOLOR_XRGB(30, 200, 60);
+    green->UnlockRect(0);
+
+    DXTexturePack colours;
+    texture->AddRef();
+    colours.textures = {texture, green};
+    const std::vector<DXTexturePack*> textureList = {&colours};
+    MeshSet set;
+    set.meshCount = 1;
+    set.meshIndices = {static_cast<int32_t>(meshes.size()) - 1};
+    set.textureIndices = {0};
+    DXRenderer graphics;
+    graphics.device = device;
+    const YMaterial material;
+
+    auto at = [&](float x) {
+        D3DXMATRIX world, scale, move;
+        D3DXMatrixScaling(&scale, 0.5f, 0.5f, 0.5f);
+        D3DXMatrixTranslation(&move, x, 0.0f, 0.0f);
+        world = scale * move;
+        device->SetTransform(D3DTS_WORLD, &world);
+    };
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    graphics.StartMeshBatch();
+    at(-1.6f);
+    graphics.DrawMeshSet(&set, meshes, textureList, material);
+    EXPECT_EQ(graphics.batchMesh, crate);
+    colours.currentIndex = 1;
+    at(1.6f);
+    graphics.DrawMeshSet(&set, meshes, textureList, material);
+    graphics.EndMeshBatch();
+    EXPECT_EQ(graphics.batchMesh, nullptr);
+    EXPECT_FALSE(graphics.batching);
+    device->EndScene();
+    EXPECT_TRUE(Near(PixelAt(device, 14, 32, "mesh_set_batch.png"), Colour)) << std::hex << PixelAt(device, 14, 32, nullptr);
+    EXPECT_TRUE(Near(PixelAt(device, 50, 32, nullptr), Colour)) << std::hex << PixelAt(device, 50, 32, nullptr);
+
+    // Unbatched, the set's current texture is bound.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    graphics.DrawMeshSet(&set, meshes, textureList, material);
+    device->EndScene();
+    EXPECT_TRUE(Near(PixelAt(device, 50, 32, "mesh_set_unbatched.png"), D3DCOLOR_XRGB(30, 200, 60)))
+        << std::hex << PixelAt(device, 50, 32, nullptr);
+    crate->SetNamedTexture(EffectName::Tex, nullptr);
+    graphics.device = nullptr;
 }

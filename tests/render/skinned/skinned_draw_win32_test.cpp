@@ -17,11 +17,16 @@
 #include "render/skinned/bone_palette.h"
 #include "render/skinned/char_mesh_device.h"
 #include "render/skinned/char_mesh_file.h"
+#include "render/skinned/skin_mesh.h"
+#include "render/renderer.h"
+#include "render/textures/texture_pack.h"
+#include "core/material.h"
 
 #include "effects/effect_set.h"
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
 #include "support/character_file_writer.h"
+#include "support/effect_fixture.h"
 #include "support/report_capture.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +43,9 @@ constexpr uint32_t kRed = 0x00FF0000u;
 const DXMacroList kSkinMacros = {{"BONE_NUMBER", "1"}};
 
 // Two quads: the torso over x -0.5..0.5, y 1..3 on mesh bone 0 ("Bip01
-// Spine"); the arm over x 1..3, y 2.8..3.2 on mesh bone 1 ("Bip01 L
-// UpperArm", whose joint is at (1, 3)).
-CharMeshFixture FigureMesh()
+// Spine"), moved by shift along x; the arm over x 1..3, y 2.8..3.2 on mesh
+// bone 1 ("Bip01 L UpperArm", whose joint is at (1, 3)) unless torsoOnly.
+CharMeshFixture FigureMesh(float shift = 0.0f, bool torsoOnly = false)
 {
     CharMeshFixture mesh;
     mesh.parts = {2};
@@ -65,11 +70,12 @@ CharMeshFixture FigureMesh()
         for (uint16_t i : {0, 2, 1, 1, 2, 3})
             mesh.indices.push_back(static_cast<uint16_t>(first + i));
     };
-    quad(-0.5f, 1.0f, 0.5f, 3.0f, 0);
-    quad(1.0f, 2.8f, 3.0f, 3.2f, 1);
+    quad(shift - 0.5f, 1.0f, shift + 0.5f, 3.0f, 0);
+    if (!torsoOnly)
+        quad(1.0f, 2.8f, 3.0f, 3.2f, 1);
     mesh.vertices = VertexBytes(vertices);
     mesh.vertexCount = static_cast<uint32_t>(vertices.size());
-    mesh.faceCount = 4;
+    mesh.faceCount = torsoOnly ? 2 : 4;
     return mesh;
 }
 
@@ -86,22 +92,6 @@ AnimationFixture RaiseArm()
         animation.frames.push_back(frame);
     }
     return animation;
-}
-
-std::vector<PackFixtureFile> SkinEffectFiles()
-{
-    DXMacroList combined;
-    {
-        YScopedLock hold(EffectRegistryLock());
-        combined = CombinedMacroList(kSkinMacros);
-    }
-    FxCompiledFile registry;
-    FxCompiledFile cache;
-    std::string error;
-    EXPECT_TRUE(MakeRegistryEffectFile("Skin.fx", combined, registry, error)) << error;
-    EXPECT_TRUE(MakeCacheEffectFile("Skin.fx", 0, kSkinMacros, cache, error)) << error;
-    std::remove((std::string(EffectScriptsFolder) + "Skin.fx").c_str());
-    return {{registry.name, registry.bytes}, {cache.name, cache.bytes}};
 }
 
 // World point to pixel of the view x -4..4, y -1..7.
@@ -136,7 +126,7 @@ TEST(SkinnedDrawing, TwoPosesDifferWhereTheArmMoved)
 
     RenderPack character("Character", {{"figure.skel", WriteSkeletonFile(SmallSkeleton()).bytes}}, true);
     RenderPack anim("Anim", {{"raise.anim", WriteAnimationFile(RaiseArm()).bytes}}, true);
-    RenderPack scripts("Scripts", SkinEffectFiles(), true);
+    RenderPack scripts("Scripts", CompiledEffectPackFiles("Skin.fx", kSkinMacros), true);
     ASSERT_TRUE(character.Written() && anim.Written() && scripts.Written());
 
     // The mesh as the reader and the device half make it.
@@ -247,4 +237,195 @@ TEST(SkinnedDrawing, TwoPosesDifferWhereTheArmMoved)
     declaration->Release();
     vertices->Release();
     indices->Release();
+}
+
+namespace {
+
+// The graphics object over a test device, for its draw calls.
+struct DrawingRenderer {
+    explicit DrawingRenderer(IDirect3DDevice9* device) { renderer.device = device; }
+    ~DrawingRenderer() { renderer.device = nullptr; }
+    DXRenderer renderer;
+};
+
+void SetFigureView(IDirect3DDevice9* d)
+{
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoOffCenterLH(&projection, -4.0f, 4.0f, -1.0f, 7.0f, -10.0f, 10.0f);
+    d->SetTransform(D3DTS_WORLD, &identity);
+    d->SetTransform(D3DTS_VIEW, &identity);
+    d->SetTransform(D3DTS_PROJECTION, &projection);
+}
+
+YSplitPath PathOf(const char* file)
+{
+    YSplitPath path;
+    SplitPath(file, path);
+    return path;
+}
+
+} // namespace
+
+// The same figure loaded as a character mesh and drawn by the character
+// draw from the model's torso slot: the mesh, its bone map and the palette
+// come from the model and the draw's own steps.
+TEST(SkinnedDrawing, CharacterDrawMovesTheLimbBetweenPoses)
+{
+    RenderTestDevice device(kSize, kSize);
+    ASSERT_NE(device.Device(), nullptr);
+    IDirect3DDevice9* d = device.Device();
+    DrawingRenderer graphics(d);
+
+    RenderPack character("Character",
+                         {{"figure.skel", WriteSkeletonFile(SmallSkeleton()).bytes},
+                          {"figure.char", WriteCharMeshFile(FigureMesh()).bytes}},
+                         true);
+    RenderPack anim("Anim", {{"raise.anim", WriteAnimationFile(RaiseArm()).bytes}}, true);
+    RenderPack scripts("Scripts", CompiledEffectPackFiles("Skin.fx", kSkinMacros), true);
+    ASSERT_TRUE(character.Written() && anim.Written() && scripts.Written());
+
+    std::vector<DXTexturePack*> textureSets;
+    DXSkinMesh mesh(d, &graphics.renderer);
+    ASSERT_TRUE(mesh.Load(PathOf("figure.char"), -1, textureSets, true, 0, 0));
+    EXPECT_STREQ(mesh.name.c_str(), "figure");
+    EXPECT_EQ(mesh.parts, (std::vector<int32_t>{2}));
+    ASSERT_NE(mesh.effect, nullptr);
+    ASSERT_NE(mesh.effect->effect, nullptr);
+    ASSERT_NE(mesh.vertexDeclaration, nullptr);
+    EXPECT_EQ(mesh.TextureIndex(), -1) << "no texture list asked for";
+
+    DXTexturePack red;
+    red.textures.push_back(SolidTexture(d, 0xFFFF0000u));
+    ASSERT_NE(red.textures[0], nullptr);
+    const std::vector<DXTexturePack*> characterTextures = {&red};
+    const std::vector<DXSkinMesh*> meshes = {&mesh};
+
+    Character model;
+    ASSERT_TRUE(LoadSkeleton(model, "", "", "figure", ".skel"));
+    CharacterAnimation raise;
+    ASSERT_TRUE(LoadAnimation(raise, "raise", 1));
+    AnimationPlayParams params;
+    params.fadeIn = 0;
+    params.startWeight = 1.0f;
+    params.holdLastFrame = 1;
+    ASSERT_EQ(model.StartAnimation(&raise, params), 0);
+    CharacterPartRecord& torso = model.equipment[2];
+    torso.mesh = 0;
+    torso.textures[0] = 0;
+    // The skin slot of the torso is covered by the worn piece.
+    model.covered[2] = 1;
+    model.parts[2].mesh = 0;
+    model.parts[2].textures[0] = -1;
+
+    SetFigureView(d);
+    const YMaterial material;
+    const float skin[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto drawPose = [&](const char* png, uint32_t stamp) {
+        model.ComputePose();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+        d->BeginScene();
+        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        graphics.renderer.DrawCharacter(true, model, YVector3(), YVector3(), 1.0f, meshes, {}, {},
+                                        characterTextures, {}, material, skin, false, nullptr, stamp, false);
+        d->EndScene();
+        return device.ReadBack(png);
+    };
+
+    const std::vector<uint32_t> out = drawPose("character_pose_arm_out.png", 7);
+    EXPECT_EQ(red.useStamp, 7u);
+    EXPECT_EQ(torso.boneMap, (std::vector<int32_t>{2, 5}));
+    EXPECT_TRUE(model.parts[2].boneMap.empty()) << "the covered skin is not drawn";
+    EXPECT_EQ(CurrentSkinMesh(), nullptr) << "cleared after the character";
+    model.UpdateAnimations(AnimationFrameSeconds, nullptr, nullptr, nullptr, false, nullptr, nullptr, true, 0);
+    const std::vector<uint32_t> up = drawPose("character_pose_arm_up.png", 8);
+    ASSERT_EQ(out.size(), static_cast<size_t>(kSize * kSize));
+    ASSERT_EQ(up.size(), out.size());
+    EXPECT_EQ(red.useStamp, 8u);
+
+    EXPECT_EQ(out[PixelIndex(0.0f, 2.0f)], kRed);
+    EXPECT_EQ(up[PixelIndex(0.0f, 2.0f)], kRed);
+    EXPECT_EQ(out[PixelIndex(2.5f, 3.0f)], kRed);
+    EXPECT_EQ(up[PixelIndex(2.5f, 3.0f)], kBackground);
+    EXPECT_EQ(out[PixelIndex(1.0f, 4.5f)], kBackground);
+    EXPECT_EQ(up[PixelIndex(1.0f, 4.5f)], kRed);
+    EXPECT_EQ(out[PixelIndex(-2.0f, 2.0f)], kBackground);
+}
+
+// A tween mesh of one quad whose first variant lies two units left of the
+// base and whose second lies two units right: the draw's tween value moves
+// the quad between them on the device.
+TEST(SkinnedDrawing, TweenMeshBlendsItsShapes)
+{
+    RenderTestDevice device(kSize, kSize);
+    ASSERT_NE(device.Device(), nullptr);
+    IDirect3DDevice9* d = device.Device();
+    DrawingRenderer graphics(d);
+
+    std::vector<PackFixtureFile> effects = CompiledEffectPackFiles("Skin.fx", kSkinMacros);
+    for (PackFixtureFile& file : CompiledEffectPackFiles("SkinTween.fx", kSkinMacros))
+        effects.push_back(file);
+    RenderPack character("Character",
+                         {{"figure.skel", WriteSkeletonFile(SmallSkeleton()).bytes},
+                          {"body_0.char", WriteCharMeshFile(FigureMesh(0.0f, true)).bytes},
+                          {"body_1.char", WriteCharMeshFile(FigureMesh(-2.0f, true)).bytes},
+                          {"body_2.char", WriteCharMeshFile(FigureMesh(2.0f, true)).bytes}},
+                         true);
+    RenderPack scripts("Scripts", effects, true);
+    ASSERT_TRUE(character.Written() && scripts.Written());
+
+    std::vector<DXTexturePack*> textureSets;
+    DXSkinTweenMesh mesh(d, &graphics.renderer, false);
+    ASSERT_TRUE(mesh.Load(PathOf("body.char"), -1, textureSets, true, 0, 0));
+    EXPECT_STREQ(mesh.name.c_str(), "body");
+    ASSERT_NE(mesh.shapes[0], nullptr);
+    EXPECT_EQ(mesh.shapes[1], &mesh);
+    ASSERT_NE(mesh.shapes[2], nullptr);
+    EXPECT_EQ(mesh.shapes[3], nullptr) << "no body_3";
+    ASSERT_NE(mesh.tweenDeclaration, nullptr);
+    ASSERT_NE(mesh.tweenEffect, nullptr);
+    ASSERT_NE(mesh.tweenEffect->effect, nullptr) << "SkinTween.fx through the compiled cache";
+    EXPECT_STREQ(mesh.tweenEffect->fileName.c_str(), "SkinTween.fx");
+
+    Character model;
+    ASSERT_TRUE(LoadSkeleton(model, "", "", "figure", ".skel"));
+    model.ComputePose();
+    std::vector<int32_t> boneMap;
+    mesh.BuildBoneMap(boneMap, model);
+    ASSERT_EQ(boneMap, (std::vector<int32_t>{2, 5}));
+    IDirect3DTexture9* red = SolidTexture(d, 0xFFFF0000u);
+    ASSERT_NE(red, nullptr);
+    IDirect3DBaseTexture9* textures[5] = {red, nullptr, nullptr, nullptr, nullptr};
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+
+    SetFigureView(d);
+    auto drawAt = [&](float tween, const char* png) {
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+        d->BeginScene();
+        mesh.Draw(GatherBonePalette(boneMap, model.bones), textures, nullptr, tween, 0.5f, white, false, false);
+        d->EndScene();
+        EXPECT_EQ(CurrentSkinMesh(), &mesh);
+        SetCurrentSkinMesh(nullptr);
+        return device.ReadBack(png);
+    };
+    // Where the quad's centre lands for each tween value (x at y 2); -1
+    // below 0 and 5 past 2 are clamped.
+    const struct {
+        float tween;
+        float centre;
+        const char* png;
+    } cases[] = {
+        {-1.0f, -2.0f, "tween_clamped_low.png"}, {0.0f, -2.0f, "tween_first.png"}, {0.5f, -1.0f, "tween_half.png"},
+        {1.0f, 0.0f, "tween_base.png"},          {1.5f, 1.0f, "tween_towards_second.png"},
+        {5.0f, 2.0f, "tween_clamped_high.png"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint32_t> pixels = drawAt(c.tween, c.png);
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize));
+        for (float x : {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f})
+            EXPECT_EQ(pixels[PixelIndex(x, 2.0f)], x == c.centre ? kRed : kBackground)
+                << "tween " << c.tween << " at x " << x;
+    }
+    red->Release();
 }

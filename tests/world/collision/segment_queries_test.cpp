@@ -324,6 +324,7 @@ public:
         for (const CharacterSpec& c : characters) {
             m_characters.emplace_back(new YorvuCreature());
             YorvuCreature& character = *m_characters.back();
+            character.setUp = 1;
             character.id = c.id;
             character.position = At(Centre, c.x, 0.0f, c.z, c.yaw);
             character.radiusX = c.radiusX;

@@ -153,6 +153,7 @@ TEST_F(SectorStreaming, WorldMovesDropTheCharactersTheGridNoLongerCovers)
     };
     for (const Case& c : cases) {
         auto* character = new YorvuCreature();
+        character->setUp = 1;
         character->id = c.id;
         character->position.sector = c.sector;
         character->position.x = c.x;
@@ -162,7 +163,8 @@ TEST_F(SectorStreaming, WorldMovesDropTheCharactersTheGridNoLongerCovers)
     Cross(0, 228);
     std::vector<uint32_t> left;
     for (const YorvuCreature* character : world.characters)
-        left.push_back(character->id);
+        if (character->setUp != 0)
+            left.push_back(character->id);
     std::vector<uint32_t> staying;
     for (const Case& c : cases)
         if (c.stays)

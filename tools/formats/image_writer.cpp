@@ -1,4 +1,4 @@
-#include "support/image_writer.h"
+#include "formats/image_writer.h"
 
 #include <zlib.h>
 
@@ -91,7 +91,7 @@ std::vector<uint8_t> ImageFixture::Tga() const
 {
     ByteWriter w;
     w.U8(0).U8(0).U8(2);                 // no id, no colour map, true colour
-    w.Zeros(5);                          // colour-map spec
+    w.Zeros(5);                          // colour-map fields
     w.U16(0).U16(0);                     // origin
     w.U16(static_cast<uint16_t>(m_width)).U16(static_cast<uint16_t>(m_height));
     w.U8(32).U8(0x28);                   // 32 bits, top-left origin, 8 alpha bits

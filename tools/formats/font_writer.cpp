@@ -1,4 +1,4 @@
-#include "support/font_writer.h"
+#include "formats/font_writer.h"
 
 #include "core/byte_writer.h"
 
@@ -21,13 +21,18 @@ FontFixture::FontFixture(uint32_t textureSize)
     }
 }
 
-std::vector<uint8_t> FontFixture::Texcoord(size_t length) const
+std::vector<uint8_t> TexcoordFile(const float (&cells)[96][4])
 {
     ByteWriter w;
-    for (const float* cell : m_cells)
+    for (const float* cell : cells)
         for (int32_t k = 0; k < 4; ++k)
             w.F32(cell[k]);
-    std::vector<uint8_t> bytes = w.Release();
+    return w.Release();
+}
+
+std::vector<uint8_t> FontFixture::Texcoord(size_t length) const
+{
+    std::vector<uint8_t> bytes = TexcoordFile(m_cells);
     bytes.resize(length);
     return bytes;
 }

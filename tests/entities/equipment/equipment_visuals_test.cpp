@@ -58,6 +58,8 @@ protected:
     YorvuCreature& Add(uint32_t id, int32_t variant)
     {
         YorvuCreature& c = *world.characters[static_cast<size_t>(world.AddCreature(id))];
+        c.setUp = 1;
+        c.id = id;
         c.SetModel(new Character());
         c.model->modelVariant = variant;
         return c;
@@ -163,6 +165,7 @@ TEST_F(EquipmentVisuals, RefusalsChangeNothing)
 
     world.characters.push_back(new YorvuCreature());
     world.characters.back()->id = 7;
+    world.characters.back()->setUp = 1;
     EXPECT_EQ(world.ShowEquipment(7, Item(951, 10)), -1);
     EXPECT_EQ(world.HideEquipment(5, 12345), 0);
     EXPECT_EQ(world.HideEquipment(99, 900), 0);

@@ -28,37 +28,6 @@ void SetCovered(Character& model, const std::vector<int32_t>& parts, uint32_t va
 
 } // namespace
 
-YorvuCreature* YorvuWorld::FindCreature(uint32_t entityId)
-{
-    if (findSelectCharacter) {
-        if (YorvuCreature* selected = findSelectCharacter(entityId))
-            return selected;
-    }
-    if (player != nullptr && player->id == entityId)
-        return player;
-    return GetCharacterById(entityId);
-}
-
-int32_t YorvuWorld::FindWorldCharacterIndex(uint32_t entityId) const
-{
-    for (size_t i = 0; i < characters.size(); ++i) {
-        if (characters[i] != nullptr && characters[i]->id == entityId)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
-}
-
-int32_t YorvuWorld::AddCreature(uint32_t entityId)
-{
-    const int32_t found = FindWorldCharacterIndex(entityId);
-    if (found >= 0)
-        return found;
-    auto* creature = new YorvuCreature();
-    creature->id = entityId;
-    characters.push_back(creature);
-    return static_cast<int32_t>(characters.size()) - 1;
-}
-
 int32_t YorvuWorld::ShowEquipment(uint32_t entityId, const ItemRecord& item)
 {
     YorvuCreature* creature = FindCreature(entityId);
@@ -112,8 +81,11 @@ int32_t YorvuWorld::ShowEquipment(uint32_t entityId, const ItemRecord& item)
     if (slot < 10)
         SetCovered(*model, mesh->parts, 1);
 
-    if (creature == player)
-        player->Items().inventory.items[slot] = item;
+    if (creature == player) {
+        ItemRecord& copy = player->Items().inventory.items[slot];
+        copy = item;
+        copy.slot = slot;
+    }
     return slot;
 }
 

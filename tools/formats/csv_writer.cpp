@@ -1,4 +1,4 @@
-#include "support/csv_writer.h"
+#include "formats/csv_writer.h"
 
 std::vector<uint8_t> CsvBytes(const std::vector<CsvRow>& rows, const std::string& lineEnd)
 {

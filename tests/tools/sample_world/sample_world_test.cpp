@@ -1,0 +1,177 @@
+// The sample world generator: the world it makes lies where the client's
+// offline start puts the player, its ground and water are what a player
+// needs there, and its files read back through the client's portable
+// readers. (Decoding the bitmaps and creating textures and effects need the
+// device: sample_world_win32_test.cpp.)
+#include "sample_world/sample_world.h"
+
+#include "core/files/packer.h"
+#include "core/game_options.h"
+#include "data/game_data.h"
+#include "render/font/texcoord_file.h"
+#include "render/textures/image_size.h"
+#include "world/position.h"
+#include "world/zones/zone_file.h"
+#include "support/pack_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+namespace {
+
+const SampleSet& Set()
+{
+    static SampleSet set;
+    static const bool built = [] {
+        std::string error;
+        const bool ok = BuildSampleSet(set, error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }();
+    (void)built;
+    return set;
+}
+
+const SamplePack* FindPack(const char* name)
+{
+    for (const SamplePack& pack : Set().packs) {
+        if (pack.name == name)
+            return &pack;
+    }
+    return nullptr;
+}
+
+int32_t WorldCellX(int32_t sector, int32_t x) { return (sector % 80) * 512 + x; }
+int32_t WorldCellZ(int32_t sector, int32_t z) { return (sector / 80) * 512 + z; }
+
+} // namespace
+
+TEST(SampleWorldGenerator, TheOfflineStartAndEveryFirstCrossingLieInsideTheWorld)
+{
+    // Where the settings' offline start puts the player.
+    GameOptions defaults;
+    int32_t sector = defaults.offlineSector;
+    float x = defaults.offlineX, z = defaults.offlineZ;
+    ASSERT_TRUE(NormalizePosition(sector, x, z));
+    EXPECT_EQ(sector, SampleStartSector);
+    EXPECT_EQ(x, SampleStartX);
+    EXPECT_EQ(z, SampleStartZ);
+
+    // The grid around it and one more sector each way, which the first
+    // crossing of a sector edge loads.
+    const std::vector<int32_t> zones = SampleZoneNumbers();
+    for (int32_t dz = -2; dz <= 2; ++dz) {
+        for (int32_t dx = -2; dx <= 2; ++dx) {
+            if (std::abs(dx) == 2 && std::abs(dz) == 2)
+                continue;
+            const int32_t s = sector + dz * 80 + dx;
+            const ZoneLocation at = LocateSectorInZone(s, 80, 40, 512);
+            EXPECT_NE(std::find(zones.begin(), zones.end(), at.zone), zones.end()) << "sector " << s;
+        }
+    }
+}
+
+TEST(SampleWorldGenerator, GroundIsDryAtTheStartWetInTheLakeAndVaried)
+{
+    const int32_t sx = WorldCellX(SampleStartSector, 15), sz = WorldCellZ(SampleStartSector, 342);
+    const int32_t startWater = SampleWaterTenths(sx, sz);
+    EXPECT_TRUE(startWater == SampleNoWater || startWater < SampleGroundTenths(sx, sz));
+    EXPECT_EQ(SampleSurfaceId(sx, sz), 3) << "the start is a cobbled square";
+    EXPECT_LT(SampleGroundTenths(SampleLakeX, SampleLakeZ), SampleLakeLevelTenths);
+    EXPECT_EQ(SampleWaterTenths(SampleLakeX, SampleLakeZ), SampleLakeLevelTenths);
+    EXPECT_EQ(SampleSurfaceId(SampleLakeX, SampleLakeZ), 102);
+
+    // Over the start's grid: hills of some height, only surfaces the game
+    // data knows, and several of them.
+    int32_t lowest = INT32_MAX, highest = INT32_MIN;
+    std::set<int32_t> surfaces;
+    for (int32_t z = sz - 768; z < sz + 768; z += 3) {
+        for (int32_t x = sx - 768; x < sx + 768; x += 3) {
+            lowest = std::min(lowest, SampleGroundTenths(x, z));
+            highest = std::max(highest, SampleGroundTenths(x, z));
+            surfaces.insert(SampleSurfaceId(x, z));
+        }
+    }
+    EXPECT_GT(highest - lowest, 100) << "at least 10 units between the lowest and highest ground";
+    EXPECT_GE(surfaces.size(), 7u);
+    for (int32_t id : surfaces)
+        EXPECT_TRUE(GameData().IsKnownSurface(id)) << id;
+}
+
+TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
+{
+    size_t images = 0;
+    for (const SamplePack& pack : Set().packs) {
+        for (const PackFixtureFile& file : pack.files) {
+            const std::string ext = file.name.substr(file.name.rfind('.'));
+            if (ext == ".dds" || ext == ".png" || ext == ".tga") {
+                ImageSize size;
+                EXPECT_TRUE(ReadImageSize(file.data.data(), file.data.size(), size)) << file.name;
+                EXPECT_GT(size.width, 0u) << file.name;
+                ++images;
+            } else if (ext == ".texcoord") {
+                float glyphs[FontGlyphCount][4];
+                EXPECT_EQ(ReadTexcoordFile(file.data.data(), file.data.size(), glyphs),
+                          static_cast<int32_t>(FontGlyphCount))
+                    << file.name;
+            }
+        }
+    }
+    ImageSize cursor;
+    ASSERT_EQ(Set().workingFolderFiles.size(), 1u);
+    EXPECT_TRUE(ReadImageSize(Set().workingFolderFiles[0].data.data(), Set().workingFolderFiles[0].data.size(), cursor));
+    EXPECT_EQ(cursor.width, 32u);
+    EXPECT_GE(images, 4u * 32 + 1 + 18 + 2) << "surfaces, water, zone bitmaps and font textures";
+
+    // The lake's sector gets its water from the zone file; the start's
+    // neighbour to the west has none.
+    const SamplePack* zone = FindPack("Zone");
+    ASSERT_NE(zone, nullptr);
+    for (const PackFixtureFile& file : zone->files) {
+        if (file.name != "106.ywf")
+            continue;
+        const ZoneLocation lake = LocateSectorInZone(SampleStartSector, 80, 40, 512);
+        std::vector<WaterChunk> chunks;
+        std::vector<uint8_t> vertices;
+        EXPECT_TRUE(ReadZoneWater(file.data.data(), file.data.size(), lake.x0, lake.z0, 512, chunks, vertices));
+        ASSERT_EQ(chunks.size(), 1u);
+        EXPECT_LE(chunks[0].bounds.minimum.x, SampleLakeX % 512);
+        EXPECT_GE(chunks[0].bounds.maximum.x, SampleLakeX % 512);
+        EXPECT_EQ(chunks[0].bounds.minimum.y, SampleLakeLevelTenths / 10.0f);
+        EXPECT_EQ(vertices.size(), chunks[0].vertexCount * WaterVertexSize);
+        const ZoneLocation west = LocateSectorInZone(SampleStartSector - 1, 80, 40, 512);
+        chunks.clear();
+        vertices.clear();
+        EXPECT_TRUE(ReadZoneWater(file.data.data(), file.data.size(), west.x0, west.z0, 512, chunks, vertices));
+    }
+}
+
+TEST(SampleWorldGenerator, WritesArchivesWhereTheClientLooksAndStampsTheFolder)
+{
+    ScratchFolder scratch;
+    const std::string folder = scratch.Path() + "run";
+    EXPECT_FALSE(SampleSetIsCurrent(folder));
+    std::string error;
+    ASSERT_TRUE(WriteSampleSet(Set(), folder, error)) << error;
+    EXPECT_TRUE(SampleSetIsCurrent(folder));
+    for (const SamplePack& pack : Set().packs) {
+        CYPacker archive((folder + "/Data/" + pack.name + ".ysip").c_str());
+        ASSERT_TRUE(archive.IsOpen()) << pack.name;
+        uint8_t* data = nullptr;
+        uint32_t size = 0;
+        EXPECT_EQ(archive.Load(pack.files.front().name.c_str(), data, size), PackErrorNone);
+        ASSERT_NE(data, nullptr) << pack.name;
+        EXPECT_EQ(std::vector<uint8_t>(data, data + size), pack.files.front().data) << pack.name;
+        delete[] data;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/cursor.tga"));
+
+    // A set of another version is made again.
+    std::ofstream(folder + "/" + SampleStampName, std::ios::trunc) << (SampleSetVersion + 1) << "\n";
+    EXPECT_FALSE(SampleSetIsCurrent(folder));
+}

@@ -1,0 +1,48 @@
+// Our compiled effects in the "Scripts" pack, under every name the client
+// asks for: the registry's name for each global macro set it can run with
+// (each filter setting, anisotropy maxima of common devices, with and
+// without the scene depth macro), the compiled cache's name, and the plain
+// file name, which the registry falls back to for any other macro set.
+// The skinned effects also under the names of the sample character's
+// macros.
+#include "sample_world/sample_world.h"
+
+#include "effects/effect_set.h"
+#include "effects/effect_writer.h"
+
+#include <set>
+
+bool SampleScriptsPack(SamplePack& out, std::string& error)
+{
+    out = SamplePack();
+    out.name = "Scripts";
+    std::vector<DXMacroList> globalSets;
+    for (uint32_t anisotropy : {1u, 2u, 4u, 8u, 16u}) {
+        for (const DXMacroList& macros : ClientGlobalMacroSets(anisotropy))
+            globalSets.push_back(macros);
+    }
+    std::set<std::string> names;
+    for (const FxEffectSource& source : EffectSet()) {
+        std::vector<FxCompiledFile> files;
+        if (!MakeAllEffectFiles(source.fileName, globalSets, {}, files, error))
+            return false;
+        // The skinned meshes open theirs with one bone a vertex.
+        const std::string name = source.fileName;
+        if ((name == "Skin.fx" || name == "SkinTween.fx") &&
+            !MakeAllEffectFiles(source.fileName, globalSets, {{"BONE_NUMBER", "1"}}, files, error))
+            return false;
+        FxCompiledFile plain;
+        plain.name = source.fileName;
+        if (!WriteEffectFile(source.build(globalSets.front()), plain.bytes, error)) {
+            error = std::string(source.fileName) + ": " + error;
+            return false;
+        }
+        files.push_back(std::move(plain));
+        for (FxCompiledFile& file : files) {
+            // The trilinear sets are the same for every maximum.
+            if (names.insert(file.name).second)
+                out.files.push_back({file.name, std::move(file.bytes)});
+        }
+    }
+    return true;
+}

@@ -1,0 +1,89 @@
+// The sample world: a small data set of our own that the client starts and
+// plays offline with, made by code (no file of it is kept in the
+// repository). Everything lies where the client reads it in its normal pack
+// mode: "Data\\" + pack + ".ysip" archives, and the cursor image in the
+// working folder.
+//
+// What it holds: the databases start-up reads ("Source"), a world of 3 x 3
+// zones around the offline start ("Zone": ground-level and surface bitmaps,
+// water files), the surface textures of every season ("Environment"), the
+// water texture ("Texture"), the graphics object's fonts ("Font"), our
+// compiled effects ("Scripts"), mesh sets of every object class with their
+// texture lists ("Meshes"; their textures in "Texture"), a human character (skeleton, body-part
+// meshes, texture lists and description files in "Character", its texture
+// sets in "Texture", idle, walk and run animations of animation sets 0 and
+// 1 in "Anim") and "cursor.tga".
+#pragma once
+
+#include "formats/pack_writer.h"
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SamplePack {
+    std::string name; // written as "Data/" + name + ".ysip"
+    uint8_t compression = PackFixtureZlib;
+    std::vector<PackFixtureFile> files;
+};
+
+struct SampleSet {
+    std::vector<SamplePack> packs;
+    // Files of the working folder itself.
+    std::vector<PackFixtureFile> workingFolderFiles;
+};
+
+// Written last into the working folder; holds SampleSetVersion. A folder
+// whose stamp holds the current version has the current set.
+constexpr const char* SampleStampName = "sample_world.stamp";
+// Raised whenever the set changes, so that older sets are made again.
+constexpr uint32_t SampleSetVersion = 3;
+
+// The world's shape: the offline start of the settings (sector 210 at 1039,
+// 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
+// are made too, rows 1 to 3 and columns 25 to 27 of the 40 zones a row.
+constexpr int32_t SampleZoneFirstRow = 1;
+constexpr int32_t SampleZoneFirstColumn = 25;
+constexpr int32_t SampleZoneCount = 3; // on a side
+constexpr int32_t SampleStartSector = 452;
+constexpr float SampleStartX = 15.0f;
+constexpr float SampleStartZ = 342.0f;
+
+// The sample world's ground, water and surfaces by world cell: x = sector
+// column x 512 + the cell's x in the sector, z likewise with the row.
+// Heights in tenths of a unit; SampleNoWater where there is none.
+constexpr int32_t SampleNoWater = INT32_MIN;
+int32_t SampleGroundTenths(int32_t worldX, int32_t worldZ);
+int32_t SampleWaterTenths(int32_t worldX, int32_t worldZ);
+uint8_t SampleSurfaceId(int32_t worldX, int32_t worldZ);
+// The zone numbers of the world, row by row.
+std::vector<int32_t> SampleZoneNumbers();
+// The lake beside the start: centre in world cells and its water level.
+constexpr int32_t SampleLakeX = 52 * 512 + 15 + 40;
+constexpr int32_t SampleLakeZ = 5 * 512 + 342 + 55;
+constexpr int32_t SampleLakeRadius = 40;
+constexpr int32_t SampleLakeLevelTenths = 120;
+
+// The parts of the set, one pack each.
+SamplePack SampleSourcePack();
+SamplePack SampleZonePack();
+SamplePack SampleEnvironmentPack();
+SamplePack SampleTexturePack();
+SamplePack SampleFontPack();
+bool SampleScriptsPack(SamplePack& out, std::string& error);
+SamplePack SampleMeshPack();
+// The object meshes' textures, which go into the "Texture" pack.
+std::vector<PackFixtureFile> SampleMeshTextures();
+SamplePack SampleCharacterPack();
+SamplePack SampleAnimationPack();
+// The character's texture sets, which go into the "Texture" pack.
+std::vector<PackFixtureFile> SampleCharacterTextures();
+PackFixtureFile SampleCursor();
+
+// The whole set. False with error set when a part cannot be made.
+bool BuildSampleSet(SampleSet& out, std::string& error);
+// Writes the set into folder (made when missing) and then the stamp.
+bool WriteSampleSet(const SampleSet& set, const std::string& folder, std::string& error);
+// True when folder holds the stamp of the current version.
+bool SampleSetIsCurrent(const std::string& folder);
