@@ -96,7 +96,7 @@ struct ReseatObjectsTest : ::testing::Test {
 
     YorvuWorld world;
     YorvuPlayer player{OwnId};
-    PlayerSendLog socket;
+    RecordingSocket socket;
 };
 
 TEST_F(ReseatObjectsTest, PlaceRechecksOwnSitesInItsBox)
