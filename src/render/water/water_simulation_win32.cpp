@@ -14,7 +14,7 @@ namespace {
 
 constexpr float Texel = 1.0f / static_cast<float>(Ripples::TargetSize);
 // Texels a side of a drop on the height target.
-constexpr float DropPointSize = 4.0f;
+constexpr float DropPointSize = 24.0f;
 
 DWORD FloatState(float value)
 {

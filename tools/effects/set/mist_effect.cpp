@@ -7,10 +7,10 @@
 namespace {
 
 // Drawn height y + 4 (1 - (1 - t)^4) - (8 t^2 + 1) / 2; the corner is added
-// in view space (2 units a side), facing the camera.
+// in view space (4 units a side), facing the camera.
 const char* const kVertexShader = R"(
     vs_2_0
-    def c70, 1, 0.5, 2, 0
+    def c70, 1, 0.5, 4, 0
     def c71, 4, 8, 0, 0
     dcl_position v0
     mova a0.x, v0.z
