@@ -78,6 +78,8 @@ public:
     IDirect3DSurface9* heightSurfaces[3] = {};
     IDirect3DTexture9* normalTarget = nullptr;
     IDirect3DSurface9* normalSurface = nullptr;
+    // Flat normals (managed), shown while the normal target is missing.
+    IDirect3DTexture9* flatNormals = nullptr;
     int32_t currentHeight = 0;
     IDirect3DVertexBuffer9* simulationQuad = nullptr;
     IDirect3DVertexBuffer9* simulationPoints = nullptr;

@@ -59,7 +59,7 @@ int32_t YorvuWater::Render(const std::vector<WaterSectorMesh*>& meshes, YorvuWor
         SetFxTexture(waterEffect, EffectName::SceneDepth, sceneDepth != nullptr ? sceneDepth->depthTexture : nullptr);
     if (simulation) {
         SetFxVector(waterEffect, EffectName::LocalCoords, 10.0f - anchor.x, 10.0f - anchor.z, 0.05f, 0.05f);
-        SetFxTexture(waterEffect, EffectName::LocalNormals, normalTarget);
+        SetFxTexture(waterEffect, EffectName::LocalNormals, normalTarget != nullptr ? normalTarget : flatNormals);
     }
     float depth[2] = {0.0f, 0.0f};
     if (WaterDepthParameter(ToMatrix(projection), depth))

@@ -74,6 +74,12 @@ YorvuWater::YorvuWater(IDirect3DDevice9* device_, bool transparent_, bool simula
         for (size_t i = 0; i < Ripples::BatchSize; ++i)
             points[i * 3 + 2] = static_cast<float>(i);
         FillBuffer(device, points, sizeof(points), D3DUSAGE_WRITEONLY, D3DFVF_XYZ, simulationPoints);
+        D3DLOCKED_RECT locked = {};
+        if (SUCCEEDED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &flatNormals, nullptr)) &&
+            SUCCEEDED(flatNormals->LockRect(0, &locked, nullptr, 0))) {
+            *static_cast<D3DCOLOR*>(locked.pBits) = D3DCOLOR_ARGB(255, 128, 128, 255);
+            flatNormals->UnlockRect(0);
+        }
     }
     OnResetDevice();
 
@@ -113,6 +119,7 @@ YorvuWater::~YorvuWater()
     ReleaseTargets();
     Release(simulationQuad);
     Release(simulationPoints);
+    Release(flatNormals);
     Release(mistQuads);
     Release(waterfallDeclaration);
     delete waterfallColour;

@@ -321,3 +321,26 @@ TEST_F(WaterDrawTest, FromBelowTheScreenUnderTheWaterLineIsWater)
     EXPECT_TRUE(Near(below[250 * Side + 5], DeepColour()));
     EXPECT_EQ(below[5 * Side + 128], above[5 * Side + 128]) << "above the line the frame stays";
 }
+
+TEST_F(WaterDrawTest, TheRippleTargetsGoWithTheDeviceAndComeBackCleared)
+{
+    Frame(nullptr);
+    water->OnLostDevice();
+    for (IDirect3DTexture9* target : water->heightTargets)
+        EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(water->normalTarget, nullptr);
+    // Without targets the step is skipped; the frame still draws the water.
+    player->swimming = 1;
+    player->position.Set(0, YVector3(65.0f, 2.0f, 40.0f));
+    const std::vector<uint32_t> lost = Frame(nullptr);
+    EXPECT_TRUE(Near(At(lost, {30.0f, 2.0f, 60.0f}), DeepColour()));
+
+    water->resetRequested = false;
+    water->OnResetDevice();
+    for (IDirect3DTexture9* target : water->heightTargets)
+        EXPECT_NE(target, nullptr);
+    EXPECT_NE(water->normalSurface, nullptr);
+    EXPECT_TRUE(water->resetRequested);
+    Frame(nullptr);
+    EXPECT_FALSE(water->resetRequested) << "the next step cleared the targets";
+}
