@@ -15,10 +15,11 @@ constexpr float AllOpaqueTranslucentMinimum = 0.9f;
 CharacterPassState ReadCharacterPassState(const YorvuCreature& c)
 {
     CharacterPassState state;
-    state.loaded = c.setUp != 0;
-    state.hasModel = c.modelLoaded;
+    state.loaded = c.setUp != 0 && c.modelLoaded;
+    state.hasModel = c.model != nullptr;
     state.visible = c.hidden == 0;
     state.hidden = c.hidden != 0;
+    state.opacity = c.skinMaterial.material.Diffuse.a;
     state.body.centre = c.worldBox.centre;
     state.body.position = YVector3(c.position.x, c.position.y, c.position.z);
     state.body.yaw = c.position.yaw;

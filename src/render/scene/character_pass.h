@@ -42,8 +42,9 @@ struct CharacterPassState {
     DebugBody body;
 };
 using CharacterPassReader = std::function<CharacterPassState(const YorvuCreature&)>;
-// From the fields every creature has: loaded when its entry is set up, a
-// model when one is loaded, visible unless hidden, opaque and never down.
+// From the creature: loaded when its entry is set up and its model loaded,
+// its model, visible unless hidden, the skin material's alpha; never down
+// (the down state and its value belong to the world character).
 CharacterPassState ReadCharacterPassState(const YorvuCreature& character);
 
 // Step 1: the characters of the nine sectors' lists (shadow lists with

@@ -64,7 +64,7 @@ double MicrosecondsPerFrame(int32_t count)
         YorvuCreature* c = new YorvuCreature;
         c->id = static_cast<uint32_t>(1000 + i);
         c->setUp = 1;
-        c->modelLoaded = true;
+        c->SetModel(new Character);
         c->position.x = 256.0f + static_cast<float>((i * 37) % 200) - 100.0f;
         c->position.z = 256.0f + static_cast<float>((i * 53) % 200) - 100.0f;
         c->position.yaw = 0.01f * static_cast<float>(i);

@@ -136,14 +136,15 @@ TEST(CharacterPassState, ReadFromTheCreaturesOwnFields)
 {
     YorvuCreature c;
     c.setUp = 1;
-    c.modelLoaded = true;
+    c.SetModel(new Character);
+    c.skinMaterial.material.Diffuse.a = 0.95f;
     c.box.minimum = YVector3(-0.5f, 0.0f, -0.25f);
     c.box.maximum = YVector3(0.5f, 2.0f, 0.25f);
     c.radiusX = 0.4f;
     c.radiusZ = 0.3f;
     CharacterPassState s = ReadCharacterPassState(c);
     EXPECT_TRUE(s.loaded && s.hasModel && s.visible && !s.hidden && !s.down);
-    EXPECT_EQ(s.opacity, 1.0f);
+    EXPECT_FLOAT_EQ(s.opacity, 0.95f);
     EXPECT_FLOAT_EQ(s.body.extentX, 0.5f);
     EXPECT_FLOAT_EQ(s.body.extentZ, 0.25f);
     EXPECT_FLOAT_EQ(s.body.halfHeight, 1.0f);
@@ -151,4 +152,7 @@ TEST(CharacterPassState, ReadFromTheCreaturesOwnFields)
     c.hidden = 1;
     s = ReadCharacterPassState(c);
     EXPECT_TRUE(s.hidden && !s.visible);
+    c.SetModel(nullptr);
+    s = ReadCharacterPassState(c);
+    EXPECT_FALSE(s.loaded || s.hasModel);
 }
