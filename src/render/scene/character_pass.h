@@ -43,8 +43,8 @@ struct CharacterPassState {
 };
 using CharacterPassReader = std::function<CharacterPassState(const YorvuCreature&)>;
 // From the creature: loaded when its entry is set up and its model loaded,
-// its model, visible unless hidden, the skin material's alpha; never down
-// (the down state and its value belong to the world character).
+// its model, visible unless hidden, the skin material's alpha, down while
+// dead with the death timer as its value.
 CharacterPassState ReadCharacterPassState(const YorvuCreature& character);
 
 // Step 1: the characters of the nine sectors' lists (shadow lists with

@@ -149,6 +149,11 @@ TEST(CharacterPassState, ReadFromTheCreaturesOwnFields)
     EXPECT_FLOAT_EQ(s.body.extentZ, 0.25f);
     EXPECT_FLOAT_EQ(s.body.halfHeight, 1.0f);
     EXPECT_FLOAT_EQ(s.body.radius1, 0.4f);
+    c.unconscious = 1;
+    c.countdowns[0] = 4.0f;
+    s = ReadCharacterPassState(c);
+    EXPECT_TRUE(s.down);
+    EXPECT_FLOAT_EQ(s.downValue, 4.0f);
     c.hidden = 1;
     s = ReadCharacterPassState(c);
     EXPECT_TRUE(s.hidden && !s.visible);
