@@ -862,6 +862,11 @@ public:
 
     // Lock order, kept by every path (never reversed):
     //   1. the engine lock, when the path takes it;
+    //   1a. the engine's frame/input lock (frameInputLock), when the path
+    //      takes it: before every lock below, never inside a read hold or a
+    //      sector lock (the object handlers ServerObjectPlace,
+    //      ServerObjectUpdate and RemoveWorldObject take it first, so the
+    //      deactivations inside them take none);
     //   2. the forest manager's lock (ForestLockOf(forest), YForestHold): the
     //      tree messages, and the grid's creation, re-creation, swap and
     //      teardown, which change the forest's list of sector forests, take
