@@ -23,3 +23,15 @@ void YMaterial::SetWhite()
     material.Power = 0.9f;
     extra = 0.3f;
 }
+
+void YMaterial::SetColour(float red, float green, float blue)
+{
+    const float d = material.Power / 255.0f;
+    const float a = extra / 255.0f;
+    material.Diffuse.r = d * red;
+    material.Diffuse.g = d * green;
+    material.Diffuse.b = d * blue;
+    material.Ambient.r = a * red;
+    material.Ambient.g = a * green;
+    material.Ambient.b = a * blue;
+}

@@ -57,6 +57,10 @@ struct YMaterial {
     // Diffuse, ambient and specular white; power 0.9; extra 0.3; emissive
     // as it was.
     void SetWhite();
+    // Colour components 0 to 255: diffuse rgb = power x c / 255 (the
+    // diffuse factor, 0.9 by default), ambient rgb = extra x c / 255 (the
+    // ambient factor, 0.3); alphas and the rest unchanged.
+    void SetColour(float red, float green, float blue);
 };
 
 static_assert(sizeof(YMaterial) == 72, "YMaterial is the material record and one float");

@@ -7,44 +7,15 @@
 #include "core/text.h"
 #include "data/animation_ids.h"
 #include "data/condition_table.h"
+#include "entities/animation/character.h"
+#include "entities/character_appearance.h"
 #include "world/position.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-
-// A character's looks: 21 values (skin, hair, face, height ...).
-struct CharacterAppearance {
-    static constexpr int32_t ValueCount = 21;
-    int32_t values[ValueCount] = {};
-
-    CharacterAppearance() { Reset(); }
-    // Hair and beard colour 1, value 13 1, height 176 cm, weight 68 kg, skin
-    // hue 0.0, tone 10.0 and melanin 75.0 (the last three floats); the rest 0.
-    void Reset()
-    {
-        for (int32_t& value : values)
-            value = 0;
-        values[9] = 1;
-        values[11] = 1;
-        values[13] = 1;
-        values[16] = 176;
-        values[17] = 68;
-        SetFloat(18, 0.0f);
-        SetFloat(19, 10.0f);
-        SetFloat(20, 75.0f);
-    }
-    float Float(int32_t index) const
-    {
-        float value;
-        std::memcpy(&value, &values[index], sizeof value);
-        return value;
-    }
-    void SetFloat(int32_t index, float value) { std::memcpy(&values[index], &value, sizeof value); }
-};
-
-static_assert(sizeof(CharacterAppearance) == 84, "the appearance is 84 bytes");
+#include <memory>
+#include <vector>
 
 // The values an animation was last started with (the animation layer plays
 // it from these).
@@ -58,14 +29,71 @@ struct YCharacterAnimationPlay {
     int32_t startFrame = 0;
 };
 
+class YorvuWorld;
+struct AnimationEvent;
+
 class YorvuCreature {
 public:
+    YorvuCreature() = default;
+    YorvuCreature(YorvuCreature&&) = default;
+    YorvuCreature& operator=(YorvuCreature&&) = default;
     virtual ~YorvuCreature() = default;
+    // Deletes the current model and takes ownership of the new one.
+    void SetModel(Character* newModel)
+    {
+        model.reset(newModel);
+        modelLoaded = model != nullptr;
+    }
+    // Copies the looks, sets the scale to height / 100 and the body shape.
+    void SetAppearance(const CharacterAppearance& looks)
+    {
+        appearance = looks;
+        scale = static_cast<float>(appearance.values[AppearanceHeight]) / 100.0f;
+        UpdateBodyShape();
+    }
+    void UpdateBodyShape()
+    {
+        const CharacterBodyShape shape = ComputeBodyShape(appearance, strength);
+        scale = shape.scale;
+        bodyMassIndex = shape.bodyMassIndex;
+        bodyWidth = shape.bodyWidth;
+        muscle = shape.muscle;
+    }
+    // The skin colour from hue, tone and melanin into the skin material and
+    // appearance value 5.
+    void UpdateSkinColor()
+    {
+        const uint32_t colour = SkinColourOf(appearance);
+        appearance.values[AppearanceSkinColour] = static_cast<int32_t>(colour);
+        SetSkinMaterial(skinMaterial, colour);
+    }
+    // The skin material from the packed colour already in the appearance.
+    void ApplySkinColor()
+    {
+        SetSkinMaterial(skinMaterial, static_cast<uint32_t>(appearance.values[AppearanceSkinColour]));
+    }
     // Stops every sound the creature plays.
     void StopSounds() {}
     // Runs the creature's queued animation-script events (the animation
     // layer queues none yet).
     virtual void ProcessAnimationEvents() {}
+    // Carries out the queued events (animationEvents) through the world:
+    // state values, animation starts, 3D sounds within 50 units of the
+    // player. False, doing nothing, while fallen or hidden
+    // (animation_events.cpp).
+    bool ProcessAnimationEvents(YorvuWorld& world);
+    // Turns the wanted animation (playingAnimation) into the one the model
+    // plays (currentAnimation), by the human rule or, for body models of 16
+    // and more, the creature rule; re-times it when only the speed changed.
+    // Nothing while busy (creature_animation.cpp).
+    void UpdateAnimation(YorvuWorld& world);
+    // Creature frame <-> sector frame: scaled, turned by the yaw, moved to
+    // the position (and back).
+    YVector3 LocalToWorld(const YVector3& point) const;
+    YVector3 WorldToLocal(const YVector3& point) const;
+    // Gauge percents from the {maximum, current} pairs (a gauge with maximum
+    // 0 keeps its percent) and the attitude percent.
+    void UpdateGaugePercents();
 
     uint32_t id = 0;
     // Set while the entry is in use; a removed character's entry is reset
@@ -84,6 +112,21 @@ public:
     uint8_t statusFlag = 0;
     // Set while the character model is loaded.
     bool modelLoaded = false;
+    // The loaded model (YorvuWorld::GetCharacter); owned, replaced by
+    // SetModel.
+    std::unique_ptr<Character> model;
+    // The looks the server sent, and the skin material made from them.
+    CharacterAppearance appearance;
+    YMaterial skinMaterial;
+    // Derived from the appearance (UpdateBodyShape): body mass index,
+    // width and muscle blend the body's tween meshes.
+    float bodyMassIndex = 0.0f;
+    float bodyWidth = 0.0f;
+    float muscle = 0.0f;
+    float strength = 50.0f;
+    // Ids and classes of the world objects held in equipment slots 0 to 34.
+    uint32_t equipmentIds[35] = {};
+    int32_t equipmentClasses[35] = {};
     // The look pitch the snapshot playback blends between snapshots (the
     // vertical angle of the model's pose).
     float blendedValue = 0.0f;
@@ -97,10 +140,6 @@ public:
     YTextShort displayName;
     float scale = 1.0f;
     float reach = 0.0f;
-    // Looks from the spawn message (height value 16 in centimetres) and the
-    // current value of stat 0.
-    CharacterAppearance appearance;
-    float strength = 0.0f;
     uint8_t hidden = 0;
     // Box around the feet (half extents from the spawn message), and that
     // box in the sector's frame at the current position (ComputeWorldBounds).
@@ -156,6 +195,25 @@ public:
     int32_t lastAnimation = 0;
     YCharacterAnimationPlay lastPlay;
     int32_t stoppedAnimationKey = 0;
+    // The animation last started on the model and its key (-1: none).
+    int32_t startedAnimation = -1;
+    int32_t startedAnimationKey = -1;
+    // The animation UpdateAnimation last started and its key; a change of
+    // playingAnimation from it restarts the animation.
+    int32_t currentAnimation = 0;
+    int32_t currentAnimationKey = 0;
+    // Set: the next UpdateAnimation restarts the animation.
+    uint8_t idleSwitch = 0;
+    // Cleared whenever the creature rule starts an animation.
+    float ruleTimers[2] = {};
+    // The animation-script events of the frame, owned by the animations.
+    std::vector<AnimationEvent*> animationEvents;
+    // The creature's position seen from the player's sector: where its
+    // sounds play.
+    YVector3 listenerOffset;
+    // Gauge percents (0 to 100) and the attitude percent.
+    int32_t gaugePercents[8] = {};
+    int32_t attitudePercent = 0;
     uint8_t actionAnimation = 0;   // an action animation plays
     uint8_t holdRequested = 0;     // a looping animation is held
     int32_t actionCount = 0;
@@ -212,9 +270,6 @@ public:
     // Back to a free entry: every value as a new creature's (the model and
     // effect go with it).
     void Reset() { *this = YorvuCreature(); }
-    // The gauge percents the panels show (the creature bases' step; nothing
-    // to derive yet).
-    void UpdateGaugePercents() {}
     // Whether the animation playing is a swimming one (the model layer
     // reads its slots; until then the playing id tells).
     bool IsSwimAnimationPlaying() const { return IsToolAnimationId(playingAnimation); }

@@ -7,6 +7,7 @@
 #include "data/scheme_record.h"
 #include "data/skill_record.h"
 #include "data/vendor_history.h"
+#include "entities/character_appearance.h"
 #include "entities/creature.h"
 #include "entities/death_marker.h"
 #include "entities/player/player_links.h"
@@ -264,6 +265,9 @@ public:
     int32_t chosenScheme = -1;
     // Attack state (player_control.cpp).
     YPlayerAttack attack;
+    // The value of the last loop stop asked while an action or attack loop
+    // played; 0 when none is pending.
+    int32_t pendingLoopStop = 0;
 
     // --- records the server keeps up to date ---
     // Written by the dispatcher (reader, worker and main threads, mostly

@@ -103,7 +103,7 @@ void InterruptAction(YorvuEngine& engine, const uint8_t* message, uint32_t size)
         engine.world->InterruptAction();
 }
 
-void CharacterAnimation(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+void StartAnimationCase(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     if (engine.world == nullptr || engine.world->player == nullptr)
@@ -170,6 +170,16 @@ void PlayAnimation(YorvuEngine& engine, const uint8_t* message, uint32_t size)
         engine.world->PlayCharacterAnimationEx(f.U(12), f.I(16), false, 0, false, 1.0f, 0.1f, 0.1f, 0);
 }
 
+// Id 211: the character's held loops let go and its effects ended.
+void ReleaseLoops(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+{
+    const uint32_t id = Fields(message, size).U(12);
+    if (engine.world == nullptr)
+        return;
+    engine.world->ServerReleaseLoops(id);
+    engine.world->ClearCharacterEffects(id);
+}
+
 } // namespace
 
 void AddCharacterCases(YEngineCaseTable& cases)
@@ -187,7 +197,7 @@ void AddCharacterCases(YEngineCaseTable& cases)
     cases[110] = WholeMessage<&YorvuWorld::ServerCharacterTribe>;
     cases[112] = StartAction;
     cases[113] = InterruptAction;
-    cases[134] = CharacterAnimation;
+    cases[134] = StartAnimationCase;
     cases[135] = StopAnimation;
     cases[139] = CharacterDied;
     cases[140] = ById<&YorvuWorld::ServerCharacterRestored>;
@@ -196,6 +206,6 @@ void AddCharacterCases(YEngineCaseTable& cases)
     cases[164] = CharacterMount;
     cases[209] = CharacterHidden;
     cases[210] = StopLoops;
-    cases[211] = ById<&YorvuWorld::ClearCharacterEffects>;
+    cases[211] = ReleaseLoops;
     cases[219] = PlayAnimation;
 }

@@ -1,5 +1,5 @@
-// Finding an entity by id and kind, and whether the local player is near
-// it; the die request of the game-master command.
+// Finding a creature or an entity by id (and kind), and whether the local
+// player is near it; the die request of the game-master command.
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "world/character_requests.h"
@@ -14,6 +14,24 @@ constexpr int32_t SectorObjectKind = 9;
 constexpr int32_t NeverFoundKind = 13;
 
 } // namespace
+
+YorvuCreature* YorvuWorld::FindCreature(uint32_t entityId)
+{
+    if (findSelectCharacter) {
+        if (YorvuCreature* selected = findSelectCharacter(entityId))
+            return selected;
+    }
+    if (player != nullptr && player->id == entityId)
+        return player;
+    return GetCharacterById(entityId);
+}
+
+int32_t YorvuWorld::FindWorldCharacterIndex(uint32_t entityId) const
+{
+    int32_t index = -1;
+    GetCharacterById(entityId, &index);
+    return index;
+}
 
 bool YorvuWorld::FindEntity(uint32_t id, int32_t kind, YPosition& position, YBoundingVolume& box)
 {

@@ -8,9 +8,12 @@
 #pragma once
 
 #include "core/critical_section.h"
+#include "core/math/numeric.h"
 #include "core/math/vector3.h"
 #include "render/device_object.h"
 #include "data/condition_table.h"
+#include "entities/models/animation_library.h"
+#include "entities/models/character_assets.h"
 #include "world/character_services.h"
 #include "world/message_queue.h"
 #include "world/object_services.h"
@@ -36,6 +39,8 @@ class YObject;
 class YItemWindows;
 class YNetSocket;
 class YGameClock;
+class Character;
+struct CharacterAppearance;
 struct IDirect3DDevice9;
 struct YPosition;
 
@@ -104,6 +109,13 @@ public:
     void ForEachGridSector(Visit visit)
     {
         YReadHold hold(sectorsCS);
+        VisitGridSectors(visit);
+    }
+    // The same visit for a caller that already holds sectorsCS for reading,
+    // to keep work after the visit under the same hold.
+    template <typename Visit>
+    void VisitGridSectors(Visit visit)
+    {
         for (int32_t k = 0; k < GridSlotCount; ++k) {
             YorvuSector* sector = sectors[k];
             if (sector == nullptr)
@@ -445,8 +457,8 @@ public:
     bool ServerCharacterRestored(uint32_t id);
     // 209: the hidden flag of the player or a list character.
     bool ServerCharacterHidden(uint32_t id, uint8_t hidden);
-    // 210: ends the character's held loops (no request is sent without a
-    // socket layer).
+    // 210: ends the character's held loops; request 210 when sendRequest
+    // and there is a socket.
     bool StopCharacterLoops(uint32_t id, bool sendRequest, int32_t value, int32_t extra);
     // 211: the character's effects end.
     bool ClearCharacterEffects(uint32_t id);
@@ -464,6 +476,64 @@ public:
     bool StartAction(int32_t action, int32_t useCode, int32_t id, float value);
     bool InterruptAction();
     // --- end of server messages: characters ---
+
+    // --- character models, meshes and appearance ---
+    // A new model for a model name and looks from its ".actor" description
+    // (the loose file, the "Character" pack entry, then the human one of the
+    // same gender): body-part meshes, skeleton, idle animation playing. Null
+    // without a description, for a model name that is not a plain name, or
+    // when a body-part mesh is missing. The caller owns the model. Takes no
+    // lock of its own (the tables lock themselves).
+    Character* GetCharacter(const char* modelName, const CharacterAppearance& appearance);
+    // The spawned creature's model from its model name and looks, with its
+    // skin colour and, for humans (class 50000 or 0), head, hair, beard and
+    // eyes. False leaves it without a model.
+    bool LoadCreatureModel(YorvuCreature& creature);
+    // The shared character mesh and texture-set tables (characterAssets).
+    int32_t FindCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
+    bool LoadCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
+    int32_t FindCharacterTextureSet(const char* name);
+    bool LoadCharacterTextureSet(const char* name);
+    // Head, hair and flat hair, beard and eyes of the creature's model from
+    // its looks: -1 when records were set (or, doing nothing, when there is
+    // no model), 0 when the item is off (a beard also for gender 1).
+    int32_t SetCharacterHead(YorvuCreature& creature);
+    int32_t SetCharacterHair(YorvuCreature& creature);
+    int32_t SetCharacterBeard(YorvuCreature& creature);
+    int32_t SetCharacterEyes(YorvuCreature& creature);
+    // Creatures by entity id: the select-screen characters (through
+    // findSelectCharacter), the local player, then the world characters.
+    YorvuCreature* FindCreature(uint32_t entityId);
+    // Index of the world character with the id, or -1.
+    int32_t FindWorldCharacterIndex(uint32_t entityId) const;
+    // The loaded animations (animationLibrary).
+    int32_t FindOrLoadAnimation(int32_t key);
+    int32_t LoadAnimationByKey(int32_t key);
+    // Starts animation id on the creature's model with its set's key, the
+    // rider and mount variants and the play parameters; false without a
+    // model or an animation.
+    bool StartCharacterAnimation(YorvuCreature* creature, int32_t animation, int32_t loops, bool hold,
+                                 float timeScale, float fadeIn, float fadeOut, int32_t startFrame);
+    // Time scale 1.0, fades 0.1 s, not held; request 132 sent when found.
+    bool PlayCharacterAnimation(uint32_t id, int32_t animation, int32_t loops);
+    // Plays once, fade-in 0.1 s, no fade-out; request 132 sent when found.
+    bool PlayStanceAnimation(uint32_t id, int32_t animation);
+    // The playing speed of an animation (key id + 10000 for gender 1).
+    bool SetCharacterAnimationSpeed(uint32_t id, int32_t animation, float timeScale);
+    // 211: a world character's held loops are let go; true when found.
+    bool ServerReleaseLoops(uint32_t id);
+    // Request 211 for the local player.
+    bool SendReleaseLoops();
+    // Ages the loaded animations and unloads those unused for 60 s (main
+    // thread, engine lock held).
+    void UnloadIdleAnimations(uint32_t elapsedMs);
+    // A model that may hold the animation plays it: the local player's, the
+    // first characterCount list characters' and those otherModels lists.
+    bool IsAnimationInUse(const CharacterAnimation* animation, int32_t characterCount);
+    // Sends a request record through socket; false without one.
+    bool SendRequest(const void* record);
+    bool HasRequestSocket() const;
+    // --- end of character models, meshes and appearance ---
 
     // --- server messages: objects, inventory and containers ---
     // Until the object layer exists the world owns the objects the server
@@ -631,9 +701,15 @@ public:
     // Whether the item is in one of the 37 slot records or in a container
     // record whose id is not 0.
     bool PlayerHasItem(int32_t itemId);
-    // Worn items (slots 0 to 19) on a creature's model: the slot shown, or
-    // -1 when the creature is unknown; the slot the item left, 0 when none.
+    // A worn item (equipment slots 0 to 19) shown on the creature's model
+    // (entities/equipment/equipment_visuals.cpp): its mesh by class name
+    // ("_f" for female models), texture and mask sets, colour, and the body
+    // parts it covers. The slot, or -1 when the creature, its model, the
+    // class name or the mesh is missing, or the mesh names no slot from 0
+    // to 19. The local player's slot record follows.
     int32_t ShowEquipment(uint32_t entityId, const struct ItemRecord& item);
+    // Takes the item's mesh off the model and uncovers its parts; the slot
+    // it came from, 0 when none held it.
     int32_t HideEquipment(uint32_t entityId, int32_t itemId);
     // Unless the player is busy with nothing (-100), the action request with
     // sub-action 82 (the actions subsystem).
@@ -1074,6 +1150,29 @@ public:
     };
     StartedAction startedAction;
     // --- end of members: server messages: characters ---
+
+    // --- members: character models, meshes and appearance ---
+    // Any thread (see CharacterAssets for the lock).
+    CharacterAssets characterAssets;
+    // Under the engine lock, or on the loader thread before the frame runs.
+    AnimationLibrary animationLibrary;
+    // Models outside the character list that may play loaded animations:
+    // the select-screen characters, the creator preview, the death-marker
+    // body. Set by the engine.
+    std::function<void(std::vector<const Character*>& models)> otherModels;
+    // The select-screen character with an entity id, or null. Set by the
+    // engine.
+    std::function<YorvuCreature*(uint32_t entityId)> findSelectCharacter;
+    // Plays a 3D sound at a position of the player's sector frame (the
+    // sound manager's SoundPlayGeneral); null plays nothing. Main thread.
+    std::function<void(const char* name, const YVector3& position)> playSound;
+    // Draws of the animation rules and events (start offsets, random sound
+    // numbers). Main thread.
+    YRandomGenerator eventRandom;
+    // An object class's client class name (the game data's); false when it
+    // has none. Null asks the game data.
+    bool (*objectClientClassName)(int32_t classId, YTextShort& name) = nullptr;
+    // --- end of members: character models, meshes and appearance ---
 
     // --- members: server messages: objects, inventory and containers ---
     // Coloured point lights of characters and objects; a switched-off

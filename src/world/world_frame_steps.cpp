@@ -83,7 +83,15 @@ void YorvuWorld::UpdateCharacters(float frameSeconds)
             }
         }
         character->lastAnimation = character->playingAnimation;
+        character->UpdateAnimation(*this);
+        character->animationEvents.clear();
+        if (character->model != nullptr) {
+            character->model->UpdateAnimations(frameSeconds, &character->animationEvents, nullptr, nullptr, false,
+                                               nullptr, nullptr, true, 0.0f);
+            character->model->ComputePose();
+        }
         character->ProcessAnimationEvents();
+        character->ProcessAnimationEvents(*this);
         character->ComputeWorldBounds();
         character->previousPosition = character->position;
         if (character->unconscious != 0) {

@@ -326,8 +326,6 @@ bool YorvuWorld::DeleteCharacters()
     return true;
 }
 
-bool YorvuWorld::LoadIdleAnimations() { return true; }
-
 bool YorvuWorld::RecreateSectors()
 {
     YorvuEngine& engine = Engine();

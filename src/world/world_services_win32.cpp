@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "entities/creature.h"
+#include "entities/player.h"
 #include "environment/scene_effects.h"
 #include "data/game_data.h"
 #include "net/chat_texts.h"
@@ -21,6 +22,20 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     world.frameInputLock = &engine.frameInputLock;
     world.itemWindows = &EngineItemWindows(engine);
     world.socket = &EngineRequestSocket(engine);
+    world.characterModelLoader = [](YorvuWorld& w, YorvuCreature& creature) { return w.LoadCreatureModel(creature); };
+    world.findSelectCharacter = [&engine](uint32_t id) -> YorvuCreature* {
+        for (YorvuPlayer* slot : engine.selectSlots) {
+            if (slot != nullptr && slot->id == id)
+                return slot;
+        }
+        return nullptr;
+    };
+    world.otherModels = [&engine](std::vector<const Character*>& models) {
+        for (YorvuPlayer* slot : engine.selectSlots) {
+            if (slot != nullptr && static_cast<YorvuCreature*>(slot)->model != nullptr)
+                models.push_back(static_cast<YorvuCreature*>(slot)->model.get());
+        }
+    };
     // Sectors loaded from here on see the game data's vocabularies.
     world.isKnownSurface = [](int32_t id) { return GameData().IsKnownSurface(id); };
     world.classCategory = [](int32_t classId) { return GameData().GetObjectClientCatID(classId); };

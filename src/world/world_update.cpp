@@ -59,6 +59,7 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
             PlaceDeathMarker();
     }
     AgeAnimations(static_cast<uint32_t>(frameSeconds * 1000.0f + 0.5f));
+    UnloadIdleAnimations(static_cast<uint32_t>(frameSeconds * 1000.0f + 0.5f));
     UpdateProjectiles();
     UpdateCharacters(frameSeconds);
 

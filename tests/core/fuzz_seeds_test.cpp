@@ -298,6 +298,11 @@ TEST(FuzzSeeds, DISABLED_WriteCharacterFiles)
     mesh.indices = {0, 1, 2};
     WriteSeed("char_mesh_file_fuzz", "triangle", Selected(0, WriteCharMeshFile(mesh).bytes));
     WriteSeed("char_mesh_file_fuzz", "texture_list", Selected(1, Text("/ colours\nshirt_\nrest\n")));
+
+    WriteSeed("actor_file_fuzz", "human",
+              Text("1\t0\thuman\t1\t/ sets\r\n1\r\n-0.5\t0\t-0.25\r\n0.5\t1.8\t0.25\r\n"
+                   "Torso\tbody_a\tbody_tex\r\nwings\tnone\tx\r\nhead\thead_a\thead_tex\r\n"));
+    WriteSeed("actor_file_fuzz", "one_item_a_line", Text("3\n4\nskel\n0\n1\n0\n0\n0\n1\n1\n1\nhead\nh\nt\n\nneck\nn\nt\n"));
 }
 
 TEST(FuzzSeeds, DISABLED_WriteRender)

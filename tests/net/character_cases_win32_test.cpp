@@ -36,6 +36,9 @@ protected:
         engine.clientState.SetWorldReady(true);
         engine.hoverSelection = &hover;
         ConnectWorldServices(engine, world);
+        // The cases are under test, not model loading: every spawn counts
+        // as having its model (there are no model files here).
+        world.characterModelLoader = [](YorvuWorld&, YorvuCreature&) { return true; };
     }
     void TearDown() override
     {
@@ -170,7 +173,7 @@ TEST_F(CharacterCasesTest, StateCasesReadTheirOffsets)
     EXPECT_EQ(c.hidden, 3);
 
     Dispatch(BuildMessage(219, ByteWriter().U32(500).I32(4012)));
-    EXPECT_EQ(c.playingAnimation, 4012);
+    EXPECT_EQ(c.lastPlay.animation, 4012);
     EXPECT_FLOAT_EQ(c.lastPlay.fadeOut, 0.1f);
     Dispatch(BuildMessage(135, ByteWriter().U32(500).I32(4012)));
     EXPECT_EQ(c.stoppedAnimationKey, 4012);
@@ -184,10 +187,10 @@ TEST_F(CharacterCasesTest, AnimationCaseNeedsTheWorldsPlayerAndPassesItsFields)
         134, ByteWriter().U32(500).I32(3001).I32(2).U8(1).Zeros(3).F32(1.5f).F32(0.2f).F32(0.3f).I32(6).I32(8).I32(4));
     world.player = nullptr;
     Dispatch(m);
-    EXPECT_EQ(c.playingAnimation, 0);
+    EXPECT_EQ(c.lastPlay.animation, 0);
     world.player = &local;
     Dispatch(m);
-    EXPECT_EQ(c.playingAnimation, 3001);
+    EXPECT_EQ(c.lastPlay.animation, 3001);
     EXPECT_EQ(c.lastPlay.loops, 2);
     EXPECT_TRUE(c.lastPlay.hold);
     EXPECT_FLOAT_EQ(c.lastPlay.timeScale, 1.5f);

@@ -397,7 +397,7 @@ TEST_F(WorldCharacters, HandlersChangeOnlyTheCharacterTheyName)
         {"mount", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterMount(id, 0, 5); },
          [](const YorvuCreature& c) { return c.mountId == 0 && c.playingAnimation == 0; }},
         {"hit", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterHit(id, 1); },
-         [](const YorvuCreature& c) { return c.playingAnimation == 5403; }},
+         [](const YorvuCreature& c) { return c.lastPlay.animation == 5403; }},
         {"died", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterDied(id, 30.0f, 5.0f); },
          [](const YorvuCreature& c) { return c.unconscious == 1 && c.countdowns[0] == 30.0f && c.countdowns[1] == 5.0f; }},
         {"restored", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterRestored(id); },
@@ -412,11 +412,11 @@ TEST_F(WorldCharacters, HandlersChangeOnlyTheCharacterTheyName)
          [](const YorvuCreature& c) { return c.effectCount == 0; }},
         {"animation", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterAnimation(id, 3001, 2, 1, 1.5f, 0.2f, 0.3f, 4, 6, 8); },
          [](const YorvuCreature& c) {
-             return c.playingAnimation == 3001 && c.lastPlay.loops == 2 && c.lastPlay.hold && c.lastPlay.timeScale == 1.5f &&
+             return c.lastPlay.animation == 3001 && c.lastPlay.loops == 2 && c.lastPlay.hold && c.lastPlay.timeScale == 1.5f &&
                     c.lastPlay.startFrame == 4 && c.actionCount == 6 && c.actionTargetClass == 8;
          }},
         {"animation ex", [](YorvuWorld& w, uint32_t id) { return w.PlayCharacterAnimationEx(id, 42, false, 0, false, 1.0f, 0.1f, 0.1f, 0); },
-         [](const YorvuCreature& c) { return c.playingAnimation == 42 && c.lastPlay.fadeIn == 0.1f; }},
+         [](const YorvuCreature& c) { return c.lastPlay.animation == 42 && c.lastPlay.fadeIn == 0.1f; }},
         {"stop animation", [](YorvuWorld& w, uint32_t id) { return w.StopCharacterAnimation(id, 10042); },
          [](const YorvuCreature& c) { return c.stoppedAnimationKey == 10042; }},
     };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstddef>
 
 #include "core/math/float_math.h"
 
@@ -144,6 +146,34 @@ void YBoundingVolume::CopyBox(const YBoundingVolume& other)
     const float keptZ = extra.z;
     *this = other;
     extra.z = keptZ;
+}
+
+bool YBoundingVolume::FromPoints(int32_t count, const float* points)
+{
+    if (count <= 0 || points == nullptr)
+        return false;
+    YVector3 low(points[0], points[1], points[2]);
+    YVector3 high = low;
+    for (int32_t i = 1; i < count; ++i) {
+        const float* p = points + 3 * static_cast<size_t>(i);
+        low = YVector3(std::min(low.x, p[0]), std::min(low.y, p[1]), std::min(low.z, p[2]));
+        high = YVector3(std::max(high.x, p[0]), std::max(high.y, p[1]), std::max(high.z, p[2]));
+    }
+    minimum = low;
+    maximum = high;
+    centre = YVector3((low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f);
+    const float dx = high.x - low.x, dy = high.y - low.y, dz = high.z - low.z;
+    radius = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
+    radiusSquared = radius * radius;
+    return true;
+}
+
+void YBoundingVolume::GetCorners(YVector3 out[8]) const
+{
+    for (int i = 0; i < 8; ++i) {
+        out[i] = YVector3((i & 2) != 0 ? maximum.x : minimum.x, (i & 4) != 0 ? maximum.y : minimum.y,
+                          (i & 1) != 0 ? maximum.z : minimum.z);
+    }
 }
 
 void YBoundingVolume::ClampPoint(const YVector3& point, YVector3& out) const

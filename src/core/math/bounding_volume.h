@@ -2,6 +2,8 @@
 
 #include "core/math/vector3.h"
 
+#include <cstdint>
+
 // A bounding sphere and an axis-aligned box at once; 14 floats:
 //   radius, radiusSquared   the sphere
 //   centre (3)              the sphere's centre
@@ -56,6 +58,16 @@ struct YBoundingVolume {
 
     // True unless the boxes are separated on some axis; touching overlaps.
     bool Overlaps(const YBoundingVolume& other) const;
+
+    // The box around count packed points (three floats each, 12-byte
+    // stride), centre the box middle, radius half its diagonal; false, the
+    // volume unchanged, for no points.
+    bool FromPoints(int32_t count, const float* points);
+    // The 8 corners: (minX, minY, minZ), (minX, minY, maxZ), (maxX, minY,
+    // minZ), (maxX, minY, maxZ), then the same with maxY.
+    void GetCorners(YVector3 out[8]) const;
+    // Overlaps under the name the object passes use.
+    bool Intersects(const YBoundingVolume& other) const { return Overlaps(other); }
 
     // Copies the first 13 floats (everything but extra.z).
     void CopyBox(const YBoundingVolume& other);

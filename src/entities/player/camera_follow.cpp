@@ -139,21 +139,17 @@ void ClipCameraToWorld(YorvuWorld& world, DXCamera& camera, int32_t sector)
     {
         YBoundingVolume box = BoxOf(target, camera.eye);
         YReadHold hold(world.sectorsCS);
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            YorvuSector* slotSector = world.sectors[k];
-            if (slotSector == nullptr)
-                continue;
-            YSectorAccess access(*slotSector, k);
-            const YVector3 origin = SectorOrigin(slotSector->sectorIndex, sector);
+        world.VisitGridSectors([&](YorvuSector& slotSector, int32_t k) {
+            const YVector3 origin = SectorOrigin(slotSector.sectorIndex, sector);
             YBoundingVolume local = box;
             local.Translate(origin.Negated());
             const YVector3 middle = Mul(Add(local.minimum, local.maximum), 0.5f);
             const float half = std::max(local.maximum.x - local.minimum.x, local.maximum.z - local.minimum.z) * 0.5f;
-            if (!PointNearSector(*slotSector, middle, half)) {
-                slotSector->skipTrees = 1;
-                continue;
+            if (!PointNearSector(slotSector, middle, half)) {
+                slotSector.skipTrees = 1;
+                return true;
             }
-            slotSector->skipTrees = 0;
+            slotSector.skipTrees = 0;
             const YSectorObjects& objects = world.slotObjects[k];
             for (const YObjectTable* table : {&objects.sectorObjects, &objects.itemObjects}) {
                 YIdTablePosition at;
@@ -173,7 +169,8 @@ void ClipCameraToWorld(YorvuWorld& world, DXCamera& camera, int32_t sector)
                         camera.eye = Add(hit, origin);
                 }
             }
-        }
+            return true;
+        });
         YVector3 hit, second;
         if (world.PickTree(sector, YSegment(target, camera.eye), hit, second))
             camera.eye = hit;

@@ -116,17 +116,13 @@ bool YorvuPlayer::CollideAndSlide(const YPosition& from, YPosition& to)
             YReadHold hold(world->sectorsCS);
             YMatrix4 space;
             ScalingMatrix(space, 1.0f / body.radius, 1.0f / body.halfHeight, 1.0f / body.radius);
-            for (int32_t k = 0; k < GridSlotCount; ++k) {
-                YorvuSector* sector = world->sectors[k];
-                if (sector == nullptr)
-                    continue;
-                YSectorAccess access(*sector, k);
-                const YVector3 origin = SectorOrigin(sector->sectorIndex, from.sector);
+            world->VisitGridSectors([&](YorvuSector& sector, int32_t k) {
+                const YVector3 origin = SectorOrigin(sector.sectorIndex, from.sector);
                 const YSegment local(playergeo::Sub(sweep.start, origin), playergeo::Sub(sweep.end, origin));
-                const bool near = PointNearSector(*sector, local.midpoint, reach);
-                sector->skipTrees = near ? 0 : 1;
+                const bool near = PointNearSector(sector, local.midpoint, reach);
+                sector.skipTrees = near ? 0 : 1;
                 if (!near)
-                    continue;
+                    return true;
                 // The ellipsoid's unit space, centred on the local segment.
                 const YSectorObjects& objects = world->slotObjects[k];
                 for (const YObjectTable* table : {&objects.sectorObjects, &objects.itemObjects}) {
@@ -142,7 +138,8 @@ bool YorvuPlayer::CollideAndSlide(const YPosition& from, YPosition& to)
                             consider(playergeo::Add(centre, origin), playergeo::Add(contact, origin));
                     });
                 }
-            }
+                return true;
+            });
             YVector3 contact, normal;
             int32_t instance = -1;
             if (world->CollideTrees(from.sector, sweep, sweep, contact, normal, instance)) {
@@ -228,31 +225,25 @@ bool YorvuPlayer::ProbeGround(float& drop, bool& onObject)
     // Objects under the player.
     float highestBelow = 0.0f;
     bool below = false;
-    {
-        YReadHold hold(world->sectorsCS);
-        const float top = std::max(previousPosition.y, target) + 1.0f;
-        const float bottom = std::min(previousPosition.y, target) - 10.5f;
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            YorvuSector* sector = world->sectors[k];
-            if (sector == nullptr)
-                continue;
-            YSectorAccess access(*sector, k);
-            const YVector3 origin = SectorOrigin(sector->sectorIndex, position.sector);
-            const float x = position.x - origin.x;
-            const float z = position.z - origin.z;
-            const YSegment segment(YVector3(x, top, z), YVector3(x, bottom, z));
-            float hitAbove = 0.0f;
-            bool above = false;
-            if (!VerticalObjectHits(*world, k, segment, target, hitAbove, above, highestBelow, below, nullptr))
-                continue;
-            onObject = true;
-            if (above) {
-                target = hitAbove;
-                supported = true;
-                standingOnObject = true;
-            }
+    const float top = std::max(previousPosition.y, target) + 1.0f;
+    const float bottom = std::min(previousPosition.y, target) - 10.5f;
+    world->ForEachGridSector([&](YorvuSector& sector, int32_t k) {
+        const YVector3 origin = SectorOrigin(sector.sectorIndex, position.sector);
+        const float x = position.x - origin.x;
+        const float z = position.z - origin.z;
+        const YSegment segment(YVector3(x, top, z), YVector3(x, bottom, z));
+        float hitAbove = 0.0f;
+        bool above = false;
+        if (!VerticalObjectHits(*world, k, segment, target, hitAbove, above, highestBelow, below, nullptr))
+            return true;
+        onObject = true;
+        if (above) {
+            target = hitAbove;
+            supported = true;
+            standingOnObject = true;
         }
-    }
+        return true;
+    });
     position.y = target;
     if (!supported)
         drop = target - (below ? std::max(ground, highestBelow) : ground);
@@ -273,13 +264,8 @@ bool YorvuPlayer::ProbeSupport(YVector3& normal)
         supported = true;
         target = water;
     }
-    YReadHold hold(world->sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        YorvuSector* sector = world->sectors[k];
-        if (sector == nullptr)
-            continue;
-        YSectorAccess access(*sector, k);
-        const YVector3 origin = SectorOrigin(sector->sectorIndex, position.sector);
+    world->ForEachGridSector([&](YorvuSector& sector, int32_t k) {
+        const YVector3 origin = SectorOrigin(sector.sectorIndex, position.sector);
         const float x = position.x - origin.x;
         const float z = position.z - origin.z;
         const YSegment segment(YVector3(x, target + 0.5f, z), YVector3(x, target - 10.5f, z));
@@ -290,7 +276,8 @@ bool YorvuPlayer::ProbeSupport(YVector3& normal)
             if (above)
                 target = hitAbove;
         }
-    }
+        return true;
+    });
     return supported;
 }
 
@@ -361,16 +348,11 @@ void YorvuPlayer::ProbeTouchedObjects()
     YorvuWorld* world = links.world;
     if (world == nullptr)
         return;
-    YReadHold hold(world->sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        YorvuSector* sector = world->sectors[k];
-        if (sector == nullptr)
-            continue;
-        YSectorAccess access(*sector, k);
-        const YVector3 origin = SectorOrigin(sector->sectorIndex, position.sector);
+    world->ForEachGridSector([&](YorvuSector& sector, int32_t k) {
+        const YVector3 origin = SectorOrigin(sector.sectorIndex, position.sector);
         const YVector3 point(position.x - origin.x, position.y + 1.0f, position.z - origin.z);
-        if (!PointNearSector(*sector, point, 0.0f))
-            continue;
+        if (!PointNearSector(sector, point, 0.0f))
+            return true;
         YPosition probe = position;
         probe.y += 1.0f;
         const YSectorObjects& objects = world->slotObjects[k];
@@ -397,7 +379,8 @@ void YorvuPlayer::ProbeTouchedObjects()
             if (AnyObjectContainsPoint(point, *table, world->collisionGeometry))
                 touchedFlag = 1;
         }
-    }
+        return true;
+    });
 }
 
 bool YorvuPlayer::PickObjectAhead(float length, const YPosition& target, YPosition& hit)
@@ -417,13 +400,8 @@ bool YorvuPlayer::PickObjectAhead(float length, const YPosition& target, YPositi
     }
     const float reach = std::sqrt((end.x - start.x) * (end.x - start.x) + (end.z - start.z) * (end.z - start.z));
     bool found = false;
-    YReadHold hold(world->sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        YorvuSector* sector = world->sectors[k];
-        if (sector == nullptr)
-            continue;
-        YSectorAccess access(*sector, k);
-        const YVector3 origin = SectorOrigin(sector->sectorIndex, position.sector);
+    world->ForEachGridSector([&](YorvuSector& sector, int32_t k) {
+        const YVector3 origin = SectorOrigin(sector.sectorIndex, position.sector);
         const YSegment local(playergeo::Sub(start, origin), playergeo::Sub(end, origin));
         const YSectorObjects& objects = world->slotObjects[k];
         for (const YObjectTable* table : {&objects.sectorObjects, &objects.itemObjects}) {
@@ -438,6 +416,7 @@ bool YorvuPlayer::PickObjectAhead(float length, const YPosition& target, YPositi
                 found = true;
             }
         }
-    }
+        return true;
+    });
     return found;
 }

@@ -115,24 +115,19 @@ bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& fro
     YBoundingVolume box = BoxOf(from, to);
     bool found = false;
     YVector3 last;
-    YReadHold hold(world.sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        YorvuSector* sector = world.sectors[k];
-        if (sector == nullptr)
-            continue;
-        YSectorAccess access(*sector, k);
-        sector->skipTrees = 0;
-        const YVector3 origin = SectorOrigin(sector->sectorIndex, playerSector);
+    world.ForEachGridSector([&](YorvuSector& sector, int32_t k) {
+        sector.skipTrees = 0;
+        const YVector3 origin = SectorOrigin(sector.sectorIndex, playerSector);
         YBoundingVolume local = box;
         local.Translate(origin.Negated());
         YBoundingVolume sectorBox;
         sectorBox.AddPoint(YVector3(0.0f, -1.0e30f, 0.0f));
         sectorBox.AddPoint(YVector3(SectorSize, 1.0e30f, SectorSize));
-        if (sector->objectBounds.minimum.x <= sector->objectBounds.maximum.x)
-            sectorBox.Merge(sector->objectBounds);
+        if (sector.objectBounds.minimum.x <= sector.objectBounds.maximum.x)
+            sectorBox.Merge(sector.objectBounds);
         if (!Overlap(local, sectorBox)) {
-            sector->skipTrees = 1;
-            continue;
+            sector.skipTrees = 1;
+            return true;
         }
         const YSectorObjects& objects = world.slotObjects[k];
         for (const YObjectTable* table : {&objects.sectorObjects, &objects.itemObjects}) {
@@ -157,7 +152,8 @@ bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& fro
                 box = BoxOf(from, to);
             }
         }
-    }
+        return true;
+    });
     if (found && hit != nullptr)
         *hit = last;
     return found;

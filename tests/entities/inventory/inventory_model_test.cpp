@@ -4,7 +4,9 @@
 #include "core/alert_list.h"
 #include "core/math/numeric.h"
 #include "data/item_record.h"
+#include "entities/animation/character.h"
 #include "entities/player.h"
+#include "render/textures/texture_pack.h"
 #include "support/record_writer.h"
 #include "support/recording_item_windows.h"
 #include "support/report_capture.h"
@@ -274,6 +276,24 @@ TEST_F(InventoryModelTest, ContainerItemValues)
 // know ends the add.
 TEST_F(InventoryModelTest, WornItemsTakeTheSlotTheEquipmentShowsThemIn)
 {
+    // The player's model wears class 590 as the mesh "gloves", which names
+    // slot 7.
+    static_cast<YorvuCreature&>(local).SetModel(new Character());
+    world.objectClientClassName = [](int32_t classId, YTextShort& name) {
+        name = "gloves";
+        return classId == 590;
+    };
+    world.characterAssets.meshLoader = [](CharacterAssets&, const CharacterMeshRequest& request) {
+        std::unique_ptr<CharacterMesh> mesh;
+        if (std::string(request.name.c_str()) == "gloves") {
+            mesh = std::make_unique<CharacterMesh>();
+            mesh->name = request.name;
+            mesh->parts = {7};
+        }
+        return mesh;
+    };
+    world.characterAssets.textureLoader = [](const char*) { return std::unique_ptr<DXTexturePack>(); };
+
     ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Item(90, -1, 7)));
     EXPECT_EQ(90, Inventory().items[7].itemId);
     EXPECT_EQ(90, windows.PieceAt(InventoryWindowId, 7).itemId);
