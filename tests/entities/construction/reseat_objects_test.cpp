@@ -102,7 +102,7 @@ struct ReseatObjectsTest : ::testing::Test {
     ObjectMeshFixture files;
     YorvuWorld world;
     YorvuPlayer player{OwnId};
-    PlayerSendLog socket;
+    RecordingSocket socket;
 };
 
 TEST_F(ReseatObjectsTest, PlaceRechecksOwnSitesInItsBox)
