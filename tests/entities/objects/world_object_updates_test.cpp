@@ -4,7 +4,7 @@
 #include "core/math/vector3.h"
 #include "data/item_record.h"
 #include "entities/player.h"
-#include "entities/player/player_world_fixture.h"
+#include "support/recording_socket.h"
 #include "render/meshes/mesh_set.h"
 #include "support/object_mesh_fixture.h"
 #include "support/report_capture.h"
@@ -425,7 +425,7 @@ TEST_F(WorldObjectUpdates, FallingTreeIsStoodUpByItsController)
 // draw lists sorted) or moved, and its resting place goes back as request 48.
 TEST_F(WorldObjectUpdates, ADroppedItemIsPlacedAndReported)
 {
-    PlayerSendLog socket;
+    RecordingSocket socket;
     world.socket = &socket;
     world.placementPlayer.position = At(Centre, 100.0f, 0.0f, 100.0f);
     ASSERT_TRUE(world.ServerObjectPlace(Item(90, CrateClass), At(Centre, 300.0f, 9.0f, 300.0f), 1.0f));
