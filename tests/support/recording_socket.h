@@ -2,6 +2,7 @@
 // copied by its total length), for byte-exact checks of requests.
 #pragma once
 
+#include "net/message_header.h"
 #include "net/socket.h"
 
 #include <cstddef>
