@@ -8,6 +8,7 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "world/character_requests.h"
+#include "world/towed_object.h"
 #include "world/world.h"
 
 #include <algorithm>
@@ -152,28 +153,35 @@ bool YorvuWorld::ServerCharacterSpawn(const uint8_t* message, uint32_t size)
     SetBoxExtents(character.box, halfExtents, true);
     character.petOwnerName = petOwnerName;
 
-    // The height is the scale in whole centimetres, and the scale follows it.
-    appearance.values[16] = static_cast<int32_t>(scale * 100.0f);
-    character.appearance = appearance;
-    character.scale = static_cast<float>(appearance.values[16]) / 100.0f;
+    // The height is the scale in whole centimetres; the scale follows it
+    // (SetAppearance), then the body shape and the skin.
+    appearance.values[AppearanceHeight] = static_cast<int32_t>(scale * 100.0f);
     character.strength = strength;
     character.reach = reach;
     character.kind = kind;
     character.mountId = mountId;
     character.mountKind = mountKind;
     character.riderId = riderId;
+    character.SetAppearance(appearance);
+    character.UpdateBodyShape();
+    character.ApplySkinColor();
     character.wantedAnimation = 0;
     character.playingAnimation = 0;
     character.playingAnimationKey = 0;
 
     // Without a model the character stays in the list, never drawn or
-    // moved.
+    // moved. The loader gives humans (and class id 0) their eyes, head,
+    // hair and beard, so it sees the creature class.
+    character.creatureClass = creatureClass;
     character.modelLoaded = characterModelLoader == nullptr || characterModelLoader(*this, character);
     if (!character.modelLoaded)
         return false;
+    if (character.model != nullptr)
+        character.upright = character.model->placementFlag != 0 ? 1 : 0;
     ApplyGroundPitch(character);
     character.ComputeWorldBounds();
-    character.creatureClass = creatureClass;
+    character.classId = classId;
+    character.kind = kind;
     character.hidden = hidden;
     character.groupId = tribeId;
     character.groupName = tribeName;
@@ -182,17 +190,13 @@ bool YorvuWorld::ServerCharacterSpawn(const uint8_t* message, uint32_t size)
     // Towed object hand-over: a new mount of the player takes the player's
     // towed object; otherwise riders of the new character hand theirs over.
     if (player != nullptr && player->mountId == id) {
-        if (player->towedObjectId != 0) {
-            character.towedObjectId = player->towedObjectId;
-            player->towedObjectId = 0;
-            player->towing = false;
-        }
+        HandOverTowedObject(*player, character);
+        player->towing = HoldsTowedObject(*player);
     } else {
         for (YorvuCreature* rider : characters) {
-            if (rider->setUp == 0 || rider == &character || rider->mountId != id || rider->towedObjectId == 0)
+            if (rider->setUp == 0 || rider == &character || rider->mountId != id)
                 continue;
-            character.towedObjectId = rider->towedObjectId;
-            rider->towedObjectId = 0;
+            HandOverTowedObject(*rider, character);
         }
     }
     PlaceInCharacterTrees(index, character);

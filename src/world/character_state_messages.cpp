@@ -9,6 +9,7 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "world/character_requests.h"
+#include "world/towed_object.h"
 #include "world/world.h"
 
 namespace {
@@ -240,7 +241,10 @@ bool YorvuWorld::ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_
         return false;
     }
 
-    uint32_t kept = 0;
+    // The rider whose towed object goes to the new mount (step after the
+    // rider's own state). When the mount is not in the list the object stays
+    // with the rider rather than being lost.
+    YorvuCreature* giver = nullptr;
     bool found = true;
     if (isPlayer) {
         if (characterServices.sendAction82Request)
@@ -248,8 +252,7 @@ bool YorvuWorld::ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_
         if (mountId != 0) {
             player->mountId = mountId;
             player->mountKind = mountKind;
-            kept = player->towedObjectId;
-            player->towedObjectId = 0;
+            giver = player;
         } else {
             const uint32_t oldMount = player->mountId;
             player->mountId = 0;
@@ -257,13 +260,9 @@ bool YorvuWorld::ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_
             player->idleSwitch = 1;
             if (characterServices.sendPetOrder)
                 characterServices.sendPetOrder(PetOrderFollowKey);
-            YorvuCreature* old = oldMount != 0 ? GetCharacterById(oldMount) : nullptr;
-            if (old != nullptr) {
-                player->towedObjectId = old->towedObjectId;
-                old->towedObjectId = 0;
-            }
+            if (YorvuCreature* old = oldMount != 0 ? GetCharacterById(oldMount) : nullptr)
+                HandOverTowedObject(*old, *player);
         }
-        player->towing = player->towedObjectId != 0;
         if (player->mountId == 0)
             player->position.pitch = 0.0f;
         player->playingAnimation = 0;
@@ -278,13 +277,10 @@ bool YorvuWorld::ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_
         rider->mountKind = mountKind;
         rider->playingAnimation = 0;
         rider->playingAnimationKey = 0;
-        if (mountId != 0) {
-            kept = rider->towedObjectId;
-            rider->towedObjectId = 0;
-        } else if (YorvuCreature* old = oldMount != 0 ? GetCharacterById(oldMount) : nullptr) {
-            rider->towedObjectId = old->towedObjectId;
-            old->towedObjectId = 0;
-        }
+        if (mountId != 0)
+            giver = rider;
+        else if (YorvuCreature* old = oldMount != 0 ? GetCharacterById(oldMount) : nullptr)
+            HandOverTowedObject(*old, *rider);
     } else {
         found = false;
     }
@@ -293,9 +289,11 @@ bool YorvuWorld::ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_
         mount->riderId = riderId;
         mount->playingAnimation = 0;
         mount->playingAnimationKey = 0;
-        if (kept != 0)
-            mount->towedObjectId = kept;
+        if (giver != nullptr)
+            HandOverTowedObject(*giver, *mount);
     }
+    if (isPlayer)
+        player->towing = HoldsTowedObject(*player);
     return found;
 }
 

@@ -486,8 +486,8 @@ public:
     // lock of its own (the tables lock themselves).
     Character* GetCharacter(const char* modelName, const CharacterAppearance& appearance);
     // The spawned creature's model from its model name and looks, with its
-    // skin colour and, for humans (class 50000 or 0), head, hair, beard and
-    // eyes. False leaves it without a model.
+    // skin colour and, for humans (creature class 50000, or class id 0),
+    // eyes, head, hair and beard. False leaves it without a model.
     bool LoadCreatureModel(YorvuCreature& creature);
     // The shared character mesh and texture-set tables (characterAssets).
     int32_t FindCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);

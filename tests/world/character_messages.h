@@ -17,15 +17,25 @@ struct SpawnFields {
     const char* name = "Walker";
     uint32_t mountId = 0;
     uint32_t riderId = 0;
+    int32_t classId = 7;
+    int32_t creatureClass = 50000;
+    const char* modelName = "human";
+    // Appearance values in message order: 0, 1, 2 (gender), 3 (body
+    // variant), 6 (head), 5 (skin colour), 7 (eyes), 8 (hair), 9 (hair
+    // colour), 10 (beard); then the weight.
+    int32_t looks[10] = {};
+    int32_t weight = 0;
 };
 
-// 448 bytes; the fields after the header in order, appearance values zero.
+// 448 bytes; the fields after the header in order.
 inline MessageBytes SpawnMessage(const SpawnFields& s)
 {
     ByteWriter w;
-    w.U32(s.id).I32(7).I32(1).I32(50000).I32(0);
-    w.Text(s.name, 64).Text("human", 64).Text(s.name, 64).Text("", 64).Text("", 32).Text("", 16);
-    w.Zeros(48).F32(10.0f);
+    w.U32(s.id).I32(s.classId).I32(1).I32(s.creatureClass).I32(0);
+    w.Text(s.name, 64).Text(s.modelName, 64).Text(s.name, 64).Text("", 64).Text("", 32).Text("", 16);
+    for (int32_t value : s.looks)
+        w.I32(value);
+    w.Zeros(4).I32(s.weight).F32(10.0f);
     w.I32(s.sector).F32(s.x).F32(s.y).F32(s.z).F32(s.yaw).F32(s.scale);
     w.F32(s.halfX).F32(s.halfY).F32(s.halfZ).F32(2.0f);
     w.U32(s.mountId).I32(0).U32(s.riderId).Zeros(4).U8(0).Zeros(3);

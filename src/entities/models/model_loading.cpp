@@ -188,11 +188,13 @@ bool YorvuWorld::LoadCreatureModel(YorvuCreature& creature)
     if (creature.model == nullptr)
         return false;
     creature.ApplySkinColor();
-    if (creature.creatureClass == 50000 || creature.creatureClass == 0) {
+    // Humans, and characters of class id 0, get their own eyes, head, hair
+    // and beard, in this order.
+    if (creature.creatureClass == 50000 || creature.classId == 0) {
+        SetCharacterEyes(creature);
         SetCharacterHead(creature);
         SetCharacterHair(creature);
         SetCharacterBeard(creature);
-        SetCharacterEyes(creature);
     }
     return true;
 }
