@@ -38,6 +38,7 @@ class YItemWindows;
 class YNetSocket;
 class YGameClock;
 class Character;
+class DXSkinMesh;
 struct CharacterAppearance;
 struct IDirect3DDevice9;
 struct YPosition;
@@ -492,6 +493,11 @@ public:
     bool LoadCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
     int32_t FindCharacterTextureSet(const char* name);
     bool LoadCharacterTextureSet(const char* name);
+    // The character mesh table and the character texture-set table as they
+    // are now, for DrawCharacter: the draw holds no table lock while reader
+    // threads append, and the entries never move or go.
+    void CopyCharacterTables(std::vector<DXSkinMesh*>& characterMeshes,
+                             std::vector<DXTexturePack*>& characterTextureSets) const;
     // Head, hair and flat hair, beard and eyes of the creature's model from
     // its looks: -1 when records were set (or, doing nothing, when there is
     // no model), 0 when the item is off (a beard also for gender 1).

@@ -9,6 +9,7 @@
 #include "entities/character_appearance.h"
 #include "entities/creature.h"
 #include "entities/models/actor_file.h"
+#include "render/skinned/skin_mesh.h"
 #include "world/world.h"
 
 #include <memory>
@@ -40,11 +41,10 @@ bool ReadDescription(YPacker* pack, const char* modelName, int32_t gender, Actor
 }
 
 // The mesh's texture indices and mask into a part record.
-void TakeMeshTextures(const CharacterMesh& mesh, CharacterPartRecord& record)
+void TakeMeshTextures(const DXSkinMesh& mesh, CharacterPartRecord& record)
 {
-    for (int i = 0; i < 4; ++i)
-        record.textures[i] = mesh.textures[i];
-    record.mask = mesh.mask;
+    mesh.GetTextureIds(record.textures, 4);
+    record.mask = mesh.maskTextureIndex;
 }
 
 } // namespace
@@ -66,7 +66,7 @@ Character* YorvuWorld::GetCharacter(const char* modelName, const CharacterAppear
     for (const ActorPartEntry& entry : description.parts) {
         const int32_t index = FindCharacterMesh(entry.meshName, appearance.values[AppearanceBodyVariant],
                                                 description.tween != 0, true);
-        const CharacterMesh* mesh = characterAssets.Mesh(index);
+        const DXSkinMesh* mesh = characterAssets.Mesh(index);
         if (mesh == nullptr) {
             ReportWarning(YTextLong("GetCharacter: Missing model index for: ") + entry.meshName.c_str());
             return nullptr;
@@ -119,7 +119,7 @@ int32_t YorvuWorld::SetCharacterHead(YorvuCreature& creature)
     CharacterPartRecord& record = creature.model->parts[CharacterPartHead];
     record.mesh = FindCharacterMesh(HeadMeshName(creature.appearance, creature.classId),
                                     creature.appearance.values[AppearanceBodyVariant], true, true);
-    if (const CharacterMesh* mesh = characterAssets.Mesh(record.mesh))
+    if (const DXSkinMesh* mesh = characterAssets.Mesh(record.mesh))
         TakeMeshTextures(*mesh, record);
     return -1;
 }
@@ -195,4 +195,10 @@ bool YorvuWorld::LoadCreatureModel(YorvuCreature& creature)
         SetCharacterEyes(creature);
     }
     return true;
+}
+
+void YorvuWorld::CopyCharacterTables(std::vector<DXSkinMesh*>& characterMeshes,
+                                     std::vector<DXTexturePack*>& characterTextureSets) const
+{
+    characterAssets.CopyTables(characterMeshes, characterTextureSets);
 }
