@@ -167,13 +167,13 @@ bool YorvuWorld::ServerCharacterSpawn(const uint8_t* message, uint32_t size)
     character.playingAnimationKey = 0;
 
     // Without a model the character stays in the list, never drawn or
-    // moved.
+    // moved. The creature class decides the human looks the model gets.
+    character.creatureClass = creatureClass;
     character.modelLoaded = characterModelLoader == nullptr || characterModelLoader(*this, character);
     if (!character.modelLoaded)
         return false;
     ApplyGroundPitch(character);
     character.ComputeWorldBounds();
-    character.creatureClass = creatureClass;
     character.hidden = hidden;
     character.groupId = tribeId;
     character.groupName = tribeName;

@@ -255,13 +255,9 @@ uint32_t YorvuEngine::WorldLoaderThread(void* parameter)
         world->device = engine.renderer->device;
         world->meshLists.device.device = engine.renderer->device;
         world->meshLists.device.textureLookup = MeshSetTextureLookup;
-        world->characterAssets.device = engine.renderer->device;
-        world->characterAssets.renderer = engine.renderer;
         world->LoadIdleAnimations();
     }
     world->meshLists.textureQuality = engine.options.textureDetail;
-    world->characterAssets.options = &engine.options;
-    world->characterAssets.frameTimer = engine.frameTimer;
     // The sectors that Initialize loads read the game data through these.
     ConnectWorldServices(engine, *world);
     if (!world->Initialize(engine.options, engine.gameClock.season)) {

@@ -18,13 +18,12 @@ namespace {
 
 // The description of the first of the three places that holds one: the
 // loose file, the pack entry of that name, the pack's human description of
-// the gender. False when none opens (or the model name is not plain).
+// the gender. A model name that is empty or not plain names no file: only
+// the human description is tried. False when none opens.
 bool ReadDescription(YPacker* pack, const char* modelName, int32_t gender, ActorDescription& out)
 {
     const YTextShort name = ActorFileName(modelName, gender);
-    if (name.IsEmpty())
-        return false;
-    {
+    if (!name.IsEmpty()) {
         YFile loose(name.c_str(), YFile::ReadText);
         if (loose.IsOpen())
             return ReadActorDescription(loose, out);
@@ -33,6 +32,8 @@ bool ReadDescription(YPacker* pack, const char* modelName, int32_t gender, Actor
     for (const YTextShort* entry : {&name, &human}) {
         if (pack == nullptr)
             break;
+        if (entry->IsEmpty())
+            continue;
         std::unique_ptr<YMemoryFile> file(pack->LoadMemoryFile(entry->c_str()));
         if (file != nullptr && file->IsOpen())
             return ReadActorDescription(*file, out);
@@ -182,17 +183,19 @@ int32_t YorvuWorld::SetCharacterEyes(YorvuCreature& creature)
     return -1;
 }
 
-bool YorvuWorld::LoadCreatureModel(YorvuCreature& creature)
+bool YorvuWorld::LoadCreatureModel(YorvuCreature& creature, CreatureLooks looks)
 {
     creature.SetModel(GetCharacter(creature.modelName.c_str(), creature.appearance));
     if (creature.model == nullptr)
         return false;
     creature.ApplySkinColor();
-    if (creature.creatureClass == 50000 || creature.creatureClass == 0) {
+    if (looks == CreatureLooks::EyesOnly) {
+        SetCharacterEyes(creature);
+    } else if (creature.creatureClass == 50000 || creature.classId == 0) {
+        SetCharacterEyes(creature);
         SetCharacterHead(creature);
         SetCharacterHair(creature);
         SetCharacterBeard(creature);
-        SetCharacterEyes(creature);
     }
     return true;
 }

@@ -154,9 +154,9 @@ TEST(ModelLoading, DescriptionPlacesAndFallbacks)
         {"human", 0, true, 1},          // the loose file
         {"wolf", 1, true, 1},           // no description: the human one of gender 1
         {"human", 5, false, 0},         // none under any name
-        {"..\\human", 1, false, 0},     // not a plain name: no path is tried
-        {"human.actor/x", 1, false, 0},
-        {"", 1, false, 0},
+        {"..\\human", 1, true, 1},      // not a plain name: no path from it, the human one
+        {"human.actor/x", 1, true, 1},
+        {"", 1, true, 1},               // no name (the offline player): the human one
     };
     for (const Case& c : cases) {
         CharacterAppearance looks;
