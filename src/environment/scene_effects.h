@@ -2,18 +2,13 @@
 // circle: created at start-up, deleted at shutdown.
 #pragma once
 
+#include "render/shadows/shadow_map.h"
+
 #include <d3d9.h>
 
 #include <cstdint>
 
 class YorvuEngine;
-
-class DXShadowMap {
-public:
-    virtual ~DXShadowMap();
-    // Whether the shadow map's resources were created.
-    virtual bool IsReady();
-};
 
 // Parallel-split shadow map; the engine draws the casters.
 class DXShadowMapPSSM : public DXShadowMap {
@@ -27,6 +22,10 @@ public:
     DXSoftShadowMap(IDirect3DDevice9* device, DXShadowMap* shadowMap);
     ~DXSoftShadowMap() override;
     bool IsReady() override;
+    // The parallel-split map renders the casters through this map's
+    // callback.
+    void RenderShadows(DXCamera* camera, const YMatrix4& view, const YMatrix4& projection,
+                       const YMatrix4& lightView, const YMatrix4& lightProjection) override;
 
 private:
     DXShadowMap* m_inner;

@@ -24,8 +24,11 @@ inline void UpdateSkyDome(DXSkyDome&, const YGameClock&, const YorvuSun&) {}
 // grey of the sun's brightness.
 inline void UpdateClouds(DXClouds&, const YorvuSun&) {}
 
-inline void UpdateWater(YorvuWater&, YorvuWorld&, float, float) {}
-inline void SetWaterRain(YorvuWater&, bool) {}
+inline void UpdateWater(YorvuWater& water, YorvuWorld& world, float elapsed, float wind)
+{
+    water.Update(world, elapsed, wind);
+}
+inline void SetWaterRain(YorvuWater& water, bool raining) { water.raining = raining; }
 
 // Ambient sounds around the player; night when the sun is 5 degrees or more
 // below the horizon.

@@ -1,13 +1,10 @@
 // Water, snow cover and precipitation.
 #pragma once
 
+#include "render/water/water.h"
+
 struct IDirect3DDevice9;
 class YorvuWorld;
-
-class YorvuWater {
-public:
-    YorvuWater(IDirect3DDevice9*, bool, bool, bool) {}
-};
 
 class SnowCover {
 public:

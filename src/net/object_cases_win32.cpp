@@ -81,18 +81,21 @@ void ObjectRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
         engine.hoverSelection->Clear();
 }
 
-void ObjectUpdate(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+// Id 47: an item dropped into the world (the dispatcher holds the engine
+// lock).
+void ObjectPlace(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     YorvuWorld* world = engine.world;
     ItemRecord item;
     if (world != nullptr && ReadItem(f, 76, item))
-        world->ServerObjectUpdate(item, f.Position(12), f.F(40));
+        world->ServerObjectPlace(item, f.Position(12), f.F(40));
 }
 
 // Id 49. The whole case holds the engine lock: the light pool and the motion
-// controllers are the frame's too.
-void ObjectPlacement(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+// controllers are the frame's too. The world takes the frame/input lock
+// after it.
+void ObjectUpdate(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     YScopedLock hold(engine.engineLock);
@@ -100,7 +103,7 @@ void ObjectPlacement(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     ItemRecord item;
     if (world == nullptr || !ReadItem(f, 76, item))
         return;
-    if (!world->ServerObjectPlace(item, f.Position(12), f.F(40), f.I(52), f.I(56)))
+    if (!world->ServerObjectUpdate(item, f.Position(12), f.F(40), f.I(52), f.I(56)))
         return;
     const uint32_t objectId = static_cast<uint32_t>(item.itemId);
     if (f.F(64) != 0.0f) {
@@ -131,7 +134,7 @@ void ObjectBatch(YorvuEngine& engine, const uint8_t* message, uint32_t size)
             continue;
         ItemRecord item;
         item.SetFromObject(record.item);
-        if (!world->ServerObjectPlace(item, record.position, record.scale, record.value1, record.value2))
+        if (!world->ServerObjectUpdate(item, record.position, record.scale, record.value1, record.value2))
             continue;
         if (record.lightRange != 0.0f) {
             float colour[4];
@@ -142,12 +145,12 @@ void ObjectBatch(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     }
 }
 
+// Id 51. The world takes the frame/input lock after the engine lock.
 void ObjectDelete(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     YScopedLock hold(engine.engineLock);
-    YScopedLock input(engine.frameInputLock);
     if (YorvuWorld* world = engine.world)
-        world->ServerObjectDelete(Fields(message, size).U(12));
+        world->RemoveWorldObject(Fields(message, size).U(12));
 }
 
 void EntityLight(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -332,8 +335,8 @@ void AddObjectCases(YEngineCaseTable& cases)
 {
     cases[45] = ObjectAdd;
     cases[46] = ObjectRemove;
-    cases[47] = ObjectUpdate;
-    cases[49] = ObjectPlacement;
+    cases[47] = ObjectPlace;
+    cases[49] = ObjectUpdate;
     cases[50] = ObjectBatch;
     cases[51] = ObjectDelete;
     cases[53] = EntityLight;

@@ -78,6 +78,8 @@ void YorvuEngine::RenderScene()
     services.renderer = renderer;
     services.alerts = alertList;
     services.frameMilliseconds = frameTimer != nullptr ? frameTimer->frameMilliseconds : 0;
+    services.shadowMap = shadowMap;
+    services.terrainDistance = SettingsOf(options).terrainDistance;
     DebugBody playerBody;
     if (player != nullptr) {
         playerBody = PlayerDebugBody(*player);

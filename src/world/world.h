@@ -16,6 +16,7 @@
 #include "entities/models/character_assets.h"
 #include "world/character_services.h"
 #include "world/message_queue.h"
+#include "world/object_services.h"
 #include "world/read_write_lock.h"
 #include "world/sectors/sector.h"
 #include "world/sectors/sector_objects.h"
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <thread>
 #include <vector>
+#include <utility>
 
 class AlertList; class DXArborForest; class DXClouds; class DXPrecipitation; class DXSkyDome;
 class DXTerrainContext; class DXTexturePack; class LowResTerrain; class PostProcessChain; class SnowCover;
@@ -568,24 +570,66 @@ public:
     // sets), its volumes from the sets' upright bounds, transformed. Takes
     // no lock of its own and no mesh reference.
     void BuildSectorObject(YObject& object, int32_t sectorNumber, const struct SectorObjectRecord& record);
-    // Message 47: creates or moves the item-backed object of the item at the
-    // position. An item without physical form (second flag byte 0) gives the
-    // console text "Object ID: <class> is not a valid physical world
-    // object." and false; so does a position outside the grid.
-    bool ServerObjectUpdate(const struct ItemRecord& item, const YPosition& position, float scale);
-    // Messages 49 and 50: the same with the placement state and effect id
-    // (kept by the object layer; not yet); "Object: <class> is not a valid
-    // physical world object." for an item without physical form. True when
-    // the object was placed.
-    bool ServerObjectPlace(const struct ItemRecord& item, const YPosition& position, float scale, int32_t placementState,
-                           int32_t effectId);
+    // Item-backed objects (entities/objects/). Each sector's table owns
+    // its objects by item id; a removed or moved-away object is deactivated
+    // in place (unloaded, id and class 0) and revived by the next update of
+    // the id in that sector. The callers hold the engine lock.
+    //
+    // Lock order of these paths: the engine lock (the caller's), the
+    // frame/input lock (taken by ServerObjectPlace, ServerObjectUpdate and
+    // RemoveWorldObject before anything else), the read hold, one sector
+    // lock at a time. The deactivation inside takes no lock of its own.
+
+    // Message 47: an item dropped into the world. Its ground height, the
+    // placement check, one sector step of carry; then the object moves
+    // (MoveObject) or is made (UpdateObject, then the draw lists re-sorted),
+    // and request 48 reports where it came to rest. An item without
+    // physical form (second state byte 0) gives "Object ID: <class> is not a
+    // valid physical world object." and false.
+    bool ServerObjectPlace(const struct ItemRecord& item, const YPosition& position, float scale);
+    // Messages 49 and 50 (each record): UpdateObject with the placement
+    // state and the effect; "Object: <class> is not a valid physical world
+    // object." for an item without physical form. The lights and the fall
+    // are the dispatcher's.
+    bool ServerObjectUpdate(const struct ItemRecord& item, const YPosition& position, float scale,
+                            int32_t placementState, int32_t effectId);
+    // Creates or updates the object of the item in the grid slot of the
+    // position's sector: a loaded copy in another slot is deactivated
+    // there, the object is filled from the item (SetObjectFromItem; false
+    // removes it), placed, thrown (thrown kind 34), given its attached
+    // children or its facility sign, bounds, tree entry and ground offset,
+    // and with withEffect the particle effect. False when the sector is not
+    // in the grid or LOD 0 is missing. The caller holds the frame/input
+    // lock.
+    bool UpdateObject(const struct ItemRecord& item, const YPosition& position, float scale,
+                      int32_t placementState, int32_t effectId, bool withEffect);
+    // A new empty object with the id in the slot's table; true. The caller
+    // holds the read hold and the slot's sector lock.
+    bool AddWorldObject(int32_t slot, uint32_t id);
+    // Reset, the item's fields, meshes and mesh references, loaded; false
+    // with "Unable to Reset Motic for entity: <id> classID: <class>" when
+    // LOD 0 is missing. An object that was loaded first lets go of the
+    // mesh references it held.
+    bool SetObjectFromItem(YObject& object, const struct ItemRecord& item);
+    // Moves the loaded object with the id (its sector, point and angles; it
+    // stays in its table and tree); false when no grid slot holds it.
+    bool MoveObject(uint32_t id, int32_t sector, const YVector3& point, const YVector3& angles);
+    // The loaded object's position and its placement state; 0, out
+    // untouched, when no grid slot holds it.
+    int32_t GetObjectPosition(uint32_t id, YPosition& out);
+    // Message 51: container and town windows bound to the id close, the
+    // id's lights are switched off, and the loaded object with the id is
+    // taken out of its sector's tree and deactivated in every slot. False
+    // when none was loaded.
+    bool RemoveWorldObject(uint32_t id);
+    // An update found the object loaded in another slot: it is deactivated
+    // there, taken out of that sector's tree, and the owner's lights are
+    // marked free. The caller holds the frame/input lock, the read hold and
+    // the slot's sector lock. False for an object that is not loaded.
+    bool DeactivateObject(YObject& object, int32_t slot);
     // Value 1: a falling-tree controller for the object joins
     // motionControllers; true. Any other value: false.
     bool StartFallingTree(uint32_t objectId, int32_t value);
-    // Message 51: the item-backed object with the id leaves its slot table,
-    // its sector tree and the light pool. False when no slot holds it. The
-    // caller also holds the frame/input lock.
-    bool ServerObjectDelete(uint32_t objectId);
     // Message 53 (and lights of placed objects): the owner's light, else a
     // free one, takes the values; a range above 0 switches it on. Without a
     // record to reuse a new one is made only for a range above 0. colour is
@@ -905,6 +949,11 @@ public:
 
     // Lock order, kept by every path (never reversed):
     //   1. the engine lock, when the path takes it;
+    //   1a. the engine's frame/input lock (frameInputLock), when the path
+    //      takes it: before every lock below, never inside a read hold or a
+    //      sector lock (the object handlers ServerObjectPlace,
+    //      ServerObjectUpdate and RemoveWorldObject take it first, so the
+    //      deactivations inside them take none);
     //   2. the forest manager's lock (ForestLockOf(forest), YForestHold): the
     //      tree messages, and the grid's creation, re-creation, swap and
     //      teardown, which change the forest's list of sector forests, take
@@ -1175,6 +1224,12 @@ public:
         ServerObjects* objects;
     };
     ServerObjectsOwner serverObjects;
+    // Objects in flight: {item id, grid slot}, appended by UpdateObject for
+    // a thrown item, advanced and dropped by the thrown-object update.
+    // Under the engine lock.
+    std::vector<std::pair<uint32_t, int32_t>> thrownObjects;
+    // The engine's windows and selections the object handlers poke.
+    YObjectServices objectServices;
     // The windows that show the local player's items (not owned); set by
     // the engine, null gives least bodies.
     YItemWindows* itemWindows = nullptr;

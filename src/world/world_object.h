@@ -94,6 +94,21 @@ public:
     uint8_t attachedChild = 0;
     // Attached children; owned.
     std::vector<YObject*> attached;
+    // The rest of the item record an item-backed object keeps (see
+    // SetObjectFromItem): its second and eleventh integers, link value and
+    // one further integer, colour, two state bytes and mesh variant.
+    int32_t itemSecond = 0;
+    int32_t itemFirst = 0;
+    int32_t linkValue = 0;
+    int32_t extraValue = 0;
+    uint32_t colour = 0;           // ARGB; 0 leaves colourRecord alone
+    YColorRecord colourRecord{};
+    uint8_t states[2] = {};
+    int32_t variant = 0;
+    uint8_t fromItem = 0;          // filled from an item record
+    // A thrown object's start and velocity (units per second).
+    YPosition thrownStart;
+    YVector3 velocity{0.0f, 0.0f, 0.0f};
     // Position of the id in its sector's id list when added; -1 otherwise.
     int32_t listIndex = -1;
 

@@ -10,3 +10,6 @@ class YorvuWorld;
 // vocabularies); the hooks read the engine's socket at each call, so a later
 // login or logout needs no new call.
 void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world);
+// The object handlers' windows, selections and draw lists (called by
+// ConnectWorldServices).
+void ConnectObjectServices(YorvuEngine& engine, YorvuWorld& world);

@@ -73,4 +73,5 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     };
     characters.restoreOpenPanels = [&engine] { engine.RestoreOpenPanels(); };
     world.alerts = engine.alertList;
+    ConnectObjectServices(engine, world);
 }

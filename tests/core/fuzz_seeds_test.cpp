@@ -284,19 +284,8 @@ TEST(FuzzSeeds, DISABLED_WriteCharacterFiles)
               Selected(1, WriteAnimationScript({{"Type", "Text", "Frame"}, {"4", "step", "1"},
                                                 {"6", "hold", "2"}, {"1", "swing / comment", "3"}})));
 
-    CharMeshFixture mesh;
-    mesh.parts = {2};
-    mesh.boneNames = {"Bip01 Spine1", "Bip01 L UpperArm", "Bip01 Unknown"};
-    mesh.elements = SkinnedFixtureElements();
-    mesh.stride = sizeof(SkinnedFixtureVertex);
-    std::vector<SkinnedFixtureVertex> vertices(3, SkinnedFixtureVertex{});
-    vertices[1].position[0] = 1.0f;
-    vertices[2].position[1] = 1.0f;
-    mesh.vertices = VertexBytes(vertices);
-    mesh.vertexCount = 3;
-    mesh.faceCount = 1;
-    mesh.indices = {0, 1, 2};
-    WriteSeed("char_mesh_file_fuzz", "triangle", Selected(0, WriteCharMeshFile(mesh).bytes));
+    WriteSeed("char_mesh_file_fuzz", "triangle",
+              Selected(0, TriangleCharMesh({2}, {"Bip01 Spine1", "Bip01 L UpperArm", "Bip01 Unknown"})));
     WriteSeed("char_mesh_file_fuzz", "texture_list", Selected(1, Text("/ colours\nshirt_\nrest\n")));
 
     WriteSeed("actor_file_fuzz", "human",

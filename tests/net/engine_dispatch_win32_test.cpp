@@ -44,7 +44,7 @@ protected:
 
     YorvuEngine& engine = Engine();
     RecordingSessionHost host;
-    RecordingSocket socket{host};
+    RecordingSessionSocket socket{host};
     YorvuPlayer local{77};
 };
 

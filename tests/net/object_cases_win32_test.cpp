@@ -8,6 +8,7 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "support/message_builder.h"
+#include "support/object_mesh_fixture.h"
 #include "support/record_writer.h"
 #include "world/trees/falling_tree.h"
 #include "world/collision/quadtree.h"
@@ -84,6 +85,14 @@ class ObjectCasesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The item objects of these tests (class 500 + id) have box meshes.
+        for (int32_t id : {31, 32, 33, 41, 42}) {
+            files.AddClass(500 + id, "thing" + std::to_string(id));
+            ASSERT_TRUE(files.AddBoxSet("thing" + std::to_string(id) + ".mesh", {-0.5f, 0.0f, -0.5f},
+                                        {0.5f, 1.0f, 0.5f}));
+        }
+        ASSERT_TRUE(files.LoadClasses());
+        world.meshLists.device.device = MeshTestDevice();
         world.sectors[4] = new YorvuSector(512);
         world.sectors[4]->gridSlot = 4;
         world.sectors[4]->sectorIndex = LoadedSector;
@@ -111,6 +120,7 @@ protected:
         return ids;
     }
 
+    ObjectMeshFixture files;
     YorvuEngine& engine = Engine();
     YorvuPlayer local{77};
     AlertList alerts{800, 600};

@@ -61,7 +61,7 @@ protected:
     }
 
     RecordingSessionHost host;
-    RecordingSocket socket{host};
+    RecordingSessionSocket socket{host};
 };
 
 TEST_F(ReceiveRouterTest, EveryIdEndsWhereItsRouteSays)
@@ -130,7 +130,7 @@ TEST_F(ReceiveRouterTest, DisconnectNoticesShowTheirTextAndMarkTheConnectionLost
     } cases[] = {{3, "Disconnected From Server"}, {4, "Connection To Server Lost!"}};
     for (const auto& c : cases) {
         RecordingSessionHost fresh;
-        RecordingSocket s(fresh);
+        RecordingSessionSocket s(fresh);
         const MessageBytes notice = BuildMessage(c.id);
         EXPECT_EQ(YRouteResult::Handled, s.Route(notice.data(), 12)) << c.id;
         EXPECT_EQ(std::vector<std::string>{c.text}, fresh.Alerts()) << c.id;
@@ -184,7 +184,7 @@ TEST_F(ReceiveRouterTest, TreeRemovedIsKeptInTheFelledTreeRecord)
     };
     for (const auto& c : cases) {
         RecordingSessionHost fresh;
-        RecordingSocket s(fresh);
+        RecordingSessionSocket s(fresh);
         ASSERT_EQ(YRouteResult::Queued, s.Route(c.message.data(), static_cast<uint32_t>(c.message.size())))
             << c.what;
         ASSERT_EQ(1u, s.queueC.size()) << c.what;
@@ -240,7 +240,7 @@ TEST_F(ReceiveRouterTest, MessagesShorterThanTheirRecordAreDropped)
     };
     for (const auto& c : cases) {
         RecordingSessionHost fresh;
-        RecordingSocket s(fresh);
+        RecordingSessionSocket s(fresh);
         const YRouteResult result = s.Route(c.message.data(), static_cast<uint32_t>(c.message.size()));
         EXPECT_EQ(c.accepted ? YRouteResult::Queued : YRouteResult::Refused, result) << c.what;
         const size_t queued = s.mainQueue.size() + s.queueB.size() + s.queueC.size();
@@ -301,7 +301,7 @@ TEST_F(ReceiveRouterTest, MalformedBundleEndsTheConnectionAndQueuesNothing)
     };
     for (const auto& c : cases) {
         RecordingSessionHost fresh;
-        RecordingSocket s(fresh);
+        RecordingSessionSocket s(fresh);
         s.OnReceive(s.pair, c.bundle.data(), static_cast<uint32_t>(c.bundle.size()));
         EXPECT_TRUE(s.bundleParts.empty()) << c.what;
         EXPECT_EQ(std::vector<std::string>{"Connection To Server Lost!"}, fresh.Alerts()) << c.what;

@@ -63,7 +63,7 @@ public:
 };
 
 // Keeps every record it is asked to send.
-class RecordingSocket : public YorvuSocket {
+class RecordingSessionSocket : public YorvuSocket {
 public:
     using YorvuSocket::YorvuSocket;
 

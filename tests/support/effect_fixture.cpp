@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-bool WriteCompiledEffect(const char* fileName)
+bool WriteCompiledEffect(const char* fileName, const DXMacroList& openerMacros)
 {
     namespace fs = std::filesystem;
-    const DXMacroList combined = CombinedMacroList({});
+    const DXMacroList combined = CombinedMacroList(openerMacros);
     FxCompiledFile compiled;
     std::string error;
     if (!MakeRegistryEffectFile(fileName, combined, compiled, error))

@@ -9,7 +9,8 @@
 #include <vector>
 
 // False when the effect set has no such effect or a file cannot be written.
-bool WriteCompiledEffect(const char* fileName);
+// openerMacros are the macros the client opens the file with.
+bool WriteCompiledEffect(const char* fileName, const DXMacroList& openerMacros = {});
 
 // The "Scripts" pack files of an effect opened with its own macros: the
 // registry's compiled file for the macros combined now and the cache file

@@ -38,6 +38,12 @@ void ObjectMeshFixture::AddAttachment(int32_t classId, int32_t childClassId, con
                              std::to_string(offset.y), std::to_string(offset.z)});
 }
 
+void ObjectMeshFixture::AddSignPlacement(int32_t classId, float yawOffset, const YVector3& offset)
+{
+    m_signs.push_back({std::to_string(classId), "0", "0", std::to_string(yawOffset), std::to_string(offset.x),
+                       std::to_string(offset.y), std::to_string(offset.z)});
+}
+
 bool ObjectMeshFixture::LoadClasses()
 {
     std::vector<CsvRow> rows = {CsvHeader(16)};
@@ -45,12 +51,16 @@ bool ObjectMeshFixture::LoadClasses()
         rows.push_back(c.Row());
     std::vector<CsvRow> attachments = {CsvHeader(5)};
     attachments.insert(attachments.end(), m_attachments.begin(), m_attachments.end());
+    std::vector<CsvRow> signs = {CsvHeader(7)};
+    signs.insert(signs.end(), m_signs.begin(), m_signs.end());
     const std::string pack = UniquePackName("ObjectSource");
     if (!m_files.WriteLoose(pack, {{"data_object_client.csv", CsvBytes(rows)},
-                                   {"data_object_attached.csv", CsvBytes(attachments)}}))
+                                   {"data_object_attached.csv", CsvBytes(attachments)},
+                                   {"data_object_signs.csv", CsvBytes(signs)}}))
         return false;
     return GameData().LoadObjectClasses(pack.c_str()) &&
-           (m_attachments.empty() || GameData().LoadAttachedObjects(pack.c_str()));
+           (m_attachments.empty() || GameData().LoadAttachedObjects(pack.c_str())) &&
+           (m_signs.empty() || GameData().LoadSignPlacements(pack.c_str()));
 }
 
 bool ObjectMeshFixture::AddFile(const std::string& name, const std::vector<uint8_t>& bytes)

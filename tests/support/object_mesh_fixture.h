@@ -28,7 +28,10 @@ public:
     void AddClass(int32_t classId, const std::string& className);
     // An attached-object row: child class and its offset.
     void AddAttachment(int32_t classId, int32_t childClassId, const YVector3& offset);
-    // Loads every class (and attachment) added so far into GameData(); false
+    // A sign row: where a building class shows its facility sign and its
+    // turn in degrees.
+    void AddSignPlacement(int32_t classId, float yawOffset, const YVector3& offset);
+    // Loads every class (attachment and sign row) added so far into GameData(); false
     // on a failure.
     bool LoadClasses();
     // A mesh file (name with extension) or texture list in the "Meshes" pack.
@@ -40,5 +43,6 @@ private:
     bool m_savedLoose;
     std::vector<ObjectClassCsv> m_classes;
     std::vector<CsvRow> m_attachments;
+    std::vector<CsvRow> m_signs;
     StandardPackFiles m_files;
 };

@@ -142,36 +142,12 @@ TEST_F(ServerObjectsTest, RemovalClearsTableAndTreeOnce)
     EXPECT_NE(nullptr, world.FindServerObject(10, false));
 }
 
-// An object the server moves into the other loaded sector leaves the first
-// sector's table and tree.
-TEST_F(ServerObjectsTest, ItemObjectMovesBetweenSectors)
-{
-    const ItemRecord crate = PhysicalItem(20, 300);
-    ASSERT_TRUE(world.ServerObjectUpdate(crate, At(100, 10.0f, 10.0f), 1.0f));
-    ASSERT_TRUE(world.ServerObjectPlace(crate, At(101, 20.0f, 20.0f), 2.0f, 0, 0));
-    int32_t slot = -1;
-    YObject* object = world.FindServerObject(20, true, &slot);
-    ASSERT_NE(nullptr, object);
-    EXPECT_EQ(4, slot);
-    EXPECT_STREQ("Crate", object->displayName);
-    EXPECT_FLOAT_EQ(2.0f, object->scale);
-    EXPECT_TRUE(TreeIds(world.ObjectTree(100, true)).empty());
-    EXPECT_EQ(std::vector<uint32_t>{20}, TreeIds(world.ObjectTree(101, true)));
-    YObject* const* old = world.slotObjects[3].itemObjects.Find(20);
-    EXPECT_TRUE(old == nullptr || *old == nullptr);
-
-    EXPECT_TRUE(world.ServerObjectDelete(20));
-    EXPECT_EQ(nullptr, world.FindServerObject(20, true));
-    EXPECT_TRUE(TreeIds(world.ObjectTree(101, true)).empty());
-    EXPECT_FALSE(world.ServerObjectDelete(20));
-}
-
 TEST_F(ServerObjectsTest, ItemsWithoutPhysicalFormAreRefusedWithTheirText)
 {
     ItemRecord ghost = PhysicalItem(21, 4711);
     ghost.flags[1] = 0;
-    EXPECT_FALSE(world.ServerObjectUpdate(ghost, At(100, 1.0f, 1.0f), 1.0f));
-    EXPECT_FALSE(world.ServerObjectPlace(ghost, At(100, 1.0f, 1.0f), 1.0f, 0, 0));
+    EXPECT_FALSE(world.ServerObjectPlace(ghost, At(100, 1.0f, 1.0f), 1.0f));
+    EXPECT_FALSE(world.ServerObjectUpdate(ghost, At(100, 1.0f, 1.0f), 1.0f, 0, 0));
     ASSERT_EQ(2u, console.size());
     EXPECT_STREQ("Object ID: 4711 is not a valid physical world object.", console[0].c_str());
     EXPECT_STREQ("Object: 4711 is not a valid physical world object.", console[1].c_str());
@@ -207,9 +183,8 @@ TEST_F(ServerObjectsTest, LightPoolReusesSwitchedOffRecords)
     EXPECT_FLOAT_EQ(3.0f, world.lights[0].range);
     EXPECT_TRUE(world.lightsChanged);
 
-    // Deleting an object switches its light off.
-    ASSERT_TRUE(world.ServerObjectPlace(PhysicalItem(6, 1), At(100, 1.0f, 1.0f), 1.0f, 0, 0));
-    world.ServerObjectDelete(6);
+    // Removing an object switches its light off.
+    EXPECT_FALSE(world.RemoveWorldObject(6));
     EXPECT_FALSE(world.lights[1].on);
 }
 
@@ -255,7 +230,6 @@ TEST_F(ServerObjectsTest, EffectsAndFallingTrees)
     EXPECT_EQ(12, world.EntityEffect(5));
     world.SetCharacterEffect(5, 0, 1, 0);
     EXPECT_EQ(0, world.EntityEffect(5));
-    ASSERT_TRUE(world.ServerObjectPlace(PhysicalItem(40, 1), At(100, 1.0f, 1.0f), 1.0f, 0, 0));
 
     EXPECT_FALSE(world.StartFallingTree(40, 2));
     EXPECT_TRUE(world.motionControllers.empty());

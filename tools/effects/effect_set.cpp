@@ -12,6 +12,9 @@ FxEffect BuildFontEffect(const DXMacroList& macros);
 FxEffect BuildTerrainEffect(const DXMacroList& macros);
 FxEffect BuildSkinEffect(const DXMacroList& macros);
 FxEffect BuildSkinTweenEffect(const DXMacroList& macros);
+FxEffect BuildWaterEffect(const DXMacroList& macros);
+FxEffect BuildWaterfallEffect(const DXMacroList& macros);
+FxEffect BuildMistEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -22,6 +25,9 @@ const std::vector<FxEffectSource>& EffectSet()
         {"Terrain.fx", BuildTerrainEffect},
         {"Skin.fx", BuildSkinEffect},
         {"SkinTween.fx", BuildSkinTweenEffect},
+        {"Water.fx", BuildWaterEffect},
+        {"Waterfall.fx", BuildWaterfallEffect},
+        {"waterfallMyst.fx", BuildMistEffect},
     };
     return set;
 }

@@ -177,6 +177,23 @@ FixtureBytes VertexBytes(const std::vector<SkinnedFixtureVertex>& vertices)
     return bytes;
 }
 
+FixtureBytes TriangleCharMesh(const std::vector<int32_t>& parts, const std::vector<std::string>& boneNames)
+{
+    CharMeshFixture mesh;
+    mesh.parts = parts;
+    mesh.boneNames = boneNames;
+    mesh.elements = SkinnedFixtureElements();
+    mesh.stride = sizeof(SkinnedFixtureVertex);
+    std::vector<SkinnedFixtureVertex> vertices(3, SkinnedFixtureVertex{});
+    vertices[1].position[0] = 1.0f;
+    vertices[2].position[1] = 1.0f;
+    mesh.vertices = VertexBytes(vertices);
+    mesh.vertexCount = 3;
+    mesh.faceCount = 1;
+    mesh.indices = {0, 1, 2};
+    return WriteCharMeshFile(mesh).bytes;
+}
+
 YMatrix4 FixtureTranslation(float x, float y, float z)
 {
     YMatrix4 m;

@@ -117,6 +117,9 @@ static_assert(sizeof(SkinnedFixtureVertex) == 48, "fixture vertex");
 // FLOAT2 at 40, end.
 std::vector<CharFixtureElement> SkinnedFixtureElements();
 FixtureBytes VertexBytes(const std::vector<SkinnedFixtureVertex>& vertices);
+// A ".char" file of one triangle (0,0,0), (1,0,0), (0,1,0) for the given
+// part list and bone names.
+FixtureBytes TriangleCharMesh(const std::vector<int32_t>& parts, const std::vector<std::string>& boneNames);
 
 // Matrices.
 YMatrix4 FixtureTranslation(float x, float y, float z);

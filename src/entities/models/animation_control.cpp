@@ -19,6 +19,16 @@ namespace {
 // model under the same name).
 Character* ModelOf(YorvuCreature* creature) { return creature != nullptr ? creature->model.get() : nullptr; }
 
+// Lets the creature's held loops and its model's slots run out.
+void ReleaseHolds(YorvuCreature& creature)
+{
+    if (Character* model = ModelOf(&creature)) {
+        for (AnimationSlot& slot : model->slots)
+            slot.holdRequested = 0;
+    }
+    creature.holdRequested = 0;
+}
+
 int32_t KeyOf(const Character& model, int32_t animation)
 {
     const int32_t set = UsesAlternateAnimationSet(animation) ? model.alternateAnimationSet : model.animationSet;
@@ -211,11 +221,7 @@ bool YorvuWorld::StopCharacterLoops(uint32_t id, bool sendRequest, int32_t value
         character = GetCharacterById(id);
         if (character == nullptr)
             return false;
-        if (Character* model = ModelOf(character)) {
-            for (AnimationSlot& slot : model->slots)
-                slot.holdRequested = 0;
-        }
-        character->holdRequested = 0;
+        ReleaseHolds(*character);
         character->actionAnimation = 0;
     }
     if (sendRequest && HasRequestSocket()) {
@@ -237,11 +243,7 @@ bool YorvuWorld::ServerReleaseLoops(uint32_t id)
     YorvuCreature* character = GetCharacterById(id);
     if (character == nullptr)
         return false;
-    if (Character* model = ModelOf(character)) {
-        for (AnimationSlot& slot : model->slots)
-            slot.holdRequested = 0;
-    }
-    character->holdRequested = 0;
+    ReleaseHolds(*character);
     return true;
 }
 

@@ -54,6 +54,18 @@ YObject::YObject(const YObject& other)
     }
     for (int32_t i = 0; i < 6; ++i)
         smallValues[i] = other.smallValues[i];
+    itemSecond = other.itemSecond;
+    itemFirst = other.itemFirst;
+    linkValue = other.linkValue;
+    extraValue = other.extraValue;
+    colour = other.colour;
+    colourRecord = other.colourRecord;
+    states[0] = other.states[0];
+    states[1] = other.states[1];
+    variant = other.variant;
+    fromItem = other.fromItem;
+    thrownStart = other.thrownStart;
+    velocity = other.velocity;
 }
 
 void YObject::Reset()
@@ -89,6 +101,14 @@ void YObject::Reset()
         v = 0;
     flags[PlacedFlag] = 0;
     flags[1] = 0;
+    itemSecond = itemFirst = linkValue = extraValue = 0;
+    colour = 0;
+    colourRecord = YColorRecord{};
+    states[0] = states[1] = 0;
+    variant = 0;
+    fromItem = 0;
+    thrownStart = YPosition();
+    velocity = YVector3(0.0f, 0.0f, 0.0f);
     particleEffect = nullptr;
     for (int32_t& set : lodMeshSets)
         set = -1;

@@ -1,6 +1,7 @@
 // Sector objects: the record of message 45 and the object it builds.
 #include "entities/objects/sector_object_record.h"
 
+#include "entities/objects/object_bounds.h"
 #include "core/byte_reader.h"
 #include "data/game_data.h"
 #include "render/meshes/mesh.h"
@@ -34,10 +35,7 @@ uint32_t ObjectBatchRecordCount(uint32_t announced, size_t messageSize, bool& sh
     return shortMessage ? static_cast<uint32_t>(fits) : announced;
 }
 
-namespace {
-
-// Union of the upright bounds of the set's meshes; empty without a set.
-YBoundingVolume UprightUnion(const YorvuWorld& world, const std::vector<MeshSet*>& sets, int32_t index)
+YBoundingVolume MeshSetUprightBounds(const YorvuWorld& world, const std::vector<MeshSet*>& sets, int32_t index)
 {
     YBoundingVolume volume;
     if (index < 0 || index >= static_cast<int32_t>(sets.size()) || sets[index] == nullptr)
@@ -57,6 +55,8 @@ YBoundingVolume UprightUnion(const YorvuWorld& world, const std::vector<MeshSet*
     }
     return volume;
 }
+
+namespace {
 
 bool IsEmpty(const YBoundingVolume& volume) { return volume.minimum.x > volume.maximum.x; }
 
@@ -88,14 +88,14 @@ void YorvuWorld::BuildSectorObject(YObject& object, int32_t sectorNumber, const 
     object.flags[1] = record.state;
     object.kind = record.kind;
 
-    YBoundingVolume render = UprightUnion(*this, meshLists.objectSets, object.lodMeshSets[0]);
+    YBoundingVolume render = MeshSetUprightBounds(*this, meshLists.objectSets, object.lodMeshSets[0]);
     // An object without a mesh is its own point, so the sector's tree still
     // finds it.
     if (IsEmpty(render))
         render.SetFromPoints(YVector3(0.0f, 0.0f, 0.0f), YVector3(0.0f, 0.0f, 0.0f));
     for (int32_t local = 0; local < YEntity::VolumeCount; local += 2)
         object.volumes[local] = render;
-    const YBoundingVolume collision = UprightUnion(*this, meshLists.helperSets, object.meshSets[YObject::ColSet]);
+    const YBoundingVolume collision = MeshSetUprightBounds(*this, meshLists.helperSets, object.meshSets[YObject::ColSet]);
     if (!IsEmpty(collision))
         object.volumes[2] = collision;
     object.UpdateTransform(true);

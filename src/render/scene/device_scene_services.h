@@ -7,6 +7,7 @@
 #include "render/scene/debug_shapes.h"
 #include "render/scene/scene_services.h"
 #include "render/scene/sector_culling.h"
+#include "render/shadows/shadow_casters.h"
 
 struct IDirect3DDevice9;
 class DXCamera;
@@ -32,6 +33,10 @@ public:
     void CountSectorObjects() override;
     void CollectSectorObjects() override;
     void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count) override;
+    void DrawCharacters(int32_t allOpaque, int32_t depthPass, int32_t mainView, int32_t shadowPass,
+                        int32_t useShadowLists) override;
+    void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box) override;
+    void SetupSunShadowCamera() override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
     void RenderDebugShapes() override;
     void AgeAndDrawAlerts() override;
@@ -50,6 +55,11 @@ public:
     const DebugBody* playerBody = nullptr;
     // The clear colour of the frame.
     uint32_t clearColour = 0xFF000000u;
+    // The engine's shadow map (null: no shadows), its caster settings and
+    // the terrain distance the main camera is set again with.
+    DXShadowMap* shadowMap = nullptr;
+    ShadowCasterSettings casterSettings;
+    int32_t terrainDistance = 0;
 
 private:
     IDirect3DDevice9* m_device;

@@ -1,5 +1,7 @@
 #include "render/scene/device_scene_services.h"
 
+#include "render/scene/character_pass.h"
+
 #include "core/alert_list.h"
 #include "core/math/projection.h"
 #include "data/game_data.h"
@@ -8,6 +10,7 @@
 #include "render/effects/effect_names.h"
 #include "render/meshes/mesh.h"
 #include "render/renderer.h"
+#include "render/scene/character_pass.h"
 #include "render/scene/debug_shape_renderer.h"
 #include "render/scene/scene_depth.h"
 #include "render/textures/texture_pack.h"
@@ -174,6 +177,47 @@ void DeviceSceneServices::DrawSectorObjects(bool, bool, bool shadowCasters, bool
         }
         return true;
     });
+}
+
+void DeviceSceneServices::DrawCharacters(int32_t allOpaque, int32_t depthPass, int32_t mainView, int32_t shadowPass,
+                                         int32_t useShadowLists)
+{
+    if (m_world == nullptr)
+        return;
+    CharacterPassFlags flags;
+    flags.allOpaque = allOpaque != 0;
+    flags.depthPass = depthPass != 0;
+    flags.mainView = mainView != 0;
+    flags.shadowPass = shadowPass != 0;
+    flags.useShadowLists = useShadowLists != 0;
+    ::DrawCharacters(*m_world, *this, flags);
+}
+
+void DeviceSceneServices::QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box)
+{
+    if (renderer == nullptr || renderer->debugDraw == nullptr)
+        return;
+    YScopedLock hold(renderer->debugDraw->lock);
+    QueueBodyDebugShapes(body, collision, box, renderer->debugDraw->shapes);
+}
+
+void DeviceSceneServices::SetupSunShadowCamera()
+{
+    if (shadowMap == nullptr || m_camera == nullptr)
+        return;
+    D3DMATRIX view, projection;
+    m_device->GetTransform(D3DTS_VIEW, &view);
+    m_device->GetTransform(D3DTS_PROJECTION, &projection);
+    YMatrix4 v, p;
+    for (int i = 0; i < 16; ++i) {
+        v.m[i] = view.m[i / 4][i % 4];
+        p.m[i] = projection.m[i / 4][i % 4];
+    }
+    D3DLIGHT9 light = {};
+    m_device->GetLight(0, &light);
+    SunShadowPass pass(*this, *m_camera);
+    pass.settings = casterSettings;
+    pass.Setup(shadowMap, v, p, YVector3(light.Direction.x, light.Direction.y, light.Direction.z), terrainDistance);
 }
 
 // Queued for one frame; drawn by RenderDebugShapes of the same frame.

@@ -27,9 +27,17 @@ void SceneServices::DrawCharacters(int32_t a, int32_t b, int32_t c, int32_t d, i
          std::to_string(d) + "," + std::to_string(e) + ")");
 }
 
+bool SceneServices::DrawWorldCharacter(YorvuCreature*, bool translucentPass, bool issueQuery, bool useQueries,
+                                       bool opaqueOnly)
+{
+    Note(std::string("DrawWorldCharacter(") + (translucentPass ? "1" : "0") + "," + (issueQuery ? "1" : "0") + "," +
+         (useQueries ? "1" : "0") + "," + (opaqueOnly ? "1" : "0") + ")");
+    return false;
+}
+
 void SceneServices::DrawTerrainPatches(TerrainTechnique technique)
 {
-    static const char* const names[] = {"Wireframe", "Textured", "", "Depth", "", "Snow"};
+    static const char* const names[] = {"Wireframe", "Textured", "", "Depth", "ShadowGenerate", "Snow"};
     Note(std::string("DrawTerrainPatches(") + names[static_cast<int>(technique)] + ")");
 }
 

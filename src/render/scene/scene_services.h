@@ -12,9 +12,13 @@
 #include <string>
 
 // Technique names of the effect name table the render switches to.
-enum class SceneTechnique { Depth, ShadowGenerate };
-// Terrain techniques: 0 "Wireframe", 1 "Textured", 3 "Depth", 5 "Snow".
-enum class TerrainTechnique { Wireframe = 0, Textured = 1, Depth = 3, Snow = 5 };
+enum class SceneTechnique { Depth, ShadowGenerate, Hidden };
+// Terrain techniques: 0 "Wireframe", 1 "Textured", 3 "Depth",
+// 4 "ShadowGenerate", 5 "Snow".
+enum class TerrainTechnique { Wireframe = 0, Textured = 1, Depth = 3, ShadowGenerate = 4, Snow = 5 };
+
+class YorvuCreature;
+struct DebugBody;
 // The cameras a pass sets.
 enum class SceneCamera { Main, World, Far, Portrait, Preview };
 
@@ -52,8 +56,8 @@ public:
     virtual void SetSpecialTarget(bool on) { Note(on ? "SpecialTarget(set)" : "SpecialTarget(clear)"); }
     virtual void SelectTechniqueForAll(SceneTechnique technique)
     {
-        Note(technique == SceneTechnique::Depth ? "SelectTechniqueForAll(Depth)"
-                                                : "SelectTechniqueForAll(ShadowGenerate)");
+        static const char* const names[] = {"Depth", "ShadowGenerate", "Hidden"};
+        Note(std::string("SelectTechniqueForAll(") + names[static_cast<int>(technique)] + ")");
     }
     virtual void RestoreTechniques() { Note("RestoreTechniques"); }
     virtual void BeginEvent(const char* name) { Note(std::string("BeginEvent(") + name + ")"); }
@@ -78,6 +82,13 @@ public:
     virtual void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count);
     virtual void DrawTransparentObjects() { Note("DrawTransparentObjects"); }
     virtual void DrawCharacters(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    // One world character placed and handed to the character draw.
+    virtual bool DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery,
+                                    bool useQueries, bool opaqueOnly);
+    virtual void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box)
+    {
+        Note("QueueDebugShapes(character)");
+    }
     virtual void SetupSunShadowCamera() { Note("SetupSunShadowCamera"); }
     virtual void QueuePlayerDebugShapes(bool collision, bool box) { Note("QueueDebugShapes"); }
     virtual void RenderDebugShapes() { Note("DebugShapeRenderer::Render"); }
@@ -93,6 +104,8 @@ public:
     // Terrain, vegetation and environment (their own subsystems).
     virtual void CollectTerrainPatches() { Note("DXTerrainSector::CollectVisiblePatches"); }
     virtual void ComputeTerrainPatchSortKeys() { Note("ComputeTerrainPatchSortKeys"); }
+    virtual void SortTerrainPatches() { Note("SortTerrainPatches"); }
+    virtual void FreeTerrainPatches() { Note("FreeTerrainPatches"); }
     virtual void UpdateGrassVisibility() { Note("YorvuArborGrass::UpdateVisibility"); }
     virtual void DrawTerrainPatches(TerrainTechnique technique);
     virtual void DrawTerrainPatchesTextured() { Note("DrawTerrainPatchesTextured"); }

@@ -30,7 +30,8 @@ bool VisitTreeObjects(YorvuWorld& world, uint32_t id, bool stopAtFirst, Visit vi
         const YSectorObjects& objects = world.slotObjects[slot];
         for (const YObjectTable* table : {&objects.itemObjects, &objects.sectorObjects}) {
             YObject* const* entry = table->Find(static_cast<int32_t>(id));
-            if (entry != nullptr && *entry != nullptr) {
+            // A deactivated object keeps its table entry but not its id.
+            if (entry != nullptr && *entry != nullptr && (*entry)->id == id) {
                 visit(**entry);
                 found = true;
                 return !stopAtFirst;

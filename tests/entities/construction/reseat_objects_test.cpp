@@ -4,6 +4,7 @@
 #include "entities/construction/reseat_rules.h"
 #include "entities/player.h"
 #include "entities/player/player_world_fixture.h"
+#include "support/object_mesh_fixture.h"
 #include "world/sectors/sector.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -42,6 +43,10 @@ bool UnitBox(int32_t classId, YClassMeshKind, std::vector<const YMesh*>& meshes)
 struct ReseatObjectsTest : ::testing::Test {
     ReseatObjectsTest()
     {
+        files.AddClass(SiteClass, "site");
+        EXPECT_TRUE(files.LoadClasses());
+        EXPECT_TRUE(files.AddBoxSet("site.mesh", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}));
+        world.meshLists.device.device = MeshTestDevice();
         for (int32_t k = 0; k < GridSlotCount; ++k) {
             world.sectors[k] = new YorvuSector(512);
             world.sectors[k]->gridSlot = k;
@@ -69,7 +74,7 @@ struct ReseatObjectsTest : ::testing::Test {
         p.x = x;
         p.y = y;
         p.z = z;
-        EXPECT_TRUE(world.ServerObjectPlace(item, p, 1.0f, 0, 0));
+        EXPECT_TRUE(world.ServerObjectUpdate(item, p, 1.0f, 0, 0));
         YObject* object = world.FindServerObject(id, true);
         object->kind = 13;
         object->ownerId = static_cast<int32_t>(owner);
@@ -94,9 +99,10 @@ struct ReseatObjectsTest : ::testing::Test {
         return out;
     }
 
+    ObjectMeshFixture files;
     YorvuWorld world;
     YorvuPlayer player{OwnId};
-    PlayerSendLog socket;
+    RecordingSocket socket;
 };
 
 TEST_F(ReseatObjectsTest, PlaceRechecksOwnSitesInItsBox)

@@ -5,25 +5,13 @@
 #include "entities/player.h"
 #include "core/byte_writer.h"
 #include "net/socket.h"
+#include "support/recording_socket.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-// Keeps every record sent, whole (header first, its total length long).
-class RecordingSocket : public YNetSocket {
-public:
-    void Send(const void* message) override
-    {
-        YMessageHeader header;
-        std::memcpy(&header, message, sizeof header);
-        const uint8_t* bytes = static_cast<const uint8_t*>(message);
-        sent.emplace_back(bytes, bytes + header.totalLength);
-    }
-    std::vector<std::vector<uint8_t>> sent;
-};
 
 // A world whose animation files are made up for any key (frames = 4), with
 // characters that carry the small skeleton.

@@ -19,19 +19,7 @@
 // A ".char" file of one triangle for the given part list.
 inline FixtureBytes TriangleMesh(const std::vector<int32_t>& parts)
 {
-    CharMeshFixture mesh;
-    mesh.parts = parts;
-    mesh.boneNames = {"Bip01 Spine1", "Bip01 Head"};
-    mesh.elements = SkinnedFixtureElements();
-    mesh.stride = sizeof(SkinnedFixtureVertex);
-    std::vector<SkinnedFixtureVertex> vertices(3, SkinnedFixtureVertex{});
-    vertices[1].position[0] = 1.0f;
-    vertices[2].position[1] = 1.0f;
-    mesh.vertices = VertexBytes(vertices);
-    mesh.vertexCount = 3;
-    mesh.faceCount = 1;
-    mesh.indices = {0, 1, 2};
-    return WriteCharMeshFile(mesh).bytes;
+    return TriangleCharMesh(parts, {"Bip01 Spine1", "Bip01 Head"});
 }
 
 inline FixtureBytes TextBytes(const std::string& text) { return FixtureBytes(text.begin(), text.end()); }

@@ -18,7 +18,7 @@ TEST(ObjectPlaceRequestTest, BytesOnTheWire)
     p.pitch = 0.25f;
     p.yaw = 3.0f;
     p.roll = -0.5f;
-    PlayerSendLog socket;
+    RecordingSocket socket;
     ASSERT_TRUE(SendObjectPlace(&socket, 0x01020304u, 7001u, p));
     ByteWriter expected;
     expected.U16(48).Zeros(2).U32(48).Zeros(4);

@@ -212,7 +212,7 @@ TEST_F(AttackInput, AFinishedSectorMoveMarksTheNextStateReport)
         const size_t before = w.socket.sent.size();
         Step(Buttons(M::Up, M::Up));
         for (size_t k = before; k < w.socket.sent.size(); ++k)
-            if (PlayerSendLog::Id(w.socket.sent[k]) == StateReportId)
+            if (RecordingSocket::Id(w.socket.sent[k]) == StateReportId)
                 crossed.push_back(w.socket.sent[k][24]);
     }
     EXPECT_EQ((std::vector<uint8_t>{1, 0}), crossed);

@@ -134,7 +134,7 @@ TEST_F(Reports, HundredFramesASecondSendPositionEveryTenAndStateEveryTwenty)
         const size_t before = w.socket.sent.size();
         w.Frame(0.01f);
         for (size_t i = before; i < w.socket.sent.size(); ++i)
-            (PlayerSendLog::Id(w.socket.sent[i]) == PositionReportId ? positionFrames : stateFrames)
+            (RecordingSocket::Id(w.socket.sent[i]) == PositionReportId ? positionFrames : stateFrames)
                 .push_back(frame);
     }
     ASSERT_EQ(10u, positionFrames.size());
@@ -199,7 +199,7 @@ TEST_F(Reports, TheLogoutTimerSendsTheQuitRequest)
     EXPECT_EQ(1, quits);
     EXPECT_EQ(YClientState::ConnectionQuitSent, w.state.GetConnectionState());
     for (const auto& m : w.socket.sent) {
-        if (PlayerSendLog::Id(m) == QuitRequestId) {
+        if (RecordingSocket::Id(m) == QuitRequestId) {
             EXPECT_STREQ("direct from timer", reinterpret_cast<const char*>(&m[16]));
             EXPECT_EQ(1, m[1040]);
         }

@@ -7,6 +7,7 @@
 #include "entities/player.h"
 #include "entities/player/player_reports.h"
 #include "net/socket.h"
+#include "support/recording_socket.h"
 #include "world/collision/collision_mesh.h"
 #include "world/collision/mesh_fixtures.h"
 #include "world/world.h"
@@ -18,28 +19,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-// Every record handed to Send, copied by its total length.
-class PlayerSendLog : public YNetSocket {
-public:
-    void Send(const void* message) override
-    {
-        YMessageHeader header;
-        std::memcpy(&header, message, sizeof header);
-        const uint8_t* bytes = static_cast<const uint8_t*>(message);
-        sent.emplace_back(bytes, bytes + header.totalLength);
-    }
-    size_t Count(uint16_t id) const
-    {
-        size_t n = 0;
-        for (const auto& m : sent)
-            n += Id(m) == id ? 1 : 0;
-        return n;
-    }
-    static uint16_t Id(const std::vector<uint8_t>& m) { return static_cast<uint16_t>(m[0] | m[1] << 8); }
-
-    std::vector<std::vector<uint8_t>> sent;
-};
 
 constexpr int32_t kCentreSector = 3281; // row 41, column 1
 
@@ -150,7 +129,7 @@ public:
 
     YorvuWorld world;
     YorvuPlayer player;
-    PlayerSendLog socket;
+    RecordingSocket socket;
     YClientState state;
     std::vector<std::unique_ptr<YMesh>> meshes;
     std::vector<YMesh*> meshPointers;
