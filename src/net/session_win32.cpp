@@ -17,6 +17,7 @@
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "world/world.h"
+#include "world/world_services.h"
 
 #include <windows.h>
 
@@ -173,6 +174,7 @@ void CreateSessionWorld(YorvuEngine& engine)
 {
     delete engine.world;
     engine.world = new YorvuWorld();
+    ConnectWorldServices(engine, *engine.world);
 }
 
 void DeleteSessionWorld(YorvuEngine& engine)
@@ -462,20 +464,25 @@ bool YorvuEngine::AddSelectCharacter(const uint8_t* message, uint32_t size)
     for (YorvuPlayer*& slot : selectSlots) {
         if (slot == nullptr) {
             YorvuPlayer* character = new YorvuPlayer(f.U(12));
-            int32_t* looks = character->appearance.values;
+            slot = character;
+            CharacterAppearance looks;
             for (int32_t i = 0; i <= 3; ++i) {
-                looks[i] = f.I(48 + 4 * static_cast<size_t>(i));
+                looks.values[i] = f.I(48 + 4 * static_cast<size_t>(i));
             }
             for (int32_t i = 5; i <= 11; ++i) {
-                looks[i] = f.I(68 + 4 * static_cast<size_t>(i - 5));
+                looks.values[i] = f.I(68 + 4 * static_cast<size_t>(i - 5));
             }
-            looks[16] = f.I(100);
-            looks[17] = f.I(104);
+            looks.values[16] = f.I(100);
+            looks.values[17] = f.I(104);
             for (int32_t i = 0; i < YorvuPlayer::StatCount; ++i) {
                 character->stats[i].current = static_cast<float>(f.I(108 + 4 * static_cast<size_t>(i)));
             }
+            character->SetAppearance(looks);
             character->name = f.Short(16, 32);
-            slot = character;
+            // Its model with eyes, head, hair and beard for the select screen.
+            if (world != nullptr) {
+                world->LoadCreatureModel(*character);
+            }
             return true;
         }
     }

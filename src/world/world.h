@@ -40,6 +40,7 @@ class YItemWindows;
 class YNetSocket;
 class YGameClock;
 class Character;
+class DXSkinMesh;
 struct CharacterAppearance;
 struct IDirect3DDevice9;
 struct YPosition;
@@ -480,20 +481,30 @@ public:
     // --- character models, meshes and appearance ---
     // A new model for a model name and looks from its ".actor" description
     // (the loose file, the "Character" pack entry, then the human one of the
-    // same gender): body-part meshes, skeleton, idle animation playing. Null
-    // without a description, for a model name that is not a plain name, or
-    // when a body-part mesh is missing. The caller owns the model. Takes no
-    // lock of its own (the tables lock themselves).
+    // same gender; a name that is empty or not plain only the human one):
+    // body-part meshes, skeleton, idle animation playing. Null without a
+    // description or when a body-part mesh is missing. The caller owns the
+    // model. Takes no lock of its own (the tables lock themselves).
     Character* GetCharacter(const char* modelName, const CharacterAppearance& appearance);
-    // The spawned creature's model from its model name and looks, with its
-    // skin colour and, for humans (creature class 50000, or class id 0),
-    // eyes, head, hair and beard. False leaves it without a model.
-    bool LoadCreatureModel(YorvuCreature& creature);
+    // Which looks a loaded model gets: eyes, head, hair and beard (in that
+    // order) when the creature class is 50000 or the class id 0, or the
+    // eyes alone (the offline player).
+    enum class CreatureLooks : uint8_t { ByClass, EyesOnly };
+    // The one way a creature gets its model (spawns, the select screen's
+    // characters, the offline player): GetCharacter from its model name and
+    // looks, kept as its model, its skin colour applied, then the looks.
+    // False leaves it without a model.
+    bool LoadCreatureModel(YorvuCreature& creature, CreatureLooks looks = CreatureLooks::ByClass);
     // The shared character mesh and texture-set tables (characterAssets).
     int32_t FindCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
     bool LoadCharacterMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
     int32_t FindCharacterTextureSet(const char* name);
     bool LoadCharacterTextureSet(const char* name);
+    // The character mesh table and the character texture-set table as they
+    // are now, for DrawCharacter: the draw holds no table lock while reader
+    // threads append, and the entries never move or go.
+    void CopyCharacterTables(std::vector<DXSkinMesh*>& characterMeshes,
+                             std::vector<DXTexturePack*>& characterTextureSets) const;
     // Head, hair and flat hair, beard and eyes of the creature's model from
     // its looks: -1 when records were set (or, doing nothing, when there is
     // no model), 0 when the item is off (a beard also for gender 1).

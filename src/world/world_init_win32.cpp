@@ -242,6 +242,11 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
         const YorvuGameData& data = GameData();
         player->box = CreatureClassBox(data.GetCreatureSizeX(50000), data.GetCreatureSizeY(50000),
                                        data.GetCreatureSizeZ(50000), player->scale);
+        // The gauge value and the health gauge {maximum, current}.
+        player->gaugeValue = 0.9f;
+        player->gauges[0][0] = 100.0f;
+        player->gauges[0][1] = 100.0f;
+        LoadCreatureModel(*player, CreatureLooks::EyesOnly);
         // No server sends weather: the clock's own time, no wind, half
         // cloud cover, no precipitation, no snow. Applied on the main thread
         // before the entry looks for the sky.

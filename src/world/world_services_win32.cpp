@@ -8,6 +8,7 @@
 #include "net/chat_texts.h"
 #include "net/socket.h"
 #include "panels/hud/engine_item_windows.h"
+#include "render/renderer.h"
 #include "world/world.h"
 
 void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
@@ -23,6 +24,12 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     world.itemWindows = &EngineItemWindows(engine);
     world.socket = &EngineRequestSocket(engine);
     world.characterModelLoader = [](YorvuWorld& w, YorvuCreature& creature) { return w.LoadCreatureModel(creature); };
+    // Character meshes and texture sets load on the graphics device with
+    // the texture settings, from the select screen on.
+    world.characterAssets.device = engine.renderer != nullptr ? engine.renderer->device : nullptr;
+    world.characterAssets.renderer = engine.renderer;
+    world.characterAssets.options = &engine.options;
+    world.characterAssets.frameTimer = engine.frameTimer;
     world.findSelectCharacter = [&engine](uint32_t id) -> YorvuCreature* {
         for (YorvuPlayer* slot : engine.selectSlots) {
             if (slot != nullptr && slot->id == id)

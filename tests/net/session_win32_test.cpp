@@ -12,6 +12,11 @@
 #include "support/scripted_server_peer.h"
 #include "world/world.h"
 
+#include "entities/animation/character.h"
+#include "render/render_packs.h"
+#include "render/skinned/skin_mesh.h"
+#include "sample_world/sample_world.h"
+
 #include "net_test_messages.h"
 
 #include <gtest/gtest.h>
@@ -533,6 +538,57 @@ TEST_F(SessionTest, SessionMessagesFillTheSlotsThePlayerAndTheWorld)
     EXPECT_STREQ("Old Ford", places[1].name.c_str());
     EXPECT_EQ(4411, places[1].position.sector);
     EXPECT_EQ(7.5f, places[1].position.x);
+}
+
+// A select entry of a male with shirt variant 3, head 2, eyes 1, hair 1 of
+// colour 2 and beard 1, height 180 and weight 80.
+MessageBytes HumanSelectEntry(uint32_t entityId, const char* name)
+{
+    ByteWriter payload;
+    payload.U32(entityId).Text(name, 32);
+    payload.I32(0).I32(0).I32(0).I32(3).I32(0);              // values 0-3, +64 unread
+    payload.I32(0).I32(2).I32(1).I32(1).I32(2).I32(1).I32(2); // values 5-11
+    payload.I32(0).I32(180).I32(80);                          // +96 unread, values 16, 17
+    for (int32_t i = 0; i < 8; ++i)
+        payload.I32(50);
+    return BuildMessage(15, payload);
+}
+
+// The select screen's characters get their models from the sample human's
+// packs as the entries arrive: body, then head, hair and beard by their looks.
+TEST_F(SessionTest, SelectEntriesLoadTheirModelsWithTheirLooks)
+{
+    YorvuEngine& e = Engine();
+    RenderPack character("Character", SampleCharacterPack().files, true);
+    RenderPack anim("Anim", SampleAnimationPack().files, true);
+    ASSERT_TRUE(character.Written() && anim.Written());
+    ScriptedServerPeer peer;
+    Accepted(peer).SendBundle({HumanSelectEntry(31, "Cora"), Ping(45)}, 2).Expect(1, [](const MessageBytes& m) {
+        return m == Ping(45);
+    }, 1);
+    TicketLogin(peer);
+    ASSERT_TRUE(peer.Finish());
+    ASSERT_TRUE(WaitFor([&] { return e.pingMs.load() == 45; }, 2000));
+    e.socket->PumpMessages();
+
+    ASSERT_NE(nullptr, e.selectSlots[0]);
+    YorvuCreature& cora = *e.selectSlots[0];
+    EXPECT_FLOAT_EQ(1.8f, cora.scale) << "the looks went through SetAppearance";
+    ASSERT_NE(nullptr, cora.model);
+    const Character& model = *cora.model;
+    EXPECT_EQ(0, model.animationSet);
+    ASSERT_NE(nullptr, model.slots[0].animation) << "idle playing";
+    const CharacterAssets& assets = e.world->characterAssets;
+    auto meshName = [&assets](int32_t index) {
+        const DXSkinMesh* mesh = assets.Mesh(index);
+        return std::string(mesh != nullptr ? mesh->name.c_str() : "");
+    };
+    EXPECT_EQ("human_torso", meshName(model.parts[2].mesh));
+    EXPECT_EQ("creature_human_m_head_02", meshName(model.parts[0].mesh));
+    EXPECT_EQ("creature_human_m_hair_01", meshName(model.hair.mesh));
+    EXPECT_EQ("creature_human_m_hair_01_flat", meshName(model.flatHair.mesh));
+    EXPECT_EQ("creature_human_m_beard_01", meshName(model.beard.mesh));
+    EXPECT_FLOAT_EQ(255.0f, model.parts[CharacterPartEyes].color[3]) << "the eyes were set";
 }
 
 TEST_F(SessionTest, SilentServerGetsKeepAlives)

@@ -127,7 +127,8 @@ const std::vector<SamplePart>& Parts()
 }
 
 // The meshes the appearance names: heads (tween meshes: the base "_0" and
-// shapes "_1" and "_2" of the same vertices, narrower and wider), hair of
+// shapes "_1" and "_2" of the same vertices, narrower and wider, each with
+// the skin's texture list), hair of
 // style 1 with its flat variant, and beard 1. Heads of numbers 00 to 03.
 std::vector<SamplePart> AppearanceMeshes()
 {
@@ -140,8 +141,8 @@ std::vector<SamplePart> AppearanceMeshes()
             for (int32_t shape = 0; shape < 3; ++shape) {
                 const float w = (0.09f + 0.005f * static_cast<float>(head)) * size *
                                 (shape == 1 ? 0.9f : shape == 2 ? 1.1f : 1.0f);
-                meshes.push_back({"head", 0, std::string(name) + "_" + std::to_string(shape),
-                                  shape == 0 ? "human_skin_" : "",
+                // Each shape its texture list: heads blend their shapes' textures.
+                meshes.push_back({"head", 0, std::string(name) + "_" + std::to_string(shape), "human_skin_",
                                   {{"Bip01 Head", -w, 1.66f, -0.11f * size, w, 1.66f + 0.24f * size, 0.12f * size}}});
             }
         }

@@ -31,6 +31,11 @@ bool SampleScriptsPack(SamplePack& out, std::string& error)
         if ((name == "Skin.fx" || name == "SkinTween.fx") &&
             !MakeAllEffectFiles(source.fileName, globalSets, {{"BONE_NUMBER", "1"}}, files, error))
             return false;
+        // Tween meshes (the heads) blend their shapes' textures.
+        if (name == "SkinTween.fx" &&
+            !MakeAllEffectFiles(source.fileName, globalSets, {{"BONE_NUMBER", "1"}, {"TEXTURE_BLEND", "1"}}, files,
+                                error))
+            return false;
         FxCompiledFile plain;
         plain.name = source.fileName;
         if (!WriteEffectFile(source.build(globalSets.front()), plain.bytes, error)) {

@@ -6,6 +6,7 @@
 #include "data/item_record.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "render/skinned/skin_mesh.h"
 #include "world/world.h"
 
 namespace {
@@ -50,7 +51,7 @@ int32_t YorvuWorld::ShowEquipment(uint32_t entityId, const ItemRecord& item)
     const int32_t meshIndex = FindCharacterMesh(meshName, -1, false, false);
     const int32_t texture = FindCharacterTextureSet(className.c_str());
     const int32_t mask = FindCharacterTextureSet((className + "_mask").c_str());
-    const CharacterMesh* mesh = characterAssets.Mesh(meshIndex);
+    const DXSkinMesh* mesh = characterAssets.Mesh(meshIndex);
     if (mesh == nullptr)
         return -1;
     const int32_t slot = mesh->parts.empty() ? -1 : mesh->parts.front();
@@ -69,8 +70,7 @@ int32_t YorvuWorld::ShowEquipment(uint32_t entityId, const ItemRecord& item)
     CharacterPartRecord& record = SlotRecord(model->equipment, slot);
     record.mesh = meshIndex;
     if (slot >= 10) {
-        for (int i = 0; i < 4; ++i)
-            record.textures[i] = mesh->textures[i];
+        mesh->GetTextureIds(record.textures, 4);
     }
     record.textures[0] = texture;
     record.mask = mask;
@@ -101,7 +101,7 @@ int32_t YorvuWorld::HideEquipment(uint32_t entityId, int32_t itemId)
         CharacterPartRecord& record = SlotRecord(model.equipment, slot);
         if (creature->equipmentIds[slot] != static_cast<uint32_t>(itemId) || record.mesh == -1)
             continue;
-        if (const CharacterMesh* mesh = characterAssets.Mesh(record.mesh)) {
+        if (const DXSkinMesh* mesh = characterAssets.Mesh(record.mesh)) {
             if (!mesh->parts.empty())
                 result = mesh->parts.front();
             if (slot < 10)

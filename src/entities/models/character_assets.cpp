@@ -1,31 +1,24 @@
 #include "entities/models/character_assets.h"
 
-#include "core/error_reporter.h"
-#include "core/files/packer.h"
-#include "render/skinned/char_mesh_file.h"
-#include "render/skinned/character_texture_list.h"
+#include "core/game_options.h"
+#include "core/time/frame_timer.h"
+#include "render/skinned/skin_mesh.h"
 #include "render/textures/texture_pack.h"
+#include "world/world_init.h"
 
 #include <memory>
 
-CharacterMesh::~CharacterMesh() = default;
+CharacterAssets::CharacterAssets() = default;
 
-CharacterAssets::CharacterAssets()
-    : meshLoader(LoadCharacterMeshFromPack),
-      textureLoader([this](const char* name) -> std::unique_ptr<DXTexturePack> {
-          auto set = std::make_unique<DXTexturePack>();
-          if (!set->LoadFromPack(YTextShort(name).c_str(), "Texture", ".dds", device, true, -1, -1,
-                                 TexturePoolManaged))
-              return nullptr;
-          return set;
-      })
+CharacterAssets::~CharacterAssets()
 {
+    for (DXSkinMesh* mesh : m_meshes)
+        delete mesh;
+    for (DXTexturePack* set : m_textureSets)
+        delete set;
 }
 
-CharacterAssets::~CharacterAssets() = default;
-
-int32_t CharacterAssets::FindMesh(const YTextShort& name, int32_t textureNumber, bool tween,
-                                  bool warnIfMissing)
+int32_t CharacterAssets::FindMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing)
 {
     YScopedLock hold(m_lock);
     for (size_t i = 0; i < m_meshes.size(); ++i) {
@@ -40,25 +33,26 @@ int32_t CharacterAssets::FindMesh(const YTextShort& name, int32_t textureNumber,
 bool CharacterAssets::LoadMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing)
 {
     YScopedLock hold(m_lock);
-    if (!meshLoader)
-        return false;
     CharacterMeshRequest request;
     request.name = name;
     request.textureNumber = textureNumber;
     request.tween = tween;
     request.warnIfMissing = warnIfMissing;
-    std::unique_ptr<CharacterMesh> mesh = meshLoader(*this, request);
+    std::unique_ptr<DXSkinMesh> mesh = meshLoader ? meshLoader(request) : LoadMeshFromPack(request);
     if (mesh == nullptr)
         return false;
-    m_meshes.push_back(std::move(mesh));
+    m_meshes.push_back(mesh.release());
     return true;
 }
 
 int32_t CharacterAssets::FindTextureSet(const char* name)
 {
+    if (name == nullptr)
+        return -1;
     YScopedLock hold(m_lock);
+    const YTextShort wanted(name);
     for (size_t i = 0; i < m_textureSets.size(); ++i) {
-        if (TextEqualsNoCase(m_textureSets[i]->name.c_str(), YTextShort(name).c_str()))
+        if (TextEqualsNoCase(m_textureSets[i]->name.c_str(), wanted.c_str()))
             return static_cast<int32_t>(i);
     }
     if (!LoadTextureSet(name))
@@ -68,22 +62,23 @@ int32_t CharacterAssets::FindTextureSet(const char* name)
 
 bool CharacterAssets::LoadTextureSet(const char* name)
 {
-    YScopedLock hold(m_lock);
-    if (!textureLoader || name == nullptr)
+    if (name == nullptr)
         return false;
-    std::unique_ptr<DXTexturePack> set = textureLoader(name);
+    YScopedLock hold(m_lock);
+    std::unique_ptr<DXTexturePack> set = textureLoader ? textureLoader(name) : LoadTextureSetFromPack(name);
     if (set == nullptr)
         return false;
-    m_textureSets.push_back(std::move(set));
+    set->useStamp = frameTimer != nullptr ? frameTimer->totalMilliseconds : 0;
+    m_textureSets.push_back(set.release());
     return true;
 }
 
-const CharacterMesh* CharacterAssets::Mesh(int32_t index) const
+DXSkinMesh* CharacterAssets::Mesh(int32_t index) const
 {
     YScopedLock hold(m_lock);
     if (index < 0 || index >= static_cast<int32_t>(m_meshes.size()))
         return nullptr;
-    return m_meshes[static_cast<size_t>(index)].get();
+    return m_meshes[static_cast<size_t>(index)];
 }
 
 DXTexturePack* CharacterAssets::TextureSet(int32_t index) const
@@ -91,7 +86,7 @@ DXTexturePack* CharacterAssets::TextureSet(int32_t index) const
     YScopedLock hold(m_lock);
     if (index < 0 || index >= static_cast<int32_t>(m_textureSets.size()))
         return nullptr;
-    return m_textureSets[static_cast<size_t>(index)].get();
+    return m_textureSets[static_cast<size_t>(index)];
 }
 
 int32_t CharacterAssets::MeshCount() const
@@ -106,61 +101,62 @@ int32_t CharacterAssets::TextureSetCount() const
     return static_cast<int32_t>(m_textureSets.size());
 }
 
-int32_t CharacterAssets::AddMesh(std::unique_ptr<CharacterMesh> mesh)
+void CharacterAssets::CopyTables(std::vector<DXSkinMesh*>& meshes, std::vector<DXTexturePack*>& textureSets) const
 {
     YScopedLock hold(m_lock);
-    m_meshes.push_back(std::move(mesh));
+    meshes.assign(m_meshes.begin(), m_meshes.end());
+    textureSets.assign(m_textureSets.begin(), m_textureSets.end());
+}
+
+int32_t CharacterAssets::AddMesh(std::unique_ptr<DXSkinMesh> mesh)
+{
+    YScopedLock hold(m_lock);
+    m_meshes.push_back(mesh.release());
     return static_cast<int32_t>(m_meshes.size()) - 1;
 }
 
 int32_t CharacterAssets::AddTextureSet(std::unique_ptr<DXTexturePack> set)
 {
     YScopedLock hold(m_lock);
-    m_textureSets.push_back(std::move(set));
+    m_textureSets.push_back(set.release());
     return static_cast<int32_t>(m_textureSets.size()) - 1;
 }
 
-std::unique_ptr<CharacterMesh> LoadCharacterMeshFromPack(CharacterAssets& assets,
-                                                         const CharacterMeshRequest& request)
+int32_t CharacterAssets::TextureQuality() const
 {
+    return TextureQualityLevel(options != nullptr ? options->textureDetail : GameOptions().textureDetail);
+}
+
+int32_t CharacterAssets::TextureFlag() const
+{
+    const int32_t filter = options != nullptr ? options->textureFilter : GameOptions().textureFilter;
+    return filter != 0 ? 1 : 0;
+}
+
+std::unique_ptr<DXSkinMesh> CharacterAssets::LoadMeshFromPack(const CharacterMeshRequest& request)
+{
+    // Mesh names come from description files and the server's class names.
     if (!IsPlainName(request.name.c_str()))
         return nullptr;
-    std::unique_ptr<YPacker> pack(OpenPack("Character"));
-    YTextShort entry = request.name;
-    if (request.tween)
-        entry.Append("_0");
-    entry.Append(".char");
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (pack == nullptr || pack->Load(entry.c_str(), data, size) != PackErrorNone || data == nullptr) {
-        if (request.warnIfMissing)
-            ReportWarning(YTextLong("Error Reading File: ") + entry.c_str());
+    YTextLong pathText("World\\Actors\\Models\\");
+    pathText.Append(request.name.c_str());
+    pathText.Append(".char");
+    YSplitPath path;
+    SplitPath(pathText.c_str(), path);
+    // A tween mesh's shapes carry their own textures, blended by its effect.
+    std::unique_ptr<DXSkinMesh> mesh(request.tween ? new DXSkinTweenMesh(device, renderer, true)
+                                                   : new DXSkinMesh(device, renderer));
+    if (!mesh->Load(path, request.textureNumber, m_textureSets, request.warnIfMissing, TextureQuality(),
+                    TextureFlag()))
         return nullptr;
-    }
-    std::unique_ptr<uint8_t[]> owned(data);
-    CharMeshFile file;
-    const char* failedStep = nullptr;
-    if (!ReadCharMesh(owned.get(), size, file, failedStep)) {
-        ReportWarning(YTextLong(failedStep != nullptr ? failedStep : "Error Reading File: ") + entry.c_str());
-        return nullptr;
-    }
-    auto mesh = std::make_unique<CharacterMesh>();
-    mesh->name = request.name;
-    mesh->parts = file.parts;
-    mesh->tween = request.tween ? 1 : 0;
-    owned.reset();
-
-    if (request.textureNumber == -1)
-        return mesh;
-    YTextShort listName = request.name + ".ctexts";
-    if (pack->Load(listName.c_str(), data, size) != PackErrorNone || data == nullptr)
-        return mesh;
-    owned.reset(data);
-    YTextShort baseName;
-    if (ReadCharacterTextureList(owned.get(), size, listName.c_str(), baseName)) {
-        const YTextShort colour = CharacterTextureName(baseName.c_str(), request.textureNumber);
-        mesh->textures[0] = assets.FindTextureSet(colour.c_str());
-        mesh->mask = assets.FindTextureSet((colour + "_mask").c_str());
-    }
     return mesh;
+}
+
+std::unique_ptr<DXTexturePack> CharacterAssets::LoadTextureSetFromPack(const char* name)
+{
+    auto set = std::make_unique<DXTexturePack>();
+    if (!set->LoadFromPack(YTextShort(name).c_str(), "Texture", ".dds", device, true, TextureSizeOfImage,
+                           TextureSizeOfImage, TexturePoolManaged))
+        return nullptr;
+    return set;
 }

@@ -1,14 +1,16 @@
 // The world's two shared tables for character drawing: the character meshes
-// (one per mesh file, found by name, loaded on first use) and the character
-// texture sets. Models refer to both by index; entries are never removed
-// while the world lives.
+// (skinned meshes, one per mesh file, found by name, loaded on first use)
+// and the character texture sets. Models refer to both by index; the
+// character draw takes both lists as they are. Entries are never removed
+// while the world lives; the table deletes them.
 //
 // Any thread: the spawn and inventory handlers (reader threads, engine lock
 // held), the main thread and the world loader thread (without the engine
 // lock) all look up and append. Both tables are guarded by one lock, taken
 // after the engine lock and before the device lock (texture creation takes
 // it inside the texture code). The lock is re-entrant: loading a mesh looks
-// up its texture sets while holding it.
+// up its texture sets while holding it. The draw does not hold it: it works
+// from a copy of both lists (CopyTables), whose entries stay where they are.
 #pragma once
 
 #include "core/critical_section.h"
@@ -19,21 +21,12 @@
 #include <memory>
 #include <vector>
 
+class DXRenderer;
+class DXSkinMesh;
 class DXTexturePack;
+class GameOptions;
+class YFrameTimer;
 struct IDirect3DDevice9;
-
-// A loaded character mesh as the model code sees it. The device layer's
-// mesh classes derive from it.
-class CharacterMesh {
-public:
-    virtual ~CharacterMesh();
-
-    YTextShort name;                        // file name part, cut at 63 characters
-    std::vector<int32_t> parts;             // the body parts it belongs to / covers
-    int32_t textures[4] = {-1, -1, -1, -1}; // texture-set indices (colour first)
-    int32_t mask = -1;                      // mask texture set
-    uint8_t tween = 0;
-};
 
 struct CharacterMeshRequest {
     YTextShort name;
@@ -52,40 +45,46 @@ public:
     // Index of the mesh of that name (without regard to case), else loaded
     // and appended; -1 when it cannot be loaded.
     int32_t FindMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
+    // "World\\Actors\\Models\\" + name + ".char" into a DXSkinTweenMesh
+    // (tween) or a DXSkinMesh, its texture sets into the texture-set table.
     bool LoadMesh(const YTextShort& name, int32_t textureNumber, bool tween, bool warnIfMissing);
-    // The same for texture sets (pack "Texture", ".dds").
+    // The same for texture sets (pack "Texture", ".dds"); a loaded set gets
+    // the frame timer's stamp.
     int32_t FindTextureSet(const char* name);
     bool LoadTextureSet(const char* name);
 
     // The entry at an index; null outside the table. The entry itself stays
     // where it is for the table's life.
-    const CharacterMesh* Mesh(int32_t index) const;
+    DXSkinMesh* Mesh(int32_t index) const;
     DXTexturePack* TextureSet(int32_t index) const;
     int32_t MeshCount() const;
     int32_t TextureSetCount() const;
-    // Appends a loaded entry (the loaders' last step); its index.
-    int32_t AddMesh(std::unique_ptr<CharacterMesh> mesh);
+    // Both lists as they are now, into the caller's vectors (their storage
+    // is reused). For the draw, which must not hold the lock.
+    void CopyTables(std::vector<DXSkinMesh*>& meshes, std::vector<DXTexturePack*>& textureSets) const;
+    // Takes an entry (the loaders' last step); its index.
+    int32_t AddMesh(std::unique_ptr<DXSkinMesh> mesh);
     int32_t AddTextureSet(std::unique_ptr<DXTexturePack> set);
 
-    // Loads one mesh; the default reads ".char" and ".ctexts" from the
-    // "Character" pack (LoadCharacterMeshFromPack). Null on failure.
-    std::function<std::unique_ptr<CharacterMesh>(CharacterAssets&, const CharacterMeshRequest&)> meshLoader;
-    // Loads one texture set; the default loads it from the "Texture" pack
-    // on device. Null on failure.
+    // Texture quality (4, 2 or 1) and flag for the mesh loads.
+    int32_t TextureQuality() const;
+    int32_t TextureFlag() const;
+
+    // Tests replace the loads: null is a failed load. Empty: the pack loads.
+    std::function<std::unique_ptr<DXSkinMesh>(const CharacterMeshRequest&)> meshLoader;
     std::function<std::unique_ptr<DXTexturePack>(const char* name)> textureLoader;
-    IDirect3DDevice9* device = nullptr;  // not owned
+
+    // Set by the world loader before anything loads; not owned.
+    IDirect3DDevice9* device = nullptr;
+    DXRenderer* renderer = nullptr;
+    const GameOptions* options = nullptr;      // texture detail and filter
+    const YFrameTimer* frameTimer = nullptr;   // the use stamp of new sets
 
 private:
-    mutable YCriticalSection m_lock;
-    std::vector<std::unique_ptr<CharacterMesh>> m_meshes;
-    std::vector<std::unique_ptr<DXTexturePack>> m_textureSets;
-};
+    std::unique_ptr<DXSkinMesh> LoadMeshFromPack(const CharacterMeshRequest& request);
+    std::unique_ptr<DXTexturePack> LoadTextureSetFromPack(const char* name);
 
-// The default mesh loader: the entry name + ".char" (name + "_0.char" for
-// the base shape of a tween mesh) of the pack "Character", its part list,
-// and with a texture number its texture list name + ".ctexts": the first
-// line + the number in two digits names the colour set, + "_mask" the mask
-// set. A missing entry with warnIfMissing reports "Error Reading File: "
-// and the entry name as a warning; a broken one its reader's step text.
-std::unique_ptr<CharacterMesh> LoadCharacterMeshFromPack(CharacterAssets& assets,
-                                                         const CharacterMeshRequest& request);
+    mutable YCriticalSection m_lock;
+    std::vector<DXSkinMesh*> m_meshes;          // owned
+    std::vector<DXTexturePack*> m_textureSets;  // owned; skinned meshes append through GetTextureIndexPack
+};

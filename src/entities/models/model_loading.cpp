@@ -9,6 +9,7 @@
 #include "entities/character_appearance.h"
 #include "entities/creature.h"
 #include "entities/models/actor_file.h"
+#include "render/skinned/skin_mesh.h"
 #include "world/world.h"
 
 #include <memory>
@@ -17,13 +18,12 @@ namespace {
 
 // The description of the first of the three places that holds one: the
 // loose file, the pack entry of that name, the pack's human description of
-// the gender. False when none opens (or the model name is not plain).
+// the gender. A model name that is empty or not plain names no file: only
+// the human description is tried. False when none opens.
 bool ReadDescription(YPacker* pack, const char* modelName, int32_t gender, ActorDescription& out)
 {
     const YTextShort name = ActorFileName(modelName, gender);
-    if (name.IsEmpty())
-        return false;
-    {
+    if (!name.IsEmpty()) {
         YFile loose(name.c_str(), YFile::ReadText);
         if (loose.IsOpen())
             return ReadActorDescription(loose, out);
@@ -32,6 +32,8 @@ bool ReadDescription(YPacker* pack, const char* modelName, int32_t gender, Actor
     for (const YTextShort* entry : {&name, &human}) {
         if (pack == nullptr)
             break;
+        if (entry->IsEmpty())
+            continue;
         std::unique_ptr<YMemoryFile> file(pack->LoadMemoryFile(entry->c_str()));
         if (file != nullptr && file->IsOpen())
             return ReadActorDescription(*file, out);
@@ -40,11 +42,10 @@ bool ReadDescription(YPacker* pack, const char* modelName, int32_t gender, Actor
 }
 
 // The mesh's texture indices and mask into a part record.
-void TakeMeshTextures(const CharacterMesh& mesh, CharacterPartRecord& record)
+void TakeMeshTextures(const DXSkinMesh& mesh, CharacterPartRecord& record)
 {
-    for (int i = 0; i < 4; ++i)
-        record.textures[i] = mesh.textures[i];
-    record.mask = mesh.mask;
+    mesh.GetTextureIds(record.textures, 4);
+    record.mask = mesh.maskTextureIndex;
 }
 
 } // namespace
@@ -66,7 +67,7 @@ Character* YorvuWorld::GetCharacter(const char* modelName, const CharacterAppear
     for (const ActorPartEntry& entry : description.parts) {
         const int32_t index = FindCharacterMesh(entry.meshName, appearance.values[AppearanceBodyVariant],
                                                 description.tween != 0, true);
-        const CharacterMesh* mesh = characterAssets.Mesh(index);
+        const DXSkinMesh* mesh = characterAssets.Mesh(index);
         if (mesh == nullptr) {
             ReportWarning(YTextLong("GetCharacter: Missing model index for: ") + entry.meshName.c_str());
             return nullptr;
@@ -119,7 +120,7 @@ int32_t YorvuWorld::SetCharacterHead(YorvuCreature& creature)
     CharacterPartRecord& record = creature.model->parts[CharacterPartHead];
     record.mesh = FindCharacterMesh(HeadMeshName(creature.appearance, creature.classId),
                                     creature.appearance.values[AppearanceBodyVariant], true, true);
-    if (const CharacterMesh* mesh = characterAssets.Mesh(record.mesh))
+    if (const DXSkinMesh* mesh = characterAssets.Mesh(record.mesh))
         TakeMeshTextures(*mesh, record);
     return -1;
 }
@@ -182,19 +183,25 @@ int32_t YorvuWorld::SetCharacterEyes(YorvuCreature& creature)
     return -1;
 }
 
-bool YorvuWorld::LoadCreatureModel(YorvuCreature& creature)
+bool YorvuWorld::LoadCreatureModel(YorvuCreature& creature, CreatureLooks looks)
 {
     creature.SetModel(GetCharacter(creature.modelName.c_str(), creature.appearance));
     if (creature.model == nullptr)
         return false;
     creature.ApplySkinColor();
-    // Humans, and characters of class id 0, get their own eyes, head, hair
-    // and beard, in this order.
-    if (creature.creatureClass == 50000 || creature.classId == 0) {
+    if (looks == CreatureLooks::EyesOnly) {
+        SetCharacterEyes(creature);
+    } else if (creature.creatureClass == 50000 || creature.classId == 0) {
         SetCharacterEyes(creature);
         SetCharacterHead(creature);
         SetCharacterHair(creature);
         SetCharacterBeard(creature);
     }
     return true;
+}
+
+void YorvuWorld::CopyCharacterTables(std::vector<DXSkinMesh*>& characterMeshes,
+                                     std::vector<DXTexturePack*>& characterTextureSets) const
+{
+    characterAssets.CopyTables(characterMeshes, characterTextureSets);
 }

@@ -15,7 +15,8 @@ struct IDirect3DVertexDeclaration9;
 // pool) and the 16-bit index buffer (write-only, managed pool), each filled
 // straight from the file's bytes. False with failedStep set to the report
 // text of the step that failed ("Error Creating Vertex Buffer: ", ...);
-// nothing is kept then. Natively no buffers are made and the result is true.
+// nothing is kept then. Natively, and without a device, no buffers are
+// made and the result is true.
 bool CreateCharMeshBuffers(IDirect3DDevice9* device, const CharMeshFile& mesh,
                            IDirect3DVertexBuffer9*& vertexBuffer, IDirect3DIndexBuffer9*& indexBuffer,
                            const char*& failedStep);

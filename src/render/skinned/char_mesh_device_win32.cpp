@@ -31,8 +31,10 @@ bool CreateCharMeshBuffers(IDirect3DDevice9* device, const CharMeshFile& mesh,
         failedStep = text;
         return false;
     };
+    // Without a device (the model code's own tests) the mesh keeps its
+    // records and has nothing to draw, as in the native build.
     if (device == nullptr)
-        return fail("Error Creating Vertex Buffer: ");
+        return true;
 
     const UINT vertexBytes = static_cast<UINT>(static_cast<size_t>(mesh.vertexCount) * mesh.stride);
     if (FAILED(device->CreateVertexBuffer(vertexBytes, 0, 0, D3DPOOL_MANAGED, &vertexBuffer, nullptr)))

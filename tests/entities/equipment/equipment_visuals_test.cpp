@@ -30,15 +30,19 @@ protected:
     {
         static const std::map<std::string, std::vector<int32_t>> parts = {
             {"shirt", {2, 3, 4}}, {"shirt_f", {2, 3, 4}}, {"vest", {2}}, {"belt", {12, 6}}, {"ring", {25}}};
-        world.characterAssets.meshLoader = [](CharacterAssets&, const CharacterMeshRequest& request) {
+        // Tween meshes whose second and third shapes carry textures 40 and 41.
+        world.characterAssets.meshLoader = [](const CharacterMeshRequest& request) {
             const auto found = parts.find(request.name.c_str());
-            std::unique_ptr<CharacterMesh> mesh;
+            std::unique_ptr<DXSkinMesh> mesh;
             if (found != parts.end()) {
-                mesh = std::make_unique<CharacterMesh>();
-                mesh->name = request.name;
-                mesh->parts = found->second;
-                mesh->textures[1] = 40;
-                mesh->textures[2] = 41;
+                auto tween = std::make_unique<DXSkinTweenMesh>(nullptr, nullptr, true);
+                tween->name = request.name;
+                tween->parts = found->second;
+                tween->shapes[TweenBaseShape] = tween.get();
+                tween->SetTextureIndex(40);
+                tween->shapes[2] = new DXSkinMesh(nullptr, nullptr);
+                tween->shapes[2]->SetTextureIndex(41);
+                mesh = std::move(tween);
             }
             return mesh;
         };
@@ -76,7 +80,7 @@ protected:
 
     std::string MeshName(int32_t index) const
     {
-        const CharacterMesh* mesh = world.characterAssets.Mesh(index);
+        const DXSkinMesh* mesh = world.characterAssets.Mesh(index);
         return mesh != nullptr ? mesh->name.c_str() : "";
     }
 

@@ -6,6 +6,7 @@
 #include "data/item_record.h"
 #include "entities/animation/character.h"
 #include "entities/player.h"
+#include "render/skinned/skin_mesh.h"
 #include "render/textures/texture_pack.h"
 #include "support/record_writer.h"
 #include "support/recording_item_windows.h"
@@ -283,10 +284,10 @@ TEST_F(InventoryModelTest, WornItemsTakeTheSlotTheEquipmentShowsThemIn)
         name = "gloves";
         return classId == 590;
     };
-    world.characterAssets.meshLoader = [](CharacterAssets&, const CharacterMeshRequest& request) {
-        std::unique_ptr<CharacterMesh> mesh;
+    world.characterAssets.meshLoader = [](const CharacterMeshRequest& request) {
+        std::unique_ptr<DXSkinMesh> mesh;
         if (std::string(request.name.c_str()) == "gloves") {
-            mesh = std::make_unique<CharacterMesh>();
+            mesh = std::make_unique<DXSkinMesh>(nullptr, nullptr);
             mesh->name = request.name;
             mesh->parts = {7};
         }

@@ -3,6 +3,7 @@
 #include "entities/character_appearance.h"
 #include "entities/models/animation_library.h"
 #include "entities/models/character_assets.h"
+#include "render/skinned/skin_mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ namespace {
 // A mesh loader that makes a record for every name and counts its calls.
 void CountingMeshes(CharacterAssets& assets, std::atomic<int>& loads)
 {
-    assets.meshLoader = [&loads](CharacterAssets&, const CharacterMeshRequest& request) {
+    assets.meshLoader = [&loads](const CharacterMeshRequest& request) {
         ++loads;
-        auto mesh = std::make_unique<CharacterMesh>();
+        auto mesh = std::make_unique<DXSkinMesh>(nullptr, nullptr);
         mesh->name = request.name;
         return mesh;
     };
@@ -33,7 +34,7 @@ TEST(CharacterAssets, OneEntryPerNameWhateverTheCase)
     EXPECT_EQ(assets.FindMesh("creature_human_m_head_08", 3, true, true), first + 1);
     EXPECT_EQ(loads.load(), 2);
 
-    assets.meshLoader = [](CharacterAssets&, const CharacterMeshRequest&) { return nullptr; };
+    assets.meshLoader = [](const CharacterMeshRequest&) { return std::unique_ptr<DXSkinMesh>(); };
     EXPECT_EQ(assets.FindMesh("absent", -1, false, false), -1);
     EXPECT_EQ(assets.MeshCount(), 2);
     EXPECT_EQ(assets.Mesh(2), nullptr);
@@ -42,7 +43,8 @@ TEST(CharacterAssets, OneEntryPerNameWhateverTheCase)
 }
 
 // The spawn handlers (reader threads) and the world loader append to the
-// same tables at once: every name ends up once, every index names it.
+// same tables at once while the draw copies them: every name ends up once,
+// every index names it.
 TEST(CharacterAssets, ThreadsAppendingAtOnceKeepOneEntryPerName)
 {
     CharacterAssets assets;
@@ -59,7 +61,7 @@ TEST(CharacterAssets, ThreadsAppendingAtOnceKeepOneEntryPerName)
             YTextShort name("mesh_");
             name.AppendInt((i + offset) % Names);
             const int32_t index = assets.FindMesh(name, -1, false, false);
-            const CharacterMesh* mesh = assets.Mesh(index);
+            const DXSkinMesh* mesh = assets.Mesh(index);
             if (mesh == nullptr || !TextEqualsNoCase(mesh->name.c_str(), name.c_str()))
                 ADD_FAILURE() << name.c_str();
             const int32_t set = assets.FindTextureSet(name.c_str());
@@ -67,10 +69,35 @@ TEST(CharacterAssets, ThreadsAppendingAtOnceKeepOneEntryPerName)
                 ADD_FAILURE() << name.c_str();
         }
     };
+    // The draw copies both lists meanwhile: every copy is whole and never
+    // shrinks.
+    std::atomic<bool> done{false};
+    auto draw = [&assets, &done] {
+        std::vector<DXSkinMesh*> meshes;
+        std::vector<DXTexturePack*> sets;
+        size_t seen = 0;
+        while (!done) {
+            assets.CopyTables(meshes, sets);
+            if (meshes.size() < seen)
+                ADD_FAILURE() << "the mesh list shrank";
+            seen = meshes.size();
+            for (size_t i = 0; i < meshes.size(); ++i) {
+                if (meshes[i] == nullptr || meshes[i] != assets.Mesh(static_cast<int32_t>(i)))
+                    ADD_FAILURE() << i;
+            }
+            for (DXTexturePack* set : sets) {
+                if (set == nullptr)
+                    ADD_FAILURE() << "an empty texture-set entry";
+            }
+        }
+    };
+    std::thread drawing(draw);
     std::thread a(work, 0), b(work, 77), c(work, 150);
     a.join();
     b.join();
     c.join();
+    done = true;
+    drawing.join();
     EXPECT_EQ(assets.MeshCount(), Names);
     EXPECT_EQ(assets.TextureSetCount(), Names);
     EXPECT_EQ(loads.load(), Names);

@@ -31,7 +31,7 @@ public:
         m_files.Write("Character", "human.skel", WriteSkeletonFile(SmallSkeleton()).bytes);
         for (const char* name : {"body_a", "body_b", "eyes_a", "neck_a"})
             m_files.Write("Character", std::string(name) + "_0.char", TriangleMesh({2}));
-        m_files.Write("Character", "body_b.ctexts", TextBytes("skin_\r\n"));
+        m_files.Write("Character", "body_b_0.ctexts", TextBytes("skin_\r\n"));
         for (const char* name : {"creature_human_f_head_07", "creature_human_m_head_07"})
             m_files.Write("Character", std::string(name) + "_0.char", TriangleMesh({0}));
         for (const char* name : {"creature_human_f_hair_03", "creature_human_f_hair_03_flat",
@@ -80,12 +80,14 @@ TEST(ModelLoading, BuildsTheWholeModelFromTheDescription)
     EXPECT_FLOAT_EQ(model->bounds.minimum.z, -0.25f);
     EXPECT_FLOAT_EQ(model->bounds.maximum.y, 1.8f);
     // The second torso entry replaces the first; the unknown part is skipped.
-    const CharacterMesh* torso = world.characterAssets.Mesh(model->parts[2].mesh);
+    // Tween meshes: the record's textures are the shapes', the base being
+    // shape 1 (no device here, so its sets do not load).
+    const auto* torso = dynamic_cast<const DXSkinTweenMesh*>(world.characterAssets.Mesh(model->parts[2].mesh));
     ASSERT_NE(torso, nullptr);
     EXPECT_STREQ(torso->name.c_str(), "body_b");
-    EXPECT_EQ(torso->tween, 1);
-    EXPECT_EQ(model->parts[2].textures[0], world.FindCharacterTextureSet("skin_03"));
-    EXPECT_EQ(model->parts[2].mask, world.FindCharacterTextureSet("skin_03_mask"));
+    EXPECT_EQ(model->parts[2].textures[0], -1);
+    EXPECT_EQ(model->parts[2].textures[1], torso->TextureIndex());
+    EXPECT_EQ(model->parts[2].mask, torso->maskTextureIndex);
     EXPECT_NE(model->parts[CharacterPartEyes].mesh, -1);
     EXPECT_NE(model->parts[1].mesh, -1);
     EXPECT_EQ(world.characterAssets.MeshCount(), 4);
@@ -152,9 +154,9 @@ TEST(ModelLoading, DescriptionPlacesAndFallbacks)
         {"human", 0, true, 1},          // the loose file
         {"wolf", 1, true, 1},           // no description: the human one of gender 1
         {"human", 5, false, 0},         // none under any name
-        {"..\\human", 1, false, 0},     // not a plain name: no path is tried
-        {"human.actor/x", 1, false, 0},
-        {"", 1, false, 0},
+        {"..\\human", 1, true, 1},      // not a plain name: no path from it, the human one
+        {"human.actor/x", 1, true, 1},
+        {"", 1, true, 1},               // no name (the offline player): the human one
     };
     for (const Case& c : cases) {
         CharacterAppearance looks;

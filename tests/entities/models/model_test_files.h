@@ -7,6 +7,7 @@
 
 #include "entities/animation/character.h"
 #include "entities/creature.h"
+#include "render/skinned/skin_mesh.h"
 #include "render/textures/texture_pack.h"
 #include "world/world.h"
 

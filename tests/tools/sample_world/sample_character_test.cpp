@@ -224,6 +224,7 @@ TEST(SampleCharacter, HeadsHairAndBeardsTheAppearanceNamesRead)
                 ASSERT_TRUE(read(head + std::string(shape), variant)) << head << shape;
                 EXPECT_EQ(variant.vertexCount, base.vertexCount) << head << shape;
                 EXPECT_EQ(variant.stride, base.stride) << head << shape;
+                EXPECT_EQ(character.count(head + std::string(shape) + ".ctexts"), 1u) << "blended: " << head << shape;
             }
         }
         const std::string hair = std::string("creature_human_") + gender + "_hair_01";

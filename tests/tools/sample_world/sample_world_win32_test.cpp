@@ -20,6 +20,7 @@
 #include "render/skinned/bone_palette.h"
 #include "render/skinned/char_mesh_device.h"
 #include "render/skinned/char_mesh_file.h"
+#include "render/skinned/skin_mesh.h"
 #include "render/skinned/character_texture_list.h"
 #include "render/textures/texture_lookup.h"
 #include "render/textures/texture_pack.h"
@@ -567,6 +568,22 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
         }
     }
     EXPECT_GE(world.surfaceTextures[256], 0) << "water";
+
+    // The offline player is the sample human (it has no model name of its
+    // own), with its eyes but no other looks, a full health gauge and the
+    // gauge value 0.9.
+    const YorvuCreature& self = *e.player;
+    ASSERT_NE(self.model, nullptr);
+    const DXSkinMesh* torso = world.characterAssets.Mesh(self.model->parts[2].mesh);
+    ASSERT_NE(torso, nullptr);
+    EXPECT_STREQ(torso->name.c_str(), "human_torso");
+    ASSERT_NE(torso->vertexBuffer, nullptr) << "made on the graphics device";
+    EXPECT_EQ(self.model->parts[CharacterPartEyes].textures[0], world.FindCharacterTextureSet("eyes_00"));
+    EXPECT_GE(self.model->parts[CharacterPartEyes].textures[0], 0);
+    EXPECT_EQ(self.model->hair.mesh, -1);
+    EXPECT_FLOAT_EQ(self.gaugeValue, 0.9f);
+    EXPECT_FLOAT_EQ(self.gauges[0][0], 100.0f);
+    EXPECT_FLOAT_EQ(self.gauges[0][1], 100.0f);
 
     // Standing: a few frames, then the picture.
     for (int i = 0; i < 10; ++i)
