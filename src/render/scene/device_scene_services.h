@@ -9,11 +9,15 @@
 #include "render/scene/sector_culling.h"
 #include "render/shadows/shadow_casters.h"
 
+#include <vector>
+
 struct IDirect3DDevice9;
 class DXCamera;
 class YorvuWorld;
 class AlertList;
 class DXRenderer;
+class DXSkinMesh;
+class DXTexturePack;
 
 class DeviceSceneServices : public SceneServices {
 public:
@@ -35,6 +39,10 @@ public:
     void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count) override;
     void DrawCharacters(int32_t allOpaque, int32_t depthPass, int32_t mainView, int32_t shadowPass,
                         int32_t useShadowLists) override;
+    // One world character's model at its world matrix, with the tables
+    // the pass copied; false when culled.
+    bool DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery, bool useQueries,
+                            bool opaqueOnly) override;
     void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box) override;
     void SetupSunShadowCamera() override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
@@ -60,6 +68,13 @@ public:
     DXShadowMap* shadowMap = nullptr;
     ShadowCasterSettings casterSettings;
     int32_t terrainDistance = 0;
+    // The local player's mount (0: none), drawn without the size, query
+    // and distance tests; set once the player has entered the world (a
+    // character too far away then loses its visible flag).
+    uint32_t playerMountId = 0;
+    bool playerInWorld = true;
+    // Characters drawn this frame.
+    int32_t drawnCharacters = 0;
 
 private:
     IDirect3DDevice9* m_device;
@@ -68,4 +83,7 @@ private:
     SectorCullState& m_cull;
     SectorCullView m_view;
     bool m_cameraSet = false;
+    // The world's character tables, copied once per character pass.
+    std::vector<DXSkinMesh*> m_characterMeshes;
+    std::vector<DXTexturePack*> m_characterTextures;
 };
