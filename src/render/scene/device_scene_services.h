@@ -18,6 +18,7 @@ class AlertList;
 class DXRenderer;
 class DXSkinMesh;
 class DXTexturePack;
+class YorvuPlayer;
 
 class DeviceSceneServices : public SceneServices {
 public:
@@ -43,6 +44,8 @@ public:
     // the pass copied; false when culled.
     bool DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery, bool useQueries,
                             bool opaqueOnly) override;
+    // The local player's model by its plan for the pass.
+    void DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent) override;
     void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box) override;
     void SetupSunShadowCamera() override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
@@ -72,6 +75,14 @@ public:
     // and distance tests; set once the player has entered the world (a
     // character too far away then loses its visible flag).
     uint32_t playerMountId = 0;
+    // The local player (null: none) and the engine's switches of its draw:
+    // the player and body switches, the free camera and the camera mode (0
+    // first person, 1 third person).
+    YorvuPlayer* player = nullptr;
+    bool playerSwitch = true;
+    bool bodySwitch = true;
+    int32_t freeCamera = 0;
+    int32_t cameraMode = 1;
     bool playerInWorld = true;
     // Characters drawn this frame.
     int32_t drawnCharacters = 0;

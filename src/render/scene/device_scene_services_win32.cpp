@@ -12,6 +12,7 @@
 #include "core/time/frame_timer.h"
 #include "entities/animation/character.h"
 #include "entities/creature.h"
+#include "entities/player.h"
 #include "render/scene/character_pass.h"
 #include "render/scene/character_placement.h"
 #include "render/scene/debug_shape_renderer.h"
@@ -196,6 +197,53 @@ void DeviceSceneServices::DrawCharacters(int32_t allOpaque, int32_t depthPass, i
     flags.useShadowLists = useShadowLists != 0;
     m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
     ::DrawCharacters(*m_world, *this, flags);
+}
+
+void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent)
+{
+    if (m_world == nullptr || renderer == nullptr || m_device == nullptr || player == nullptr)
+        return;
+    // The creature's own model (the player's model link is the movement's).
+    YorvuCreature& p = *player;
+    PlayerDrawInput in;
+    in.playerSwitch = playerSwitch;
+    in.freeCamera = freeCamera;
+    in.depthPass = depthPass;
+    in.opaqueOnly = opaqueOnly;
+    in.translucentPass = translucent;
+    in.dead = p.unconscious != 0;
+    in.deathTimer = p.countdowns[0];
+    in.skinOpacity = p.skinMaterial.material.Diffuse.a;
+    in.hasModel = p.model != nullptr;
+    in.cameraMode = cameraMode;
+    in.bodySwitch = bodySwitch;
+    const PlayerDrawPlan plan = PlanPlayerDraw(in);
+    if (plan.nothing || !plan.drawModel)
+        return;
+    Character& model = *p.model;
+
+    YVector3 position(p.position.x, p.position.y, p.position.z);
+    if (p.mountId != 0 && p.mountKind != 0) {
+        const YorvuCreature* mount = m_world->GetCharacterById(p.mountId);
+        if (mount != nullptr && mount->model != nullptr) {
+            const YVector3 seat = SeatOffset(&mount->model->bones, SeatBone(mount->classId, true), mount->classId,
+                                             mount->scale, p.position.yaw, p.scale);
+            position = YVector3(position.x + seat.x, position.y + seat.y, position.z + seat.z);
+        }
+    }
+    model.ComputePose();
+    const float scale = p.scale * plan.sizeFactor;
+    const D3DMATRIX world = ToDevice(CharacterWorldMatrix(scale, p.position.yaw, p.position.pitch, position));
+    m_device->SetTransform(D3DTS_WORLD, &world);
+    const YColorValue& skin = p.skinMaterial.material.Diffuse;
+    const float skinColour[4] = {skin.r, skin.g, skin.b, plan.opacity};
+    const YMaterial material;
+    const uint32_t stamp =
+        m_world->characterAssets.frameTimer != nullptr ? m_world->characterAssets.frameTimer->totalMilliseconds : 0;
+    m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
+    renderer->DrawCharacter(plan.drawParts, model, position, YVector3(p.position.pitch, p.position.yaw, p.position.roll),
+                            scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
+                            plan.hairStates, nullptr, stamp, plan.skipHead);
 }
 
 bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery,
