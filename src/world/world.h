@@ -269,10 +269,6 @@ public:
     // places it where the player fell and puts the player and the windows
     // into the death state; false otherwise.
     bool PlaceDeathMarker();
-    // Ages every animation set by the milliseconds, last to first; a set
-    // past 60000 ms is kept with age 0 while a character uses it, else
-    // dropped. True.
-    bool AgeAnimations(uint32_t frameMilliseconds);
     // Advances the thrown objects (the actions layer has none yet).
     void UpdateProjectiles();
     // The active characters: far ones (more than a column or row from the
@@ -1099,14 +1095,6 @@ public:
     // Motion controllers of world objects (falling trees), advanced last to
     // first by the update. Owned.
     std::vector<YorvuMoticController*> motionControllers;
-    // Animation sets the characters share: age in milliseconds since the
-    // ageing last found them used, and how many characters use them.
-    struct AnimationSet {
-        YTextShort name;
-        uint32_t age = 0;
-        int32_t users = 0;
-    };
-    std::vector<AnimationSet> animations;
     // Animated mesh groups: the frame shown, the loops left (255 or more:
     // endless, 0: stopped), the time on the current frame and the frames'
     // mesh indexes.

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t AnimationKeepMs = 60000;
 // 0.1 in single precision (0.10000000149).
 constexpr float AnimatedFrameSeconds = 0.1f;
 constexpr int32_t EndlessLoops = 255;
@@ -48,21 +47,6 @@ bool YorvuWorld::PlaceDeathMarker()
         return place();
     YScopedLock hold(*frameInputLock);
     return place();
-}
-
-bool YorvuWorld::AgeAnimations(uint32_t frameMilliseconds)
-{
-    for (size_t i = animations.size(); i-- > 0;) {
-        AnimationSet& set = animations[i];
-        set.age += frameMilliseconds;
-        if (set.age <= AnimationKeepMs)
-            continue;
-        if (set.users > 0)
-            set.age = 0;
-        else
-            animations.erase(animations.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return true;
 }
 
 void YorvuWorld::UpdateProjectiles() {}

@@ -58,7 +58,6 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
         if (player->countdown <= 0.0f)
             PlaceDeathMarker();
     }
-    AgeAnimations(static_cast<uint32_t>(frameSeconds * 1000.0f + 0.5f));
     UnloadIdleAnimations(static_cast<uint32_t>(frameSeconds * 1000.0f + 0.5f));
     UpdateProjectiles();
     UpdateCharacters(frameSeconds);

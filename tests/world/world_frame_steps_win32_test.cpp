@@ -104,26 +104,6 @@ TEST_F(FrameSteps, AnimatedGroupsStepEveryTenthOfASecondAndCountTheirLoops)
     }
 }
 
-TEST_F(FrameSteps, UnusedAnimationSetsAreDroppedAfterAMinute)
-{
-    world.animations.resize(3);
-    world.animations[0].name = "walk";
-    world.animations[0].users = 1;
-    world.animations[1].name = "swim";
-    world.animations[2].name = "dance";
-    world.animations[2].age = 30000;
-    world.AgeAnimations(30000);
-    ASSERT_EQ(world.animations.size(), 3u) << "60000 ms exactly is kept";
-    world.AgeAnimations(1);
-    ASSERT_EQ(world.animations.size(), 2u);
-    EXPECT_STREQ(world.animations[0].name.c_str(), "walk");
-    EXPECT_STREQ(world.animations[1].name.c_str(), "swim");
-    world.AgeAnimations(30000);
-    ASSERT_EQ(world.animations.size(), 1u);
-    EXPECT_STREQ(world.animations[0].name.c_str(), "walk");
-    EXPECT_EQ(world.animations[0].age, 0u) << "a used set restarts its age";
-}
-
 TEST_F(FrameSteps, CharactersFarAwayAreRemovedAndTheOthersAdvance)
 {
     YorvuCreature& neighbour = AddCharacter(20, Centre + 81, 10.0f);  // diagonal neighbour
