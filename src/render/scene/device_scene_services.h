@@ -9,11 +9,16 @@
 #include "render/scene/sector_culling.h"
 #include "render/shadows/shadow_casters.h"
 
+#include <vector>
+
 struct IDirect3DDevice9;
 class DXCamera;
 class YorvuWorld;
 class AlertList;
 class DXRenderer;
+class DXSkinMesh;
+class DXTexturePack;
+class YorvuPlayer;
 
 class DeviceSceneServices : public SceneServices {
 public:
@@ -35,6 +40,12 @@ public:
     void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count) override;
     void DrawCharacters(int32_t allOpaque, int32_t depthPass, int32_t mainView, int32_t shadowPass,
                         int32_t useShadowLists) override;
+    // One world character's model at its world matrix, with the tables
+    // the pass copied; false when culled.
+    bool DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery, bool useQueries,
+                            bool opaqueOnly) override;
+    // The local player's model by its plan for the pass.
+    void DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent) override;
     void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box) override;
     void SetupSunShadowCamera() override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
@@ -60,6 +71,21 @@ public:
     DXShadowMap* shadowMap = nullptr;
     ShadowCasterSettings casterSettings;
     int32_t terrainDistance = 0;
+    // The local player's mount (0: none), drawn without the size, query
+    // and distance tests; set once the player has entered the world (a
+    // character too far away then loses its visible flag).
+    uint32_t playerMountId = 0;
+    // The local player (null: none) and the engine's switches of its draw:
+    // the player and body switches, the free camera and the camera mode (0
+    // first person, 1 third person).
+    YorvuPlayer* player = nullptr;
+    bool playerSwitch = true;
+    bool bodySwitch = true;
+    int32_t freeCamera = 0;
+    int32_t cameraMode = 1;
+    bool playerInWorld = true;
+    // Characters drawn this frame.
+    int32_t drawnCharacters = 0;
 
 private:
     IDirect3DDevice9* m_device;
@@ -68,4 +94,7 @@ private:
     SectorCullState& m_cull;
     SectorCullView m_view;
     bool m_cameraSet = false;
+    // The world's character tables, copied once per character pass.
+    std::vector<DXSkinMesh*> m_characterMeshes;
+    std::vector<DXTexturePack*> m_characterTextures;
 };

@@ -1,7 +1,5 @@
 #include "render/scene/device_scene_services.h"
 
-#include "render/scene/character_pass.h"
-
 #include "core/alert_list.h"
 #include "core/math/projection.h"
 #include "data/game_data.h"
@@ -10,8 +8,15 @@
 #include "render/effects/effect_names.h"
 #include "render/meshes/mesh.h"
 #include "render/renderer.h"
+#include "core/material.h"
+#include "core/time/frame_timer.h"
+#include "entities/animation/character.h"
+#include "entities/creature.h"
+#include "entities/player.h"
 #include "render/scene/character_pass.h"
+#include "render/scene/character_placement.h"
 #include "render/scene/debug_shape_renderer.h"
+#include "render/skinned/skin_mesh.h"
 #include "render/scene/scene_depth.h"
 #include "render/textures/texture_pack.h"
 #include "world/world.h"
@@ -190,7 +195,116 @@ void DeviceSceneServices::DrawCharacters(int32_t allOpaque, int32_t depthPass, i
     flags.mainView = mainView != 0;
     flags.shadowPass = shadowPass != 0;
     flags.useShadowLists = useShadowLists != 0;
+    m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
     ::DrawCharacters(*m_world, *this, flags);
+}
+
+void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent)
+{
+    if (m_world == nullptr || renderer == nullptr || m_device == nullptr || player == nullptr)
+        return;
+    // The creature's own model (the player's model link is the movement's).
+    YorvuCreature& p = *player;
+    PlayerDrawInput in;
+    in.playerSwitch = playerSwitch;
+    in.freeCamera = freeCamera;
+    in.depthPass = depthPass;
+    in.opaqueOnly = opaqueOnly;
+    in.translucentPass = translucent;
+    in.dead = p.unconscious != 0;
+    in.deathTimer = p.countdowns[0];
+    in.skinOpacity = p.skinMaterial.material.Diffuse.a;
+    in.hasModel = p.model != nullptr;
+    in.cameraMode = cameraMode;
+    in.bodySwitch = bodySwitch;
+    const PlayerDrawPlan plan = PlanPlayerDraw(in);
+    if (plan.nothing || !plan.drawModel)
+        return;
+    Character& model = *p.model;
+
+    YVector3 position(p.position.x, p.position.y, p.position.z);
+    if (p.mountId != 0 && p.mountKind != 0) {
+        const YorvuCreature* mount = m_world->GetCharacterById(p.mountId);
+        if (mount != nullptr && mount->model != nullptr) {
+            const YVector3 seat = SeatOffset(&mount->model->bones, SeatBone(mount->classId, true), mount->classId,
+                                             mount->scale, p.position.yaw, p.scale);
+            position = YVector3(position.x + seat.x, position.y + seat.y, position.z + seat.z);
+        }
+    }
+    model.ComputePose();
+    const float scale = p.scale * plan.sizeFactor;
+    const D3DMATRIX world = ToDevice(CharacterWorldMatrix(scale, p.position.yaw, p.position.pitch, position));
+    m_device->SetTransform(D3DTS_WORLD, &world);
+    const YColorValue& skin = p.skinMaterial.material.Diffuse;
+    const float skinColour[4] = {skin.r, skin.g, skin.b, plan.opacity};
+    const YMaterial material;
+    const uint32_t stamp =
+        m_world->characterAssets.frameTimer != nullptr ? m_world->characterAssets.frameTimer->totalMilliseconds : 0;
+    m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
+    renderer->DrawCharacter(plan.drawParts, model, position, YVector3(p.position.pitch, p.position.yaw, p.position.roll),
+                            scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
+                            plan.hairStates, nullptr, stamp, plan.skipHead);
+}
+
+bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery,
+                                             bool useQueries, bool opaqueOnly)
+{
+    if (m_world == nullptr || renderer == nullptr || m_device == nullptr || character == nullptr)
+        return false;
+    YorvuCreature& c = *character;
+    YPosition playerFrame;
+    playerFrame.sector = m_view.playerSector;
+
+    WorldCharacterCull cull;
+    cull.modelReady = c.modelLoaded;
+    cull.visible = c.hidden == 0;
+    cull.dead = c.unconscious != 0;
+    cull.deathTimer = c.countdowns[0];
+    cull.hasModel = c.model != nullptr;
+    cull.opacity = c.skinMaterial.material.Diffuse.a;
+    cull.issueQuery = issueQuery;
+    cull.opaqueOnly = opaqueOnly;
+    cull.useQueries = useQueries;
+    cull.playersMount = playerMountId != 0 && c.id == playerMountId;
+    cull.playerInWorld = playerInWorld;
+    if (m_camera != nullptr) {
+        YPosition eye;
+        eye.Set(m_view.playerSector, m_camera->eye);
+        cull.horizontalDistance = eye.HorizontalDistance(c.position);
+    }
+    bool clearVisible = false;
+    if (CullWorldCharacter(cull, clearVisible) != CharacterSkip::None)
+        return false;
+    Character& model = *c.model;
+
+    YVector3 seat(0.0f, 0.0f, 0.0f);
+    if (c.mountId != 0) {
+        const YorvuCreature* mount = m_world->GetCharacterById(c.mountId);
+        if (mount != nullptr && mount->model != nullptr)
+            seat = SeatOffset(&mount->model->bones, SeatBone(mount->classId, false), mount->classId, mount->scale,
+                              c.position.yaw, c.scale);
+    }
+    const YVector3 offset = playerFrame.SectorOffset(c.position);
+    YVector3 position(c.position.x + offset.x, c.position.y + offset.y, c.position.z + offset.z);
+    if (c.mountKind != 0)
+        position = YVector3(position.x + seat.x, position.y + seat.y, position.z + seat.z);
+
+    model.ComputePose();
+    ++drawnCharacters;
+    const D3DMATRIX world = ToDevice(CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position));
+    m_device->SetTransform(D3DTS_WORLD, &world);
+
+    YMaterial material;
+    material.material.Diffuse.a = 1.0f;
+    material.material.Ambient.a = 1.0f;
+    const YColorValue& skin = c.skinMaterial.material.Diffuse;
+    const float skinColour[4] = {skin.r, skin.g, skin.b, translucentPass ? skin.a : 1.0f};
+    const uint32_t stamp =
+        m_world->characterAssets.frameTimer != nullptr ? m_world->characterAssets.frameTimer->totalMilliseconds : 0;
+    renderer->DrawCharacter(true, model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
+                            c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
+                            !opaqueOnly, nullptr, stamp, false);
+    return true;
 }
 
 void DeviceSceneServices::QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box)
