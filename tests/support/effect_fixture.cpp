@@ -46,3 +46,11 @@ std::vector<PackFixtureFile> CompiledEffectPackFiles(const char* fileName, const
     std::remove((std::string(EffectScriptsFolder) + fileName).c_str());
     return {{registry.name, registry.bytes}, {cache.name, cache.bytes}};
 }
+
+std::vector<PackFixtureFile> SkinEffectPackFiles()
+{
+    std::vector<PackFixtureFile> files = CompiledEffectPackFiles("Skin.fx", {{"BONE_NUMBER", "1"}});
+    for (PackFixtureFile& file : CompiledEffectPackFiles("SkinTween.fx", {{"BONE_NUMBER", "1"}, {"TEXTURE_BLEND", "1"}}))
+        files.push_back(file);
+    return files;
+}

@@ -17,3 +17,7 @@ bool WriteCompiledEffect(const char* fileName, const DXMacroList& openerMacros =
 // of the opener's macros. The stand-in source the writer leaves in the
 // scripts folder is removed.
 std::vector<PackFixtureFile> CompiledEffectPackFiles(const char* fileName, const DXMacroList& macros);
+
+// The skinned effects the character draw opens, for one bone per vertex:
+// Skin.fx, and SkinTween.fx with texture blending.
+std::vector<PackFixtureFile> SkinEffectPackFiles();

@@ -19,6 +19,7 @@
 #include "render/render_packs.h"
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
+#include "support/pixel_checks.h"
 #include "support/report_capture.h"
 
 #include <gtest/gtest.h>
@@ -40,27 +41,6 @@ uint32_t PixelAt(const std::vector<uint32_t>& pixels, float x, float y)
     return pixels[static_cast<size_t>(py * kSize + px)];
 }
 
-// Within the sample textures' shading of the colour.
-bool Near(uint32_t pixel, int32_t r, int32_t g, int32_t b)
-{
-    const int32_t pr = static_cast<int32_t>(pixel >> 16 & 0xFF), pg = static_cast<int32_t>(pixel >> 8 & 0xFF),
-                  pb = static_cast<int32_t>(pixel & 0xFF);
-    return std::abs(pr - r) <= 12 && std::abs(pg - g) <= 12 && std::abs(pb - b) <= 12;
-}
-
-std::string Rgb(uint32_t pixel)
-{
-    return std::to_string(pixel >> 16 & 0xFF) + "," + std::to_string(pixel >> 8 & 0xFF) + "," +
-           std::to_string(pixel & 0xFF);
-}
-
-std::vector<PackFixtureFile> SkinEffects()
-{
-    std::vector<PackFixtureFile> files = CompiledEffectPackFiles("Skin.fx", {{"BONE_NUMBER", "1"}});
-    for (PackFixtureFile& file : CompiledEffectPackFiles("SkinTween.fx", {{"BONE_NUMBER", "1"}, {"TEXTURE_BLEND", "1"}}))
-        files.push_back(file);
-    return files;
-}
 
 } // namespace
 
@@ -75,7 +55,7 @@ TEST(ModelDrawing, SampleHumanFromTheWorldTablesOnTheDevice)
     RenderPack character("Character", SampleCharacterPack().files, true);
     RenderPack anim("Anim", SampleAnimationPack().files, true);
     RenderPack texture("Texture", SampleCharacterTextures(), true);
-    RenderPack scripts("Scripts", SkinEffects(), true);
+    RenderPack scripts("Scripts", SkinEffectPackFiles(), true);
     ASSERT_TRUE(character.Written() && anim.Written() && texture.Written() && scripts.Written());
 
     ReportCapture reports;
@@ -169,7 +149,7 @@ TEST(ModelDrawing, SampleHumanFromTheWorldTablesOnTheDevice)
     };
     for (const auto& p : probes) {
         const uint32_t pixel = PixelAt(pixels, p.x, p.y);
-        EXPECT_TRUE(Near(pixel, p.r, p.g, p.b)) << p.what << ": " << Rgb(pixel);
+        EXPECT_TRUE(PixelNear(pixel, PackRgb(p.r, p.g, p.b), 12)) << p.what << ": " << PixelRgb(pixel);
     }
     EXPECT_EQ(PixelAt(pixels, 0.8f, 1.0f) & 0xFFFFFFu, kBackground);
     EXPECT_EQ(PixelAt(pixels, -0.8f, 1.8f) & 0xFFFFFFu, kBackground);

@@ -13,6 +13,7 @@
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
 #include "support/font_writer.h"
+#include "support/pixel_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +41,7 @@ struct LoadedFont {
     bool loaded = false;
 };
 
-bool Near(uint32_t pixel, uint32_t colour)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        int a = static_cast<int>((pixel >> shift) & 0xFF);
-        int b = static_cast<int>((colour >> shift) & 0xFF);
-        if (std::abs(a - b) > 8)
-            return false;
-    }
-    return true;
-}
+bool Near(uint32_t pixel, uint32_t colour) { return PixelNear(pixel, colour, 8); }
 
 // Columns [first, last] of ink in a row.
 struct InkRun {

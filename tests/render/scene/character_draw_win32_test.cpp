@@ -20,6 +20,7 @@
 #include "render/render_packs.h"
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
+#include "support/pixel_checks.h"
 #include "support/report_capture.h"
 
 #include <d3d9.h>
@@ -46,26 +47,6 @@ uint32_t PixelAt(const std::vector<uint32_t>& pixels, float x, float y)
     return pixels[static_cast<size_t>(py * kSize + px)];
 }
 
-bool Near(uint32_t pixel, int32_t r, int32_t g, int32_t b)
-{
-    const int32_t pr = static_cast<int32_t>(pixel >> 16 & 0xFF), pg = static_cast<int32_t>(pixel >> 8 & 0xFF),
-                  pb = static_cast<int32_t>(pixel & 0xFF);
-    return std::abs(pr - r) <= 12 && std::abs(pg - g) <= 12 && std::abs(pb - b) <= 12;
-}
-
-std::string Rgb(uint32_t pixel)
-{
-    return std::to_string(pixel >> 16 & 0xFF) + "," + std::to_string(pixel >> 8 & 0xFF) + "," +
-           std::to_string(pixel & 0xFF);
-}
-
-std::vector<PackFixtureFile> SkinEffects()
-{
-    std::vector<PackFixtureFile> files = CompiledEffectPackFiles("Skin.fx", {{"BONE_NUMBER", "1"}});
-    for (PackFixtureFile& file : CompiledEffectPackFiles("SkinTween.fx", {{"BONE_NUMBER", "1"}, {"TEXTURE_BLEND", "1"}}))
-        files.push_back(file);
-    return files;
-}
 
 // The sample set's packs written, a world with the renderer's device, and
 // the scene services over it; the view x -1..1, y 0..2.
@@ -128,7 +109,7 @@ struct CharacterDrawing : ::testing::Test {
     RenderPack character{"Character", SampleCharacterPack().files, true};
     RenderPack anim{"Anim", SampleAnimationPack().files, true};
     RenderPack texture{"Texture", SampleCharacterTextures(), true};
-    RenderPack scripts{"Scripts", SkinEffects(), true};
+    RenderPack scripts{"Scripts", SkinEffectPackFiles(), true};
     ReportCapture reports;
     YFrameTimer timer{0};
     YorvuWorld world;
@@ -177,9 +158,9 @@ TEST_F(CharacterDrawing, WorldCharacterDrawnByThePassAtItsPlaceAndCulledBeyond12
         for (const auto& p : kProbes) {
             const uint32_t pixel = PixelAt(pixels, p.x, p.y);
             if (c.drawn)
-                EXPECT_TRUE(Near(pixel, p.r, p.g, p.b)) << p.what << ": " << Rgb(pixel);
+                EXPECT_TRUE(PixelNear(pixel, PackRgb(p.r, p.g, p.b), 12)) << p.what << ": " << PixelRgb(pixel);
             else
-                EXPECT_EQ(pixel & 0xFFFFFFu, kBackground) << p.what << ": " << Rgb(pixel);
+                EXPECT_EQ(pixel & 0xFFFFFFu, kBackground) << p.what << ": " << PixelRgb(pixel);
         }
         EXPECT_EQ(PixelAt(pixels, -0.5f, 1.3f) & 0xFFFFFFu, kBackground);
     }
@@ -220,9 +201,9 @@ TEST_F(CharacterDrawing, PlayerDrawnByItsPlanForThePass)
             const uint32_t pixel = PixelAt(pixels, p.x, p.y);
             const bool shown = std::string(p.what) == "face" ? c.head : c.body;
             if (shown)
-                EXPECT_TRUE(Near(pixel, p.r, p.g, p.b)) << p.what << ": " << Rgb(pixel);
+                EXPECT_TRUE(PixelNear(pixel, PackRgb(p.r, p.g, p.b), 12)) << p.what << ": " << PixelRgb(pixel);
             else
-                EXPECT_EQ(pixel & 0xFFFFFFu, kBackground) << p.what << ": " << Rgb(pixel);
+                EXPECT_EQ(pixel & 0xFFFFFFu, kBackground) << p.what << ": " << PixelRgb(pixel);
         }
     }
     EXPECT_TRUE(reports.Take().empty());

@@ -18,6 +18,7 @@
 
 #include "render/render_device_win32.h"
 #include "support/effect_fixture.h"
+#include "support/pixel_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +36,7 @@ int Channel(uint32_t colour, int shift)
     return static_cast<int>((colour >> shift) & 0xFF);
 }
 
-bool Near(uint32_t a, uint32_t b, int tolerance = 14)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance)
-            return false;
-    }
-    return true;
-}
+bool Near(uint32_t a, uint32_t b, int32_t tolerance = 14) { return PixelNear(a, b, tolerance); }
 
 int Brightness(uint32_t colour)
 {

@@ -28,6 +28,7 @@
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
 #include "support/mesh_writer.h"
+#include "support/pixel_checks.h"
 #include "support/message_box_dismisser.h"
 #include "world/sectors/sector.h"
 #include "world/terrain/terrain_bitmap.h"
@@ -375,17 +376,6 @@ struct DrawnPart {
     }
 };
 
-// The colour of pixel (x, y) is within tolerance of rgb.
-bool Near(uint32_t pixel, uint32_t rgb, int32_t tolerance)
-{
-    for (int32_t shift : {0, 8, 16}) {
-        const int32_t a = static_cast<int32_t>((pixel >> shift) & 0xFF), b = static_cast<int32_t>((rgb >> shift) & 0xFF);
-        if (std::abs(a - b) > tolerance)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 TEST_F(SampleWorld, TheHumanStandsAndWalksWithItsOwnSkeletonMeshesTexturesAndAnimations)
@@ -513,10 +503,10 @@ TEST_F(SampleWorld, TheHumanStandsAndWalksWithItsOwnSkeletonMeshesTexturesAndAni
     const std::vector<uint32_t> standing = drawPose("sample_human_standing.png");
     ASSERT_EQ(standing.size(), static_cast<size_t>(width) * height);
     // Shirt, trousers, boots and skin in their first variant's colours.
-    EXPECT_TRUE(Near(pixel(standing, 0.0f, 1.45f), 0x00285AAAu, 16)) << std::hex << pixel(standing, 0.0f, 1.45f);
-    EXPECT_TRUE(Near(pixel(standing, 0.0f, 0.75f), 0x00463C32u, 16)) << std::hex << pixel(standing, 0.0f, 0.75f);
-    EXPECT_TRUE(Near(pixel(standing, 0.1f, 0.04f), 0x003C2819u, 16)) << std::hex << pixel(standing, 0.1f, 0.04f);
-    EXPECT_TRUE(Near(pixel(standing, 0.0f, 1.78f), 0x00E0B496u, 16)) << std::hex << pixel(standing, 0.0f, 1.78f);
+    EXPECT_TRUE(PixelNear(pixel(standing, 0.0f, 1.45f), 0x00285AAAu, 16)) << std::hex << pixel(standing, 0.0f, 1.45f);
+    EXPECT_TRUE(PixelNear(pixel(standing, 0.0f, 0.75f), 0x00463C32u, 16)) << std::hex << pixel(standing, 0.0f, 0.75f);
+    EXPECT_TRUE(PixelNear(pixel(standing, 0.1f, 0.04f), 0x003C2819u, 16)) << std::hex << pixel(standing, 0.1f, 0.04f);
+    EXPECT_TRUE(PixelNear(pixel(standing, 0.0f, 1.78f), 0x00E0B496u, 16)) << std::hex << pixel(standing, 0.0f, 1.78f);
     EXPECT_EQ(pixel(standing, 0.0f, 2.05f), background) << "nothing above the head";
     EXPECT_EQ(pixel(standing, 0.6f, 0.3f), background) << "nothing before the legs";
 
