@@ -84,7 +84,12 @@ void YorvuEngine::RenderScene()
     if (player != nullptr) {
         playerBody = PlayerDebugBody(*player);
         services.playerBody = &playerBody;
+        services.player = player;
+        services.playerMountId = player->mountId;
     }
+    services.playerInWorld = clientState.HasEnteredWorld();
+    services.freeCamera = options.freeCamera ? 1 : 0;
+    services.cameraMode = options.cameraMode;
     SceneFrameResult result;
     result.frameCounter = renderFrameCounter;
     RenderSceneFrame(SettingsOf(options), FrameOf(*this), services, result);
