@@ -87,3 +87,20 @@ private:
     IDirect3D9* m_d3d = nullptr;
     IDirect3DDevice9* m_device = nullptr;
 };
+
+// A 4 x 4 managed texture of one colour (ARGB as given); null on failure.
+inline IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, D3DCOLOR colour)
+{
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+        return nullptr;
+    D3DLOCKED_RECT locked = {};
+    texture->LockRect(0, &locked, nullptr, 0);
+    for (int y = 0; y < 4; ++y) {
+        D3DCOLOR* row = reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+        for (int x = 0; x < 4; ++x)
+            row[x] = colour;
+    }
+    texture->UnlockRect(0);
+    return texture;
+}

@@ -90,6 +90,33 @@ void TakeFound(const char (&name)[64], uint32_t id, char* objectName, int32_t* o
         *objectId = static_cast<int32_t>(id);
 }
 
+// The first object within the scan box of the sectors the square reaches:
+// sector objects by their footprint when footprintOnly, else by their
+// shapes; item objects always by their shapes.
+bool FirstBlockingObject(YorvuWorld& world, const YPosition& position, float h, bool footprintOnly,
+                         char* objectName, int32_t* objectId)
+{
+    const YBoundingVolume box = ScanBox(position, h);
+    YMatrix4 identity;
+    bool blocked = false;
+    ForEachReachedSector(world, position, h, [&](YorvuSector&, int32_t slot, const ClippedSquare&) {
+        const YSectorObjects& objects = world.slotObjects[slot];
+        char name[64] = {};
+        uint32_t id = 0;
+        YVector3 point;
+        YVector3 normal;
+        blocked = (footprintOnly
+                       ? FirstObjectOverlappingFootprint(position.sector, box, objects.sectorObjects, name, id)
+                       : SectorObjectsIntersectBox(position.sector, box, identity, objects.sectorObjects, point,
+                                                   normal, name, id)) ||
+                  SectorObjectsIntersectBox(position.sector, box, identity, objects.itemObjects, point, normal, name,
+                                            id);
+        if (blocked)
+            TakeFound(name, id, objectName, objectId);
+        return !blocked;
+    });
+    return blocked;
+}
 } // namespace
 
 bool YorvuPlayer::HasNoPlowedCell(float h, int32_t* surface)
@@ -145,49 +172,12 @@ bool YorvuPlayer::ScanSurfaceArea(float h, int32_t mode, int32_t* surface)
 
 bool YorvuPlayer::IsTerrainEditBlocked(float h, char* objectName, int32_t* objectId)
 {
-    if (links.world == nullptr)
-        return false;
-    YorvuWorld& world = *links.world;
-    const YBoundingVolume box = ScanBox(position, h);
-    YMatrix4 identity;
-    bool blocked = false;
-    ForEachReachedSector(world, position, h, [&](YorvuSector&, int32_t slot, const ClippedSquare&) {
-        const YSectorObjects& objects = world.slotObjects[slot];
-        char name[64] = {};
-        uint32_t id = 0;
-        YVector3 point;
-        YVector3 normal;
-        blocked = FirstObjectOverlappingFootprint(position.sector, box, objects.sectorObjects, name, id) ||
-                  SectorObjectsIntersectBox(position.sector, box, identity, objects.itemObjects, point, normal, name,
-                                            id);
-        if (blocked)
-            TakeFound(name, id, objectName, objectId);
-        return !blocked;
-    });
-    return blocked;
+    return links.world != nullptr &&
+           FirstBlockingObject(*links.world, position, h, true, objectName, objectId);
 }
 
 bool YorvuPlayer::IsAreaBlocked(float h, char* objectName, int32_t* objectId)
 {
-    if (links.world == nullptr)
-        return false;
-    YorvuWorld& world = *links.world;
-    const YBoundingVolume box = ScanBox(position, h);
-    YMatrix4 identity;
-    bool blocked = false;
-    ForEachReachedSector(world, position, h, [&](YorvuSector&, int32_t slot, const ClippedSquare&) {
-        const YSectorObjects& objects = world.slotObjects[slot];
-        char name[64] = {};
-        uint32_t id = 0;
-        YVector3 point;
-        YVector3 normal;
-        blocked = SectorObjectsIntersectBox(position.sector, box, identity, objects.sectorObjects, point, normal,
-                                            name, id) ||
-                  SectorObjectsIntersectBox(position.sector, box, identity, objects.itemObjects, point, normal, name,
-                                            id);
-        if (blocked)
-            TakeFound(name, id, objectName, objectId);
-        return !blocked;
-    });
-    return blocked;
+    return links.world != nullptr &&
+           FirstBlockingObject(*links.world, position, h, false, objectName, objectId);
 }

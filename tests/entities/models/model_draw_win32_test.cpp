@@ -20,6 +20,7 @@
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/sample_human.h"
 #include "support/report_capture.h"
 
 #include <gtest/gtest.h>
@@ -66,17 +67,9 @@ TEST(ModelDrawing, SampleHumanFromTheWorldTablesOnTheDevice)
     world.characterAssets.renderer = &graphics;
     world.characterAssets.frameTimer = &timer;
 
-    // Male, shirt and trousers of variant 3, head 2, hair 1 of colour 2,
-    // beard 1, eyes 1.
     YorvuCreature creature;
     creature.modelName = "human";
-    creature.appearance.values[AppearanceGender] = 0;
-    creature.appearance.values[AppearanceBodyVariant] = 3;
-    creature.appearance.values[AppearanceHead] = 2;
-    creature.appearance.values[AppearanceHairStyle] = 1;
-    creature.appearance.values[AppearanceHairColour] = 2;
-    creature.appearance.values[AppearanceBeardStyle] = 1;
-    creature.appearance.values[AppearanceEyes] = 1;
+    SetSampleHumanLooks(creature.appearance);
     ASSERT_TRUE(world.LoadCreatureModel(creature));
     Character& model = *creature.model;
 

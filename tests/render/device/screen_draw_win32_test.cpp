@@ -4,6 +4,7 @@
 
 #include "render/device/dx_tool.h"
 #include "render/device/screenshot_name.h"
+#include "render/render_device_win32.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,23 +25,6 @@ bool ReadVertices(IDirect3DVertexBuffer9* buffer, ScreenVertex out[4])
     std::memcpy(out, data, ScreenRectBytes);
     buffer->Unlock();
     return true;
-}
-
-// A 4 x 4 texture of one opaque colour.
-IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, D3DCOLOR colour)
-{
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
-        return nullptr;
-    D3DLOCKED_RECT locked = {};
-    texture->LockRect(0, &locked, nullptr, 0);
-    for (int y = 0; y < 4; ++y) {
-        D3DCOLOR* row = reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
-        for (int x = 0; x < 4; ++x)
-            row[x] = 0xFF000000 | colour;
-    }
-    texture->UnlockRect(0);
-    return texture;
 }
 
 D3DCOLOR FilePixel(IDirect3DDevice9* device, const char* file, int x, int y)
@@ -104,7 +88,7 @@ TEST_F(RendererTest, RectangleBuffersHoldTheirVertices)
 TEST_F(RendererTest, TexturedRectangleIsDrawnAndTheScreenshotKeepsIt)
 {
     IDirect3DDevice9* device = renderer->device;
-    IDirect3DTexture9* texture = SolidTexture(device, kRed);
+    IDirect3DTexture9* texture = SolidTexture(device, 0xFF000000 | kRed);
     ASSERT_NE(texture, nullptr);
     // 80 x 60 pixels from (40, 30).
     IDirect3DVertexBuffer9* buffer = renderer->tool->CreateRectVB(0.0f, false, 30.0f, 40.0f, 90.0f, 120.0f);

@@ -14,6 +14,7 @@
 
 #include "effects/effect_set.h"
 #include "render/render_packs.h"
+#include "render/render_device_win32.h"
 
 #include <cmath>
 #include <cstdio>
@@ -36,22 +37,6 @@ std::vector<PackFixtureFile> ColorEffectFiles()
     return {{cache.name, cache.bytes}};
 }
 
-IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, D3DCOLOR colour)
-{
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
-        return nullptr;
-    D3DLOCKED_RECT locked = {};
-    texture->LockRect(0, &locked, nullptr, 0);
-    for (int y = 0; y < 4; ++y) {
-        D3DCOLOR* row = reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
-        for (int x = 0; x < 4; ++x)
-            row[x] = 0xFF000000 | colour;
-    }
-    texture->UnlockRect(0);
-    return texture;
-}
-
 // The renderer made after the pack is written, so its creation opens the
 // sprite effect from it.
 class QuadTest : public RendererTest {
@@ -64,7 +49,7 @@ protected:
         ASSERT_NE(renderer->colorEffect->effect, nullptr) << "color.fx through the compiled cache";
         ASSERT_NE(renderer->colorEffect->handles[0], nullptr);
         ASSERT_NE(renderer->colorEffect->handles[1], nullptr);
-        white = SolidTexture(renderer->device, kWhite);
+        white = SolidTexture(renderer->device, 0xFF000000 | kWhite);
         ASSERT_NE(white, nullptr);
         whiteSet.textures.push_back(white);  // the set releases it
         ui.textureSets = {&whiteSet, &emptySet};

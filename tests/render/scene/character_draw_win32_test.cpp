@@ -21,6 +21,7 @@
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/sample_human.h"
 #include "support/report_capture.h"
 
 #include <d3d9.h>
@@ -72,13 +73,7 @@ struct CharacterDrawing : ::testing::Test {
     {
         human.setUp = 1;
         human.modelName = "human";
-        human.appearance.values[AppearanceGender] = 0;
-        human.appearance.values[AppearanceBodyVariant] = 3;
-        human.appearance.values[AppearanceHead] = 2;
-        human.appearance.values[AppearanceHairStyle] = 1;
-        human.appearance.values[AppearanceHairColour] = 2;
-        human.appearance.values[AppearanceBeardStyle] = 1;
-        human.appearance.values[AppearanceEyes] = 1;
+        SetSampleHumanLooks(human.appearance);
         ASSERT_TRUE(world.LoadCreatureModel(human));
         human.skinMaterial.material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
         human.position.Set(kSector, YVector3(x, 0.0f, 0.0f));

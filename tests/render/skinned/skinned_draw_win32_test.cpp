@@ -102,20 +102,6 @@ int32_t PixelIndex(float x, float y)
     return py * kSize + px;
 }
 
-IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, uint32_t colour)
-{
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
-        return nullptr;
-    D3DLOCKED_RECT locked = {};
-    texture->LockRect(0, &locked, nullptr, 0);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = colour;
-    texture->UnlockRect(0);
-    return texture;
-}
-
 } // namespace
 
 TEST(SkinnedDrawing, TwoPosesDifferWhereTheArmMoved)

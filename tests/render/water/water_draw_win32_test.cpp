@@ -43,18 +43,6 @@ int Brightness(uint32_t colour)
     return Channel(colour, 0) + Channel(colour, 8) + Channel(colour, 16);
 }
 
-IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, D3DCOLOR colour)
-{
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
-        return nullptr;
-    D3DLOCKED_RECT locked;
-    texture->LockRect(0, &locked, nullptr, 0);
-    *static_cast<D3DCOLOR*>(locked.pBits) = colour;
-    texture->UnlockRect(0);
-    return texture;
-}
-
 DXTexturePack* SolidPack(IDirect3DDevice9* device, D3DCOLOR colour)
 {
     DXTexturePack* pack = new DXTexturePack;
