@@ -26,9 +26,6 @@ public:
     // renderer may be null: the passes then draw through a graphics object
     // of their own over the device. world may be null (nothing is drawn).
     ObjectPasses(IDirect3DDevice9* device, YorvuWorld* world, int32_t playerSector);
-    ~ObjectPasses();
-    ObjectPasses(const ObjectPasses&) = delete;
-    ObjectPasses& operator=(const ObjectPasses&) = delete;
 
     // Engine state the passes read, set by their owner before a pass.
     DXRenderer* renderer = nullptr;
@@ -85,6 +82,7 @@ private:
     IDirect3DDevice9* m_device;
     YorvuWorld* m_world;
     int32_t m_playerSector;
-    // The stand-in graphics object when none is given (device not owned).
-    std::unique_ptr<DXRenderer> m_ownRenderer;
+    // The stand-in graphics object when none is given (device not owned),
+    // shared by copies.
+    std::shared_ptr<DXRenderer> m_ownRenderer;
 };

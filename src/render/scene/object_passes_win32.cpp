@@ -28,18 +28,15 @@ ObjectPasses::ObjectPasses(IDirect3DDevice9* device, YorvuWorld* world, int32_t 
     }
 }
 
-ObjectPasses::~ObjectPasses()
-{
-    if (m_ownRenderer)
-        m_ownRenderer->device = nullptr;
-}
-
 DXRenderer& ObjectPasses::Renderer()
 {
     if (renderer != nullptr)
         return *renderer;
     if (!m_ownRenderer) {
-        m_ownRenderer.reset(new DXRenderer());
+        m_ownRenderer.reset(new DXRenderer(), [](DXRenderer* r) {
+            r->device = nullptr;
+            delete r;
+        });
         m_ownRenderer->device = m_device;
     }
     return *m_ownRenderer;

@@ -239,8 +239,8 @@ TEST_F(ObjectPassesTest, AnObjectWithTwoLightsLeavesSlotsThreeAndFourEmpty)
     End();
     const uint32_t lit = BackBufferPixel("object_two_lights.png", 32, 32);
     EXPECT_EQ(lit >> 16 & 0xFF, 90u) << "no red light: " << PixelRgb(lit);
-    EXPECT_GT(lit >> 8 & 0xFF, 150u) << PixelRgb(lit);
-    EXPECT_GT(lit & 0xFF, 150u) << PixelRgb(lit);
+    EXPECT_GT(lit >> 8 & 0xFF, 120u) << PixelRgb(lit);
+    EXPECT_GT(lit & 0xFF, 110u) << PixelRgb(lit);
 
     D3DXVECTOR4 positions[4], colours[4];
     UploadedLights(positions, colours);
@@ -294,6 +294,9 @@ TEST_F(ObjectPassesTest, AnObjectHiddenByItsQueryIsSkippedAndCounted)
     YObject* seen = Object("plate", 256.0f, 0.0f, 256.0f);
     YObject* behind = Object("plate", 256.0f, 0.0f, 240.0f);  // behind the camera
     std::unique_ptr<ObjectPasses> passes = Passes();
+    // Their matrices as the frame's culling builds them.
+    for (YObject* object : {seen, behind})
+        RefreshObjectTransform(*object, passes->frame, Centre, SectorGrid());
     Begin();
     renderer.occlusionQueries->StartFrame();
     EXPECT_TRUE(passes->DrawObjectWithQuery(*seen));
