@@ -318,3 +318,28 @@ TEST_F(ObjectPassesTest, AnObjectHiddenByItsQueryIsSkippedAndCounted)
     EXPECT_FALSE(passes->DrawObjectWithQuery(*behind));
     EXPECT_EQ(behind->render.queryIndex, -1);
 }
+
+// Drawn into a special target (no local lights), an object keeps its lights
+// unchosen, so the next frame chooses them instead of replaying an empty
+// record.
+TEST_F(ObjectPassesTest, LightsSkippedInASpecialTargetAreChosenLater)
+{
+    YObject* plate = Object("plate", 256.0f, 0.0f, 256.0f);
+    world.lights.push_back(LightAt(YVector3(256.0f, 1.0f, 254.5f), 5.0f, 1.0f, 0.0f, 0.0f));
+    std::unique_ptr<ObjectPasses> passes = Passes();
+    passes->skipLocalLights = true;
+    Begin();
+    EXPECT_TRUE(passes->DrawObjectNode(*plate, false, false, true));
+    End();
+    EXPECT_FALSE(plate->render.lightsPicked);
+    EXPECT_EQ(plate->render.lightCount, 0);
+
+    std::unique_ptr<ObjectPasses> next = Passes();
+    Begin();
+    EXPECT_TRUE(next->DrawObjectNode(*plate, false, false, true));
+    End();
+    EXPECT_TRUE(plate->render.lightsPicked);
+    EXPECT_EQ(plate->render.lightCount, 1);
+    const uint32_t lit = BackBufferPixel("object_lights_after_special_target.png", 32, 32);
+    EXPECT_GT(lit >> 16 & 0xFF, 120u) << PixelRgb(lit);
+}
