@@ -466,14 +466,22 @@ TEST_F(CharacterDrawing, DISABLED_PassWithTheModelDrawFor50And200And500Character
             world.characters.push_back(human);
             world.slotObjects[kSlot].draw.characters.push_back(i);
         }
+        // The frames drawn one after the other; one read back at the end
+        // waits for the device to finish them.
+        IDirect3DDevice9* d = device.Device();
+        Frame("benchmark_" + std::to_string(count) + ".png", [] {});
         const int32_t frames = 20;
         int64_t drawn = 0;
         const auto start = std::chrono::steady_clock::now();
         for (int32_t frame = 0; frame < frames; ++frame) {
             services.drawnCharacters = 0;
-            Frame(std::string(), [&] { services.DrawCharacters(0, 0, 1, 0, 0); });
+            d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+            d->BeginScene();
+            services.DrawCharacters(0, 0, 1, 0, 0);
+            d->EndScene();
             drawn += services.drawnCharacters;
         }
+        device.ReadBack(nullptr);
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
         EXPECT_EQ(drawn, static_cast<int64_t>(count) * frames);
