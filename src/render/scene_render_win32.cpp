@@ -116,6 +116,7 @@ void YorvuEngine::RenderScene()
     services.cameraMode = camera != nullptr ? camera->mode : DXCamera::FollowMode;
     services.playerSwitch = playerSwitch;
     services.bodySwitch = bodySwitch;
+    services.nameSwitch = nameSwitch;
     SceneFrameResult result;
     result.frameCounter = renderFrameCounter;
     RenderSceneFrame(SettingsOf(options), FrameOf(*this), services, result);

@@ -57,8 +57,11 @@ void DeviceSceneServices::MarkVisiblePatches()
 
 void DeviceSceneServices::CullLights()
 {
-    if (m_cameraSet)
-        Objects().CullLights(m_view.frustum);
+    if (m_device == nullptr)
+        return;
+    if (!m_cameraSet)
+        TakeDeviceView();
+    Objects().CullLights(m_view.frustum);
 }
 
 void DeviceSceneServices::DrawObjectsWithOcclusion() { Objects().DrawObjectsWithOcclusion(); }

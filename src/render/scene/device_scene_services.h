@@ -110,6 +110,7 @@ public:
     YorvuPlayer* player = nullptr;
     bool playerSwitch = true;
     bool bodySwitch = true;
+    bool nameSwitch = true;
     int32_t freeCamera = 0;
     int32_t cameraMode = 1;
     bool playerInWorld = true;
@@ -124,10 +125,6 @@ private:
     // The view and projection the device holds into the frustum and the
     // main view-projection.
     void TakeDeviceView();
-    // The geometry pool's shared parameter at the name-table index; nothing
-    // without the effect or the parameter.
-    void SetSharedFloat(int32_t name, float value);
-    void SetSharedTexture(int32_t name, IDirect3DBaseTexture9* texture);
     // The character's position in the player's sector frame (offset moves
     // it there), on its mount's seat when it rides.
     YVector3 SeatedPosition(const YorvuCreature& character, const YVector3& offset) const;

@@ -7,6 +7,7 @@
 #include "render/camera.h"
 #include "render/effects/effect_names.h"
 #include "render/effects/effect_registry.h"
+#include "render/effects/effect_values_win32.h"
 #include "render/meshes/mesh.h"
 #include "render/renderer.h"
 #include "core/material.h"
@@ -25,6 +26,8 @@
 #include "world/world_object.h"
 
 #include <d3d9.h>
+
+#include "render/font/font.h"
 #include <d3dx9.h>
 
 namespace {
@@ -131,28 +134,6 @@ void DeviceSceneServices::RestoreTechniques()
     m_savedTechniques.pop_back();
 }
 
-void DeviceSceneServices::SetSharedFloat(int32_t name, float value)
-{
-    DXShaderEffect* geometry = nullptr;
-    GetSharedEffect(&geometry, "geometry");
-    if (geometry == nullptr)
-        return;
-    if (geometry->effect != nullptr && geometry->handles[name] != nullptr)
-        geometry->effect->SetFloat(geometry->handles[name], value);
-    ReleaseEffectRef(geometry);
-}
-
-void DeviceSceneServices::SetSharedTexture(int32_t name, IDirect3DBaseTexture9* texture)
-{
-    DXShaderEffect* geometry = nullptr;
-    GetSharedEffect(&geometry, "geometry");
-    if (geometry == nullptr)
-        return;
-    if (geometry->effect != nullptr && geometry->handles[name] != nullptr)
-        geometry->effect->SetTexture(geometry->handles[name], texture);
-    ReleaseEffectRef(geometry);
-}
-
 bool DeviceSceneServices::CharacterSizeAboveMinimum(const YorvuCreature& c, const YVector3& offset,
                                                     float& size) const
 {
@@ -249,6 +230,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
     in.hasModel = playerModel != nullptr;
     in.cameraMode = cameraMode;
     in.bodySwitch = bodySwitch;
+    in.nameSwitch = nameSwitch;
     in.hasSun = m_world->sun != nullptr;
     const PlayerDrawPlan plan = PlanPlayerDraw(in);
     if (plan.nothing)
@@ -272,14 +254,17 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
             }
         }
         const float scale = p.scale * plan.sizeFactor;
-        const D3DMATRIX world = ToDevice(CharacterWorldMatrix(scale, p.position.yaw, p.position.pitch, position));
+        const YMatrix4 worldMatrix = CharacterWorldMatrix(scale, p.position.yaw, p.position.pitch, position);
+        const D3DMATRIX world = ToDevice(worldMatrix);
         m_device->SetTransform(D3DTS_WORLD, &world);
+        if (plan.localLights)
+            Objects().SetLocalLights(p.worldBox, p.position.sector, worldMatrix, nullptr);
         if (plan.hiddenTechnique) {
             SelectTechniqueForAll(SceneTechnique::Hidden);
             if (renderer->sceneDepth != nullptr)
-                SetSharedTexture(EffectName::HiddenBackBuffer, renderer->sceneDepth->CopyFrameToTexture());
-            SetSharedFloat(EffectName::HiddenParameter, plan.opacity);
-            SetSharedFloat(EffectName::HiddenUseRefraction, in.dead ? 1.0f : 0.0f);
+                SetSharedTexture("geometry", EffectName::HiddenBackBuffer, renderer->sceneDepth->CopyFrameToTexture());
+            SetSharedFloat("geometry", EffectName::HiddenParameter, plan.opacity);
+            SetSharedFloat("geometry", EffectName::HiddenUseRefraction, in.dead ? 1.0f : 0.0f);
         }
         const float skinColour[4] = {skin.r, skin.g, skin.b, plan.opacity};
         renderer->DrawCharacter(plan.drawParts, model, position,
@@ -288,6 +273,17 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
                                 plan.skipHead);
         if (plan.hiddenTechnique)
             RestoreTechniques();
+        // The name above the head, turned with the player and tilted to the
+        // camera.
+        if (plan.drawName && renderer->fontLarge != nullptr && m_camera != nullptr) {
+            const YVector3 above(position.x, position.y + p.scale + 0.4f, position.z);
+            const D3DMATRIX label =
+                ToDevice(CharacterWorldMatrix(0.075f, p.position.yaw, m_camera->angles.x, above));
+            m_device->SetTransform(D3DTS_WORLD, &label);
+            m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+            m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            renderer->fontLarge->DrawText3D(p.name.c_str());
+        }
     }
 
     // The body at the death place, in the model's present pose (the model
@@ -299,9 +295,10 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
         const YVector3 offset = playerFrame.SectorOffset(death.position);
         const YVector3 position(death.position.x + offset.x, death.position.y + offset.y,
                                 death.position.z + offset.z);
-        const D3DMATRIX world =
-            ToDevice(CharacterWorldMatrix(p.scale, death.angles[1], death.angles[0], position));
+        const YMatrix4 worldMatrix = CharacterWorldMatrix(p.scale, death.angles[1], death.angles[0], position);
+        const D3DMATRIX world = ToDevice(worldMatrix);
         m_device->SetTransform(D3DTS_WORLD, &world);
+        Objects().SetLocalLights(death.box, death.position.sector, worldMatrix, nullptr);
         const float skinColour[4] = {skin.r, skin.g, skin.b, skin.a};
         renderer->DrawCharacter(true, model, position, YVector3(death.angles[0], death.angles[1], death.angles[2]),
                                 p.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
@@ -359,14 +356,16 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     const YVector3 position = SeatedPosition(c, offset);
     model.ComputePose();
     ++drawnCharacters;
-    const D3DMATRIX world = ToDevice(CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position));
+    const YMatrix4 worldMatrix = CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position);
+    const D3DMATRIX world = ToDevice(worldMatrix);
     m_device->SetTransform(D3DTS_WORLD, &world);
-    SetSharedFloat(EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
+    SetSharedFloat("geometry", EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
+    Objects().SetLocalLights(c.worldBox, c.position.sector, worldMatrix, nullptr);
     if (translucentPass) {
         if (renderer->sceneDepth != nullptr)
-            SetSharedTexture(EffectName::HiddenBackBuffer, renderer->sceneDepth->CopyFrameToTexture());
-        SetSharedFloat(EffectName::HiddenParameter, c.skinMaterial.material.Diffuse.a);
-        SetSharedFloat(EffectName::HiddenUseRefraction, c.unconscious != 0 ? 1.0f : 0.0f);
+            SetSharedTexture("geometry", EffectName::HiddenBackBuffer, renderer->sceneDepth->CopyFrameToTexture());
+        SetSharedFloat("geometry", EffectName::HiddenParameter, c.skinMaterial.material.Diffuse.a);
+        SetSharedFloat("geometry", EffectName::HiddenUseRefraction, c.unconscious != 0 ? 1.0f : 0.0f);
     }
 
     // Faded by the size on screen; the opacity itself goes to the "Hidden"
@@ -390,7 +389,7 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
                             !opaqueOnly, nullptr, stamp, false);
     if (queries != nullptr)
         queries->End(c.queryIndex);
-    SetSharedFloat(EffectName::Brightness, 0.0f);
+    SetSharedFloat("geometry", EffectName::Brightness, 0.0f);
     return true;
 }
 
@@ -418,7 +417,7 @@ bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
     const YVector3 position = SeatedPosition(c, playerFrame.SectorOffset(c.position));
     const D3DMATRIX world = ToDevice(CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position));
     m_device->SetTransform(D3DTS_WORLD, &world);
-    SetSharedFloat(EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
+    SetSharedFloat("geometry", EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
     const YMaterial material;
     const YColorValue& skin = c.skinMaterial.material.Diffuse;
     const float skinColour[4] = {skin.r, skin.g, skin.b, 1.0f};
@@ -428,7 +427,7 @@ bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
     renderer->DrawCharacter(true, *c.model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
                             c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour, false,
                             nullptr, stamp, false);
-    SetSharedFloat(EffectName::Brightness, 0.0f);
+    SetSharedFloat("geometry", EffectName::Brightness, 0.0f);
     return true;
 }
 

@@ -69,7 +69,6 @@ private:
     const MeshSet* SetOf(const YObject& object) const;
     SectorGrid Grid() const;
     void SetWorldMatrix(const YMatrix4& matrix);
-    void SetBrightness(float value);
     void UploadLights(const LocalLightArrays& arrays);
     // The pass's opening and closing states.
     void BeginObjectStates(bool blending);

@@ -2,6 +2,7 @@
 
 #include "environment/sky_objects.h"
 #include "render/effects/effect_registry.h"
+#include "render/effects/effect_values_win32.h"
 #include "render/meshes/mesh_set.h"
 #include "render/renderer.h"
 #include "render/scene/object_pass_rules.h"
@@ -62,16 +63,6 @@ void ObjectPasses::SetWorldMatrix(const YMatrix4& matrix)
     m_device->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(matrix.m));
 }
 
-void ObjectPasses::SetBrightness(float value)
-{
-    DXShaderEffect* geometry = GetSharedEffect(nullptr, "geometry");
-    if (geometry == nullptr)
-        return;
-    if (geometry->effect != nullptr && geometry->handles[EffectName::Brightness] != nullptr)
-        geometry->effect->SetFloat(geometry->handles[EffectName::Brightness], value);
-    ReleaseEffectRef(geometry);
-}
-
 void ObjectPasses::UploadLights(const LocalLightArrays& arrays)
 {
     for (const char* pool : LightPools) {
@@ -92,8 +83,11 @@ void ObjectPasses::UploadLights(const LocalLightArrays& arrays)
     }
 }
 
+// The world's lights as they are now, culled for the frame.
 int32_t ObjectPasses::CullLights(const YFrustum& planes)
 {
+    if (m_world != nullptr)
+        lights = LightSourcesOf(m_world->lights);
     return CullLocalLights(lights, planes, m_playerSector, Grid());
 }
 
@@ -141,7 +135,7 @@ bool ObjectPasses::DrawObjectNode(YObject& object, bool useQueries, bool skipLig
         ++drawnObjects;
     const MeshSet* set = SetOf(object);
     const YMaterial material = ObjectMaterial(object.material, object.kind, object.placementState);
-    SetBrightness(HighlightBrightness(ObjectHighlighted(object.render.highlight, freeCameraPermitted, freeCameraMode)));
+    SetSharedFloat("geometry", EffectName::Brightness, HighlightBrightness(ObjectHighlighted(object.render.highlight, freeCameraPermitted, freeCameraMode)));
     RefreshObjectTransform(object, frame, m_playerSector, Grid());
     SetWorldMatrix(object.worldMatrix);
     if (!skipLights) {
@@ -156,7 +150,7 @@ bool ObjectPasses::DrawObjectNode(YObject& object, bool useQueries, bool skipLig
         object.render.highlight[0] = 0;
     }
     r.DrawMeshSet(set, m_world->meshLists.meshes, m_world->textures, material);
-    SetBrightness(0.0f);
+    SetSharedFloat("geometry", EffectName::Brightness, 0.0f);
     for (YObject* child : object.attached) {
         if (child != nullptr && child->visible != 0)
             DrawObjectNode(*child, useQueries, skipLights, false);

@@ -2,42 +2,9 @@
 // simulation and waterfall draws).
 #pragma once
 
-#include "render/effects/effect_names.h"
-#include "render/effects/effect_registry.h"
+#include "render/effects/effect_values_win32.h"
 
 #include <d3dx9.h>
-
-// Null without an effect.
-inline ID3DXEffect* Fx(DXShaderEffect* record)
-{
-    return record != nullptr ? record->effect : nullptr;
-}
-
-inline void SetFxVector(DXShaderEffect* record, int32_t name, float x, float y, float z, float w)
-{
-    if (Fx(record) != nullptr && record->handles[name] != nullptr) {
-        const D3DXVECTOR4 v(x, y, z, w);
-        record->effect->SetVector(record->handles[name], &v);
-    }
-}
-
-inline void SetFxFloat(DXShaderEffect* record, int32_t name, float value)
-{
-    if (Fx(record) != nullptr && record->handles[name] != nullptr)
-        record->effect->SetFloat(record->handles[name], value);
-}
-
-inline void SetFxTexture(DXShaderEffect* record, int32_t name, IDirect3DBaseTexture9* texture)
-{
-    if (Fx(record) != nullptr && record->handles[name] != nullptr)
-        record->effect->SetTexture(record->handles[name], texture);
-}
-
-inline void SetFxTechnique(DXShaderEffect* record, int32_t name)
-{
-    if (Fx(record) != nullptr && record->handles[name] != nullptr)
-        record->effect->SetTechnique(record->handles[name]);
-}
 
 // The camera's eye: the translation of the inverse view.
 inline D3DXVECTOR4 EyeOfView(const D3DXMATRIX& view)

@@ -179,6 +179,32 @@ TEST_F(CharacterDrawing, WorldCharacterDrawnByThePassAtItsPlaceAndCulledBeyond12
     EXPECT_TRUE(reports.Take().empty());
 }
 
+// A red light half a unit in front of the shirt adds to its red; the
+// green and blue of the texture stay.
+TEST_F(CharacterDrawing, WorldCharacterLitByALocalLightInFrontOfIt)
+{
+    AddHuman();
+    camera.eye = YVector3(0.5f, 1.0f, 0.0f);
+    auto pass = [&] {
+        services.CullLights();
+        services.DrawCharacters(0, 0, 1, 0, 0);
+    };
+    const uint32_t unlit = PixelAt(Frame("world_character_unlit.png", pass), 0.5f, 1.3f);
+    YorvuWorld::EntityLight light;
+    light.position.Set(kSector, YVector3(0.5f, 1.3f, -0.5f));
+    light.range = 2.0f;
+    light.colour[0] = 1.0f;
+    light.colour[3] = 1.0f;
+    light.on = true;
+    world.lights.push_back(light);
+    const uint32_t lit = PixelAt(Frame("world_character_lit.png", pass), 0.5f, 1.3f);
+    EXPECT_TRUE(PixelNear(unlit, PackRgb(200, 180, 60), 12)) << PixelRgb(unlit);
+    EXPECT_GT(lit >> 16 & 0xFF, (unlit >> 16 & 0xFF) + 40) << PixelRgb(lit);
+    EXPECT_NEAR(static_cast<int>(lit >> 8 & 0xFF), static_cast<int>(unlit >> 8 & 0xFF), 4) << PixelRgb(lit);
+    EXPECT_NEAR(static_cast<int>(lit & 0xFF), static_cast<int>(unlit & 0xFF), 4) << PixelRgb(lit);
+    EXPECT_TRUE(reports.Take().empty());
+}
+
 // The local player's pass: third person draws the whole body, first person
 // with the body switch leaves out the head; the translucent pass of an
 // opaque player and a switched-off player draw nothing.

@@ -3,7 +3,9 @@
 // its blend indices, weights from its blend weights, the last weight making
 // up the rest to 1), then by the world, view and projection. The colour is
 // "tex", tinted by "tint" where "mask" is set (tint.w 1 with a mask), lit
-// up by the shared "brightness". The "Hidden" technique draws the same
+// up by the shared "brightness" and by up to four local lights (the shared
+// "lightPositions" in the model's space and "lightColors", as Textured.fx
+// does). The "Hidden" technique draws the same
 // blended over the frame with the texture's alpha times the shared
 // "hiddenParameter".
 // SkinTween.fx first blends the base shape (stream 0) towards two more
@@ -19,6 +21,10 @@ namespace {
 // Matrices "WorldArray" holds: four registers each from c8.
 constexpr uint32_t kPaletteMatrices = 50;
 constexpr uint32_t kPaletteRegister = 8;
+// The four light positions and colours after the palette, and the
+// lights' constants.
+constexpr uint32_t kLightPositionRegister = 208;
+constexpr uint32_t kLightColourRegister = 212;
 
 int32_t BonesPerVertex(const DXMacroList& macros)
 {
@@ -55,24 +61,41 @@ std::string SkinningCode(int32_t bones, const std::string& point)
             "mad r4, r2.z, c2, r4\n"
             "add oPos, r4, c3\n"
             "mov oT0.xy, v3\n";
+    // Each light adds its colour x (1 - distance^2 / radius^2) into oD0.
+    code += "mov r7, c216.y\n";
+    for (uint32_t i = 0; i < 4; ++i) {
+        const std::string position = "c" + std::to_string(kLightPositionRegister + i);
+        const std::string colour = "c" + std::to_string(kLightColourRegister + i);
+        code += "add r8.xyz, " + position + ", -r2\n"
+                "dp3 r8.w, r8, r8\n"
+                "mul r8.w, r8.w, " + colour + ".w\n"
+                "mad r8.w, r8.w, -c216.z, c216.x\n"
+                "max r8.w, r8.w, c216.y\n"
+                "mad r7.xyz, " + colour + ", r8.w, r7\n";
+    }
+    code += "mov r7.w, c216.x\n"
+            "mov oD0, r7\n";
     return code;
 }
 
 const char* const kDeclarations = R"(
     def c4, 4, 1, 0, 0
+    def c216, 1, 0, 0.00393700787, 0
     dcl_position v0
     dcl_blendweight v1
     dcl_blendindices v2
     dcl_texcoord v3
 )";
 
-// colour = tex x lerp(1, tint, mask.r x tint.w) + brightness (c3), its
+// colour = tex x lerp(1, tint, mask.r x tint.w) x (1 + lights) +
+// brightness (c3), its
 // alpha the texture's, times "hiddenParameter" (c4) when hidden.
 std::string TintShader(bool blended, bool hidden)
 {
     std::string code = "ps_2_0\n"
                        "def c1, 1, 1, 1, 1\n"
                        "dcl t0.xy\n"
+                       "dcl v0\n"
                        "dcl_2d s0\n"
                        "dcl_2d s1\n";
     if (blended) {
@@ -94,6 +117,7 @@ std::string TintShader(bool blended, bool hidden)
     code += "mul r2.x, r1.x, c0.w\n"
             "lrp r3, r2.x, c0, c1\n"
             "mul r4, r0, r3\n"
+            "mad r4.xyz, r4, v0, r4\n"
             "add r4.xyz, r4, c3.x\n";
     code += hidden ? "mul r4.w, r0.w, c4.x\n" : "mov r4.w, r0.w\n";
     code += "mov oC0, r4\n";
@@ -116,6 +140,11 @@ void AddPassParameters(FxEffect& fx)
     fx.parameters.push_back(backBuffer);
     fx.parameters.push_back(SharedFloat("hiddenParameter"));
     fx.parameters.push_back(SharedFloat("hiddenUseRefraction"));
+    for (const char* name : {"lightPositions", "lightColors"}) {
+        FxParameter lights = FxVectorArray(name, 4, 4);
+        lights.shared = true;
+        fx.parameters.push_back(lights);
+    }
 }
 
 // "Textured" with the vertex shader and the pixel shader's bindings, and
@@ -167,7 +196,11 @@ FxEffect BuildSkinEffect(const DXMacroList& macros)
     };
     AddPassParameters(fx);
     const std::string vertex = "vs_2_0\n" + std::string(kDeclarations) + SkinningCode(BonesPerVertex(macros), "v0");
-    AddTechniques(fx, FxShader(true, vertex, {{"worldViewProjection", 0}, {"worldArray", kPaletteRegister}}), false,
+    AddTechniques(fx,
+                  FxShader(true, vertex,
+                           {{"worldViewProjection", 0}, {"worldArray", kPaletteRegister},
+                            {"lightPositions", kLightPositionRegister}, {"lightColors", kLightColourRegister}}),
+                  false,
                   {{"tint", 0}, {"texSampler", 0}, {"maskSampler", 1}});
     return fx;
 }
@@ -207,7 +240,9 @@ FxEffect BuildSkinTweenEffect(const DXMacroList& macros)
                                SkinningCode(BonesPerVertex(macros), "r5");
     AddPassParameters(fx);
     const FxState vertexShader = FxShader(
-        true, vertex, {{"worldViewProjection", 0}, {"tweenFactor", 5}, {"worldArray", kPaletteRegister}});
+        true, vertex,
+        {{"worldViewProjection", 0}, {"tweenFactor", 5}, {"worldArray", kPaletteRegister},
+         {"lightPositions", kLightPositionRegister}, {"lightColors", kLightColourRegister}});
     if (blendTextures)
         AddTechniques(fx, vertexShader, true,
                       {{"tint", 0}, {"tweenFactor", 2}, {"tex0Sampler", 0}, {"tex1Sampler", 1}, {"tex2Sampler", 2},

@@ -1,0 +1,58 @@
+// Values of an effect set through its name-table handles: nothing happens
+// without the effect or the parameter.
+#pragma once
+
+#include "render/effects/effect_names.h"
+#include "render/effects/effect_registry.h"
+
+#include <d3dx9.h>
+
+// Null without an effect.
+inline ID3DXEffect* Fx(DXShaderEffect* record)
+{
+    return record != nullptr ? record->effect : nullptr;
+}
+
+inline void SetFxVector(DXShaderEffect* record, int32_t name, float x, float y, float z, float w)
+{
+    if (Fx(record) != nullptr && record->handles[name] != nullptr) {
+        const D3DXVECTOR4 v(x, y, z, w);
+        record->effect->SetVector(record->handles[name], &v);
+    }
+}
+
+inline void SetFxFloat(DXShaderEffect* record, int32_t name, float value)
+{
+    if (Fx(record) != nullptr && record->handles[name] != nullptr)
+        record->effect->SetFloat(record->handles[name], value);
+}
+
+inline void SetFxTexture(DXShaderEffect* record, int32_t name, IDirect3DBaseTexture9* texture)
+{
+    if (Fx(record) != nullptr && record->handles[name] != nullptr)
+        record->effect->SetTexture(record->handles[name], texture);
+}
+
+inline void SetFxTechnique(DXShaderEffect* record, int32_t name)
+{
+    if (Fx(record) != nullptr && record->handles[name] != nullptr)
+        record->effect->SetTechnique(record->handles[name]);
+}
+
+// The same on a pool's shared effect (the "geometry" pool's parameters are
+// seen by every effect of the pool).
+inline void SetSharedFloat(const char* pool, int32_t name, float value)
+{
+    DXShaderEffect* shared = GetSharedEffect(nullptr, pool);
+    SetFxFloat(shared, name, value);
+    if (shared != nullptr)
+        ReleaseEffectRef(shared);
+}
+
+inline void SetSharedTexture(const char* pool, int32_t name, IDirect3DBaseTexture9* texture)
+{
+    DXShaderEffect* shared = GetSharedEffect(nullptr, pool);
+    SetFxTexture(shared, name, texture);
+    if (shared != nullptr)
+        ReleaseEffectRef(shared);
+}
