@@ -205,8 +205,18 @@ public:
     void StopCharacterSounds();
     // Deletes every world character; true.
     bool DeleteCharacters();
-    // The idle animations every character model uses (after creation).
+    // The idle animations every character model uses (after creation),
+    // those of model set 0 entered into the animation table.
     bool LoadIdleAnimations();
+    // Fills the game data's animation table: model sets 0 and 16 to 92 in
+    // steps of 4, every named id below 6000 (set 0 from id 6), with the
+    // frame count and stop frame of each file that loads.
+    void LoadAnimationTable();
+    // Loads the file into a temporary animation (from pack when given, else
+    // the pack "Anim"): its frame count and the frame of its first hold
+    // event (0 when none). False when it does not load.
+    bool GetAnimationInfo(int32_t key, int32_t& frameCount, int32_t& stopFrame, const YTextLong& fileName,
+                          class YPacker* pack = nullptr);
     // The nine grid sectors around the player, loaded (loader thread).
     bool CreateSectors();
     // The same after deleting the grid and clearing the move sectors (main
