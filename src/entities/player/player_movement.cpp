@@ -574,6 +574,7 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
     world->placementPlayer.scale = scale;
     world->placementPlayer.heightValue = static_cast<float>(appearance.values[16]);
     SyncToServer(step);
+    AlignToTerrain(*world);
     if (completed != nullptr)
         *completed = true;
 }
