@@ -9,6 +9,7 @@
 #include "data/condition_table.h"
 #include "entities/animation/character.h"
 #include "entities/character_appearance.h"
+#include "render/particles/particle_effect.h"
 #include "world/position.h"
 
 #include <algorithm>
@@ -221,6 +222,8 @@ public:
     int32_t actionTargetClass = 0;
     // Effects attached to the creature (the effects layer's count).
     int32_t effectCount = 0;
+    // The particle effect attached to the creature (message 54); owned.
+    std::unique_ptr<YEffect> attachedEffect;
 
     // --- movement and animation state (the local player's movement and
     // reports read and write it) ---

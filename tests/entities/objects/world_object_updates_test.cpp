@@ -246,7 +246,7 @@ TEST_F(WorldObjectUpdates, AnUpdateInAnotherSectorDeactivatesTheOldCopy)
     EXPECT_EQ(selectionsCleared, std::vector<const YObject*>{first});
     EXPECT_FALSE(world.lights[0].on) << "the owner's light is free";
     EXPECT_EQ(world.lights[0].ownerId, 30u);
-    EXPECT_EQ(world.EntityEffect(30), 0) << "updates reattach their effect id: here 0";
+    EXPECT_EQ(first->particleEffect, nullptr) << "the deactivated copy keeps no effect";
     YObject* second = Entry(5, 30);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->IsLoaded());
