@@ -1175,8 +1175,9 @@ public:
     // Under the engine lock, or on the loader thread before the frame runs.
     AnimationLibrary animationLibrary;
     // Models outside the character list that may play loaded animations:
-    // the select-screen characters, the creator preview, the death-marker
-    // body. Set by the engine.
+    // the select-screen characters (the creator's preview is the local
+    // player's model; the death marker keeps no model of its own). Set by
+    // the engine.
     std::function<void(std::vector<const Character*>& models)> otherModels;
     // The select-screen character with an entity id, or null. Set by the
     // engine.
