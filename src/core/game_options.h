@@ -131,6 +131,13 @@ public:
     bool craftsBarVertical = false;
     bool treeShadowSupport = true;  // fixed
     bool showPlayer = true;
+    // What the scene draws (not stored).
+    bool drawObjects = true;
+    bool drawTrees = true;
+    bool drawGrass = true;
+    bool drawClouds = true;
+    bool drawSunAndMoon = true;
+    bool drawParticles = true;
     bool offlineMode = false;
     int32_t terrainDebugIndex = -1;  // fixed; -1 = none
     int32_t offlinePlayerId = 1;

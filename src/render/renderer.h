@@ -175,6 +175,8 @@ public:
     uint8_t fullScreen = 0;
     uint8_t deviceLost = 0;
     int32_t multisampleType = 0;
+    // Draws the vegetation passes count this frame.
+    uint32_t frameDrawCounters[2] = {};
     float aspect = 4.0f / 3.0f;
     float pixelAspect = 1.0f;
     DXCursor* cursor = nullptr;

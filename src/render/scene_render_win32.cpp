@@ -21,7 +21,25 @@ SceneSettings SettingsOf(const GameOptions& options)
     settings.depthOfFieldScale = options.dofDistance;
     settings.hideScreenTexts = options.interfaceHidden;
     settings.cameraTexts[0] = settings.cameraTexts[1] = options.cameraText;
+    settings.drawObjects = options.drawObjects;
+    settings.drawTrees = options.drawTrees;
+    settings.drawGrass = options.drawGrass;
+    settings.drawClouds = options.drawClouds;
+    settings.drawSunAndMoon = options.drawSunAndMoon;
+    settings.drawParticles = options.drawParticles;
     return settings;
+}
+
+ShadowCasterSettings CastersOf(const GameOptions& options)
+{
+    ShadowCasterSettings casters;
+    casters.player = options.shadowsPlayer;
+    casters.characters = options.shadowsCharacters;
+    casters.objects = options.shadowsObjects;
+    casters.trees = options.shadowsTrees;
+    casters.terrain = options.shadowsTerrain;
+    casters.drawTrees = options.drawTrees;
+    return casters;
 }
 
 SceneFrameState FrameOf(YorvuEngine& engine)
@@ -80,6 +98,9 @@ void YorvuEngine::RenderScene()
     services.frameMilliseconds = frameTimer != nullptr ? frameTimer->frameMilliseconds : 0;
     services.shadowMap = shadowMap;
     services.terrainDistance = SettingsOf(options).terrainDistance;
+    services.casterSettings = CastersOf(options);
+    services.treeDistance = options.treeDistance;
+    services.totalMilliseconds = frameTimer != nullptr ? frameTimer->totalMilliseconds : 0;
     DebugBody playerBody;
     if (player != nullptr) {
         playerBody = PlayerDebugBody(*player);

@@ -74,6 +74,12 @@ public:
 
     void SetDevice(IDirect3DDevice9* device_) { device = device_; }
     bool LoadEffects() { return true; }
+    // The distance within which trees keep their full detail.
+    void SetLodDistance(float distance) { lodDistance = distance; }
+    // Draws the sectors' trees for a pass (0 main view, 1 depth pre-pass,
+    // 2 shadow casters) around the player's sector; eye is given only for
+    // the casters. The tree runtime draws nothing yet.
+    bool Render(int32_t, const YVector3*, int32_t) { return true; }
     void SetCallbacks(DXArborForestCallbacks* callbacks_) { callbacks = callbacks_; }
     // The sector forests, added and removed under the lock.
     void AddSector(DXArborForestSector* sector)
@@ -96,6 +102,7 @@ public:
     IDirect3DDevice9* device = nullptr;
     DXArborForestCallbacks* callbacks = nullptr;
     DXArborSettings settings;
+    float lodDistance = 0.0f;
     std::vector<DXArbor*> trees;
     std::vector<DXArborForestSector*> sectors;
     // Held while sector forests are added or changed; the world takes it

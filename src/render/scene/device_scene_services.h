@@ -48,6 +48,11 @@ public:
     void DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent) override;
     void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box) override;
     void SetupSunShadowCamera() override;
+    // Trees of the pass kind (0 main view, 1 depth pre-pass, 2 casters,
+    // which also give the eye) and grass, through the world's forest and
+    // grass; nothing without them.
+    void DrawTrees(int32_t kind) override;
+    void DrawGrass(int32_t depthPass, int32_t mainView) override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
     void RenderDebugShapes() override;
     void AgeAndDrawAlerts() override;
@@ -71,6 +76,10 @@ public:
     DXShadowMap* shadowMap = nullptr;
     ShadowCasterSettings casterSettings;
     int32_t terrainDistance = 0;
+    // The tree detail distance handed to the forest; the frame timer's
+    // running total the grass sways by.
+    int32_t treeDistance = 384;
+    uint32_t totalMilliseconds = 0;
     // The local player's mount (0: none), drawn without the size, query
     // and distance tests; set once the player has entered the world (a
     // character too far away then loses its visible flag).

@@ -1,0 +1,45 @@
+// The scene's tree step on the device: the forest gets the tree detail
+// distance, and the trees are drawn with wrapped texture addressing and no
+// world transform.
+#include "render/device/test_renderer_win32.h"
+#include "render/scene/device_scene_services.h"
+
+#include "render/camera.h"
+#include "terrain/arbor_forest.h"
+#include "world/world.h"
+
+#include <d3d9.h>
+
+TEST_F(RendererTest, TreesAreDrawnWithWrappedAddressingNoWorldTransformAndTheDetailDistance)
+{
+    YorvuWorld world;
+    DXArborForest forest(nullptr);
+    world.forest = &forest;
+    DXCamera camera;
+    SectorCullState cull;
+    DeviceSceneServices services(renderer->device, &world, &camera, cull, 3281);
+    services.renderer = renderer;
+    services.treeDistance = 272;
+
+    IDirect3DDevice9* device = renderer->device;
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    D3DMATRIX moved = {};
+    moved._11 = moved._22 = moved._33 = moved._44 = 1.0f;
+    moved._41 = 40.0f;
+    device->SetTransform(D3DTS_WORLD, &moved);
+
+    services.DrawTrees(2);
+
+    DWORD u = 0, v = 0;
+    device->GetSamplerState(0, D3DSAMP_ADDRESSU, &u);
+    device->GetSamplerState(0, D3DSAMP_ADDRESSV, &v);
+    EXPECT_EQ(u, static_cast<DWORD>(D3DTADDRESS_WRAP));
+    EXPECT_EQ(v, static_cast<DWORD>(D3DTADDRESS_WRAP));
+    D3DMATRIX worldTransform = {};
+    device->GetTransform(D3DTS_WORLD, &worldTransform);
+    EXPECT_EQ(worldTransform._41, 0.0f);
+    EXPECT_EQ(worldTransform._11, 1.0f);
+    EXPECT_EQ(forest.lodDistance, 272.0f);
+    world.forest = nullptr;
+}
