@@ -9,6 +9,8 @@ public:
     bool Create(IDirect3DDevice9*) { return true; }
     float longitude;
     float latitude;
+    // The sun's light colour, 0 to 255 a component.
+    float colour[4] = {};
 };
 
 class YorvuMoon {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/math/bounding_volume.h"
+#include "world/water/water_sector_mesh.h"
 
 #include <cstdint>
 
@@ -43,4 +44,13 @@ public:
     uint8_t edgeFlagsValid = 0;
     uint16_t edgeFlags = 0;  // PatchEdge* bits
     bool hasWater = false;
+    // The patch's water surface, built with it (the water pass draws it).
+    WaterSectorMesh water;
+    // The visible-patch walk's marks of this frame.
+    uint8_t visited = 0;
+    uint8_t visible = 0;
+
+private:
+    // The device the water surface was made on (not owned).
+    IDirect3DDevice9* m_device = nullptr;
 };

@@ -1218,6 +1218,17 @@ public:
     std::vector<EntityLight> lights;
     // Set whenever a light changes; the light pass clears it.
     bool lightsChanged = false;
+    // What the object passes last uploaded as local lights (0: none, -1:
+    // some) and in which render frame. Main thread.
+    int32_t lastLightCount = 0;
+    uint32_t lastLightFrame = 0;
+    // Seasonal mesh-set groups: an object mesh-set index per entry and the
+    // entry shown now.
+    struct SeasonalMeshGroup {
+        int32_t current = 0;
+        std::vector<int32_t> sets;
+    };
+    std::vector<SeasonalMeshGroup> seasonalGroups;
     // Writes a text to the console window; null leaves it to the log. Set
     // by the engine.
     void (*consoleLine)(const YTextLong& text) = nullptr;

@@ -12,6 +12,7 @@
 #include "core/math/vector3.h"
 #include "core/text.h"
 #include "data/id_table.h"
+#include "world/recorded_light.h"
 #include "world/entity.h"
 
 class DXEffect;
@@ -130,6 +131,18 @@ public:
         YVector3 sectorOffset{0.0f, 0.0f, 0.0f};
         float distanceSquared = 0.0f;   // from the camera's eye to the bounds' centre
         int32_t queryIndex = -1;        // occlusion query of the depth pre-pass
+        // The render frame whose matrix worldMatrix holds (the culling or
+        // the object draw builds it once a frame).
+        uint32_t transformStamp = 0xFFFFFFFFu;
+        // Local lights: chosen once (lightsPicked), then replayed from the
+        // record until the world's lights change.
+        bool lightsPicked = false;
+        int32_t lightCount = 0;
+        RecordedLight lights[LocalLightSlots];
+        // Drawn brighter while both are set; the draw clears the first.
+        uint8_t highlight[2] = {};
+        // lodMeshSets[0] names one of the world's seasonal groups.
+        uint8_t seasonalSet = 0;
     };
     RenderFields render;
 };

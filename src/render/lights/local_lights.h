@@ -11,11 +11,10 @@
 #include "core/math/frustum.h"
 #include "core/math/matrix4.h"
 #include "core/math/vector3.h"
+#include "world/recorded_light.h"
 
 #include <cstdint>
 #include <vector>
-
-constexpr int32_t LocalLightSlots = 4;
 
 // A point light as the object passes read it.
 struct LocalLightSource {
@@ -30,15 +29,6 @@ struct LocalLightSource {
     // meets the camera's frustum.
     bool visible = false;
     YBoundingVolume bounds;
-};
-
-// A light remembered with an object, so that later frames replay it.
-struct RecordedLight {
-    int32_t sector = 0;
-    YVector3 position;
-    float radius = 0.0f;
-    float colour[4] = {};
-    float fade = 0.0f;
 };
 
 // The sector grid the offsets are measured on.

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "render/scene/debug_shapes.h"
+#include "render/scene/object_passes.h"
 #include "render/scene/scene_services.h"
 #include "render/scene/sector_culling.h"
+#include "render/scene/visible_patches.h"
 #include "render/shadows/shadow_casters.h"
 
 #include <vector>
@@ -37,7 +39,14 @@ public:
     void AlphaStates(bool blending) override;
     void CountSectorObjects() override;
     void CollectSectorObjects() override;
+    // The object passes, the lights and the water (device_object_passes_win32.cpp).
+    void SetSpecialTarget(bool on) override;
+    void MarkVisiblePatches() override;
+    void CullLights() override;
+    void DrawObjectsWithOcclusion() override;
     void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count) override;
+    void DrawTransparentObjects() override;
+    void RenderWater() override;
     void DrawCharacters(int32_t allOpaque, int32_t depthPass, int32_t mainView, int32_t shadowPass,
                         int32_t useShadowLists) override;
     // One world character's model at its world matrix, with the tables
@@ -95,6 +104,10 @@ public:
     bool playerInWorld = true;
     // Characters drawn this frame.
     int32_t drawnCharacters = 0;
+    // The object passes with their counters and the frame's lights; the
+    // visible patches of the frame (step by MarkVisiblePatches).
+    ObjectPasses objectPasses;
+    std::vector<VisiblePatch> visiblePatches;
 
 private:
     IDirect3DDevice9* m_device;
@@ -106,4 +119,8 @@ private:
     // The world's character tables, copied once per character pass.
     std::vector<DXSkinMesh*> m_characterMeshes;
     std::vector<DXTexturePack*> m_characterTextures;
+    // The world's outline of the near plane under water (none yet).
+    std::vector<YVector3> m_nearPlane;
+
+    ObjectPasses& Objects();
 };

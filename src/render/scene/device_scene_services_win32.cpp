@@ -40,7 +40,7 @@ uint8_t ConstructionMode(int32_t classId) { return GameData().GetObjectClientCon
 
 DeviceSceneServices::DeviceSceneServices(IDirect3DDevice9* device, YorvuWorld* world, DXCamera* camera,
                                          SectorCullState& cull, int32_t playerSector)
-    : m_device(device), m_world(world), m_camera(camera), m_cull(cull)
+    : objectPasses(device, world, playerSector), m_device(device), m_world(world), m_camera(camera), m_cull(cull)
 {
     m_view.playerSector = playerSector;
 }
@@ -132,56 +132,6 @@ void DeviceSceneServices::CollectSectorObjects()
     m_view.showConstructionObjects = showConstructionObjects;
     m_view.constructionMode = ConstructionMode;
     ::CollectSectorObjects(*m_world, m_cull, m_view);
-}
-
-// The opaque pass over the sectors' lists: each object's LOD 0 meshes with
-// the set's texture, one batch per mesh run of a class.
-void DeviceSceneServices::DrawSectorObjects(bool, bool, bool shadowCasters, bool)
-{
-    if (m_world == nullptr || shadowCasters)
-        return;
-    YorvuWorld& world = *m_world;
-    world.ForEachGridSector([&](YorvuSector&, int32_t slot) {
-        YSectorObjects& objects = world.slotObjects[slot];
-        if (objects.draw.inView == 0)
-            return true;
-        for (const bool dynamic : {false, true}) {
-            const std::vector<DrawListEntry>& list = dynamic ? objects.draw.dynamicOpaque : objects.draw.staticOpaque;
-            const YObjectTable& table = dynamic ? objects.itemObjects : objects.sectorObjects;
-            for (const DrawListEntry& entry : list) {
-                YObject* const* found = table.Find(static_cast<int32_t>(entry.id));
-                if (found == nullptr || *found == nullptr)
-                    continue;
-                const YObject& object = **found;
-                const MeshSet* set = world.ObjectMeshSetAt(object.lodMeshSets[0]);
-                if (set == nullptr)
-                    continue;
-                const D3DMATRIX transform = ToDevice(object.worldMatrix);
-                for (uint32_t i = 0; i < set->meshCount; ++i) {
-                    const int32_t meshIndex = set->meshIndices[i];
-                    if (meshIndex < 0 || meshIndex >= static_cast<int32_t>(world.meshLists.meshes.size()))
-                        continue;
-                    DXMesh* mesh = world.meshLists.meshes[meshIndex];
-                    if (mesh == nullptr)
-                        continue;
-                    const int32_t textureIndex = set->textureIndices[i];
-                    IDirect3DBaseTexture9* texture =
-                        textureIndex >= 0 && textureIndex < static_cast<int32_t>(world.textures.size()) &&
-                                world.textures[textureIndex] != nullptr
-                            ? world.textures[textureIndex]->GetCurrentTexture()
-                            : nullptr;
-                    mesh->SetNamedTexture(EffectName::Tex, texture);
-                    m_device->SetVertexDeclaration(mesh->vertexDeclaration);
-                    m_device->SetTransform(D3DTS_WORLD, &transform);
-                    if (mesh->BeginDraw()) {
-                        mesh->Draw();
-                        mesh->EndDraw();
-                    }
-                }
-            }
-        }
-        return true;
-    });
 }
 
 void DeviceSceneServices::DrawCharacters(int32_t allOpaque, int32_t depthPass, int32_t mainView, int32_t shadowPass,

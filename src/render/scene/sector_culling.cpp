@@ -44,18 +44,6 @@ float DistanceSquared(const YVector3& a, const YVector3& b)
     return dx * dx + dy * dy + dz * dz;
 }
 
-// Scale x rotation (roll, pitch, yaw) x translation.
-void ObjectWorldMatrix(YObject& object, const YVector3& offset)
-{
-    YMatrix4& m = object.worldMatrix;
-    m.SetTransform(YVector3(0.0f, 0.0f, 0.0f), YVector3(object.pitch, object.yaw, object.roll));
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            m.m[row * 4 + column] *= object.scale;
-    m.m[12] = object.x + offset.x;
-    m.m[13] = object.y;
-    m.m[14] = object.z + offset.z;
-}
 
 struct ObjectWalk {
     YorvuWorld& world;
@@ -124,8 +112,10 @@ struct ObjectWalk {
             return;
         if (object.particleEffect != nullptr)
             state.effects.push_back(object.particleEffect);
-        if (refreshed)
+        if (refreshed) {
             ObjectWorldMatrix(object, object.render.sectorOffset);
+            object.render.transformStamp = state.frameCounter;
+        }
         const DrawListEntry entry{object.id, object.classId};
         if (shadow != nullptr && view.shadowDistance > distance)
             shadow->push_back(entry);
@@ -389,4 +379,16 @@ void CollectOwnedBuildingsInBox(YorvuWorld& world, std::vector<uint32_t>& ids, i
         walk.Walk(*objects.itemObjectTree.root);
         return true;
     });
+}
+
+void ObjectWorldMatrix(YObject& object, const YVector3& offset)
+{
+    YMatrix4& m = object.worldMatrix;
+    m.SetTransform(YVector3(0.0f, 0.0f, 0.0f), YVector3(object.pitch, object.yaw, object.roll));
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            m.m[row * 4 + column] *= object.scale;
+    m.m[12] = object.x + offset.x;
+    m.m[13] = object.y + offset.y;
+    m.m[14] = object.z + offset.z;
 }

@@ -16,6 +16,7 @@
 class DXEffect;
 class YorvuWorld;
 class QuadtreeNode;
+class YObject;
 
 // The engine's culling state, kept across frames.
 struct SectorCullState {
@@ -57,6 +58,10 @@ struct SectorCullView {
 // The offset of sector s from the player's sector p: ((s mod W - p mod W) x
 // E, 0, (s div W - p div W) x E); nonZero tells whether it moves anything.
 YVector3 SectorOffset(int32_t s, int32_t p, int32_t worldWidth, float extent, bool* nonZero = nullptr);
+
+// An object's world matrix: scale x rotation (roll, pitch, yaw) x
+// translation to its position + offset.
+void ObjectWorldMatrix(YObject& object, const YVector3& offset);
 
 // The small-object rule: objects of radius 3 or less beyond 250 units and of
 // radius 0.5 or less beyond 100 units are not drawn (squared values).

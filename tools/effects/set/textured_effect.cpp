@@ -1,5 +1,8 @@
 // "Textured.fx": object meshes and particles with a model. Textured draws
-// "tex"; ColorFill draws "fillColor" (picking and glow passes).
+// "tex" lit by up to four local lights ("lightPositions" in the object's
+// space, "lightColors" with 254 / radius^2 in w: each adds its colour times
+// 1 - distance^2 / radius^2 to the texture's own light) and raised by
+// "brightness"; ColorFill draws "fillColor" (picking and glow passes).
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
 
@@ -16,6 +19,52 @@ const char* const kVertexShader = R"(
     mov oT0.xy, v1
 )";
 
+// The texture coordinates, and the local lights' sum in oD0.
+const char* const kLitVertexShader = R"(
+    vs_2_0
+    def c12, 1, 0, 0.00393700787, 0
+    dcl_position v0
+    dcl_texcoord v1
+    mul r0, v0.x, c0
+    mad r0, v0.y, c1, r0
+    mad r0, v0.z, c2, r0
+    mad oPos, v0.w, c3, r0
+    mov oT0.xy, v1
+    mov r1, c12.y
+    add r2.xyz, c4, -v0
+    dp3 r2.w, r2, r2
+    mul r2.w, r2.w, c8.w
+    mad r2.w, r2.w, -c12.z, c12.x
+    max r2.w, r2.w, c12.y
+    mad r1.xyz, c8, r2.w, r1
+    add r2.xyz, c5, -v0
+    dp3 r2.w, r2, r2
+    mul r2.w, r2.w, c9.w
+    mad r2.w, r2.w, -c12.z, c12.x
+    max r2.w, r2.w, c12.y
+    mad r1.xyz, c9, r2.w, r1
+    add r2.xyz, c6, -v0
+    dp3 r2.w, r2, r2
+    mul r2.w, r2.w, c10.w
+    mad r2.w, r2.w, -c12.z, c12.x
+    max r2.w, r2.w, c12.y
+    mad r1.xyz, c10, r2.w, r1
+    add r2.xyz, c7, -v0
+    dp3 r2.w, r2, r2
+    mul r2.w, r2.w, c11.w
+    mad r2.w, r2.w, -c12.z, c12.x
+    max r2.w, r2.w, c12.y
+    mad r1.xyz, c11, r2.w, r1
+    mov r1.w, c12.x
+    mov oD0, r1
+)";
+
+FxParameter Shared(FxParameter parameter)
+{
+    parameter.shared = true;
+    return parameter;
+}
+
 } // namespace
 
 FxEffect BuildTexturedEffect(const DXMacroList& macros)
@@ -26,17 +75,26 @@ FxEffect BuildTexturedEffect(const DXMacroList& macros)
         FxTextureParameter("tex"),
         FxSampler2D("texSampler", "tex", FilteredSamplerStates(macros, FxValue::AddressWrap)),
         FxVector("fillColor", 4, {1, 1, 1, 1}),
+        Shared(FxVectorArray("lightPositions", 4, 4)),
+        Shared(FxVectorArray("lightColors", 4, 4)),
+        Shared(FxFloat("brightness")),
     };
     FxState vs = FxShader(true, kVertexShader, {{"worldViewProjection", 0}});
 
     FxPass textured;
-    textured.states = {vs, FxShader(false, R"(
+    textured.states = {FxShader(true, kLitVertexShader, {{"worldViewProjection", 0}, {"lightPositions", 4},
+                                                         {"lightColors", 8}}),
+                       FxShader(false, R"(
         ps_2_0
         dcl t0.xy
+        dcl v0
         dcl_2d s0
         texld r0, t0, s0
-        mov oC0, r0
-    )", {{"texSampler", 0}})};
+        mad r1.xyz, r0, v0, r0
+        add r1.xyz, r1, c0.x
+        mov r1.w, r0.w
+        mov oC0, r1
+    )", {{"texSampler", 0}, {"brightness", 0}})};
 
     FxPass fill;
     fill.states = {vs, FxShader(false, R"(

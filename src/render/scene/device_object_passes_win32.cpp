@@ -1,0 +1,78 @@
+// The scene's object passes, light culling and water step on the device
+// services: each hands the frame's engine state to the object passes.
+#include "render/scene/device_scene_services.h"
+
+#include "core/math/projection.h"
+#include "core/math/view_matrices.h"
+#include "render/camera.h"
+#include "render/renderer.h"
+#include "render/water/water.h"
+#include "world/world.h"
+
+#include <d3d9.h>
+
+namespace {
+
+YMatrix4 ViewProjectionOf(IDirect3DDevice9* device)
+{
+    D3DMATRIX view, projection;
+    device->GetTransform(D3DTS_VIEW, &view);
+    device->GetTransform(D3DTS_PROJECTION, &projection);
+    YMatrix4 v, p;
+    for (int i = 0; i < 16; ++i) {
+        v.m[i] = view.m[i / 4][i % 4];
+        p.m[i] = projection.m[i / 4][i % 4];
+    }
+    return MatrixProduct(v, p);
+}
+
+} // namespace
+
+ObjectPasses& DeviceSceneServices::Objects()
+{
+    objectPasses.renderer = renderer;
+    objectPasses.frame = m_cull.frameCounter;
+    objectPasses.freeCameraPermitted = freeCamera != 0;
+    objectPasses.freeCameraMode = freeCamera;
+    objectPasses.frustum = m_view.frustum;
+    return objectPasses;
+}
+
+void DeviceSceneServices::SetSpecialTarget(bool on) { objectPasses.skipLocalLights = on; }
+
+// The patches seen through the view frustum, the patch tree's nodes tested
+// with the frustum of the view moved to the patch grid's origin.
+void DeviceSceneServices::MarkVisiblePatches()
+{
+    visiblePatches.clear();
+    if (m_world == nullptr || m_device == nullptr || !m_cameraSet)
+        return;
+    const YMatrix4 viewProjection = ViewProjectionOf(m_device);
+    YFrustum frustum;
+    frustum.Build(viewProjection);
+    YFrustum nodeFrustum;
+    nodeFrustum.Build(MatrixProduct(TranslationMatrix(PatchRenderOrigin(*m_world, m_view.playerSector)), viewProjection));
+    ::MarkVisiblePatches(*m_world, nodeFrustum, frustum, m_view.playerSector, visiblePatches);
+}
+
+void DeviceSceneServices::CullLights()
+{
+    if (m_cameraSet)
+        Objects().CullLights(m_view.frustum);
+}
+
+void DeviceSceneServices::DrawObjectsWithOcclusion() { Objects().DrawObjectsWithOcclusion(); }
+
+void DeviceSceneServices::DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count)
+{
+    Objects().DrawSectorObjects(skipLights, useQueries, shadowCasters, count);
+}
+
+void DeviceSceneServices::DrawTransparentObjects() { Objects().DrawTransparentObjects(); }
+
+void DeviceSceneServices::RenderWater()
+{
+    if (m_world == nullptr || m_world->water == nullptr)
+        return;
+    m_world->water->Render(WaterMeshesOf(visiblePatches), *m_world, renderer, m_nearPlane);
+}

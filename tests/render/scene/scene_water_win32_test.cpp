@@ -1,0 +1,204 @@
+// The scene render's water step on the real device with our water effect:
+// a 2 x 2 patch grid of water two units deep, the visible patches listed by
+// the frame and drawn by the water pass; looking away lists none and draws
+// none. The back buffer is read back before the present and saved.
+#include "render/scene/device_scene_services.h"
+#include "render/scene/scene_render.h"
+
+#include "entities/player.h"
+#include "render/camera.h"
+#include "render/textures/texture_pack.h"
+#include "render/water/water.h"
+#include "render/water/water_draw_plan.h"
+#include "terrain/terrain_context.h"
+#include "terrain/terrain_render_resources.h"
+#include "terrain/terrain_sector_mesh.h"
+#include "world/collision/quadtree.h"
+#include "world/sectors/sector.h"
+#include "world/world.h"
+
+#include "render/render_device_win32.h"
+#include "support/effect_fixture.h"
+#include "support/pixel_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int32_t Side = 128;
+
+// The device services, reading the back buffer before it is presented.
+struct CapturingServices : DeviceSceneServices {
+    CapturingServices(RenderTestDevice& screen, YorvuWorld& world, DXCamera& camera, SectorCullState& cull,
+                      const char* png)
+        : DeviceSceneServices(screen.Device(), &world, &camera, cull, 0), m_screen(screen), m_png(png)
+    {
+    }
+    bool Present() override
+    {
+        pixels = m_screen.ReadBack(m_png);
+        return DeviceSceneServices::Present();
+    }
+    std::vector<uint32_t> pixels;
+
+private:
+    RenderTestDevice& m_screen;
+    const char* m_png;
+};
+
+struct SceneWaterTest : ::testing::Test {
+    void SetUp() override
+    {
+        device = screen.Device();
+        ASSERT_NE(device, nullptr);
+        D3DCAPS9 caps = {};
+        device->GetDeviceCaps(&caps);
+        const char* target = caps.PixelShaderVersion <= D3DPS_VERSION(2, 0) ? "ps_2_0" : "ps_2_a";
+        ASSERT_TRUE(WriteCompiledEffect("Water.fx", {{"PS_COMPILE_TARGET", target}}));
+        ASSERT_TRUE(WriteCompiledEffect("Waterfall.fx"));
+        ASSERT_TRUE(WriteCompiledEffect("waterfallMyst.fx"));
+
+        context.device = device;
+        world.terrainContext = &context;
+        world.BuildPatchIndexBuffer();
+        const D3DVERTEXELEMENT9 grid[] = {
+            {0, 0, D3DDECLTYPE_FLOAT16_2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+            {0, 4, D3DDECLTYPE_FLOAT1, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 1},
+            {0, 8, D3DDECLTYPE_FLOAT16_2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
+            {0, 12, D3DDECLTYPE_FLOAT16_2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+            D3DDECL_END()};
+        IDirect3DVertexDeclaration9* declaration = nullptr;
+        ASSERT_EQ(device->CreateVertexDeclaration(grid, &declaration), D3D_OK);
+        SetTerrainDeclaration(context, 1, declaration);
+
+        player = std::make_unique<YorvuPlayer>(1u);
+        player->position.Set(0, YVector3(128.0f, 2.0f, 60.0f));
+        world.player = player.get();
+        YorvuSector* sector = new YorvuSector(4);
+        sector->sectorIndex = 0;
+        world.sectors[4] = sector;
+
+        // The patch grid: 2 x 2 patches of 128 units, water at 2 over
+        // ground at 0.
+        world.viewCells = 256;
+        world.patchesPerSide = 2;
+        world.patchTree.tree = new PatchQuadtree();
+        ASSERT_TRUE(world.patchTree.tree->Build(256));
+        const std::vector<float> heights(129 * 129, 2.0f), ground(129 * 129, 0.0f);
+        for (int32_t j = 0; j < 2; ++j) {
+            for (int32_t i = 0; i < 2; ++i) {
+                auto* patch = new TerrainSectorMesh();
+                patch->Init(0, 128.0f * static_cast<float>(i), 128.0f * static_cast<float>(j), 128.0f, device,
+                            heights.data(), ground.data(), true);
+                ASSERT_NE(patch->water.vertexBuffer, nullptr);
+                world.patches.push_back(patch);
+            }
+        }
+
+        water = std::make_unique<YorvuWater>(device, false, false, false);
+        ASSERT_NE(water->waterEffect, nullptr);
+        auto* bump = new DXTexturePack;
+        bump->textures.push_back(SolidTexture(device, D3DCOLOR_XRGB(128, 128, 128)));
+        water->bumpTextures[world.season] = bump;
+        world.water = water.get();
+
+        // A white sun for the water's colour.
+        D3DLIGHT9 light = {};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
+        light.Direction = D3DVECTOR{0.0f, -1.0f, 0.0f};
+        device->SetLight(0, &light);
+
+        camera.eye = YVector3(128.0f, 40.0f, -30.0f);
+        camera.verticalFov = 1.0f;
+        camera.aspect = 1.0f;
+        state.worldReady = true;
+        state.hasSceneDepth = false;
+        state.interfaceExists = false;
+        settings.terrainDistance = 512;
+    }
+    void TearDown() override
+    {
+        world.water = nullptr;
+        water.reset();
+        world.player = nullptr;
+        SetTerrainIndexBuffer(context, nullptr);
+        SetTerrainDeclaration(context, 1, nullptr);
+    }
+
+    // One frame looking at lookAt; its pixels and visible patch count.
+    std::vector<uint32_t> Frame(const YVector3& lookAt, const char* png, size_t& patches)
+    {
+        camera.lookAt = lookAt;
+        CapturingServices services(screen, world, camera, cull, png);
+        SceneFrameResult result;
+        EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
+        patches = services.visiblePatches.size();
+        return services.pixels;
+    }
+    // The pixel where a world point lands with the scene's main camera.
+    uint32_t At(const std::vector<uint32_t>& pixels, const YVector3& point) const
+    {
+        D3DXMATRIX view, projection, identity;
+        const D3DXVECTOR3 eye(camera.eye.x, camera.eye.y, camera.eye.z);
+        const D3DXVECTOR3 at(camera.lookAt.x, camera.lookAt.y, camera.lookAt.z), up(0.0f, 1.0f, 0.0f);
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixPerspectiveFovLH(&projection, camera.verticalFov, camera.aspect, 0.1f,
+                                   static_cast<float>(settings.terrainDistance) * std::sqrt(2.0f));
+        D3DXMatrixIdentity(&identity);
+        D3DVIEWPORT9 viewport = {0, 0, Side, Side, 0.0f, 1.0f};
+        D3DXVECTOR3 screenPoint;
+        const D3DXVECTOR3 p(point.x, point.y, point.z);
+        D3DXVec3Project(&screenPoint, &p, &viewport, &projection, &view, &identity);
+        const int x = static_cast<int>(screenPoint.x), y = static_cast<int>(screenPoint.y);
+        if (x < 0 || y < 0 || x >= Side || y >= Side || pixels.empty())
+            return 0xFFFFFFFFu;
+        return pixels[static_cast<size_t>(y) * Side + static_cast<size_t>(x)];
+    }
+
+    RenderTestDevice screen{Side, Side};
+    IDirect3DDevice9* device = nullptr;
+    DXTerrainContext context;
+    YorvuWorld world;
+    std::unique_ptr<YorvuPlayer> player;
+    std::unique_ptr<YorvuWater> water;
+    DXCamera camera;
+    SectorCullState cull;
+    SceneSettings settings;
+    SceneFrameState state;
+};
+
+} // namespace
+
+TEST_F(SceneWaterTest, TheSceneDrawsTheWaterOfTheVisiblePatches)
+{
+    // The scene's ambient 0x20 and the white sun.
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    float deep[4];
+    DeepWaterColour(0xFF202020u, white, 0.0f, deep);
+    const uint32_t deepColour = PackRgb(static_cast<int32_t>(deep[0] * 255 + 0.5f),
+                                        static_cast<int32_t>(deep[1] * 255 + 0.5f),
+                                        static_cast<int32_t>(deep[2] * 255 + 0.5f));
+
+    size_t patches = 0;
+    const std::vector<uint32_t> shown = Frame(YVector3(128.0f, 0.0f, 100.0f), "scene_water.png", patches);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(patches, 4u);
+    for (const YVector3& point : {YVector3(128.0f, 2.0f, 100.0f), YVector3(80.0f, 2.0f, 150.0f),
+                                  YVector3(200.0f, 2.0f, 200.0f)})
+        EXPECT_TRUE(PixelNear(At(shown, point), deepColour, 14))
+            << point.x << "," << point.z << ": " << PixelRgb(At(shown, point)) << " not " << PixelRgb(deepColour);
+    EXPECT_EQ(At(shown, YVector3(128.0f, 2.0f, 320.0f)), 0u) << "beyond the grid";
+
+    // Looking away from the grid: no patch listed, no water drawn.
+    const std::vector<uint32_t> away = Frame(YVector3(128.0f, 40.0f, -200.0f), "scene_water_away.png", patches);
+    EXPECT_EQ(patches, 0u);
+    size_t wet = 0;
+    for (uint32_t pixel : away)
+        wet += PixelNear(pixel, deepColour, 14) ? 1 : 0;
+    EXPECT_EQ(wet, 0u);
+}
