@@ -411,6 +411,10 @@ public:
     // The scene render's frame counter and culling state (main thread).
     uint32_t renderFrameCounter = 0;
     SectorCullState sceneCull;
+    // The character pass draws the local player's model, and its body (no
+    // head) in first person (main thread).
+    bool playerSwitch = true;
+    bool bodySwitch = true;
     // The player-to-player trade request that is open: the partner's entity
     // id (0 when none) and name. Under engineLock (dispatcher, trade commands).
     int32_t tradePartnerId = 0;

@@ -270,6 +270,8 @@ public:
     // Cleared each frame, set by the object scan for the one under the
     // cursor.
     uint8_t hover = 0;
+    // The occlusion query the depth pass began for it this frame (-1: none).
+    int32_t queryIndex = -1;
 
     // Back to a free entry: every value as a new creature's (the model and
     // effect go with it).

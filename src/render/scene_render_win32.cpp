@@ -1,6 +1,7 @@
 // The frame's scene render on the engine's device.
 #include "core/engine.h"
 #include "entities/player.h"
+#include "render/camera.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
@@ -109,8 +110,12 @@ void YorvuEngine::RenderScene()
         services.playerMountId = player->mountId;
     }
     services.playerInWorld = clientState.HasEnteredWorld();
-    services.freeCamera = options.freeCamera ? 1 : 0;
-    services.cameraMode = options.cameraMode;
+    // The free-camera mode as the player's control reads it; the camera's
+    // own mode tells first person (0) from third (1).
+    services.freeCamera = options.freeCamera ? options.cameraMode : 0;
+    services.cameraMode = camera != nullptr ? camera->mode : DXCamera::FollowMode;
+    services.playerSwitch = playerSwitch;
+    services.bodySwitch = bodySwitch;
     SceneFrameResult result;
     result.frameCounter = renderFrameCounter;
     RenderSceneFrame(SettingsOf(options), FrameOf(*this), services, result);

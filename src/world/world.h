@@ -1111,6 +1111,11 @@ public:
     // Debug displays of collision shapes and bounds (main thread).
     bool playerCollisionDisplay = false;
     bool boundingBoxDisplay = false;
+    // Characters whose size on screen (pixels) is not above the minimum are
+    // not drawn; smaller than both fade sizes they fade in from the minimum
+    // to the second fade size. 0: every character in view drawn unfaded.
+    float characterMinimumSize = 0.0f;
+    float characterFadeSizes[2] = {};
     // Motion controllers of world objects (falling trees), advanced last to
     // first by the update. Owned.
     std::vector<YorvuMoticController*> motionControllers;

@@ -4,6 +4,7 @@
 // thread, under the engine lock.
 #pragma once
 
+#include "core/math/matrix4.h"
 #include "render/scene/debug_shapes.h"
 #include "render/scene/object_passes.h"
 #include "render/scene/scene_services.h"
@@ -13,6 +14,7 @@
 
 #include <vector>
 
+struct IDirect3DBaseTexture9;
 struct IDirect3DDevice9;
 class DXCamera;
 class YorvuWorld;
@@ -21,6 +23,7 @@ class DXRenderer;
 class DXSkinMesh;
 class DXTexturePack;
 class YorvuPlayer;
+struct DXSavedTechniques;
 
 class DeviceSceneServices : public SceneServices {
 public:
@@ -37,6 +40,10 @@ public:
     void SetWireframe(bool on) override;
     void WorldIdentity() override;
     void AlphaStates(bool blending) override;
+    // Every effect with the technique switched to it, and back; nested
+    // switches come back in reverse order.
+    void SelectTechniqueForAll(SceneTechnique technique) override;
+    void RestoreTechniques() override;
     void CountSectorObjects() override;
     void CollectSectorObjects() override;
     // The object passes, the lights and the water (device_object_passes_win32.cpp).
@@ -53,6 +60,10 @@ public:
     // the pass copied; false when culled.
     bool DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery, bool useQueries,
                             bool opaqueOnly) override;
+    // The object scan's picking draw of a character: no size, query,
+    // opacity or lights; fully opaque, brightened when highlighted. False
+    // when not shown or, unless it is the player's mount, beyond 128 units.
+    bool DrawCharacterForPicking(YorvuCreature* character);
     // The local player's model by its plan for the pass.
     void DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent) override;
     void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box) override;
@@ -110,12 +121,28 @@ public:
     std::vector<VisiblePatch> visiblePatches;
 
 private:
+    // The view and projection the device holds into the frustum and the
+    // main view-projection.
+    void TakeDeviceView();
+    // The geometry pool's shared parameter at the name-table index; nothing
+    // without the effect or the parameter.
+    void SetSharedFloat(int32_t name, float value);
+    void SetSharedTexture(int32_t name, IDirect3DBaseTexture9* texture);
+    // The character's position in the player's sector frame (offset moves
+    // it there), on its mount's seat when it rides.
+    YVector3 SeatedPosition(const YorvuCreature& character, const YVector3& offset) const;
+    // The character's size on screen in pixels, false when it is not above
+    // the world's minimum (always false without a player).
+    bool CharacterSizeAboveMinimum(const YorvuCreature& character, const YVector3& offset, float& size) const;
+
     IDirect3DDevice9* m_device;
     YorvuWorld* m_world;
     DXCamera* m_camera;
     SectorCullState& m_cull;
     SectorCullView m_view;
     bool m_cameraSet = false;
+    // The main view x projection the character passes measure sizes with.
+    YMatrix4 m_viewProjection;
     // The world's character tables, copied once per character pass.
     std::vector<DXSkinMesh*> m_characterMeshes;
     std::vector<DXTexturePack*> m_characterTextures;
@@ -123,4 +150,5 @@ private:
     std::vector<YVector3> m_nearPlane;
 
     ObjectPasses& Objects();
+    std::vector<DXSavedTechniques*> m_savedTechniques;
 };

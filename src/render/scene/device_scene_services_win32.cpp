@@ -6,6 +6,7 @@
 #include "platform/steam_api.h"
 #include "render/camera.h"
 #include "render/effects/effect_names.h"
+#include "render/effects/effect_registry.h"
 #include "render/meshes/mesh.h"
 #include "render/renderer.h"
 #include "core/material.h"
@@ -18,11 +19,13 @@
 #include "render/scene/debug_shape_renderer.h"
 #include "render/skinned/skin_mesh.h"
 #include "render/scene/scene_depth.h"
+#include "render/scene/screen_projection.h"
 #include "render/textures/texture_pack.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
 #include <d3d9.h>
+#include <d3dx9.h>
 
 namespace {
 
@@ -33,6 +36,9 @@ D3DMATRIX ToDevice(const YMatrix4& m)
         out.m[i / 4][i % 4] = m.m[i];
     return out;
 }
+
+// "brightness" of a highlighted character.
+constexpr float HighlightBrightness = 0.3f;
 
 uint8_t ConstructionMode(int32_t classId) { return GameData().GetObjectClientConMode(classId); }
 
@@ -92,8 +98,79 @@ void DeviceSceneServices::SetCamera(SceneCamera camera, float nearPlane, float f
         p.m[i] = projection.m[i / 4][i % 4];
     }
     m_view.eye = m_camera->eye;
-    m_view.frustum.Build(MatrixProduct(v, p));
+    m_viewProjection = MatrixProduct(v, p);
+    m_view.frustum.Build(m_viewProjection);
     m_cameraSet = true;
+}
+
+void DeviceSceneServices::TakeDeviceView()
+{
+    D3DMATRIX view, projection;
+    m_device->GetTransform(D3DTS_VIEW, &view);
+    m_device->GetTransform(D3DTS_PROJECTION, &projection);
+    YMatrix4 v, p;
+    for (int i = 0; i < 16; ++i) {
+        v.m[i] = view.m[i / 4][i % 4];
+        p.m[i] = projection.m[i / 4][i % 4];
+    }
+    m_viewProjection = MatrixProduct(v, p);
+    m_view.frustum.Build(m_viewProjection);
+}
+
+void DeviceSceneServices::SelectTechniqueForAll(SceneTechnique technique)
+{
+    static const int32_t names[] = {EffectName::Depth, EffectName::ShadowGenerate, EffectName::Hidden};
+    m_savedTechniques.push_back(::SelectTechniqueForAll(names[static_cast<int>(technique)]));
+}
+
+void DeviceSceneServices::RestoreTechniques()
+{
+    if (m_savedTechniques.empty())
+        return;
+    ::RestoreTechniques(m_savedTechniques.back());
+    m_savedTechniques.pop_back();
+}
+
+void DeviceSceneServices::SetSharedFloat(int32_t name, float value)
+{
+    DXShaderEffect* geometry = nullptr;
+    GetSharedEffect(&geometry, "geometry");
+    if (geometry == nullptr)
+        return;
+    if (geometry->effect != nullptr && geometry->handles[name] != nullptr)
+        geometry->effect->SetFloat(geometry->handles[name], value);
+    ReleaseEffectRef(geometry);
+}
+
+void DeviceSceneServices::SetSharedTexture(int32_t name, IDirect3DBaseTexture9* texture)
+{
+    DXShaderEffect* geometry = nullptr;
+    GetSharedEffect(&geometry, "geometry");
+    if (geometry == nullptr)
+        return;
+    if (geometry->effect != nullptr && geometry->handles[name] != nullptr)
+        geometry->effect->SetTexture(geometry->handles[name], texture);
+    ReleaseEffectRef(geometry);
+}
+
+bool DeviceSceneServices::CharacterSizeAboveMinimum(const YorvuCreature& c, const YVector3& offset,
+                                                    float& size) const
+{
+    size = 0.0f;
+    if (player == nullptr)
+        return false;
+    float halfWidth = 0.0f, halfHeight = 0.0f;
+    if (renderer != nullptr && renderer->window.halfWidth > 0.0f) {
+        halfWidth = renderer->window.halfWidth;
+        halfHeight = renderer->window.halfHeight;
+    } else {
+        D3DVIEWPORT9 viewport = {};
+        m_device->GetViewport(&viewport);
+        halfWidth = static_cast<float>(viewport.Width) * 0.5f;
+        halfHeight = static_cast<float>(viewport.Height) * 0.5f;
+    }
+    return ProjectedSizeAbove(c.worldBox, offset, m_view.frustum, m_viewProjection, halfWidth, halfHeight,
+                              m_world->characterMinimumSize, &size);
 }
 
 void DeviceSceneServices::SetWireframe(bool on)
@@ -145,6 +222,8 @@ void DeviceSceneServices::DrawCharacters(int32_t allOpaque, int32_t depthPass, i
     flags.mainView = mainView != 0;
     flags.shadowPass = shadowPass != 0;
     flags.useShadowLists = useShadowLists != 0;
+    if (!m_cameraSet)
+        TakeDeviceView();
     m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
     ::DrawCharacters(*m_world, *this, flags);
 }
@@ -153,8 +232,9 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
 {
     if (m_world == nullptr || renderer == nullptr || m_device == nullptr || player == nullptr)
         return;
+    YorvuPlayer& p = *player;
     // The creature's own model (the player's model link is the movement's).
-    YorvuCreature& p = *player;
+    const std::unique_ptr<Character>& playerModel = static_cast<YorvuCreature&>(p).model;
     PlayerDrawInput in;
     in.playerSwitch = playerSwitch;
     in.freeCamera = freeCamera;
@@ -162,38 +242,71 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
     in.opaqueOnly = opaqueOnly;
     in.translucentPass = translucent;
     in.dead = p.unconscious != 0;
-    in.deathTimer = p.countdowns[0];
+    in.hasDeathPlace = p.deathMarker != nullptr;
+    // The body lies at the death place for the body's time.
+    in.deathTimer = p.bodyTime;
     in.skinOpacity = p.skinMaterial.material.Diffuse.a;
-    in.hasModel = p.model != nullptr;
+    in.hasModel = playerModel != nullptr;
     in.cameraMode = cameraMode;
     in.bodySwitch = bodySwitch;
+    in.hasSun = m_world->sun != nullptr;
     const PlayerDrawPlan plan = PlanPlayerDraw(in);
-    if (plan.nothing || !plan.drawModel)
+    if (plan.nothing)
         return;
-    Character& model = *p.model;
-
-    YVector3 position(p.position.x, p.position.y, p.position.z);
-    if (p.mountId != 0 && p.mountKind != 0) {
-        const YorvuCreature* mount = m_world->GetCharacterById(p.mountId);
-        if (mount != nullptr && mount->model != nullptr) {
-            const YVector3 seat = SeatOffset(&mount->model->bones, SeatBone(mount->classId, true), mount->classId,
-                                             mount->scale, p.position.yaw, p.scale);
-            position = YVector3(position.x + seat.x, position.y + seat.y, position.z + seat.z);
-        }
-    }
-    model.ComputePose();
-    const float scale = p.scale * plan.sizeFactor;
-    const D3DMATRIX world = ToDevice(CharacterWorldMatrix(scale, p.position.yaw, p.position.pitch, position));
-    m_device->SetTransform(D3DTS_WORLD, &world);
-    const YColorValue& skin = p.skinMaterial.material.Diffuse;
-    const float skinColour[4] = {skin.r, skin.g, skin.b, plan.opacity};
-    const YMaterial material;
+    Character& model = *playerModel;
     const uint32_t stamp =
         m_world->characterAssets.frameTimer != nullptr ? m_world->characterAssets.frameTimer->totalMilliseconds : 0;
     m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
-    renderer->DrawCharacter(plan.drawParts, model, position, YVector3(p.position.pitch, p.position.yaw, p.position.roll),
-                            scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
-                            plan.hairStates, nullptr, stamp, plan.skipHead);
+    const YMaterial material;
+    const YColorValue& skin = p.skinMaterial.material.Diffuse;
+    model.ComputePose();
+
+    if (plan.drawModel) {
+        YVector3 position(p.position.x, p.position.y, p.position.z);
+        if (p.mountId != 0 && p.mountKind != 0) {
+            const YorvuCreature* mount = m_world->GetCharacterById(p.mountId);
+            if (mount != nullptr && mount->model != nullptr) {
+                const YVector3 seat = SeatOffset(&mount->model->bones, SeatBone(mount->classId, true),
+                                                 mount->classId, mount->scale, p.position.yaw, p.scale);
+                position = YVector3(position.x + seat.x, position.y + seat.y, position.z + seat.z);
+            }
+        }
+        const float scale = p.scale * plan.sizeFactor;
+        const D3DMATRIX world = ToDevice(CharacterWorldMatrix(scale, p.position.yaw, p.position.pitch, position));
+        m_device->SetTransform(D3DTS_WORLD, &world);
+        if (plan.hiddenTechnique) {
+            SelectTechniqueForAll(SceneTechnique::Hidden);
+            if (renderer->sceneDepth != nullptr)
+                SetSharedTexture(EffectName::HiddenBackBuffer, renderer->sceneDepth->CopyFrameToTexture());
+            SetSharedFloat(EffectName::HiddenParameter, plan.opacity);
+            SetSharedFloat(EffectName::HiddenUseRefraction, in.dead ? 1.0f : 0.0f);
+        }
+        const float skinColour[4] = {skin.r, skin.g, skin.b, plan.opacity};
+        renderer->DrawCharacter(plan.drawParts, model, position,
+                                YVector3(p.position.pitch, p.position.yaw, p.position.roll), scale, m_characterMeshes,
+                                {}, {}, m_characterTextures, {}, material, skinColour, plan.hairStates, nullptr, stamp,
+                                plan.skipHead);
+        if (plan.hiddenTechnique)
+            RestoreTechniques();
+    }
+
+    // The body at the death place, in the model's present pose (the model
+    // keeps no pose of its own for it).
+    if (plan.drawDeathPlace) {
+        const DeathMarker& death = *p.deathMarker;
+        YPosition playerFrame;
+        playerFrame.sector = m_view.playerSector;
+        const YVector3 offset = playerFrame.SectorOffset(death.position);
+        const YVector3 position(death.position.x + offset.x, death.position.y + offset.y,
+                                death.position.z + offset.z);
+        const D3DMATRIX world =
+            ToDevice(CharacterWorldMatrix(p.scale, death.angles[1], death.angles[0], position));
+        m_device->SetTransform(D3DTS_WORLD, &world);
+        const float skinColour[4] = {skin.r, skin.g, skin.b, skin.a};
+        renderer->DrawCharacter(true, model, position, YVector3(death.angles[0], death.angles[1], death.angles[2]),
+                                p.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
+                                !opaqueOnly, nullptr, stamp, false);
+    }
 }
 
 bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery,
@@ -202,8 +315,12 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     if (m_world == nullptr || renderer == nullptr || m_device == nullptr || character == nullptr)
         return false;
     YorvuCreature& c = *character;
+    // A query of an earlier frame names another object's query now.
+    if (issueQuery)
+        c.queryIndex = -1;
     YPosition playerFrame;
     playerFrame.sector = m_view.playerSector;
+    const YVector3 offset = playerFrame.SectorOffset(c.position);
 
     WorldCharacterCull cull;
     cull.modelReady = c.modelLoaded;
@@ -217,44 +334,115 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     cull.useQueries = useQueries;
     cull.playersMount = playerMountId != 0 && c.id == playerMountId;
     cull.playerInWorld = playerInWorld;
+    bool clearVisible = false;
+    // The shown tests first: the size, the query and the distance only for
+    // a character that would be drawn.
+    CharacterSkip skip = CullWorldCharacter(cull, clearVisible);
+    float size = 0.0f;
+    if (skip == CharacterSkip::None && !cull.playersMount) {
+        cull.sizeAboveMinimum = CharacterSizeAboveMinimum(c, offset, size);
+        DXOcclusionQueries* queries = renderer->occlusionQueries;
+        if (cull.sizeAboveMinimum && useQueries && queries != nullptr)
+            cull.queryVisible = queries->IsVisible(c.queryIndex);
+        if (m_camera != nullptr) {
+            YPosition eye;
+            eye.Set(m_view.playerSector, m_camera->eye);
+            cull.horizontalDistance = eye.HorizontalDistance(c.position);
+        }
+        skip = CullWorldCharacter(cull, clearVisible);
+        if (skip == CharacterSkip::Occluded)
+            ++queries->pool.hiddenCount;
+    }
+    if (skip != CharacterSkip::None)
+        return false;
+    Character& model = *c.model;
+    const YVector3 position = SeatedPosition(c, offset);
+    model.ComputePose();
+    ++drawnCharacters;
+    const D3DMATRIX world = ToDevice(CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position));
+    m_device->SetTransform(D3DTS_WORLD, &world);
+    SetSharedFloat(EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
+    if (translucentPass) {
+        if (renderer->sceneDepth != nullptr)
+            SetSharedTexture(EffectName::HiddenBackBuffer, renderer->sceneDepth->CopyFrameToTexture());
+        SetSharedFloat(EffectName::HiddenParameter, c.skinMaterial.material.Diffuse.a);
+        SetSharedFloat(EffectName::HiddenUseRefraction, c.unconscious != 0 ? 1.0f : 0.0f);
+    }
+
+    // Faded by the size on screen; the opacity itself goes to the "Hidden"
+    // technique.
+    const float fade = cull.playersMount ? 1.0f
+                                         : CharacterFadeOpacity(c.riderId != 0, size, m_world->characterMinimumSize,
+                                                                m_world->characterFadeSizes[0],
+                                                                m_world->characterFadeSizes[1]);
+    YMaterial material;
+    material.material.Diffuse.a = fade;
+    material.material.Ambient.a = fade;
+    const YColorValue& skin = c.skinMaterial.material.Diffuse;
+    const float skinColour[4] = {skin.r, skin.g, skin.b, fade};
+    const uint32_t stamp =
+        m_world->characterAssets.frameTimer != nullptr ? m_world->characterAssets.frameTimer->totalMilliseconds : 0;
+    DXOcclusionQueries* queries = issueQuery ? renderer->occlusionQueries : nullptr;
+    if (queries != nullptr)
+        c.queryIndex = queries->Begin();
+    renderer->DrawCharacter(true, model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
+                            c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
+                            !opaqueOnly, nullptr, stamp, false);
+    if (queries != nullptr)
+        queries->End(c.queryIndex);
+    SetSharedFloat(EffectName::Brightness, 0.0f);
+    return true;
+}
+
+bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
+{
+    if (m_world == nullptr || renderer == nullptr || m_device == nullptr || character == nullptr)
+        return false;
+    YorvuCreature& c = *character;
+    WorldCharacterCull cull;
+    cull.modelReady = c.modelLoaded;
+    cull.visible = c.hidden == 0;
+    cull.dead = c.unconscious != 0;
+    cull.deathTimer = c.countdowns[0];
+    cull.hasModel = c.model != nullptr;
+    cull.playersMount = playerMountId != 0 && c.id == playerMountId;
     if (m_camera != nullptr) {
         YPosition eye;
         eye.Set(m_view.playerSector, m_camera->eye);
         cull.horizontalDistance = eye.HorizontalDistance(c.position);
     }
-    bool clearVisible = false;
-    if (CullWorldCharacter(cull, clearVisible) != CharacterSkip::None)
+    if (CullCharacterForPicking(cull) != CharacterSkip::None)
         return false;
-    Character& model = *c.model;
-
-    YVector3 seat(0.0f, 0.0f, 0.0f);
-    if (c.mountId != 0) {
-        const YorvuCreature* mount = m_world->GetCharacterById(c.mountId);
-        if (mount != nullptr && mount->model != nullptr)
-            seat = SeatOffset(&mount->model->bones, SeatBone(mount->classId, false), mount->classId, mount->scale,
-                              c.position.yaw, c.scale);
-    }
-    const YVector3 offset = playerFrame.SectorOffset(c.position);
-    YVector3 position(c.position.x + offset.x, c.position.y + offset.y, c.position.z + offset.z);
-    if (c.mountKind != 0)
-        position = YVector3(position.x + seat.x, position.y + seat.y, position.z + seat.z);
-
-    model.ComputePose();
-    ++drawnCharacters;
+    YPosition playerFrame;
+    playerFrame.sector = m_view.playerSector;
+    const YVector3 position = SeatedPosition(c, playerFrame.SectorOffset(c.position));
     const D3DMATRIX world = ToDevice(CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position));
     m_device->SetTransform(D3DTS_WORLD, &world);
-
-    YMaterial material;
-    material.material.Diffuse.a = 1.0f;
-    material.material.Ambient.a = 1.0f;
+    SetSharedFloat(EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
+    const YMaterial material;
     const YColorValue& skin = c.skinMaterial.material.Diffuse;
-    const float skinColour[4] = {skin.r, skin.g, skin.b, translucentPass ? skin.a : 1.0f};
+    const float skinColour[4] = {skin.r, skin.g, skin.b, 1.0f};
     const uint32_t stamp =
         m_world->characterAssets.frameTimer != nullptr ? m_world->characterAssets.frameTimer->totalMilliseconds : 0;
-    renderer->DrawCharacter(true, model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
-                            c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
-                            !opaqueOnly, nullptr, stamp, false);
+    m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
+    renderer->DrawCharacter(true, *c.model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
+                            c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour, false,
+                            nullptr, stamp, false);
+    SetSharedFloat(EffectName::Brightness, 0.0f);
     return true;
+}
+
+YVector3 DeviceSceneServices::SeatedPosition(const YorvuCreature& c, const YVector3& offset) const
+{
+    YVector3 position(c.position.x + offset.x, c.position.y + offset.y, c.position.z + offset.z);
+    if (c.mountId == 0 || c.mountKind == 0)
+        return position;
+    const YorvuCreature* mount = m_world->GetCharacterById(c.mountId);
+    if (mount == nullptr || mount->model == nullptr)
+        return position;
+    const YVector3 seat = SeatOffset(&mount->model->bones, SeatBone(mount->classId, false), mount->classId,
+                                     mount->scale, c.position.yaw, c.scale);
+    return YVector3(position.x + seat.x, position.y + seat.y, position.z + seat.z);
 }
 
 void DeviceSceneServices::QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box)

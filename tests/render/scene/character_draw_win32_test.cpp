@@ -10,7 +10,9 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "render/camera.h"
+#include "render/effects/effect_registry.h"
 #include "render/renderer.h"
+#include "render/scene/scene_depth.h"
 #include "render/scene/sector_culling.h"
 #include "render/textures/texture_pack.h"
 #include "world/sectors/sector.h"
@@ -28,6 +30,8 @@
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -77,6 +81,21 @@ struct CharacterDrawing : ::testing::Test {
         ASSERT_TRUE(world.LoadCreatureModel(human));
         human.skinMaterial.material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
         human.position.Set(kSector, YVector3(x, 0.0f, 0.0f));
+        human.box.SetFromPoints(YVector3(-0.3f, 0.0f, -0.3f), YVector3(0.3f, 1.8f, 0.3f));
+        human.ComputeWorldBounds();
+    }
+    // The sample human at x 0.5 in the sector's character list, with the
+    // local player in the world so that the pass measures its size.
+    YorvuCreature* AddHuman()
+    {
+        auto* human = new YorvuCreature;
+        human->id = 77;
+        MakeHuman(*human, 0.5f);
+        world.characters.push_back(human);
+        world.slotObjects[kSlot].draw.characters = {0};
+        services.player = &localPlayer;
+        EXPECT_TRUE(reports.Take().empty());
+        return human;
     }
     // One frame: the view set, the back buffer cleared, draw() inside the
     // scene; the pixels read back and saved as png.
@@ -110,6 +129,7 @@ struct CharacterDrawing : ::testing::Test {
     YorvuWorld world;
     DXCamera camera;
     SectorCullState cull;
+    YorvuPlayer localPlayer{1};
     DeviceSceneServices services{device.Device(), &world, &camera, cull, kSector};
 };
 
@@ -128,12 +148,7 @@ const struct {
 
 TEST_F(CharacterDrawing, WorldCharacterDrawnByThePassAtItsPlaceAndCulledBeyond128Units)
 {
-    auto* human = new YorvuCreature;
-    human->id = 77;
-    MakeHuman(*human, 0.5f);
-    world.characters.push_back(human);
-    world.slotObjects[kSlot].draw.characters = {0};
-    EXPECT_TRUE(reports.Take().empty());
+    YorvuCreature* human = AddHuman();
 
     // The eye's horizontal distance from the character: drawn up to 128.
     const struct {
@@ -202,4 +217,274 @@ TEST_F(CharacterDrawing, PlayerDrawnByItsPlanForThePass)
         }
     }
     EXPECT_TRUE(reports.Take().empty());
+}
+
+// The human spans 1.8 of the 2-unit-high view of 128 pixels: 115.2 pixels
+// on screen. Not above the world's minimum size it is not drawn; between
+// the minimum and the second fade size it fades (halfway: 0.5, seen in the
+// material the draw leaves on the device); without a player nothing is
+// measured and nothing drawn.
+TEST_F(CharacterDrawing, SmallCharactersCulledAndFadedByTheirSizeOnScreen)
+{
+    YorvuCreature* human = AddHuman();
+    camera.eye = YVector3(0.5f, 1.0f, -5.0f);
+    const struct {
+        const char* name;
+        float minimum, firstFade, secondFade;
+        bool withPlayer;
+        bool drawn;
+        float alpha;
+    } cases[] = {
+        {"no_limits", 0.0f, 0.0f, 0.0f, true, true, 1.0f},
+        {"above_minimum", 115.0f, 0.0f, 0.0f, true, true, 1.0f},
+        {"below_minimum", 116.0f, 0.0f, 0.0f, true, false, 0.0f},
+        {"halfway_fade", 100.0f, 200.0f, 130.4f, true, true, 0.5f},
+        {"fade_carrying_rider", 100.0f, 200.0f, 130.4f, true, true, 1.0f},
+        {"without_player", 0.0f, 0.0f, 0.0f, false, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.characterMinimumSize = c.minimum;
+        world.characterFadeSizes[0] = c.firstFade;
+        world.characterFadeSizes[1] = c.secondFade;
+        human->riderId = std::string(c.name) == "fade_carrying_rider" ? 5u : 0u;
+        services.player = c.withPlayer ? &localPlayer : nullptr;
+        services.drawnCharacters = 0;
+        D3DMATERIAL9 material = {};
+        const std::vector<uint32_t> pixels = Frame(std::string("size_") + c.name + ".png", [&] {
+            services.DrawCharacters(0, 0, 1, 0, 0);
+            device.Device()->GetMaterial(&material);
+        });
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize));
+        EXPECT_EQ(services.drawnCharacters, c.drawn ? 1 : 0);
+        const uint32_t torso = PixelAt(pixels, kProbes[0].x, kProbes[0].y);
+        if (c.drawn)
+            EXPECT_NEAR(material.Diffuse.a, c.alpha, 1e-3f);
+        else
+            EXPECT_EQ(torso & 0xFFFFFFu, kBackground) << PixelRgb(torso);
+    }
+    EXPECT_TRUE(reports.Take().empty());
+}
+
+// The depth pass begins a query for each character it draws; the main
+// view leaves out one whose query saw no pixel and counts it as culled.
+TEST_F(CharacterDrawing, CharacterHiddenByItsQueryIsNotDrawnInTheMainView)
+{
+    DXOcclusionQueries queries(device.Device());
+    ASSERT_TRUE(queries.pool.supported);
+    graphics.occlusionQueries = &queries;
+    YorvuCreature* human = AddHuman();
+    camera.eye = YVector3(0.5f, 1.0f, -5.0f);
+    for (const bool occluded : {false, true}) {
+        SCOPED_TRACE(occluded ? "occluded" : "in sight");
+        int32_t drawnInMainView = -1;
+        const std::vector<uint32_t> pixels =
+            Frame(std::string("query_") + (occluded ? "occluded" : "in_sight") + ".png", [&] {
+                IDirect3DDevice9* d = device.Device();
+                queries.StartFrame();
+                // Everything nearer than the depth pass's characters.
+                if (occluded)
+                    d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.0f, 0);
+                services.DrawCharacters(1, 1, 0, 0, 0);
+                d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+                services.drawnCharacters = 0;
+                services.DrawCharacters(0, 0, 1, 0, 0);
+                drawnInMainView = services.drawnCharacters;
+            });
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize));
+        EXPECT_GE(human->queryIndex, 0);
+        EXPECT_EQ(drawnInMainView, occluded ? 0 : 1);
+        EXPECT_EQ(queries.pool.hiddenCount, occluded ? 1u : 0u);
+        const uint32_t torso = PixelAt(pixels, kProbes[0].x, kProbes[0].y);
+        if (occluded)
+            EXPECT_EQ(torso & 0xFFFFFFu, kBackground) << PixelRgb(torso);
+        else
+            EXPECT_TRUE(PixelNear(torso, PackRgb(200, 180, 60), 12)) << PixelRgb(torso);
+    }
+    graphics.occlusionQueries = nullptr;
+    EXPECT_TRUE(reports.Take().empty());
+}
+
+// A dead player whose body lies at its death place (x -0.5) while the body
+// time runs: its ghost (x 0.5) is drawn only in the translucent pass, at
+// half opacity through the "Hidden" technique; the body only in a colour
+// pass that is neither translucent nor opaque-only.
+TEST_F(CharacterDrawing, DeadPlayerGhostInTheTranslucentPassAndBodyAtTheDeathPlace)
+{
+    auto player = std::make_unique<YorvuPlayer>(1);
+    MakeHuman(*player, 0.5f);
+    player->unconscious = 1;
+    player->bodyTime = 30.0f;
+    player->deathMarker = std::make_unique<DeathMarker>();
+    player->deathMarker->position.Set(kSector, YVector3(-0.5f, 0.0f, 0.0f));
+    services.player = player.get();
+    // The shirt, and the shirt half over the background (32, 48, 128).
+    const uint32_t shirt = PackRgb(200, 180, 60), ghost = PackRgb(116, 114, 94);
+    const struct {
+        const char* name;
+        bool opaqueOnly, translucent;
+        bool ghostShown, bodyShown;
+    } cases[] = {
+        {"colour_pass", false, false, false, true},
+        {"opaque_only", true, false, false, false},
+        {"translucent_pass", false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> pixels = Frame(std::string("dead_player_") + c.name + ".png",
+                                                   [&] { services.DrawPlayer(false, c.opaqueOnly, c.translucent); });
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize));
+        const uint32_t atGhost = PixelAt(pixels, 0.5f, 1.3f), atBody = PixelAt(pixels, -0.5f, 1.3f);
+        if (c.ghostShown)
+            EXPECT_TRUE(PixelNear(atGhost, ghost, 12)) << PixelRgb(atGhost);
+        else
+            EXPECT_EQ(atGhost & 0xFFFFFFu, kBackground) << PixelRgb(atGhost);
+        if (c.bodyShown)
+            EXPECT_TRUE(PixelNear(atBody, shirt, 12)) << PixelRgb(atBody);
+        else
+            EXPECT_EQ(atBody & 0xFFFFFFu, kBackground) << PixelRgb(atBody);
+    }
+    // With the body's time over only the ghost is left.
+    player->bodyTime = 0.0f;
+    const std::vector<uint32_t> pixels =
+        Frame("dead_player_body_time_over.png", [&] { services.DrawPlayer(false, false, false); });
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize));
+    EXPECT_EQ(PixelAt(pixels, -0.5f, 1.3f) & 0xFFFFFFu, kBackground);
+    EXPECT_TRUE(reports.Take().empty());
+}
+
+namespace {
+
+// A shared parameter of the "geometry" pool as the effects hold it.
+float SharedFloat(int32_t name)
+{
+    DXShaderEffect* geometry = nullptr;
+    GetSharedEffect(&geometry, "geometry");
+    float value = -1.0f;
+    if (geometry != nullptr && geometry->effect != nullptr && geometry->handles[name] != nullptr)
+        geometry->effect->GetFloat(geometry->handles[name], &value);
+    if (geometry != nullptr)
+        ReleaseEffectRef(geometry);
+    return value;
+}
+
+} // namespace
+
+// The main view draws an opaque character as it is, a highlighted one
+// brightened by 0.3, and a translucent one after the opaque ones with the
+// "Hidden" technique, blended over the frame by its opacity; the pass
+// leaves "brightness" at 0 and "hiddenParameter" at the last opacity.
+TEST_F(CharacterDrawing, HighlightBrightensAndTranslucentCharactersBlendThroughTheHiddenTechnique)
+{
+    YorvuCreature* human = AddHuman();
+    camera.eye = YVector3(0.5f, 1.0f, -5.0f);
+    // The shirt over the background (32, 48, 128).
+    const struct {
+        const char* name;
+        float opacity;
+        bool highlighted;
+        int32_t r, g, b;
+    } cases[] = {
+        {"opaque", 1.0f, false, 200, 180, 60},
+        {"highlighted", 1.0f, true, 255, 255, 136},
+        {"half_translucent", 0.5f, false, 116, 114, 94},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        human->skinMaterial.material.Diffuse.a = c.opacity;
+        human->hover = c.highlighted ? 1 : 0;
+        services.drawnCharacters = 0;
+        const std::vector<uint32_t> pixels = Frame(std::string("pass_parameters_") + c.name + ".png",
+                                                   [&] { services.DrawCharacters(0, 0, 1, 0, 0); });
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize));
+        EXPECT_EQ(services.drawnCharacters, 1);
+        const uint32_t torso = PixelAt(pixels, kProbes[0].x, kProbes[0].y);
+        EXPECT_TRUE(PixelNear(torso, PackRgb(c.r, c.g, c.b), 12)) << PixelRgb(torso);
+        EXPECT_FLOAT_EQ(SharedFloat(EffectName::Brightness), 0.0f);
+        if (c.opacity < 1.0f) {
+            EXPECT_FLOAT_EQ(SharedFloat(EffectName::HiddenParameter), c.opacity);
+            EXPECT_FLOAT_EQ(SharedFloat(EffectName::HiddenUseRefraction), 0.0f);
+        }
+    }
+    EXPECT_TRUE(reports.Take().empty());
+}
+
+// The picking draw: opaque whatever the opacity, brightened when
+// highlighted, not beyond 128 units, not while hidden.
+TEST_F(CharacterDrawing, PickingDrawOfACharacter)
+{
+    YorvuCreature* human = AddHuman();
+    const struct {
+        const char* name;
+        float opacity;
+        bool highlighted, hidden;
+        float eyeX;
+        bool drawn;
+        int32_t r, g, b;
+    } cases[] = {
+        {"plain", 1.0f, false, false, 0.5f, true, 200, 180, 60},
+        {"highlighted", 1.0f, true, false, 0.5f, true, 255, 255, 136},
+        {"translucent", 0.5f, false, false, 0.5f, true, 200, 180, 60},
+        {"beyond_128", 1.0f, false, false, 129.5f, false, 0, 0, 0},
+        {"hidden", 1.0f, false, true, 0.5f, false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        human->skinMaterial.material.Diffuse.a = c.opacity;
+        human->hover = c.highlighted ? 1 : 0;
+        human->hidden = c.hidden ? 1 : 0;
+        camera.eye = YVector3(c.eyeX, 1.0f, 0.0f);
+        bool drawn = false;
+        const std::vector<uint32_t> pixels = Frame(std::string("picking_") + c.name + ".png",
+                                                   [&] { drawn = services.DrawCharacterForPicking(human); });
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize * kSize));
+        EXPECT_EQ(drawn, c.drawn);
+        const uint32_t torso = PixelAt(pixels, kProbes[0].x, kProbes[0].y);
+        if (c.drawn)
+            EXPECT_TRUE(PixelNear(torso, PackRgb(c.r, c.g, c.b), 12)) << PixelRgb(torso);
+        else
+            EXPECT_EQ(torso & 0xFFFFFFu, kBackground) << PixelRgb(torso);
+        EXPECT_FLOAT_EQ(SharedFloat(EffectName::Brightness), 0.0f);
+    }
+    EXPECT_TRUE(reports.Take().empty());
+}
+
+// Time per frame of the main view's character pass with the model draw for
+// 50, 200 and 500 sample humans side by side (each loaded through the
+// world). On demand:
+//   render_tests.exe --gtest_also_run_disabled_tests --gtest_filter='CharacterDrawing.DISABLED_*'
+TEST_F(CharacterDrawing, DISABLED_PassWithTheModelDrawFor50And200And500Characters)
+{
+    camera.eye = YVector3(0.0f, 1.0f, -5.0f);
+    services.player = &localPlayer;
+    for (const int32_t count : {50, 200, 500}) {
+        while (static_cast<int32_t>(world.characters.size()) < count) {
+            const int32_t i = static_cast<int32_t>(world.characters.size());
+            auto* human = new YorvuCreature;
+            human->id = static_cast<uint32_t>(100 + i);
+            MakeHuman(*human, -0.9f + 1.8f * static_cast<float>(i % 50) / 50.0f);
+            world.characters.push_back(human);
+            world.slotObjects[kSlot].draw.characters.push_back(i);
+        }
+        // The frames drawn one after the other; one read back at the end
+        // waits for the device to finish them.
+        IDirect3DDevice9* d = device.Device();
+        Frame("benchmark_" + std::to_string(count) + ".png", [] {});
+        const int32_t frames = 20;
+        int64_t drawn = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            services.drawnCharacters = 0;
+            d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+            d->BeginScene();
+            services.DrawCharacters(0, 0, 1, 0, 0);
+            d->EndScene();
+            drawn += services.drawnCharacters;
+        }
+        device.ReadBack(nullptr);
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+        EXPECT_EQ(drawn, static_cast<int64_t>(count) * frames);
+        std::printf("character pass with the model draw, %d characters: %.0f us per frame\n", count, us);
+    }
 }

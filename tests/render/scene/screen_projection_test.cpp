@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/math/projection.h"
+
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -65,6 +68,46 @@ TEST(ScreenProjection, TiltTurnsTheScreenAboutItsCentre)
     ASSERT_TRUE(ProjectToScreen(YVector3(5.0f, 0.0f, 10.0f), camera, x, y));
     EXPECT_NEAR(x, 0.5f, 1e-5f);
     EXPECT_NEAR(std::fabs(y - 0.5f), 0.25f, 1e-5f);
+}
+
+// A camera at the origin looking along +z with a 90-degree view into a
+// 640 x 480 window: a flat 2 x 2 box 10 units ahead spans 0.2 of the view
+// each way, 64 pixels across and 48 up.
+TEST(ScreenProjection, ProjectedSizeOfABoxInPixels)
+{
+    const YMatrix4 viewProjection =
+        MatrixProduct(LookAtLH(YVector3(0, 0, 0), YVector3(0, 0, 1), YVector3(0, 1, 0)),
+                      PerspectiveFovLH(1.5707964f, 1.0f, 0.1f, 1000.0f));
+    YFrustum frustum;
+    frustum.Build(viewProjection);
+    const float inf = INFINITY;
+    const struct {
+        const char* what;
+        YVector3 minimum, maximum, offset;
+        float threshold;
+        bool above;
+        float size;
+    } cases[] = {
+        {"ahead", {-1, -1, 10}, {1, 1, 10}, {0, 0, 0}, 63.0f, true, 64.0f},
+        {"at the threshold", {-1, -1, 10}, {1, 1, 10}, {0, 0, 0}, 64.0f, false, 64.0f},
+        {"moved twice as far", {-1, -1, 10}, {1, 1, 10}, {0, 0, 10}, 31.0f, true, 32.0f},
+        {"tall: the height wins", {-0.5f, -2, 10}, {0.5f, 2, 10}, {0, 0, 0}, 95.0f, true, 96.0f},
+        {"moved behind the eye", {-1, -1, 10}, {1, 1, 10}, {0, 0, -20}, -1.0f, false, 0.0f},
+        {"beside the view", {-1, -1, 10}, {1, 1, 10}, {40, 0, 0}, -1.0f, false, 0.0f},
+        {"around the eye", {-1, -1, -1}, {1, 1, 1}, {0, 0, 0}, 1e9f, true, inf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        YBoundingVolume box;
+        box.SetFromPoints(c.minimum, c.maximum);
+        float size = -1.0f;
+        EXPECT_EQ(ProjectedSizeAbove(box, c.offset, frustum, viewProjection, 320.0f, 240.0f, c.threshold, &size),
+                  c.above);
+        if (std::isinf(c.size))
+            EXPECT_TRUE(std::isinf(size)) << size;
+        else
+            EXPECT_NEAR(size, c.size, 1e-3f);
+    }
 }
 
 TEST(ScreenProjection, RiderSeatHeights)

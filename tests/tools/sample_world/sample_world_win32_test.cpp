@@ -16,6 +16,8 @@
 #include "entities/player.h"
 #include "render/effects/effect_registry.h"
 #include "render/font/font.h"
+#include "core/math/projection.h"
+#include "render/camera.h"
 #include "render/renderer.h"
 #include "render/skinned/bone_palette.h"
 #include "render/skinned/char_mesh_device.h"
@@ -348,10 +350,11 @@ struct CapturingServices : DeviceSceneServices {
     bool Present() override
     {
         int32_t width = 0, height = 0;
-        pixels = BackBuffer(device, "sample_world_objects.png", width, height);
+        pixels = BackBuffer(device, pngName, width, height);
         return DeviceSceneServices::Present();
     }
     IDirect3DDevice9* device = nullptr;
+    std::string pngName = "sample_world_objects.png";
     std::vector<uint32_t> pixels;
 };
 
@@ -655,5 +658,34 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     const size_t blackAfter = static_cast<size_t>(std::count(objects.begin(), objects.end(), 0u));
     EXPECT_GT(blackBefore - std::min(blackBefore, blackAfter), objects.size() / 50)
         << "the objects cover at least 2 % of the picture";
+
+    // The same frame in third person (the camera key's view from behind)
+    // with the player handed to the pass: the player adds its pixels, its
+    // chest among them where it projects.
+    ASSERT_NE(e.camera, nullptr);
+    e.camera->mode = DXCamera::FollowMode;
+    // The offline player's looks hold no skin colour (a see-through skin
+    // material): the creator's colour from its hue, tone and melanin.
+    e.player->UpdateSkinColor();
+    CapturingServices withPlayer(e.renderer->device, e.world, e.camera, e.sceneCull, after.sector);
+    withPlayer.renderer = e.renderer;
+    withPlayer.device = e.renderer->device;
+    withPlayer.pngName = "sample_world_player.png";
+    withPlayer.player = e.player;
+    withPlayer.cameraMode = e.camera->mode;
+    EXPECT_TRUE(RenderSceneFrame(settings, state, withPlayer, result));
+    ASSERT_EQ(withPlayer.pixels.size(), objects.size());
+    const YVector4 chest = TransformHomogeneous(YVector3(after.x, after.y + 1.3f, after.z), e.camera->viewProjection);
+    ASSERT_GT(chest.w, 0.0f) << "the player ahead of the camera";
+    const int32_t chestX = static_cast<int32_t>((chest.x / chest.w + 1.0f) * 0.5f * static_cast<float>(width));
+    const int32_t chestY = static_cast<int32_t>((1.0f - chest.y / chest.w) * 0.5f * static_cast<float>(height));
+    ASSERT_TRUE(chestX >= 0 && chestX < width && chestY >= 0 && chestY < height) << chestX << ", " << chestY;
+    size_t changed = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+        changed += withPlayer.pixels[i] != objects[i] ? 1 : 0;
+    EXPECT_GT(changed, objects.size() / 200) << "the player covers at least 0.5 % of the picture";
+    const size_t chestPixel = static_cast<size_t>(chestY * width + chestX);
+    EXPECT_NE(withPlayer.pixels[chestPixel], objects[chestPixel]) << "its chest at " << chestX << ", " << chestY;
+    EXPECT_NE(withPlayer.pixels[chestPixel] & 0xFFFFFFu, 0u);
     e.options.offlineMode = false;
 }

@@ -2,7 +2,10 @@
 // moved by up to BONE_NUMBER matrices of "WorldArray" (bone indices from
 // its blend indices, weights from its blend weights, the last weight making
 // up the rest to 1), then by the world, view and projection. The colour is
-// "tex", tinted by "tint" where "mask" is set (tint.w 1 with a mask).
+// "tex", tinted by "tint" where "mask" is set (tint.w 1 with a mask), lit
+// up by the shared "brightness". The "Hidden" technique draws the same
+// blended over the frame with the texture's alpha times the shared
+// "hiddenParameter".
 // SkinTween.fx first blends the base shape (stream 0) towards two more
 // shapes (position usage 3 and 6) by "tweenFactor" x and y; with
 // TEXTURE_BLEND it blends "tex0", "tex1" and "tex2" the same way.
@@ -63,45 +66,73 @@ const char* const kDeclarations = R"(
     dcl_texcoord v3
 )";
 
-// colour = tex x lerp(1, tint, mask.r x tint.w), its alpha the texture's.
-const char* const kTintedShader = R"(
-    ps_2_0
-    def c1, 1, 1, 1, 1
-    dcl t0.xy
-    dcl_2d s0
-    dcl_2d s1
-    texld r0, t0, s0
-    texld r1, t0, s1
-    mul r2.x, r1.x, c0.w
-    lrp r3, r2.x, c0, c1
-    mul r4, r0, r3
-    mov r4.w, r0.w
-    mov oC0, r4
-)";
+// colour = tex x lerp(1, tint, mask.r x tint.w) + brightness (c3), its
+// alpha the texture's, times "hiddenParameter" (c4) when hidden.
+std::string TintShader(bool blended, bool hidden)
+{
+    std::string code = "ps_2_0\n"
+                       "def c1, 1, 1, 1, 1\n"
+                       "dcl t0.xy\n"
+                       "dcl_2d s0\n"
+                       "dcl_2d s1\n";
+    if (blended) {
+        // Three textures blended by tweenFactor (c2), the mask in s3.
+        code += "dcl_2d s2\n"
+                "dcl_2d s3\n"
+                "texld r0, t0, s0\n"
+                "texld r5, t0, s1\n"
+                "texld r6, t0, s2\n"
+                "texld r1, t0, s3\n"
+                "sub r5, r5, r0\n"
+                "sub r6, r6, r0\n"
+                "mad r0, r5, c2.x, r0\n"
+                "mad r0, r6, c2.y, r0\n";
+    } else {
+        code += "texld r0, t0, s0\n"
+                "texld r1, t0, s1\n";
+    }
+    code += "mul r2.x, r1.x, c0.w\n"
+            "lrp r3, r2.x, c0, c1\n"
+            "mul r4, r0, r3\n"
+            "add r4.xyz, r4, c3.x\n";
+    code += hidden ? "mul r4.w, r0.w, c4.x\n" : "mov r4.w, r0.w\n";
+    code += "mov oC0, r4\n";
+    return code;
+}
 
-// The same over three textures blended by tweenFactor (c2).
-const char* const kBlendedTintShader = R"(
-    ps_2_0
-    def c1, 1, 1, 1, 1
-    dcl t0.xy
-    dcl_2d s0
-    dcl_2d s1
-    dcl_2d s2
-    dcl_2d s3
-    texld r0, t0, s0
-    texld r5, t0, s1
-    texld r6, t0, s2
-    texld r1, t0, s3
-    sub r5, r5, r0
-    sub r6, r6, r0
-    mad r0, r5, c2.x, r0
-    mad r0, r6, c2.y, r0
-    mul r2.x, r1.x, c0.w
-    lrp r3, r2.x, c0, c1
-    mul r4, r0, r3
-    mov r4.w, r0.w
-    mov oC0, r4
-)";
+FxParameter SharedFloat(const char* name)
+{
+    FxParameter p = FxFloat(name);
+    p.shared = true;
+    return p;
+}
+
+// The shared parameters of the character passes.
+void AddPassParameters(FxEffect& fx)
+{
+    fx.parameters.push_back(SharedFloat("brightness"));
+    FxParameter backBuffer = FxTextureParameter("hiddenBackBuffer");
+    backBuffer.shared = true;
+    fx.parameters.push_back(backBuffer);
+    fx.parameters.push_back(SharedFloat("hiddenParameter"));
+    fx.parameters.push_back(SharedFloat("hiddenUseRefraction"));
+}
+
+// "Textured" with the vertex shader and the pixel shader's bindings, and
+// "Hidden": the same blended over the frame.
+void AddTechniques(FxEffect& fx, const FxState& vertexShader, bool blended,
+                   std::vector<std::pair<std::string, uint32_t>> bindings)
+{
+    bindings.push_back({"brightness", 3});
+    FxPass textured;
+    textured.states = {vertexShader, FxShader(false, TintShader(blended, false), bindings)};
+    bindings.push_back({"hiddenParameter", 4});
+    FxPass hidden;
+    hidden.states = {vertexShader, FxShader(false, TintShader(blended, true), bindings),
+                     FxSetInt(FxOp::AlphaBlendEnable, 1), FxSetInt(FxOp::SrcBlend, FxValue::BlendSrcAlpha),
+                     FxSetInt(FxOp::DestBlend, FxValue::BlendInvSrcAlpha)};
+    fx.techniques = {{"Textured", {}, {textured}}, {"Hidden", {}, {hidden}}};
+}
 
 FxParameter Palette()
 {
@@ -134,13 +165,10 @@ FxEffect BuildSkinEffect(const DXMacroList& macros)
         FxVector("tint", 4, {1, 1, 1, 0}),
         PartIndex(),
     };
+    AddPassParameters(fx);
     const std::string vertex = "vs_2_0\n" + std::string(kDeclarations) + SkinningCode(BonesPerVertex(macros), "v0");
-    FxPass pass;
-    pass.states = {
-        FxShader(true, vertex, {{"worldViewProjection", 0}, {"worldArray", kPaletteRegister}}),
-        FxShader(false, kTintedShader, {{"tint", 0}, {"texSampler", 0}, {"maskSampler", 1}}),
-    };
-    fx.techniques = {{"Textured", {}, {pass}}};
+    AddTechniques(fx, FxShader(true, vertex, {{"worldViewProjection", 0}, {"worldArray", kPaletteRegister}}), false,
+                  {{"tint", 0}, {"texSampler", 0}, {"maskSampler", 1}});
     return fx;
 }
 
@@ -177,17 +205,14 @@ FxEffect BuildSkinTweenEffect(const DXMacroList& macros)
                                "sub r6, v5, v0\n"
                                "mad r5, r6, c5.y, r5\n" +
                                SkinningCode(BonesPerVertex(macros), "r5");
-    FxPass pass;
-    pass.states = {FxShader(true, vertex,
-                            {{"worldViewProjection", 0}, {"tweenFactor", 5}, {"worldArray", kPaletteRegister}})};
-    if (blendTextures) {
-        pass.states.push_back(FxShader(false, kBlendedTintShader,
-                                       {{"tint", 0}, {"tweenFactor", 2}, {"tex0Sampler", 0}, {"tex1Sampler", 1},
-                                        {"tex2Sampler", 2}, {"maskSampler", 3}}));
-    } else {
-        pass.states.push_back(
-            FxShader(false, kTintedShader, {{"tint", 0}, {"texSampler", 0}, {"maskSampler", 1}}));
-    }
-    fx.techniques = {{"Textured", {}, {pass}}};
+    AddPassParameters(fx);
+    const FxState vertexShader = FxShader(
+        true, vertex, {{"worldViewProjection", 0}, {"tweenFactor", 5}, {"worldArray", kPaletteRegister}});
+    if (blendTextures)
+        AddTechniques(fx, vertexShader, true,
+                      {{"tint", 0}, {"tweenFactor", 2}, {"tex0Sampler", 0}, {"tex1Sampler", 1}, {"tex2Sampler", 2},
+                       {"maskSampler", 3}});
+    else
+        AddTechniques(fx, vertexShader, false, {{"tint", 0}, {"texSampler", 0}, {"maskSampler", 1}});
     return fx;
 }
