@@ -6,8 +6,10 @@
 // group's definitions live in files of their own in this folder.
 #pragma once
 
+#include "core/critical_section.h"
 #include "core/text.h"
 #include "core/math/vector3.h"
+#include "data/animation_entry.h"
 #include "data/database_records.h"
 #include "data/id_table.h"
 
@@ -133,6 +135,19 @@ public:
     // Express and unarmed attack animations, which play with a second set of
     // animation parameters.
     bool IsExpressOrUnarmedAttackAnimation(int32_t id) const;
+
+    // The animation table, key = model set x 10000 + animation id. Add
+    // stores a new entry under the key (name cut at 63 characters),
+    // replacing one stored before; always true. The lookups give 0 for a
+    // key without an entry.
+    bool AddAnimation(int32_t key, int32_t frameCount, int32_t value, float duration, const char* name);
+    int32_t GetAnimationFrameCount(int32_t key) const;
+    // The entry's value: the stop frame the world's table loading enters.
+    int32_t GetAnimationValue(int32_t key) const;
+    float GetAnimationDuration(int32_t key) const;
+    int32_t AnimationCount() const;
+    // Frees every entry (a world built again fills the table again).
+    void ClearAnimations();
     // --- end of creature classes, pet commands, skills, animations ---
 
     // --- items, materials, surfaces, colours, conditions ---
@@ -316,6 +331,11 @@ private:
     // Skill n's definition at element n, null until BuildSkillTable. The
     // definitions are built-in constants shared by every game-data object.
     const struct SkillDefinition* skills[250] = {};
+    // Filled on the world loader thread or at login while the main thread
+    // and the reader threads look durations and stop frames up: under
+    // animationsCS, a leaf lock (nothing is taken while it is held).
+    mutable YCriticalSection animationsCS;
+    YIdTable<std::unique_ptr<AnimationEntry>> animations;  // guarded by animationsCS
     // --- end of data: creature classes, pet commands, skills, animations ---
     // --- data: items, materials, surfaces, colours, conditions ---
     // --- end of data: items, materials, surfaces, colours, conditions ---
@@ -333,3 +353,7 @@ private:
 
 // The process's game-data object.
 YorvuGameData& GameData();
+
+// Seconds of the animation stored under key in the game data's animation
+// table (plain ids are keys of model set 0); 0 when there is none.
+float GetAnimationDuration(int32_t key);

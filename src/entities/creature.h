@@ -9,6 +9,7 @@
 #include "data/condition_table.h"
 #include "entities/animation/character.h"
 #include "entities/character_appearance.h"
+#include "render/particles/particle_effect.h"
 #include "world/position.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ struct YCharacterAnimationPlay {
 };
 
 class YorvuWorld;
+class YObject;
 struct AnimationEvent;
 
 class YorvuCreature {
@@ -220,6 +222,8 @@ public:
     int32_t actionTargetClass = 0;
     // Effects attached to the creature (the effects layer's count).
     int32_t effectCount = 0;
+    // The particle effect attached to the creature (message 54); owned.
+    std::unique_ptr<YEffect> attachedEffect;
 
     // --- movement and animation state (the local player's movement and
     // reports read and write it) ---
@@ -272,27 +276,30 @@ public:
     // Back to a free entry: every value as a new creature's (the model and
     // effect go with it).
     void Reset() { *this = YorvuCreature(); }
-    // Whether the animation playing is a swimming one (the model layer
-    // reads its slots; until then the playing id tells).
-    bool IsSwimAnimationPlaying() const { return IsToolAnimationId(playingAnimation); }
+    // Whether an active slot of the model plays a swimming animation (ids
+    // 51, 61 to 66 and their set-1 keys); false without a model.
+    bool IsSwimAnimationPlaying() const;
 
-    // worldBox from box: moved to the position, widened on x and z to the
-    // box's largest horizontal reach so that any heading fits. An empty box
-    // gives the point of the position.
-    void ComputeWorldBounds()
-    {
-        float r = 0.0f;
-        float low = 0.0f;
-        float high = 0.0f;
-        if (box.minimum.x <= box.maximum.x && box.minimum.y <= box.maximum.y &&
-            box.minimum.z <= box.maximum.z) {
-            const float reachX = std::max(std::fabs(box.minimum.x), std::fabs(box.maximum.x));
-            const float reachZ = std::max(std::fabs(box.minimum.z), std::fabs(box.maximum.z));
-            r = std::max(reachX, reachZ);
-            low = box.minimum.y;
-            high = box.maximum.y;
-        }
-        worldBox.SetFromPoints(YVector3(position.x - r, position.y + low, position.z - r),
-                               YVector3(position.x + r, position.y + high, position.z + r));
-    }
+    // worldBox: the 8 corners of box turned by the angles (and scaled when
+    // asked; box is normally scaled already) and moved to the position, in
+    // the sector's frame. An empty box gives the point of the position
+    // (creature_equipment.cpp).
+    void ComputeWorldBounds(bool scaled = false);
+
+    // Conditions 0 to 127; any other number is not set.
+    bool HasCondition(int32_t condition) const;
+    // Equipment slots 20 to 34 hold world objects in the model's attachment
+    // places. Set stores the object (made visible) and its id and class;
+    // Clear empties the place without deleting the object. Without a model
+    // both log "No character loaded for creature: " and change nothing;
+    // other slots do nothing (Clear: false).
+    void SetEquipmentSlot(YObject* object, int32_t slot);
+    bool ClearEquipmentSlot(int32_t slot);
+    // The carried object with the id in slots 26, 27, 28, 32, 33 or 31 (in
+    // that order), its slot written to slot; null, slot unchanged, when none.
+    YObject* FindCarriedObject(uint32_t objectId, int32_t& slot) const;
+    // Turns the wheels of the towed object (slot 34) by the distance moved
+    // and sets them and the object on the ground under them
+    // (towed_alignment.cpp). Nothing without a towed object with wheels.
+    void AlignToTerrain(YorvuWorld& world);
 };

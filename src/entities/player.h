@@ -160,7 +160,6 @@ public:
     bool IsBusyForAction() const;
     bool IsBusyForEmote() const;
     bool CannotEmoteHere() const;
-    bool HasCondition(int32_t condition) const;
 
     // Appearance adjusters of the character creator.
     void ClampBirthDay();

@@ -209,6 +209,7 @@ void YorvuWorld::InterpolateCharacter(float t, const YMovementSnapshot& from, co
 
     ApplyGroundPitch(*character);
     character->ComputeWorldBounds();
+    character->AlignToTerrain(*this);
     out = at;
     PlaceInCharacterTrees(index, *character);
 }
@@ -244,6 +245,7 @@ void YorvuWorld::ApplyCharacterSnapshot(const YMovementSnapshot& to, YPosition& 
 
     ApplyGroundPitch(*character);
     character->ComputeWorldBounds();
+    character->AlignToTerrain(*this);
     out = at;
     PlaceInCharacterTrees(entry.key, *character);
 }

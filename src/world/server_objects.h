@@ -27,7 +27,6 @@ struct YorvuWorld::ServerObjects {
 
     Store sectorObjects;
     SectorStore itemObjects;
-    std::map<uint32_t, int32_t> effects;
     // The grid's sector indexes when the stores were last pruned.
     int32_t grid[GridSlotCount] = {};
     bool gridKnown = false;

@@ -205,8 +205,18 @@ public:
     void StopCharacterSounds();
     // Deletes every world character; true.
     bool DeleteCharacters();
-    // The idle animations every character model uses (after creation).
+    // The idle animations every character model uses (after creation),
+    // those of model set 0 entered into the animation table.
     bool LoadIdleAnimations();
+    // Fills the game data's animation table: model sets 0 and 16 to 92 in
+    // steps of 4, every named id below 6000 (set 0 from id 6), with the
+    // frame count and stop frame of each file that loads.
+    void LoadAnimationTable();
+    // Loads the file into a temporary animation (from pack when given, else
+    // the pack "Anim"): its frame count and the frame of its first hold
+    // event (0 when none). False when it does not load.
+    bool GetAnimationInfo(int32_t key, int32_t& frameCount, int32_t& stopFrame, const YTextLong& fileName,
+                          class YPacker* pack = nullptr);
     // The nine grid sectors around the player, loaded (loader thread).
     bool CreateSectors();
     // The same after deleting the grid and clearing the move sectors (main
@@ -631,9 +641,20 @@ public:
     // record to reuse a new one is made only for a range above 0. colour is
     // red, green, blue, alpha, each 0 to 255. True.
     bool SetEntityLight(uint32_t entityId, uint8_t characterBound, const float colour[4], float range, float fade);
-    // Message 54: effect number 0 removes the entity's effect, another
-    // attaches it (replacing the one it had). True.
+    // Message 54 (and request 54 when send is set and the target was
+    // found): the character's (characterFlag set) or object's effect is
+    // deleted and, for an effect number other than 0, effect n built in its
+    // place. The local player's effect changes but gives false and sends
+    // nothing; an object the player carries follows its drawn place. False
+    // when nothing has the id (character_effects.cpp).
     bool SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t characterFlag, int32_t send);
+    // Effect n from "fx_" + n (three digits at least) + ".effect" of the
+    // pack "Scripts", made the target's effect; nothing without the script.
+    void CreateCharacterEffect(YorvuCreature* creature, int32_t effect);
+    void CreateObjectEffect(YObject* object, const YVector3* offset, int32_t effect);
+    // Delete the target's effect, if any; true.
+    bool RemoveCharacterEffect(YorvuCreature* creature);
+    bool RemoveObjectEffect(YObject* object);
     // Construction sites (entities/construction/). Message 55: re-checks
     // the local player's sites within 36 units (x, z) and 2048 (y) of the
     // place and sends request 82 for each whose state changed. Under the
@@ -731,8 +752,6 @@ public:
     // before the sector's first object. The caller holds the engine lock and
     // the sector's access lock.
     const class Quadtree* ObjectTree(int32_t sectorIndex, bool itemObjects) const;
-    // The effect number the entity carries; 0 for none.
-    int32_t EntityEffect(uint32_t entityId) const;
     // --- end of server messages: objects, inventory and containers ---
 
     // --- object meshes (entities/objects/object_meshes.cpp) ---
@@ -1161,8 +1180,9 @@ public:
     // Under the engine lock, or on the loader thread before the frame runs.
     AnimationLibrary animationLibrary;
     // Models outside the character list that may play loaded animations:
-    // the select-screen characters, the creator preview, the death-marker
-    // body. Set by the engine.
+    // the select-screen characters (the creator's preview is the local
+    // player's model; the death marker keeps no model of its own). Set by
+    // the engine.
     std::function<void(std::vector<const Character*>& models)> otherModels;
     // The select-screen character with an entity id, or null. Set by the
     // engine.

@@ -182,6 +182,7 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
 
     // 11-12. Animations, move sectors.
     Show(alerts, "Loading Animations");
+    LoadAnimationTable();
     if (player != nullptr) {
         patchOrigin.x = player->position.x;
         patchOrigin.y = player->position.y;

@@ -92,6 +92,8 @@ public:
     YVector3 carriedPosition{0.0f, 0.0f, 0.0f};
     // An attached child's offset from its parent, in the parent's frame.
     YVector3 attachOffset{0.0f, 0.0f, 0.0f};
+    // A wheel's turn about its axle, radians in [0, 2 pi).
+    float turnAngle = 0.0f;
     uint8_t attachedChild = 0;
     // Attached children; owned.
     std::vector<YObject*> attached;

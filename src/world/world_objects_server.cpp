@@ -87,12 +87,6 @@ const Quadtree* YorvuWorld::ObjectTree(int32_t sectorIndex, bool itemObjects) co
     return tree.root != nullptr ? &tree : nullptr;
 }
 
-int32_t YorvuWorld::EntityEffect(uint32_t entityId) const
-{
-    const auto found = serverObjects.objects->effects.find(entityId);
-    return found != serverObjects.objects->effects.end() ? found->second : 0;
-}
-
 namespace {
 
 }  // namespace
@@ -301,11 +295,3 @@ bool YorvuWorld::SetEntityLight(uint32_t entityId, uint8_t characterBound, const
     return true;
 }
 
-bool YorvuWorld::SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t, int32_t)
-{
-    if (effect == 0)
-        serverObjects.objects->effects.erase(entityId);
-    else
-        serverObjects.objects->effects[entityId] = effect;
-    return true;
-}

@@ -82,6 +82,11 @@ public:
     // that follows the client's own progress, such as a frame step.
     ScriptedServerPeer& WaitUntil(std::function<bool()> condition);
 
+    // A predicate true for exactly these bytes; the first mismatch seen
+    // (the id and the first differing byte, or the length) is written to
+    // mismatch when it is still empty.
+    static Predicate Exactly(MessageBytes expected, std::string* mismatch);
+
     // Listens and starts the script. False when the port cannot be opened
     // (Finish then reports why).
     bool Start();

@@ -609,3 +609,22 @@ std::vector<PeerMessage> ScriptedServerPeer::Received() const
     std::lock_guard<std::mutex> hold(m_impl->mutex);
     return m_impl->received;
 }
+
+ScriptedServerPeer::Predicate ScriptedServerPeer::Exactly(MessageBytes expected, std::string* mismatch)
+{
+    return [expected, mismatch](const MessageBytes& m) {
+        if (m == expected)
+            return true;
+        if (mismatch->empty()) {
+            for (size_t i = 0; i < m.size() && i < expected.size(); ++i) {
+                if (m[i] != expected[i]) {
+                    *mismatch = "id " + std::to_string(MessageId(m)) + " differs at byte " + std::to_string(i);
+                    break;
+                }
+            }
+            if (mismatch->empty())
+                *mismatch = "id " + std::to_string(MessageId(m)) + " has " + std::to_string(m.size()) + " bytes";
+        }
+        return false;
+    };
+}

@@ -226,10 +226,9 @@ TEST_F(ServerObjectsTest, LightsOfCharactersShineStronger)
 
 TEST_F(ServerObjectsTest, EffectsAndFallingTrees)
 {
-    EXPECT_TRUE(world.SetCharacterEffect(5, 12, 1, 0));
-    EXPECT_EQ(12, world.EntityEffect(5));
-    world.SetCharacterEffect(5, 0, 1, 0);
-    EXPECT_EQ(0, world.EntityEffect(5));
+    // Nothing in the world has id 5: no effect is set.
+    EXPECT_FALSE(world.SetCharacterEffect(5, 12, 1, 0));
+    EXPECT_FALSE(world.SetCharacterEffect(5, 0, 0, 0));
 
     EXPECT_FALSE(world.StartFallingTree(40, 2));
     EXPECT_TRUE(world.motionControllers.empty());

@@ -148,12 +148,16 @@ bool LoadAnimation(CharacterAnimation& animation, const YTextLong& name, int32_t
 {
     animation.name = name;
     std::unique_ptr<YPacker> pack(OpenPack(kAnimationPack));
-    if (pack == nullptr)
-        return false;
+    return pack != nullptr && LoadAnimation(animation, *pack, name, id);
+}
+
+bool LoadAnimation(CharacterAnimation& animation, YPacker& pack, const YTextLong& name, int32_t id)
+{
+    animation.name = name;
     const YTextLong entry = name + ".anim";
     uint8_t* raw = nullptr;
     uint32_t size = 0;
-    pack->Load(entry, raw, size);
+    pack.Load(entry, raw, size);
     std::unique_ptr<uint8_t[]> data(raw);
     if (data == nullptr)
         return false;
@@ -163,7 +167,7 @@ bool LoadAnimation(CharacterAnimation& animation, const YTextLong& name, int32_t
     const YTextLong scriptEntry = name + ".script";
     raw = nullptr;
     size = 0;
-    pack->Load(scriptEntry, raw, size);
+    pack.Load(scriptEntry, raw, size);
     std::unique_ptr<uint8_t[]> script(raw);
     if (script != nullptr)
         ParseAnimationScript(script.get(), size, scriptEntry, animation.events);

@@ -42,3 +42,5 @@ void ParseAnimationScript(const uint8_t* data, size_t size, const char* fileName
 // Loads name + ".anim" and, when present, name + ".script" from the pack
 // "Anim". False, without a report, when there is no animation entry.
 bool LoadAnimation(CharacterAnimation& animation, const YTextLong& name, int32_t id);
+// The same from a pack already open.
+bool LoadAnimation(CharacterAnimation& animation, class YPacker& pack, const YTextLong& name, int32_t id);

@@ -3,6 +3,9 @@
 // with the requests that tell the server; loading and unloading the shared
 // animations. Under the engine lock (handlers on reader threads, the frame
 // on the main thread), or on the loader thread at world entry.
+#include "core/files/packer.h"
+#include "data/game_data.h"
+#include "entities/animation/animation_file.h"
 #include "entities/creature.h"
 #include "entities/models/animation_requests.h"
 #include "entities/models/animation_rules.h"
@@ -261,10 +264,55 @@ bool YorvuWorld::SendReleaseLoops()
 bool YorvuWorld::LoadIdleAnimations()
 {
     for (int32_t id = 0; id <= 5; ++id) {
-        FindOrLoadAnimation(id);
+        const CharacterAnimation* animation = animationLibrary.At(FindOrLoadAnimation(id));
         FindOrLoadAnimation(10000 + id);
+        // A key that fell back to the missing animation enters nothing.
+        if (animation != nullptr && animation->id == id) {
+            GameData().AddAnimation(id, animation->frameCount, 0, AnimationSeconds(animation->frameCount),
+                                    animation->name.c_str());
+        }
     }
     return true;
+}
+
+bool YorvuWorld::GetAnimationInfo(int32_t key, int32_t& frameCount, int32_t& stopFrame, const YTextLong& fileName,
+                                  YPacker* pack)
+{
+    CharacterAnimation animation;
+    bool loaded = false;
+    if (animationLibrary.loader)
+        loaded = animationLibrary.loader(animation, fileName, key);
+    else if (pack != nullptr)
+        loaded = LoadAnimation(animation, *pack, fileName, key);
+    else
+        loaded = LoadAnimation(animation, fileName, key);
+    if (!loaded)
+        return false;
+    frameCount = animation.frameCount;
+    stopFrame = 0;
+    for (const AnimationEvent& event : animation.events) {
+        if (event.type == AnimationEventHold) {
+            stopFrame = event.frame;
+            break;
+        }
+    }
+    return true;
+}
+
+void YorvuWorld::LoadAnimationTable()
+{
+    std::unique_ptr<YPacker> pack(OpenPack("Anim"));
+    for (int32_t set = 0; set < 96; set = set == 0 ? 16 : set + 4) {
+        for (int32_t id = set == 0 ? 6 : 0; id < 6000; ++id) {
+            const int32_t key = set * 10000 + id;
+            YTextLong name;
+            int32_t frameCount = 0;
+            int32_t stopFrame = 0;
+            if (!AnimationFileName(key, name) || !GetAnimationInfo(key, frameCount, stopFrame, name, pack.get()))
+                continue;
+            GameData().AddAnimation(key, frameCount, stopFrame, AnimationSeconds(frameCount), name.c_str());
+        }
+    }
 }
 
 bool YorvuWorld::IsAnimationInUse(const CharacterAnimation* animation, int32_t characterCount)

@@ -50,7 +50,7 @@ bool IsLoopingActionType(int32_t id)
 
 float GetCreatureAnimationSpeed(int32_t, int32_t, float, float) { return 1.0f; }
 
-int32_t GetAnimationStopFrame(int32_t) { return 0; }
+int32_t GetAnimationStopFrame(int32_t id) { return GameData().GetAnimationValue(id); }
 
 float HumanAnimationSpeed(int32_t id, float speed, float scale)
 {

@@ -45,7 +45,7 @@ bool IsLoopingActionType(int32_t id);
 // The time scale of a creature's movement animation. Without the creature
 // speed table every creature plays at 1.0.
 float GetCreatureAnimationSpeed(int32_t bodyModel, int32_t id, float scale, float speed);
-// The stop frame the animation table holds for an id; 0 without a table.
+// The stop frame the animation table holds for an id; 0 when it has none.
 int32_t GetAnimationStopFrame(int32_t id);
 // A human's movement animation speed: with v = speed / (scale x 0.5714286),
 // walk forward 1.75 / v, walk backward and sideways 0.875 / v, run forward

@@ -1,4 +1,5 @@
 #include "world/world_object.h"
+#include "render/particles/particle_effect.h"
 
 // The entity base's unit scale is kept: code that places objects without a
 // server record (tests, carried children) relies on it.
@@ -10,6 +11,7 @@ YObject::YObject()
 
 YObject::~YObject()
 {
+    delete particleEffect;
     for (YObject* child : attached)
         delete child;
     attached.clear();
@@ -35,6 +37,7 @@ YObject::YObject(const YObject& other)
       fillRatio(other.fillRatio),
       carriedPosition(other.carriedPosition),
       attachOffset(other.attachOffset),
+      turnAngle(other.turnAngle),
       attachedChild(other.attachedChild),
       listIndex(other.listIndex),
       visible(other.visible),
@@ -109,6 +112,7 @@ void YObject::Reset()
     fromItem = 0;
     thrownStart = YPosition();
     velocity = YVector3(0.0f, 0.0f, 0.0f);
+    delete particleEffect;
     particleEffect = nullptr;
     for (int32_t& set : lodMeshSets)
         set = -1;

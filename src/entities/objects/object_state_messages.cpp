@@ -49,8 +49,7 @@ void Deactivate(YorvuWorld& world, YObject& object, int32_t slot)
     object.id = 0;
     object.classId = 0;
     object.placementState = 0;
-    world.SetCharacterEffect(id, 0, 0, 0);
-    object.particleEffect = nullptr;
+    world.RemoveObjectEffect(&object);
     DestroyAttachedChildren(world, object);
     Quadtree& tree = world.slotObjects[slot].itemObjectTree;
     if (tree.root != nullptr)

@@ -52,7 +52,8 @@ struct YPlayerLinks {
 // names there. An empty function is the least body: it does nothing and
 // answers false or 0.
 struct YPlayerServices {
-    // GetAnimationDuration: seconds of an animation from the animation table.
+    // GetAnimationDuration: seconds of an animation; the game data's
+    // animation table when empty.
     std::function<float(int32_t animation)> animationDuration;
     // YorvuWorld::AdvanceAction: the timed action's progress.
     std::function<void(float dt)> advanceAction;

@@ -427,7 +427,8 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
         velocity.x = 0.0f;
         velocity.z = 0.0f;
         jumpTimer += step;
-        const float duration = services.animationDuration ? services.animationDuration(playingAnimation) : 0.0f;
+        const float duration = services.animationDuration ? services.animationDuration(playingAnimation)
+                                                          : GetAnimationDuration(playingAnimation);
         if (jumpTimer >= duration) {
             movementState = 0;
             playingAnimation = 1;
@@ -573,6 +574,7 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
     world->placementPlayer.scale = scale;
     world->placementPlayer.heightValue = static_cast<float>(appearance.values[16]);
     SyncToServer(step);
+    AlignToTerrain(*world);
     if (completed != nullptr)
         *completed = true;
 }

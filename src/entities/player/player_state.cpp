@@ -23,11 +23,6 @@ constexpr int32_t MelaninValue = 20;
 
 } // namespace
 
-bool YorvuPlayer::HasCondition(int32_t condition) const
-{
-    return condition >= 0 && condition < ConditionCount && conditions.slots[condition].active != 0;
-}
-
 bool YorvuPlayer::IsMoveKeyActive() const
 {
     return sprinting != 0 || requests.sprint != 0 || requests.forward != 0 || requests.backward != 0 ||

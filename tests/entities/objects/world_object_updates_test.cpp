@@ -7,6 +7,7 @@
 #include "support/recording_socket.h"
 #include "render/meshes/mesh_set.h"
 #include "support/object_mesh_fixture.h"
+#include "support/pack_writer.h"
 #include "support/report_capture.h"
 #include "world/collision/quadtree.h"
 #include "world/sectors/sector.h"
@@ -235,7 +236,10 @@ TEST_F(WorldObjectUpdates, AnUpdateInAnotherSectorDeactivatesTheOldCopy)
     ASSERT_TRUE(Update(Item(30, CrateClass), At(Centre, 10.0f, 0.0f, 10.0f)));
     YObject* first = Entry(4, 30);
     world.SetEntityLight(30, 0, white, 5.0f, 1.0f);
-    world.SetCharacterEffect(30, 12, 0, 0);
+    StandardPackFiles scripts;
+    ASSERT_TRUE(scripts.WriteLoose("Scripts", {{"fx_012.effect", {'f', 'x'}}}));
+    ASSERT_TRUE(world.SetCharacterEffect(30, 12, 0, 0));
+    ASSERT_NE(first->particleEffect, nullptr);
 
     ASSERT_TRUE(Update(Item(30, CrateClass), At(Centre + 1, 20.0f, 0.0f, 10.0f)));
     ASSERT_EQ(Entry(4, 30), first) << "the old copy stays in its table";
@@ -246,7 +250,7 @@ TEST_F(WorldObjectUpdates, AnUpdateInAnotherSectorDeactivatesTheOldCopy)
     EXPECT_EQ(selectionsCleared, std::vector<const YObject*>{first});
     EXPECT_FALSE(world.lights[0].on) << "the owner's light is free";
     EXPECT_EQ(world.lights[0].ownerId, 30u);
-    EXPECT_EQ(world.EntityEffect(30), 0) << "updates reattach their effect id: here 0";
+    EXPECT_EQ(first->particleEffect, nullptr) << "the deactivated copy's effect is freed";
     YObject* second = Entry(5, 30);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->IsLoaded());

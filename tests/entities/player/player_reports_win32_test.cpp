@@ -54,25 +54,6 @@ MessageBytes QuitBytes()
     return BuildMessage(2, w);
 }
 
-ScriptedServerPeer::Predicate Exactly(MessageBytes expected, std::string* mismatch)
-{
-    return [expected, mismatch](const MessageBytes& m) {
-        if (m == expected)
-            return true;
-        if (mismatch->empty()) {
-            for (size_t i = 0; i < m.size() && i < expected.size(); ++i) {
-                if (m[i] != expected[i]) {
-                    *mismatch = "id " + std::to_string(MessageId(m)) + " differs at byte " + std::to_string(i);
-                    break;
-                }
-            }
-            if (mismatch->empty())
-                *mismatch = "id " + std::to_string(MessageId(m)) + " has " + std::to_string(m.size()) + " bytes";
-        }
-        return false;
-    };
-}
-
 class ReportsAtThePeer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,11 +100,11 @@ TEST_F(ReportsAtThePeer, HundredFramesASecondThenTheTeleportHoldAndTheQuit)
     // twentieth; the crossing marked in frame 30 rides on frame 40's 108.
     for (int32_t frame = 10; frame <= 100; frame += 10) {
         if (frame % 20 == 0)
-            peer.Expect(108, Exactly(StateBytes(frame == 40 ? 1 : 0), &mismatch));
-        peer.Expect(107, Exactly(PositionBytes(), &mismatch));
+            peer.Expect(108, ScriptedServerPeer::Exactly(StateBytes(frame == 40 ? 1 : 0), &mismatch));
+        peer.Expect(107, ScriptedServerPeer::Exactly(PositionBytes(), &mismatch));
     }
     // The teleport hold sends nothing; the quit is the next message read.
-    peer.Expect(2, Exactly(QuitBytes(), &mismatch));
+    peer.Expect(2, ScriptedServerPeer::Exactly(QuitBytes(), &mismatch));
     ASSERT_TRUE(peer.Start());
     ASSERT_EQ(0, socket.ConnectWithTicket("127.0.0.1", peer.Port(), ticket, 40));
 

@@ -1,0 +1,139 @@
+#include "entities/animation/animation_test_files.h"
+
+#include "core/byte_writer.h"
+#include "entities/creature.h"
+#include "entities/player.h"
+#include "render/particles/particle_effect.h"
+#include "support/recording_socket.h"
+#include "world/world.h"
+#include "world/world_object.h"
+#include "world/world_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t Centre = 3281;
+
+const DXEffect* AsParticles(const YEffect* effect) { return dynamic_cast<const DXEffect*>(effect); }
+
+std::string ScriptOf(const DXEffect* effect) { return effect != nullptr ? effect->script.text : "(none)"; }
+
+// The local player (9) carrying object 70 in slot 27, world character 12,
+// an item-backed object 80 in the centre sector, and effect scripts 7, 12
+// and 1234 in the pack "Scripts".
+class CharacterEffects : public ::testing::Test {
+protected:
+    CharacterEffects() : local(9)
+    {
+        files.Write("Scripts", "fx_007.effect", {'s', 'e', 'v', 'e', 'n'});
+        files.Write("Scripts", "fx_012.effect", {'t', 'w', 'e', 'l', 'v', 'e'});
+        files.Write("Scripts", "fx_1234.effect", {'m', 'a', 'n', 'y'});
+        PlaceGridAround(world, Centre);
+        world.player = &local;
+        world.socket = &socket;
+        local.SetModel(SmallModel().release());
+        carried = new YObject();
+        carried->id = 70;
+        carried->carriedPosition = YVector3(1.0f, 2.0f, 3.0f);
+        local.SetEquipmentSlot(carried, 27);
+        character.setUp = 1;
+        character.id = 12;
+        character.scale = 1.8f;
+        world.characters.push_back(&character);
+        placed = std::make_unique<YObject>();
+        placed->id = 80;
+        placed->scale = 2.0f;
+        placed->flags[YEntity::PlacedFlag] = 1;
+        world.slotObjects[4].itemObjects.FindOrInsert(80) = placed.get();
+    }
+    ~CharacterEffects() override
+    {
+        world.characters.clear();
+        world.player = nullptr;
+        world.slotObjects[4].itemObjects.Clear();
+    }
+
+    LoosePackFiles files;
+    YorvuWorld world;
+    YorvuPlayer local;
+    YorvuCreature character;
+    YObject* carried = nullptr;  // the player's model owns it
+    std::unique_ptr<YObject> placed;
+    RecordingSocket socket;
+};
+
+} // namespace
+
+TEST_F(CharacterEffects, EffectsByNumberOnEachKindOfTarget)
+{
+    struct Case {
+        uint32_t id;
+        uint8_t characterFlag;
+        int32_t effect;
+        bool result;
+    };
+    const Case cases[] = {
+        {12, 1, 7, true},
+        {80, 0, 1234, true},
+        {70, 0, 12, true},
+        {9, 1, 12, false},   // the player: set, but false and not sent
+        {99, 1, 7, false},   // nobody
+        {99, 0, 7, false},   // nothing
+        {12, 0, 7, false},   // a character's id asked as an object
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(world.SetCharacterEffect(k.id, k.effect, k.characterFlag, 1), k.result) << k.id;
+
+    const DXEffect* onCharacter = AsParticles(character.attachedEffect.get());
+    EXPECT_EQ(ScriptOf(onCharacter), "seven");
+    ASSERT_NE(onCharacter, nullptr);
+    EXPECT_EQ(onCharacter->follow, &character.position);
+    EXPECT_EQ(onCharacter->offset, nullptr);
+    EXPECT_FLOAT_EQ(onCharacter->scale, 1.8f);
+
+    EXPECT_EQ(ScriptOf(placed->particleEffect), "many");
+    EXPECT_EQ(placed->particleEffect->follow, placed.get());
+    EXPECT_EQ(placed->particleEffect->offset, nullptr);
+    EXPECT_FLOAT_EQ(placed->particleEffect->scale, 2.0f);
+
+    // The carried object's effect sits at its drawn place in the hand.
+    EXPECT_EQ(ScriptOf(carried->particleEffect), "twelve");
+    EXPECT_EQ(carried->particleEffect->offset, &carried->carriedPosition);
+
+    EXPECT_EQ(ScriptOf(AsParticles(local.attachedEffect.get())), "twelve");
+
+    // Request 54 for each target found, the player's change excepted.
+    const std::vector<std::vector<uint8_t>> expected = {
+        ByteWriter().U16(54).U16(0).U32(24).U16(0).U16(0).U32(12).U8(1).Zeros(3).I32(7).Release(),
+        ByteWriter().U16(54).U16(0).U32(24).U16(0).U16(0).U32(80).U8(0).Zeros(3).I32(1234).Release(),
+        ByteWriter().U16(54).U16(0).U32(24).U16(0).U16(0).U32(70).U8(0).Zeros(3).I32(12).Release(),
+    };
+    EXPECT_EQ(socket.sent, expected);
+}
+
+TEST_F(CharacterEffects, ReplacedRemovedOrLeftWithoutAScript)
+{
+    // Effect 12 twice: one effect, the first freed before the second.
+    ASSERT_TRUE(world.SetCharacterEffect(12, 12, 1, 0));
+    ASSERT_TRUE(world.SetCharacterEffect(12, 12, 1, 0));
+    EXPECT_EQ(ScriptOf(AsParticles(character.attachedEffect.get())), "twelve");
+
+    // A number without a script takes the old effect away and builds none.
+    ASSERT_TRUE(world.SetCharacterEffect(12, 8, 1, 0));
+    EXPECT_EQ(character.attachedEffect.get(), nullptr);
+
+    // 0 removes.
+    ASSERT_TRUE(world.SetCharacterEffect(80, 7, 0, 0));
+    ASSERT_NE(placed->particleEffect, nullptr);
+    ASSERT_TRUE(world.SetCharacterEffect(80, 0, 0, 0));
+    EXPECT_EQ(placed->particleEffect, nullptr);
+    EXPECT_TRUE(socket.sent.empty());
+
+    // A reset creature lets go of its effect.
+    ASSERT_TRUE(world.SetCharacterEffect(12, 7, 1, 0));
+    character.Reset();
+    EXPECT_EQ(character.attachedEffect.get(), nullptr);
+}
