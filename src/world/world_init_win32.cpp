@@ -248,6 +248,9 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
         player->gauges[0][0] = 100.0f;
         player->gauges[0][1] = 100.0f;
         LoadCreatureModel(*player, CreatureLooks::EyesOnly);
+        // No server sends a packed skin colour: the one of its looks (else
+        // the skin stays see-through).
+        player->UpdateSkinColor();
         // No server sends weather: the clock's own time, no wind, half
         // cloud cover, no precipitation, no snow. Applied on the main thread
         // before the entry looks for the sky.

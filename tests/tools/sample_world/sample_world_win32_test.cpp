@@ -664,9 +664,8 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     // chest among them where it projects.
     ASSERT_NE(e.camera, nullptr);
     e.camera->mode = DXCamera::FollowMode;
-    // The offline player's looks hold no skin colour (a see-through skin
-    // material): the creator's colour from its hue, tone and melanin.
-    e.player->UpdateSkinColor();
+    // World entry gave the offline player the skin colour of its looks.
+    EXPECT_EQ(e.player->skinMaterial.material.Diffuse.a, 1.0f);
     CapturingServices withPlayer(e.renderer->device, e.world, e.camera, e.sceneCull, after.sector);
     withPlayer.renderer = e.renderer;
     withPlayer.device = e.renderer->device;
