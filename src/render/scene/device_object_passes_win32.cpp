@@ -11,23 +11,6 @@
 
 #include <d3d9.h>
 
-namespace {
-
-YMatrix4 ViewProjectionOf(IDirect3DDevice9* device)
-{
-    D3DMATRIX view, projection;
-    device->GetTransform(D3DTS_VIEW, &view);
-    device->GetTransform(D3DTS_PROJECTION, &projection);
-    YMatrix4 v, p;
-    for (int i = 0; i < 16; ++i) {
-        v.m[i] = view.m[i / 4][i % 4];
-        p.m[i] = projection.m[i / 4][i % 4];
-    }
-    return MatrixProduct(v, p);
-}
-
-} // namespace
-
 ObjectPasses& DeviceSceneServices::Objects()
 {
     objectPasses.renderer = renderer;
@@ -47,7 +30,7 @@ void DeviceSceneServices::MarkVisiblePatches()
     visiblePatches.clear();
     if (m_world == nullptr || m_device == nullptr || !m_cameraSet)
         return;
-    const YMatrix4 viewProjection = ViewProjectionOf(m_device);
+    const YMatrix4 viewProjection = DeviceViewProjection(m_device);
     YFrustum frustum;
     frustum.Build(viewProjection);
     YFrustum nodeFrustum;

@@ -25,6 +25,9 @@ class DXTexturePack;
 class YorvuPlayer;
 struct DXSavedTechniques;
 
+// The view x projection the device holds.
+YMatrix4 DeviceViewProjection(IDirect3DDevice9* device);
+
 class DeviceSceneServices : public SceneServices {
 public:
     // world, camera and alerts may be null; playerSector is the player's

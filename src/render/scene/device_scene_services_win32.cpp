@@ -92,31 +92,27 @@ void DeviceSceneServices::SetCamera(SceneCamera camera, float nearPlane, float f
         m_device->SetTransform(D3DTS_PROJECTION, &p);
     }
     // The culling works with what the device now holds.
+    TakeDeviceView();
+    m_view.eye = m_camera->eye;
+    m_cameraSet = true;
+}
+
+YMatrix4 DeviceViewProjection(IDirect3DDevice9* device)
+{
     D3DMATRIX view, projection;
-    m_device->GetTransform(D3DTS_VIEW, &view);
-    m_device->GetTransform(D3DTS_PROJECTION, &projection);
+    device->GetTransform(D3DTS_VIEW, &view);
+    device->GetTransform(D3DTS_PROJECTION, &projection);
     YMatrix4 v, p;
     for (int i = 0; i < 16; ++i) {
         v.m[i] = view.m[i / 4][i % 4];
         p.m[i] = projection.m[i / 4][i % 4];
     }
-    m_view.eye = m_camera->eye;
-    m_viewProjection = MatrixProduct(v, p);
-    m_view.frustum.Build(m_viewProjection);
-    m_cameraSet = true;
+    return MatrixProduct(v, p);
 }
 
 void DeviceSceneServices::TakeDeviceView()
 {
-    D3DMATRIX view, projection;
-    m_device->GetTransform(D3DTS_VIEW, &view);
-    m_device->GetTransform(D3DTS_PROJECTION, &projection);
-    YMatrix4 v, p;
-    for (int i = 0; i < 16; ++i) {
-        v.m[i] = view.m[i / 4][i % 4];
-        p.m[i] = projection.m[i / 4][i % 4];
-    }
-    m_viewProjection = MatrixProduct(v, p);
+    m_viewProjection = DeviceViewProjection(m_device);
     m_view.frustum.Build(m_viewProjection);
 }
 

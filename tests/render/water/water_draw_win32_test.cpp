@@ -17,6 +17,7 @@
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
+#include "render/water/water_grid_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
 
@@ -82,18 +83,7 @@ struct WaterDrawTest : ::testing::Test {
         ASSERT_TRUE(WriteCompiledEffect("Waterfall.fx"));
         ASSERT_TRUE(WriteCompiledEffect("waterfallMyst.fx"));
 
-        context.device = device;
-        world.terrainContext = &context;
-        world.BuildPatchIndexBuffer();
-        const D3DVERTEXELEMENT9 grid[] = {
-            {0, 0, D3DDECLTYPE_FLOAT16_2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
-            {0, 4, D3DDECLTYPE_FLOAT1, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 1},
-            {0, 8, D3DDECLTYPE_FLOAT16_2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
-            {0, 12, D3DDECLTYPE_FLOAT16_2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
-            D3DDECL_END()};
-        IDirect3DVertexDeclaration9* declaration = nullptr;
-        ASSERT_EQ(device->CreateVertexDeclaration(grid, &declaration), D3D_OK);
-        SetTerrainDeclaration(context, 1, declaration);
+        ASSERT_TRUE(GiveWorldWaterGrid(world, context, device));
 
         player = std::make_unique<YorvuPlayer>(1u);
         player->position.Set(0, YVector3(64.0f, 2.0f, 40.0f));
@@ -145,8 +135,7 @@ struct WaterDrawTest : ::testing::Test {
         water.reset();
         world.player = nullptr;
         if (world.terrainContext != nullptr) {
-            SetTerrainIndexBuffer(context, nullptr);
-            SetTerrainDeclaration(context, 1, nullptr);
+            ReleaseWorldWaterGrid(context);
         }
     }
 
