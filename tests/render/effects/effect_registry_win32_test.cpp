@@ -19,12 +19,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The pack directory cache keeps an archive's table by its path for the
+// process: a "Scripts" archive left in the working folder by an earlier run
+// would be read, and kept, by this program's earlier tests, and this
+// suite's own archive, written over it, would be read through the stale
+// table. Gone before any test runs.
+const bool kNoStaleScriptsArchive = [] {
+    std::error_code ignored;
+    fs::remove("Data/Scripts.ysip", ignored);
+    return true;
+}();
 
 std::vector<uint8_t> RegistryEffect(const char* file, const DXMacroList& combined)
 {
