@@ -13,3 +13,23 @@ std::vector<FxState> FilteredSamplerStates(const DXMacroList& macros, int32_t ad
         FxSetInt(FxOp::AddressV, address),
     };
 }
+
+std::string LocalLightsCode(uint32_t positions, uint32_t colours, uint32_t constants, const std::string& point,
+                            const std::string& sum, const std::string& scratch)
+{
+    const std::string k = "c" + std::to_string(constants);
+    std::string code = "mov " + sum + ", " + k + ".y\n";
+    for (uint32_t i = 0; i < 4; ++i) {
+        const std::string position = "c" + std::to_string(positions + i);
+        const std::string colour = "c" + std::to_string(colours + i);
+        code += "add " + scratch + ".xyz, " + position + ", -" + point + "\n" +
+                "dp3 " + scratch + ".w, " + scratch + ", " + scratch + "\n" +
+                "mul " + scratch + ".w, " + scratch + ".w, " + colour + ".w\n" +
+                "mad " + scratch + ".w, " + scratch + ".w, -" + k + ".z, " + k + ".x\n" +
+                "max " + scratch + ".w, " + scratch + ".w, " + k + ".y\n" +
+                "mad " + sum + ".xyz, " + colour + ", " + scratch + ".w, " + sum + "\n";
+    }
+    code += "mov " + sum + ".w, " + k + ".x\n" +
+            "mov oD0, " + sum + "\n";
+    return code;
+}

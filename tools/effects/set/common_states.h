@@ -4,6 +4,8 @@
 #include "effects/effect_definition.h"
 #include "render/effects/shader_macros.h"
 
+#include <string>
+
 namespace FxValue {
 constexpr int32_t CullNone = 1;
 constexpr int32_t FillWireframe = 2;
@@ -18,3 +20,12 @@ constexpr int32_t FilterLinear = 2;
 // The sampler states every filtered texture of ours takes from the filter
 // macros.
 std::vector<FxState> FilteredSamplerStates(const DXMacroList& macros, int32_t address);
+
+// Vertex shader code adding up to four local lights at `point` (xyz) into
+// oD0: each light's colour (register colours + i) times 1 - distance^2 x
+// colour.w / 254 (at least 0), the light at register positions + i.
+// `constants` is a register defined as (1, 0, 1 / 254, 0); `sum` and
+// `scratch` are free temporaries.
+std::string LocalLightsCode(uint32_t positions, uint32_t colours, uint32_t constants, const std::string& point,
+                            const std::string& sum, const std::string& scratch);
+

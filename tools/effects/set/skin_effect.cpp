@@ -25,6 +25,7 @@ constexpr uint32_t kPaletteRegister = 8;
 // lights' constants.
 constexpr uint32_t kLightPositionRegister = 208;
 constexpr uint32_t kLightColourRegister = 212;
+constexpr uint32_t kLightConstantRegister = 216;  // def'd in kDeclarations
 
 int32_t BonesPerVertex(const DXMacroList& macros)
 {
@@ -62,19 +63,7 @@ std::string SkinningCode(int32_t bones, const std::string& point)
             "add oPos, r4, c3\n"
             "mov oT0.xy, v3\n";
     // Each light adds its colour x (1 - distance^2 / radius^2) into oD0.
-    code += "mov r7, c216.y\n";
-    for (uint32_t i = 0; i < 4; ++i) {
-        const std::string position = "c" + std::to_string(kLightPositionRegister + i);
-        const std::string colour = "c" + std::to_string(kLightColourRegister + i);
-        code += "add r8.xyz, " + position + ", -r2\n"
-                "dp3 r8.w, r8, r8\n"
-                "mul r8.w, r8.w, " + colour + ".w\n"
-                "mad r8.w, r8.w, -c216.z, c216.x\n"
-                "max r8.w, r8.w, c216.y\n"
-                "mad r7.xyz, " + colour + ", r8.w, r7\n";
-    }
-    code += "mov r7.w, c216.x\n"
-            "mov oD0, r7\n";
+    code += LocalLightsCode(kLightPositionRegister, kLightColourRegister, kLightConstantRegister, "r2", "r7", "r8");
     return code;
 }
 

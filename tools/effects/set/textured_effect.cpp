@@ -6,6 +6,8 @@
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
 
+#include <string>
+
 namespace {
 
 const char* const kVertexShader = R"(
@@ -20,7 +22,7 @@ const char* const kVertexShader = R"(
 )";
 
 // The texture coordinates, and the local lights' sum in oD0.
-const char* const kLitVertexShader = R"(
+const std::string kLitVertexShader = std::string(R"(
     vs_2_0
     def c12, 1, 0, 0.00393700787, 0
     dcl_position v0
@@ -30,34 +32,7 @@ const char* const kLitVertexShader = R"(
     mad r0, v0.z, c2, r0
     mad oPos, v0.w, c3, r0
     mov oT0.xy, v1
-    mov r1, c12.y
-    add r2.xyz, c4, -v0
-    dp3 r2.w, r2, r2
-    mul r2.w, r2.w, c8.w
-    mad r2.w, r2.w, -c12.z, c12.x
-    max r2.w, r2.w, c12.y
-    mad r1.xyz, c8, r2.w, r1
-    add r2.xyz, c5, -v0
-    dp3 r2.w, r2, r2
-    mul r2.w, r2.w, c9.w
-    mad r2.w, r2.w, -c12.z, c12.x
-    max r2.w, r2.w, c12.y
-    mad r1.xyz, c9, r2.w, r1
-    add r2.xyz, c6, -v0
-    dp3 r2.w, r2, r2
-    mul r2.w, r2.w, c10.w
-    mad r2.w, r2.w, -c12.z, c12.x
-    max r2.w, r2.w, c12.y
-    mad r1.xyz, c10, r2.w, r1
-    add r2.xyz, c7, -v0
-    dp3 r2.w, r2, r2
-    mul r2.w, r2.w, c11.w
-    mad r2.w, r2.w, -c12.z, c12.x
-    max r2.w, r2.w, c12.y
-    mad r1.xyz, c11, r2.w, r1
-    mov r1.w, c12.x
-    mov oD0, r1
-)";
+)") + LocalLightsCode(4, 8, 12, "v0", "r1", "r2");
 
 FxParameter Shared(FxParameter parameter)
 {
