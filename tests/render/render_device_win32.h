@@ -6,6 +6,7 @@
 #include <d3dx9.h>
 
 #include "platform/test_window.h"
+#include "render/textures/texture_pack.h"
 
 #include <cstdint>
 #include <vector>
@@ -103,4 +104,19 @@ inline IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, D3DCOLOR colour
     }
     texture->UnlockRect(0);
     return texture;
+}
+
+// A texture set of one solid texture named name, appended to list (a
+// world's texture list); its index, -1 on failure.
+inline int32_t AppendSolidTexturePack(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name,
+                                      D3DCOLOR colour)
+{
+    IDirect3DTexture9* texture = SolidTexture(device, colour);
+    if (texture == nullptr)
+        return -1;
+    auto* pack = new DXTexturePack();
+    pack->name = name;
+    pack->textures.push_back(texture);
+    list.push_back(pack);
+    return static_cast<int32_t>(list.size()) - 1;
 }

@@ -19,6 +19,8 @@
 #include "support/report_capture.h"
 #include "world/world.h"
 
+#include "render/render_device_win32.h"
+
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ namespace {
 constexpr int32_t Centre = 3281;
 IDirect3DDevice9* g_device = nullptr;
 
-// 1 x 1 textures: "glass_green" and "glass_blue" half transparent, "red"
+// Solid textures: "glass_green" and "glass_blue" half transparent, "red"
 // red, anything else grey 90.
 int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name, const char*,
                       const char*, int32_t, int32_t)
@@ -43,18 +45,7 @@ int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& lis
         colour = D3DCOLOR_ARGB(128, 0, 255, 0);
     else if (n == "glass_blue")
         colour = D3DCOLOR_ARGB(128, 0, 0, 255);
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
-        return -1;
-    D3DLOCKED_RECT locked;
-    texture->LockRect(0, &locked, nullptr, 0);
-    *static_cast<D3DCOLOR*>(locked.pBits) = colour;
-    texture->UnlockRect(0);
-    auto* pack = new DXTexturePack();
-    pack->name = name;
-    pack->textures.push_back(texture);
-    list.push_back(pack);
-    return static_cast<int32_t>(list.size()) - 1;
+    return AppendSolidTexturePack(device, list, name, colour);
 }
 
 // The back buffer's pixel at (x, y) as 0x00RRGGBB; the picture saved.

@@ -16,6 +16,8 @@
 #include "support/report_capture.h"
 #include "world/world.h"
 
+#include "render/render_device_win32.h"
+
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
@@ -28,23 +30,13 @@ constexpr D3DCOLOR Red = D3DCOLOR_XRGB(220, 30, 30);
 
 IDirect3DDevice9* g_device = nullptr;
 
-// Each texture set is a 1 x 1 texture: "crate_red" red, anything else
+// Each texture set is one solid texture: "crate_red" red, anything else
 // grey.
 int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name, const char*,
                       const char*, int32_t, int32_t)
 {
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
-        return -1;
-    D3DLOCKED_RECT locked;
-    texture->LockRect(0, &locked, nullptr, 0);
-    *static_cast<D3DCOLOR*>(locked.pBits) = std::string(name) == "crate_red" ? Red : D3DCOLOR_XRGB(90, 90, 90);
-    texture->UnlockRect(0);
-    auto* pack = new DXTexturePack();
-    pack->name = name;
-    pack->textures.push_back(texture);
-    list.push_back(pack);
-    return static_cast<int32_t>(list.size()) - 1;
+    const D3DCOLOR colour = std::string(name) == "crate_red" ? Red : D3DCOLOR_XRGB(90, 90, 90);
+    return AppendSolidTexturePack(device, list, name, colour);
 }
 
 D3DCOLOR PixelOf(IDirect3DSurface9* copy, int x, int y)
