@@ -11,10 +11,54 @@
 #include <cstdint>
 #include <vector>
 
+// The device's back buffer (0x00RRGGBB, rows top first, *width pixels a
+// row), saved to pngPath as well when given. Empty when it cannot be read.
+inline std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device, const char* pngPath, int32_t* width = nullptr)
+{
+    std::vector<uint32_t> pixels;
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+        return pixels;
+    D3DSURFACE_DESC desc = {};
+    back->GetDesc(&desc);
+    if (width != nullptr)
+        *width = static_cast<int32_t>(desc.Width);
+    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                      nullptr)) &&
+        SUCCEEDED(device->GetRenderTargetData(back, copy))) {
+        if (pngPath != nullptr)
+            D3DXSaveSurfaceToFileA(pngPath, D3DXIFF_PNG, copy, nullptr, nullptr);
+        D3DLOCKED_RECT locked = {};
+        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            pixels.resize(static_cast<size_t>(desc.Width) * desc.Height);
+            for (UINT y = 0; y < desc.Height; ++y) {
+                const uint32_t* row =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+                for (UINT x = 0; x < desc.Width; ++x)
+                    pixels[static_cast<size_t>(y) * desc.Width + x] = row[x] & 0x00FFFFFFu;
+            }
+            copy->UnlockRect();
+        }
+    }
+    if (copy != nullptr)
+        copy->Release();
+    back->Release();
+    return pixels;
+}
+
+// The pixel at (x, y) of what ReadBackBuffer read (width pixels a row);
+// 0xDEADBEEF outside it.
+inline uint32_t PixelOfBackBuffer(const std::vector<uint32_t>& pixels, int32_t width, int32_t x, int32_t y)
+{
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    return x >= 0 && x < width && y >= 0 && at < pixels.size() ? pixels[at] : 0xDEADBEEFu;
+}
+
 class RenderTestDevice {
 public:
     RenderTestDevice(int32_t width, int32_t height)
-        : m_window(width, height), m_width(width), m_height(height)
+        : m_window(width, height)
     {
         if (m_window.Handle() == nullptr)
             return;
@@ -50,41 +94,10 @@ public:
 
     // The back buffer's pixels (0x00RRGGBB, rows top first), saved to
     // pngPath as well when given. Empty when it cannot be read.
-    std::vector<uint32_t> ReadBack(const char* pngPath) const
-    {
-        std::vector<uint32_t> pixels;
-        IDirect3DSurface9* back = nullptr;
-        IDirect3DSurface9* copy = nullptr;
-        if (FAILED(m_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
-            return pixels;
-        if (SUCCEEDED(m_device->CreateOffscreenPlainSurface(
-                static_cast<UINT>(m_width), static_cast<UINT>(m_height), D3DFMT_X8R8G8B8,
-                D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
-            SUCCEEDED(m_device->GetRenderTargetData(back, copy))) {
-            if (pngPath != nullptr)
-                D3DXSaveSurfaceToFileA(pngPath, D3DXIFF_PNG, copy, nullptr, nullptr);
-            D3DLOCKED_RECT locked = {};
-            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-                pixels.resize(static_cast<size_t>(m_width) * m_height);
-                for (int32_t y = 0; y < m_height; ++y) {
-                    const uint32_t* row = reinterpret_cast<const uint32_t*>(
-                        static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
-                    for (int32_t x = 0; x < m_width; ++x)
-                        pixels[static_cast<size_t>(y) * m_width + x] = row[x] & 0x00FFFFFFu;
-                }
-                copy->UnlockRect();
-            }
-        }
-        if (copy != nullptr)
-            copy->Release();
-        back->Release();
-        return pixels;
-    }
+    std::vector<uint32_t> ReadBack(const char* pngPath) const { return ReadBackBuffer(m_device, pngPath); }
 
 private:
     TestWindow m_window;
-    int32_t m_width;
-    int32_t m_height;
     IDirect3D9* m_d3d = nullptr;
     IDirect3DDevice9* m_device = nullptr;
 };

@@ -23,10 +23,8 @@ const char* const LightPools[] = {"geometry", "effects"};
 ObjectPasses::ObjectPasses(IDirect3DDevice9* device, YorvuWorld* world, int32_t playerSector)
     : m_device(device), m_world(world), m_playerSector(playerSector)
 {
-    if (world != nullptr) {
+    if (world != nullptr)
         lightsChanged = world->lightsChanged;
-        lights = LightSourcesOf(world->lights);
-    }
 }
 
 DXRenderer& ObjectPasses::Renderer()

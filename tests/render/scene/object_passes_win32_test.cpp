@@ -51,22 +51,9 @@ int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& lis
 // The back buffer's pixel at (x, y) as 0x00RRGGBB; the picture saved.
 uint32_t BackBufferPixel(const char* pngPath, int x, int y)
 {
-    IDirect3DSurface9* back = nullptr;
-    g_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    D3DSURFACE_DESC desc;
-    back->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    g_device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    g_device->GetRenderTargetData(back, copy);
-    back->Release();
-    D3DXSaveSurfaceToFileA(pngPath, D3DXIFF_PNG, copy, nullptr, nullptr);
-    D3DLOCKED_RECT locked = {};
-    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    const uint32_t value =
-        reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x] & 0xFFFFFF;
-    copy->UnlockRect();
-    copy->Release();
-    return value;
+    int32_t width = 0;
+    const std::vector<uint32_t> pixels = ReadBackBuffer(g_device, pngPath, &width);
+    return PixelOfBackBuffer(pixels, width, x, y);
 }
 
 YorvuWorld::EntityLight LightAt(const YVector3& at, float radius, float r, float g, float b)

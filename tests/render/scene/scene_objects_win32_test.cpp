@@ -39,16 +39,6 @@ int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& lis
     return AppendSolidTexturePack(device, list, name, colour);
 }
 
-D3DCOLOR PixelOf(IDirect3DSurface9* copy, int x, int y)
-{
-    D3DLOCKED_RECT locked = {};
-    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    const D3DCOLOR value =
-        reinterpret_cast<const D3DCOLOR*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x] & 0xFFFFFF;
-    copy->UnlockRect();
-    return value;
-}
-
 bool Near(D3DCOLOR a, D3DCOLOR b)
 {
     for (int shift = 0; shift < 24; shift += 8) {
@@ -64,19 +54,11 @@ struct CapturingServices : DeviceSceneServices {
     using DeviceSceneServices::DeviceSceneServices;
     bool Present() override
     {
-        IDirect3DSurface9* back = nullptr;
-        g_device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-        D3DSURFACE_DESC desc;
-        back->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        g_device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-        g_device->GetRenderTargetData(back, copy);
-        back->Release();
-        if (!savePath.empty())
-            D3DXSaveSurfaceToFileA(savePath.c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
-        centre = PixelOf(copy, 32, 32);
-        corner = PixelOf(copy, 1, 1);
-        copy->Release();
+        int32_t width = 0;
+        const std::vector<uint32_t> pixels =
+            ReadBackBuffer(g_device, savePath.empty() ? nullptr : savePath.c_str(), &width);
+        centre = PixelOfBackBuffer(pixels, width, 32, 32);
+        corner = PixelOfBackBuffer(pixels, width, 1, 1);
         return DeviceSceneServices::Present();
     }
     std::string savePath;
