@@ -35,15 +35,15 @@ TEST(SoundManagerDevice, SoundsPlayToTheirEndOnDirectSound)
     ASSERT_TRUE(manager.CreatePrimaryBuffer());
 
     // An interface sound plays once, from the start, to its end.
-    const int32_t click = manager.FindSound(SoundKindInterface, "tone_mono");
+    const int32_t click = manager.FindSound(SoundKindInterface, "tone_long");
     ASSERT_EQ(click, 0);
     YSound& sound = *manager.SoundAt(SoundKindInterface, click);
-    EXPECT_EQ(sound.size, static_cast<uint32_t>(SoundFixtureMonoFrames * 2));
+    EXPECT_EQ(sound.size, static_cast<uint32_t>(SoundFixtureLongFrames * 2));
     manager.StartSound(SoundKindInterface, click, false, 0, nullptr, nullptr);
     EXPECT_TRUE(sound.IsPlaying());
-    const DWORD started = GetTickCount();
-    EXPECT_TRUE(WaitFor(3000, [&] { return !sound.IsPlaying(); }, [] {})) << "never ended";
-    EXPECT_GE(GetTickCount() - started, 150u) << "0.2 s of audio";
+    // The null device consumes audio faster than it would sound, so only
+    // the end is waited for, not its time.
+    EXPECT_TRUE(WaitFor(4000, [&] { return !sound.IsPlaying(); }, [] {})) << "never ended";
 
     // The stereo file plays in 2D and is refused in 3D.
     EXPECT_GE(manager.FindSound(SoundKindInterface, "tone_stereo"), 0);

@@ -9,6 +9,7 @@ std::vector<PackFixtureFile> SoundFixtureFiles()
     files.push_back(
         {"tone_stereo.ogg", EncodeOggVorbis(ToneSamples(2, 44100, 440.0, SoundFixtureStereoFrames, 0.5f, true))});
     files.push_back({"tone_low.ogg", EncodeOggVorbis(ToneSamples(1, 22050, 220.0, SoundFixtureMonoFrames, 0.5f))});
+    files.push_back({"tone_long.ogg", EncodeOggVorbis(ToneSamples(1, 22050, 330.0, SoundFixtureLongFrames, 0.5f))});
     files.push_back({"not_ogg.ogg", std::vector<uint8_t>(200, 0x5A)});
     return files;
 }
