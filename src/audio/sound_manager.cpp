@@ -364,9 +364,9 @@ void YSoundManager::FadeOutTheme(const char* name)
     SoundList* themes = GetList(SoundKindTheme);
     if (themes == nullptr || name == nullptr)
         return;
-    for (size_t i = 0; i < themes->size(); ++i) {
-        if (TextEqualsNoCase((*themes)[i]->name, name))
-            StopSound(SoundKindTheme, static_cast<int32_t>(i), ThemeFadeMs);
+    for (std::unique_ptr<YSound>& theme : *themes) {
+        if (TextEqualsNoCase(theme->name, name) && theme->fadingOut == 0)
+            theme->BeginFade(false, ThemeFadeMs);
     }
 }
 
