@@ -182,8 +182,8 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     if (keyError != 0)
         ReportSystemError(keyError);
 
-    soundManager = new YSoundManager();
-    if (soundManager->Init(static_cast<HWND>(renderer->window.handle)) && soundManager->CreatePrimaryBuffer()) {
+    soundManager = new YSoundManager(CreateSoundDevice());
+    if (soundManager->Init(renderer->window.handle) && soundManager->CreatePrimaryBuffer()) {
         soundManager->masterVolume = options.masterVolume / 10.0f;
         soundManager->generalVolume = options.generalVolume / 10.0f;
         soundManager->ambientVolume = options.ambientVolume / 10.0f;

@@ -61,9 +61,6 @@ void ShowDeviceCursor(YorvuEngine& engine, bool show)
         engine.renderer->device->ShowCursor(show ? TRUE : FALSE);
 }
 
-// The login music fades out over this many milliseconds in the world.
-constexpr uint32_t LoginThemeFadeMs = 10000;
-
 // The local player's access level (from the login reply); 0 without a player.
 uint32_t AccessLevel(const YorvuEngine& engine)
 {
@@ -304,11 +301,9 @@ bool YorvuEngine::FinishEnteringWorld()
     }
     if (input != nullptr)
         input->PollMouse();
-    if (soundManager != nullptr) {
-        YTextShort theme("Sounds\\");
-        theme.Append(options.musicTheme);
-        soundManager->FadeOutTheme(theme.c_str(), LoginThemeFadeMs);
-    }
+    // The login theme fades out (by the name start-up played it under).
+    if (soundManager != nullptr)
+        soundManager->FadeOutTheme(options.musicTheme);
     RefreshBuffsPanel();
     clientState.RequestScreenMode(1);
     clientState.SetWorldReady(true);

@@ -1,5 +1,6 @@
 // World initialisation and teardown of what it creates: sky, water, forest,
 // surfaces and the post-process chain.
+#include "audio/sound_manager.h"
 #include "core/alert_list.h"
 #include "core/engine.h"
 #include "core/error_reporter.h"
@@ -165,6 +166,9 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     precipitation->Create(graphics, settings.rainRefraction);
     LogText("Loading ambient sound set");
     environment->Load(season, terrainContext, settings.biome);
+    // The sound listener follows the local player from here on.
+    if (engine.soundManager != nullptr && engine.player != nullptr)
+        engine.soundManager->SetListenerSource(&engine.player->position);
 
     // 10. World dimensions; the process-wide constants follow the world.
     cellsPerSector = SectorUnits;

@@ -1,5 +1,6 @@
 #include "world/world_services.h"
 
+#include "audio/sound_manager.h"
 #include "core/engine.h"
 #include "entities/creature.h"
 #include "entities/player.h"
@@ -42,6 +43,11 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
             if (slot != nullptr && static_cast<YorvuCreature*>(slot)->model != nullptr)
                 models.push_back(static_cast<YorvuCreature*>(slot)->model.get());
         }
+    };
+    // Animation-event sounds: one-shot 3D sounds at copies of their positions.
+    world.playSound = [&engine](const char* name, const YVector3& position) {
+        if (engine.soundManager != nullptr)
+            engine.soundManager->SoundPlayGeneral(&position, nullptr, false, name);
     };
     // Sectors loaded from here on see the game data's vocabularies.
     world.isKnownSurface = [](int32_t id) { return GameData().IsKnownSurface(id); };

@@ -10,6 +10,7 @@
 #include "support/pack_writer.h"
 #include "support/record_writer.h"
 #include "support/zone_writer.h"
+#include "formats/ogg_writer.h"
 
 #include "core/byte_writer.h"
 #include "data/social_records.h"
@@ -311,4 +312,10 @@ TEST(FuzzSeeds, DISABLED_WriteRender)
     WriteSeed("font_fuzz", "columns",
               Joined({Bytes{48, 0x1A}, font.Texcoord(), Text("a^bb^ccc^dddd|\nW i W i")}));
     WriteSeed("font_fuzz", "short_glyph_file", Joined({Bytes{20, 16}, font.Texcoord(700)}));
+}
+
+TEST(FuzzSeeds, DISABLED_WriteSounds)
+{
+    WriteSeed("ogg_stream_fuzz", "mono", EncodeOggVorbis(ToneSamples(1, 22050, 440.0, 1100, 0.5f), 0.0f));
+    WriteSeed("ogg_stream_fuzz", "stereo", EncodeOggVorbis(ToneSamples(2, 11025, 220.0, 600, 0.5f, true), 0.0f));
 }

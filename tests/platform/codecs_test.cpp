@@ -1,9 +1,10 @@
 // zlib and Ogg Vorbis as the client uses them: packing round trips, and Vorbis
 // decoded from memory through vorbisfile callbacks.
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 #include <zlib.h>
+
+#include "formats/ogg_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,81 +98,12 @@ const int kChannels = 2;
 const double kToneHz = 440.0;
 const long kFrames = kRate / 5;  // 0.2 s
 
-void AppendPage(const ogg_page& page, std::vector<uint8_t>& out)
-{
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-}
-
-// Encodes kFrames of a stereo sine tone as an Ogg Vorbis stream in memory.
+// kFrames of a stereo sine tone, the right channel inverted, as an Ogg
+// Vorbis stream in memory (our writer, libvorbisenc).
 bool EncodeTone(std::vector<uint8_t>& out)
 {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, kChannels, kRate, 0.4f) != 0) {
-        vorbis_info_clear(&info);
-        return false;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) AppendPage(page, out);
-
-    const double step = 2.0 * 3.14159265358979323846 * kToneHz / kRate;
-    long written = 0;
-    bool ended = false;
-    while (!ended) {
-        const long chunk = written < kFrames ? std::min<long>(1024, kFrames - written) : 0;
-        if (chunk > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(chunk));
-            for (long i = 0; i < chunk; ++i) {
-                const float v = static_cast<float>(0.5 * std::sin(step * static_cast<double>(written + i)));
-                buffer[0][i] = v;
-                buffer[1][i] = -v;
-            }
-            written += chunk;
-        }
-        vorbis_analysis_wrote(&dsp, static_cast<int>(chunk));  // 0 marks the end
-
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    AppendPage(page, out);
-                    if (ogg_page_eos(&page)) ended = true;
-                }
-            }
-        }
-        if (chunk == 0 && !ended) {
-            while (ogg_stream_flush(&stream, &page) != 0) {
-                AppendPage(page, out);
-                if (ogg_page_eos(&page)) ended = true;
-            }
-            ended = true;
-        }
-    }
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return true;
+    out = EncodeOggVorbis(ToneSamples(kChannels, kRate, kToneHz, kFrames, 0.5f, true));
+    return !out.empty();
 }
 
 struct MemoryStream {

@@ -12,7 +12,8 @@
 // texture lists ("Meshes"; their textures in "Texture"), a human character (skeleton, body-part
 // meshes, texture lists and description files in "Character", its texture
 // sets in "Texture", idle, walk and run animations of animation sets 0 and
-// 1 in "Anim") and "cursor.tga".
+// 1 in "Anim"), the interface sounds, the login music theme and the
+// player's splash ("Sound") and "cursor.tga".
 #pragma once
 
 #include "formats/pack_writer.h"
@@ -38,7 +39,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 7;
+constexpr uint32_t SampleSetVersion = 8;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -80,6 +81,11 @@ SamplePack SampleAnimationPack();
 // The character's texture sets, which go into the "Texture" pack.
 std::vector<PackFixtureFile> SampleCharacterTextures();
 PackFixtureFile SampleCursor();
+// The interface sounds ("button_thump", "button_shake", "button_pack", mono),
+// the music theme that start-up plays (SampleThemeName, stereo, eight
+// seconds) and the player's splash ("water_descending splash", mono).
+constexpr const char* SampleThemeName = "music_theme_yorvu";
+SamplePack SampleSoundPack();
 
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);

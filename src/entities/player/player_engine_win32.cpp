@@ -1,5 +1,6 @@
 // The engine's player steps: the mouse from DirectInput and the settings
 // from the options, handed to the platform-free steps (player_control.h).
+#include "audio/sound_manager.h"
 #include "core/engine.h"
 
 #include "core/time/system_clock.h"
@@ -66,6 +67,12 @@ void YorvuEngine::LinkPlayer()
     }
     if (!player->services.postQuit) {
         player->services.postQuit = [] { PostQuitMessage(0); };
+    }
+    if (!player->services.playSound) {
+        player->services.playSound = [this](const char* name, const YVector3& position, const YVector3& velocity) {
+            if (soundManager != nullptr)
+                soundManager->SoundPlayGeneral(&position, &velocity, false, name);
+        };
     }
 }
 

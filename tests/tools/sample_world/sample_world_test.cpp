@@ -5,6 +5,7 @@
 // device: sample_world_win32_test.cpp.)
 #include "sample_world/sample_world.h"
 
+#include "audio/ogg_stream.h"
 #include "core/files/packer.h"
 #include "core/game_options.h"
 #include "data/game_data.h"
@@ -106,6 +107,7 @@ TEST(SampleWorldGenerator, GroundIsDryAtTheStartWetInTheLakeAndVaried)
 TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
 {
     size_t images = 0;
+    size_t sounds = 0;
     for (const SamplePack& pack : Set().packs) {
         for (const PackFixtureFile& file : pack.files) {
             const std::string ext = file.name.substr(file.name.rfind('.'));
@@ -119,9 +121,20 @@ TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
                 EXPECT_EQ(ReadTexcoordFile(file.data.data(), file.data.size(), glyphs),
                           static_cast<int32_t>(FontGlyphCount))
                     << file.name;
+            } else if (ext == ".ogg") {
+                // The theme is stereo; everything else may play in 3D.
+                OggMemoryBlock block;
+                block.data = file.data.data();
+                block.size = file.data.size();
+                OggStream stream;
+                ASSERT_TRUE(stream.Open(block)) << file.name;
+                EXPECT_EQ(stream.Channels(), file.name == std::string(SampleThemeName) + ".ogg" ? 2 : 1) << file.name;
+                EXPECT_GT(stream.TotalFrames(), stream.Rate() / 20) << file.name;
+                ++sounds;
             }
         }
     }
+    EXPECT_EQ(sounds, 5u);
     ImageSize cursor;
     ASSERT_EQ(Set().workingFolderFiles.size(), 1u);
     EXPECT_TRUE(ReadImageSize(Set().workingFolderFiles[0].data.data(), Set().workingFolderFiles[0].data.size(), cursor));

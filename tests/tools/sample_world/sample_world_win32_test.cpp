@@ -5,6 +5,7 @@
 // PNG files under build/ (this program's working folder).
 #include "sample_world/sample_world.h"
 
+#include "audio/sound_manager.h"
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "core/files/packer.h"
@@ -527,6 +528,28 @@ TEST_F(SampleWorld, TheHumanStandsAndWalksWithItsOwnSkeletonMeshesTexturesAndAni
     ReleaseEffectRef(effect);
 }
 
+TEST_F(SampleWorld, StartUpPlaysTheMusicThemeAndTheInterfaceSoundsLoad)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.soundManager, nullptr);
+    YSoundManager& sounds = *e.soundManager;
+    ASSERT_TRUE(sounds.HasDevice()) << "DirectSound on the null ALSA device";
+    ASSERT_EQ(sounds.GetList(SoundKindTheme)->size(), 1u);
+    const YSound& theme = *sounds.SoundAt(SoundKindTheme, 0);
+    EXPECT_STREQ(theme.name, SampleThemeName);
+    EXPECT_STREQ(e.options.musicTheme, SampleThemeName);
+    EXPECT_FLOAT_EQ(theme.groupVolume, e.options.musicVolume / 10.0f * e.options.masterVolume / 10.0f);
+    ReporterInit();
+    ErrorReporter().keepHistory = true;
+    for (const char* name : {"button_thump", "button_shake", "button_pack"})
+        EXPECT_GE(sounds.FindSound(SoundKindInterface, name), 0) << name;
+    char text[1024];
+    EXPECT_FALSE(PopReportHistory(text)) << text;
+    // Played again, so that it still plays when the next test enters the
+    // world.
+    EXPECT_TRUE(sounds.PlayTheme(e.options.musicTheme));
+}
+
 TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
 {
     YorvuEngine& e = Engine();
@@ -539,6 +562,10 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     }
     ASSERT_FALSE(e.clientState.IsLoading()) << "the loader did not finish";
     ASSERT_TRUE(e.clientState.IsWorldReady());
+    // The login theme fades out as the world is entered.
+    const YSound* theme = e.soundManager->SoundAt(SoundKindTheme, 0);
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->fadingOut, 1);
     e.Frame();
     EXPECT_EQ(e.clientState.GetTakenScreenMode(), 1) << "the in-world screen mode";
     ASSERT_NE(e.world, nullptr);
@@ -687,4 +714,30 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_NE(withPlayer.pixels[chestPixel], objects[chestPixel]) << "its chest at " << chestX << ", " << chestY;
     EXPECT_NE(withPlayer.pixels[chestPixel] & 0xFFFFFFu, 0u);
     e.options.offlineMode = false;
+}
+
+TEST_F(SampleWorld, InTheWorldTheWorldsAndThePlayersSoundsPlayAndEnd)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.world, nullptr);
+    ASSERT_TRUE(e.clientState.IsWorldReady());
+    ASSERT_NE(e.player, nullptr);
+    YSoundManager& sounds = *e.soundManager;
+    e.Frame();
+    ASSERT_TRUE(sounds.Playing().empty());
+    // An animation event's sound and the player's splash, through the hooks
+    // the engine binds.
+    ASSERT_TRUE(e.world->playSound);
+    e.world->playSound("water_descending splash", YVector3(2.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(e.player->services.playSound);
+    e.player->services.playSound("water_descending splash", YVector3(0.0f, 0.0f, 0.0f), YVector3(0.0f, -3.0f, 0.0f));
+    ASSERT_EQ(sounds.Playing().size(), 2u);
+    EXPECT_TRUE(sounds.Playing()[0]->IsPlaying());
+    // The frames' sound update removes them once they have played.
+    for (int i = 0; i < 300 && !sounds.Playing().empty(); ++i) {
+        e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(sounds.Playing().empty());
+    EXPECT_EQ(sounds.GetList(SoundKindOneShot)->size(), 1u) << "the splash's source stays loaded";
 }
