@@ -59,7 +59,6 @@ struct CharacterDrawing : ::testing::Test {
     void SetUp() override
     {
         ASSERT_NE(device.Device(), nullptr);
-        graphics.device = device.Device();
         ASSERT_TRUE(character.Written() && anim.Written() && texture.Written() && scripts.Written());
         timer.totalMilliseconds = 4321;
         world.characterAssets.device = device.Device();
@@ -67,9 +66,7 @@ struct CharacterDrawing : ::testing::Test {
         world.characterAssets.frameTimer = &timer;
         world.sectors[kSlot] = new YorvuSector(4);
         world.slotObjects[kSlot].draw.inView = 1;
-        services.renderer = &graphics;
     }
-    void TearDown() override { graphics.device = nullptr; }
 
     // The sample human (shirt and trousers 3, head 2, hair, beard, eyes)
     // with a white skin tint, standing at x in the player's sector.
@@ -119,7 +116,7 @@ struct CharacterDrawing : ::testing::Test {
     }
 
     RenderTestDevice device{kSize, kSize};
-    DXRenderer graphics;
+    RendererOverDevice graphics{device.Device(), kSize, kSize};
     RenderPack character{"Character", SampleCharacterPack().files, true};
     RenderPack anim{"Anim", SampleAnimationPack().files, true};
     RenderPack texture{"Texture", SampleCharacterTextures(), true};
@@ -130,7 +127,7 @@ struct CharacterDrawing : ::testing::Test {
     DXCamera camera;
     SectorCullState cull;
     YorvuPlayer localPlayer{1};
-    DeviceSceneServices services{device.Device(), &world, &camera, cull, kSector};
+    DeviceSceneServices services{graphics, &world, &camera, cull, kSector};
 };
 
 // Shirt, trousers and face of the sample textures of a human at x 0.5.
@@ -190,12 +187,10 @@ TEST_F(CharacterDrawing, WorldCharacterLitByALocalLightInFrontOfIt)
         services.DrawCharacters(0, 0, 1, 0, 0);
     };
     const uint32_t unlit = PixelAt(Frame("world_character_unlit.png", pass), 0.5f, 1.3f);
-    YorvuWorld::EntityLight light;
-    light.position.Set(kSector, YVector3(0.5f, 1.3f, -0.5f));
-    light.range = 2.0f;
-    light.colour[0] = 1.0f;
-    light.colour[3] = 1.0f;
-    light.on = true;
+    EntityLight light;
+    light.Set(99, 0, 1.0f, 2.0f, 255.0f, 0.0f, 0.0f, 255.0f, 1.0f);
+    light.position = YVector3(0.5f, 1.3f, -0.5f);
+    light.sectorIndex = kSector;
     world.lights.push_back(light);
     const uint32_t lit = PixelAt(Frame("world_character_lit.png", pass), 0.5f, 1.3f);
     EXPECT_TRUE(PixelNear(unlit, PackRgb(200, 180, 60), 12)) << PixelRgb(unlit);
