@@ -155,6 +155,26 @@ std::vector<uint8_t> PackEntry(const char* pack, const std::string& name)
     return bytes;
 }
 
+// The device services of the scene render, keeping the back buffer before
+// it is presented.
+struct CapturingServices : DeviceSceneServices {
+    using DeviceSceneServices::DeviceSceneServices;
+    bool Present() override
+    {
+        int32_t width = 0, height = 0;
+        pixels = BackBuffer(device, pngName, width, height);
+        if (!screenshot.empty())
+            screenshotSaved = renderer.SaveScreenshot(screenshot.c_str());
+        return DeviceSceneServices::Present();
+    }
+    IDirect3DDevice9* device = nullptr;
+    std::string pngName = "sample_world_objects.png";
+    std::vector<uint32_t> pixels;
+    // Saved by the graphics object's screenshot as well, when named.
+    std::string screenshot;
+    bool screenshotSaved = false;
+};
+
 // The client started in the sample world's folder, without protocol.cfg.
 class SampleWorld : public ::testing::Test {
 protected:
@@ -229,15 +249,33 @@ TEST_F(SampleWorld, TheMissingProtocolSettingsAlertIsOnTheScreen)
 {
     YorvuEngine& e = Engine();
     ASSERT_NE(e.alertList, nullptr);
+    // A frame first, as the running client has drawn many: the next one
+    // then lasts a frame's time, not the whole start of the test.
+    e.Frame();
     e.options.offlineMode = false;
     EXPECT_FALSE(e.Play());
     AlertLine lines[AlertList::LineCount];
     ASSERT_EQ(e.alertList->Snapshot(lines), 1);
     EXPECT_STREQ(lines[0].text, "Protocol Settings Missing: Online Play Unavailable");
-    // Nothing else covers the screen before the login window exists.
+    // The login screen's frame through the scene render on the client's
+    // graphics object with its alert list, saved as a screenshot before it
+    // is presented (the back buffer is gone after). Nothing else covers the
+    // screen before the login window exists.
+    CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, 0);
+    services.device = e.device;
+    services.alerts = e.alertList;
+    services.frameMilliseconds = 16;
+    std::remove("../sample_protocol_alert.png");
+    services.screenshot = "../sample_protocol_alert.bmp";
+    services.pngName = "sample_protocol_alert_frame.png";
+    SceneSettings settings;
+    SceneFrameState state;
+    state.worldReady = false;
+    state.hasWorld = false;
     e.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-    e.Frame();
-    ASSERT_TRUE(e.renderer->SaveScreenshot("../sample_protocol_alert.bmp"));
+    SceneFrameResult result;
+    ASSERT_TRUE(RenderSceneFrame(settings, state, services, result));
+    ASSERT_TRUE(services.screenshotSaved);
 
     // The screenshot's pixels.
     const int32_t width = e.renderer->window.width, height = e.renderer->window.height;
@@ -420,20 +458,6 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
 
 namespace {
 
-// The device services of the scene render, keeping the back buffer before
-// it is presented.
-struct CapturingServices : DeviceSceneServices {
-    using DeviceSceneServices::DeviceSceneServices;
-    bool Present() override
-    {
-        int32_t width = 0, height = 0;
-        pixels = BackBuffer(device, pngName, width, height);
-        return DeviceSceneServices::Present();
-    }
-    IDirect3DDevice9* device = nullptr;
-    std::string pngName = "sample_world_objects.png";
-    std::vector<uint32_t> pixels;
-};
 
 // One body part of the sample human on the device.
 struct DrawnPart {
