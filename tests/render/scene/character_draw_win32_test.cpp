@@ -509,3 +509,37 @@ TEST_F(CharacterDrawing, DISABLED_PassWithTheModelDrawFor50And200And500Character
         std::printf("character pass with the model draw, %d characters: %.0f us per frame\n", count, us);
     }
 }
+
+// The character preview of the select and creation screens: the world
+// camera three units from its look-at point at (0, 0.5, 2), looking back at
+// the player standing at (0, -0.5, 0) under one light from above and behind
+// the camera, without fog; the player's body fills the picture's middle.
+TEST_F(CharacterDrawing, ThePreviewShowsThePlayerBeforeItsCamera)
+{
+    auto player = std::make_unique<YorvuPlayer>(1);
+    MakeHuman(*player, 0.5f);
+    services.player = player.get();
+    services.previewFieldOfView = 0.8f;
+    const std::vector<uint32_t> pixels = Frame("character_preview.png", [&] { services.DrawPreview(); });
+    EXPECT_FLOAT_EQ(player->position.x, 0.0f);
+    EXPECT_FLOAT_EQ(player->position.y, -0.5f);
+    EXPECT_NEAR(camera.eye.z, 5.0f, 1e-4f);
+    EXPECT_NEAR(camera.eye.y, 0.5f, 1e-4f);
+    IDirect3DDevice9* d = device.Device();
+    D3DLIGHT9 light = {};
+    d->GetLight(0, &light);
+    EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+    EXPECT_FLOAT_EQ(light.Diffuse.r, 0.5f);
+    EXPECT_NEAR(light.Direction.z, 0.7071f, 1e-4f);
+    DWORD fog = TRUE;
+    d->GetRenderState(D3DRS_FOGENABLE, &fog);
+    EXPECT_EQ(fog, static_cast<DWORD>(FALSE));
+    D3DXMATRIX projection;
+    d->GetTransform(D3DTS_PROJECTION, &projection);
+    const float nearPlane = -projection._43 / projection._33;
+    EXPECT_NEAR(nearPlane, 0.1f, 1e-4f);
+    EXPECT_NEAR(projection._33 * nearPlane / (projection._33 - 1.0f), 100.0f, 0.1f);
+    const uint32_t middle = pixels[static_cast<size_t>(kSize / 2) * kSize + kSize / 2];
+    EXPECT_NE(middle & 0xFFFFFFu, kBackground) << PixelRgb(middle);
+    EXPECT_TRUE(reports.Take().empty());
+}
