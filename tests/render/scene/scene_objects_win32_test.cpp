@@ -237,3 +237,23 @@ TEST_F(SceneObjectsTest, TheEnginesFrameCullsWithItsShadowAndConstructionSetting
     e.camera = nullptr;
     e.renderer = nullptr;
 }
+
+// The objects near the player are those around the centre of its bounds,
+// not its feet: an object 10.5 units up, 1.5 units to the side, is near a
+// player two units tall.
+TEST_F(SceneObjectsTest, TheObjectsNearThePlayerAreAroundItsMiddle)
+{
+    SectorObjectFixture above;
+    above.id = 701;
+    above.classId = 8201;
+    above.position = YVector3(257.5f, 10.5f, 256.0f);
+    Dispatch(WriteObjectBatchMessage(Centre, {above}));
+    YorvuPlayer player(1);
+    player.position.Set(Centre, YVector3(256.0f, 0.0f, 256.0f));
+    player.box.SetFromPoints(YVector3(-0.5f, 0.0f, -0.5f), YVector3(0.5f, 2.0f, 0.5f));
+    YorvuEngine& e = Engine();
+    e.player = &player;
+    e.SortSectorObjectLists();
+    e.player = nullptr;
+    EXPECT_EQ(world.slotObjects[4].draw.staticNear, std::vector<uint32_t>{701});
+}
