@@ -257,3 +257,55 @@ TEST_F(SceneObjectsTest, TheObjectsNearThePlayerAreAroundItsMiddle)
     e.player = nullptr;
     EXPECT_EQ(world.slotObjects[4].draw.staticNear, std::vector<uint32_t>{701});
 }
+
+// The engine's frame reads its wireframe option: only a wireframe frame
+// clears the target, which an ordinary frame leaves to the sky. The frame
+// draws into a target of the test's own with the client's depth-stencil
+// format, read back after the present.
+TEST_F(SceneObjectsTest, TheEnginesFrameClearsTheTargetOnlyInWireframe)
+{
+    YorvuEngine& e = Engine();
+    e.renderer = &graphics;
+    e.camera = &camera;
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(g_device->GetRenderTarget(0, &back), D3D_OK);
+    D3DSURFACE_DESC size = {};
+    back->GetDesc(&size);
+    ASSERT_EQ(g_device->CreateRenderTarget(size.Width, size.Height, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                           &target, nullptr),
+              D3D_OK);
+    ASSERT_EQ(g_device->CreateOffscreenPlainSurface(size.Width, size.Height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                    &copy, nullptr),
+              D3D_OK);
+    ASSERT_EQ(g_device->CreateDepthStencilSurface(size.Width, size.Height, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE,
+                                                  &depth, nullptr),
+              D3D_OK);
+    g_device->SetDepthStencilSurface(depth);
+    const D3DCOLOR green = D3DCOLOR_XRGB(30, 200, 60);
+    for (bool wireframe : {false, true}) {
+        e.options.wireframe = wireframe;
+        g_device->SetRenderTarget(0, target);
+        g_device->Clear(0, nullptr, D3DCLEAR_TARGET, green, 1.0f, 0);
+        e.RenderScene();
+        D3DCOLOR corner = 0xDEADBEEF;
+        D3DLOCKED_RECT locked = {};
+        if (g_device->GetRenderTargetData(target, copy) == D3D_OK &&
+            copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            corner = *static_cast<const D3DCOLOR*>(locked.pBits) & 0xFFFFFFu;
+            copy->UnlockRect();
+        }
+        EXPECT_EQ(Near(corner, green), !wireframe) << wireframe << " " << std::hex << corner;
+    }
+    g_device->SetRenderTarget(0, back);
+    g_device->SetDepthStencilSurface(nullptr);
+    depth->Release();
+    back->Release();
+    target->Release();
+    copy->Release();
+    e.options.wireframe = false;
+    e.camera = nullptr;
+    e.renderer = nullptr;
+}
