@@ -138,6 +138,11 @@ public:
     bool drawClouds = true;
     bool drawSunAndMoon = true;
     bool drawParticles = true;
+    // The frame in wireframe, the terrain's wireframe overlay, and the
+    // objects of classes with a construction mode (not stored).
+    bool wireframe = false;
+    bool terrainWireframe = false;
+    bool showConstructionObjects = true;
     bool offlineMode = false;
     int32_t terrainDebugIndex = -1;  // fixed; -1 = none
     int32_t offlinePlayerId = 1;

@@ -155,6 +155,8 @@ public:
     uint32_t riderId = 0;
     // The object it tows (equipment slot 34 of its model); 0 when none.
     uint32_t towedObjectId = 0;
+    // The character it tows along with it; 0 when none.
+    uint32_t towedCharacterId = 0;
     // Set when a movement snapshot arrived for it.
     uint8_t snapshotReceived = 0;
 

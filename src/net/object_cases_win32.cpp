@@ -153,7 +153,7 @@ void ObjectDelete(YorvuEngine& engine, const uint8_t* message, uint32_t size)
         world->RemoveWorldObject(Fields(message, size).U(12));
 }
 
-void EntityLight(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+void SetLight(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     if (engine.world == nullptr)
@@ -339,7 +339,7 @@ void AddObjectCases(YEngineCaseTable& cases)
     cases[49] = ObjectUpdate;
     cases[50] = ObjectBatch;
     cases[51] = ObjectDelete;
-    cases[53] = EntityLight;
+    cases[53] = SetLight;
     cases[54] = EntityEffect;
     cases[55] = ReseatObjects;
     cases[119] = InventoryAdd;

@@ -12,6 +12,7 @@
 #include "render/device/adapter_source_win32.h"
 #include "render/device/device_formats.h"
 #include "render/device/device_rules.h"
+#include "render/device/dx_error_text.h"
 #include "render/device/dx_tool.h"
 #include "ui/interface.h"
 

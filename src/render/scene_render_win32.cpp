@@ -5,6 +5,7 @@
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
+#include "world/position.h"
 #include "world/world.h"
 
 #include <d3d9.h>
@@ -14,6 +15,12 @@ namespace {
 SceneSettings SettingsOf(const GameOptions& options)
 {
     SceneSettings settings;
+    settings.wireframe = options.wireframe;
+    settings.terrainWireframe = options.terrainWireframe;
+    // The extra diagnostics keep the reporter's history that the debug
+    // texts move into the chat.
+    settings.debugInformation = options.debugOutput;
+    settings.forcedSeason = options.terrainDebugIndex;
     settings.showPing = options.showPing;
     settings.terrainDistance = options.terrainDistance;
     settings.transparency = options.waterTransparency;
@@ -43,20 +50,54 @@ ShadowCasterSettings CastersOf(const GameOptions& options)
     return casters;
 }
 
+// The free camera's mode (0 off, 1 axial, 2 directional).
+int32_t FreeCameraMode(const GameOptions& options) { return options.freeCamera ? options.cameraMode : 0; }
+
 SceneFrameState FrameOf(YorvuEngine& engine)
 {
     SceneFrameState state;
+    const GameOptions& options = engine.options;
+    DXRenderer* renderer = engine.renderer;
+    YorvuPlayer* player = engine.player;
     state.worldReady = engine.world != nullptr && engine.clientState.IsWorldReady();
-    state.hasSceneDepth = engine.renderer != nullptr && engine.renderer->sceneDepth != nullptr;
-    state.multisampling = engine.renderer != nullptr && engine.renderer->multisampleType != 0;
+    state.hasSceneDepth = renderer != nullptr && renderer->sceneDepth != nullptr;
+    state.multisampling = renderer != nullptr && renderer->multisampleType != 0;
     state.hasLowResTerrain = false;
-    state.interfaceExists = engine.renderer != nullptr && engine.renderer->ui != nullptr;
+    state.interfaceExists = renderer != nullptr && renderer->ui != nullptr;
     state.screenshotPending = engine.clientState.IsScreenshot();
     state.loadRequestPending = engine.clientState.GetWorldLoadRequest() != 0;
-    state.hasPlayer = engine.player != nullptr;
+    state.hasPlayer = player != nullptr;
+    state.hasWorld = engine.world != nullptr;
     state.ping = engine.pingMs.load();
     state.screenMode = engine.clientState.GetScreenMode();
     state.loadingFlag = engine.clientState.IsLoading();
+    state.previewFlag = engine.clientState.characterScreen.load();
+    state.playerHasModel = player != nullptr && static_cast<YorvuCreature*>(player)->model != nullptr;
+    state.freeCameraMode = FreeCameraMode(options);
+    state.freeCameraDepthOfField = options.dofFocus;
+    if (engine.camera != nullptr) {
+        const DXCamera& camera = *engine.camera;
+        state.cameraValues[0] = camera.moveSpeed;
+        state.cameraValues[1] = camera.rotateSpeed;
+        state.cameraValues[2] = camera.distance;
+        state.cameraValues[3] = camera.verticalFov;
+    }
+    state.cameraValues[4] = options.dofFocus;
+    if (engine.frameTimer != nullptr)
+        state.framesPerSecond = static_cast<float>(engine.frameTimer->framesPerSecond);
+    if (renderer != nullptr)
+        state.screenWidth = static_cast<float>(renderer->window.width);
+    if (player != nullptr) {
+        state.cameraValues[5] = player->position.roll;
+        state.playerSpeed = player->speed;
+        state.playerY = player->position.y;
+        YPosition zone = player->position;
+        if (WorldSectorToZone(zone)) {
+            state.zone = zone.sector;
+            state.zoneX = zone.x;
+            state.zoneZ = zone.z;
+        }
+    }
     if (engine.world != nullptr) {
         state.lightsChanged = engine.world->lightsChanged;
         state.snowCover = engine.world->snowAmount;
@@ -88,35 +129,47 @@ DebugBody PlayerDebugBody(const YorvuPlayer& player)
     return body;
 }
 
+// The device services with what the engine gives them this frame.
+void BindServices(YorvuEngine& engine, DeviceSceneServices& services)
+{
+    const GameOptions& options = engine.options;
+    services.alerts = engine.alertList;
+    services.frameMilliseconds = engine.frameTimer != nullptr ? engine.frameTimer->frameMilliseconds : 0;
+    services.totalMilliseconds = engine.frameTimer != nullptr ? engine.frameTimer->totalMilliseconds : 0;
+    services.shadowMap = engine.shadowMap;
+    services.shadowDistance = options.shadowDistanceFar;
+    services.showConstructionObjects = options.showConstructionObjects;
+    services.terrainDistance = options.terrainDistance;
+    services.casterSettings = CastersOf(options);
+    services.treeDistance = options.treeDistance;
+    services.previewFieldOfView = options.fieldOfView;
+    services.playerInWorld = engine.clientState.HasEnteredWorld();
+    // The free-camera mode as the player's control reads it; the camera's
+    // own mode tells first person (0) from third (1).
+    services.freeCamera = FreeCameraMode(options);
+    services.cameraMode = engine.camera != nullptr ? engine.camera->mode : DXCamera::FollowMode;
+    services.playerSwitch = engine.playerSwitch;
+    services.bodySwitch = engine.bodySwitch;
+    services.nameSwitch = engine.nameSwitch;
+    if (engine.player != nullptr) {
+        services.player = engine.player;
+        services.playerMountId = engine.player->mountId;
+    }
+}
+
 } // namespace
 
 void YorvuEngine::RenderScene()
 {
-    DeviceSceneServices services(renderer != nullptr ? renderer->device : nullptr, world, camera, sceneCull,
-                                 player != nullptr ? player->position.sector : 0);
-    services.renderer = renderer;
-    services.alerts = alertList;
-    services.frameMilliseconds = frameTimer != nullptr ? frameTimer->frameMilliseconds : 0;
-    services.shadowMap = shadowMap;
-    services.terrainDistance = SettingsOf(options).terrainDistance;
-    services.casterSettings = CastersOf(options);
-    services.treeDistance = options.treeDistance;
-    services.totalMilliseconds = frameTimer != nullptr ? frameTimer->totalMilliseconds : 0;
+    if (renderer == nullptr)
+        return;
+    DeviceSceneServices services(*renderer, world, camera, sceneCull, player != nullptr ? player->position.sector : 0);
+    BindServices(*this, services);
     DebugBody playerBody;
     if (player != nullptr) {
         playerBody = PlayerDebugBody(*player);
         services.playerBody = &playerBody;
-        services.player = player;
-        services.playerMountId = player->mountId;
     }
-    services.playerInWorld = clientState.HasEnteredWorld();
-    // The free-camera mode as the player's control reads it; the camera's
-    // own mode tells first person (0) from third (1).
-    services.freeCamera = options.freeCamera ? options.cameraMode : 0;
-    services.cameraMode = camera != nullptr ? camera->mode : DXCamera::FollowMode;
-    services.playerSwitch = playerSwitch;
-    services.bodySwitch = bodySwitch;
-    services.nameSwitch = nameSwitch;
     SceneFrameResult result;
     result.frameCounter = renderFrameCounter;
     RenderSceneFrame(SettingsOf(options), FrameOf(*this), services, result);
@@ -127,16 +180,19 @@ void YorvuEngine::RenderScene()
 
 bool YorvuEngine::RenderLoadingFrame()
 {
-    DeviceSceneServices services(renderer != nullptr ? renderer->device : nullptr, world, camera, sceneCull, 0);
-    services.renderer = renderer;
-    services.alerts = alertList;
-    services.frameMilliseconds = frameTimer != nullptr ? frameTimer->frameMilliseconds : 0;
+    if (renderer == nullptr)
+        return false;
+    DeviceSceneServices services(*renderer, world, camera, sceneCull, 0);
+    BindServices(*this, services);
     return RenderLoadingSceneFrame(FrameOf(*this), services);
 }
 
+// The near lists around the centre of the player's bounds at its present
+// position.
 void YorvuEngine::SortSectorObjectLists()
 {
-    if (world != nullptr && player != nullptr)
-        CollectObjectsNearPlayer(*world, sceneCull, YVector3(player->position.x, player->position.y, player->position.z),
-                                 player->position.sector);
+    if (world == nullptr || player == nullptr)
+        return;
+    player->ComputeWorldBounds();
+    CollectObjectsNearPlayer(*world, sceneCull, player->worldBox.centre, player->position.sector);
 }

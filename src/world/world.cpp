@@ -4,7 +4,11 @@
 #include "world/trees/falling_tree.h"
 #include "world/trees/forest_sector.h"
 
-YorvuWorld::YorvuWorld() : sectorsCS("YorvuWorld::sectorsCS", 32) {}
+YorvuWorld::YorvuWorld() : sectorsCS("YorvuWorld::sectorsCS", 32)
+{
+    for (int32_t& index : surfaceTextures)
+        index = -1;
+}
 
 YorvuWorld::~YorvuWorld()
 {

@@ -11,6 +11,7 @@
 #include "core/math/numeric.h"
 #include "core/math/vector3.h"
 #include "render/device_object.h"
+#include "render/lights/entity_light.h"
 #include "data/condition_table.h"
 #include "entities/models/animation_library.h"
 #include "entities/models/character_assets.h"
@@ -286,7 +287,8 @@ public:
     // collapse countdowns advanced.
     void UpdateCharacters(float frameSeconds);
     // Each light follows its owner (the player, a character or an item
-    // object); a light whose owner is gone is switched off.
+    // object); a light whose owner is gone is switched off. The lights are
+    // marked changed only when one moved or went off.
     void UpdateEntityLights();
     // Each looping animated mesh group steps a frame every 0.1 s.
     void AdvanceAnimatedGroups(float frameSeconds);
@@ -637,9 +639,9 @@ public:
     // motionControllers; true. Any other value: false.
     bool StartFallingTree(uint32_t objectId, int32_t value);
     // Message 53 (and lights of placed objects): the owner's light, else a
-    // free one, takes the values; a range above 0 switches it on. Without a
-    // record to reuse a new one is made only for a range above 0. colour is
-    // red, green, blue, alpha, each 0 to 255. True.
+    // free one, is set with EntityLight::Set; a range above 0 switches it
+    // on. Without a record to reuse a new one is made only for a range above
+    // 0. colour is red, green, blue, alpha, each 0 to 255. True.
     bool SetEntityLight(uint32_t entityId, uint8_t characterBound, const float colour[4], float range, float fade);
     // Message 54 (and request 54 when send is set and the target was
     // found): the character's (characterFlag set) or object's effect is
@@ -1024,8 +1026,9 @@ public:
     int32_t pendingSwap = 0;       // 0 none, 1-4 the swap of the next world move
     int32_t viewCells = 0;         // side of the patch square in cells
     int32_t patchesPerSide = 0;
-    // Indexes into textures per surface id; 256 is the water texture.
-    int32_t surfaceTextures[257] = {};
+    // Indexes into textures per surface id (-1: none); 256 is the water
+    // texture.
+    int32_t surfaceTextures[257];
     // A8R8G8B8 average of each surface texture (written where one exists).
     uint32_t surfaceColours[256] = {};
     float lodDistanceSq[4] = {};
@@ -1201,25 +1204,6 @@ public:
     // --- members: server messages: objects, inventory and containers ---
     // Coloured point lights of characters and objects; a switched-off
     // record is reused by the next owner. Under the engine lock.
-    struct EntityLight {
-        // The owner: a character when characterBound, else an object; -1
-        // (as unsigned) once the update has searched for it in vain.
-        uint32_t ownerId = 0;
-        uint8_t characterBound = 0;
-        // 1.0; 2.5 for a character-bound light of the local player or a
-        // world character (daylight weakens lights by it).
-        float intensity = 1.0f;
-        float colour[4] = {};
-        float range = 0.0f;
-        float fade = 0.0f;
-        bool on = false;
-        // Where the update last found the owner, the light's height above
-        // it, and the grid slot and id of the item object it was found as.
-        YPosition position;
-        float height = 0.0f;
-        int32_t cachedSlot = GridSlotCount;
-        uint32_t cachedObjectId = 0;
-    };
     std::vector<EntityLight> lights;
     // Set whenever a light changes; the light pass clears it.
     bool lightsChanged = false;

@@ -14,7 +14,6 @@ namespace {
 // 0.1 in single precision (0.10000000149).
 constexpr float AnimatedFrameSeconds = 0.1f;
 constexpr int32_t EndlessLoops = 255;
-constexpr uint32_t NoOwner = 0xFFFFFFFFu;
 
 } // namespace
 
@@ -101,13 +100,13 @@ void YorvuWorld::UpdateEntityLights()
     for (EntityLight& light : lights) {
         bool found = false;
         YPosition where;
-        if (light.characterBound != 0 && player != nullptr && player->id == light.ownerId) {
+        if (light.kind != 0 && player != nullptr && player->id == light.owner) {
             where = player->position;
             found = true;
         }
-        if (light.characterBound != 0 && !found) {
+        if (light.kind != 0 && !found) {
             for (const YorvuCreature* character : characters) {
-                if (character->setUp == 0 || character->active == 0 || character->id != light.ownerId)
+                if (character->setUp == 0 || character->active == 0 || character->id != light.owner)
                     continue;
                 where = character->position;
                 found = true;
@@ -119,15 +118,14 @@ void YorvuWorld::UpdateEntityLights()
             YorvuSector* sector = sectors[light.cachedSlot];
             if (sector != nullptr) {
                 YSectorAccess access(*sector, light.cachedSlot);
-                YObject* const* entry =
-                    slotObjects[light.cachedSlot].itemObjects.Find(static_cast<int32_t>(light.cachedObjectId));
-                if (entry != nullptr && *entry != nullptr && (*entry)->id == light.ownerId) {
+                YObject* const* entry = slotObjects[light.cachedSlot].itemObjects.Find(light.cachedObjectId);
+                if (entry != nullptr && *entry != nullptr && (*entry)->id == light.owner) {
                     where = **entry;
                     found = true;
                 }
             }
         }
-        if (light.characterBound == 0 && !found && light.ownerId != NoOwner) {
+        if (light.kind == 0 && !found && light.owner != EntityLight::NoOwner) {
             ForEachGridSector([&](YorvuSector&, int32_t k) {
                 const YObjectTable& table = slotObjects[k].itemObjects;
                 YIdTablePosition walk;
@@ -135,19 +133,19 @@ void YorvuWorld::UpdateEntityLights()
                 YObject* const* entry = nullptr;
                 while (table.Next(walk, entry)) {
                     const YObject* object = *entry;
-                    if (object == nullptr || !object->IsPlaced() || object->id != light.ownerId)
+                    if (object == nullptr || !object->IsPlaced() || object->id != light.owner)
                         continue;
                     where = *object;
                     found = true;
                     light.cachedSlot = k;
-                    light.cachedObjectId = object->id;
+                    light.cachedObjectId = static_cast<int32_t>(object->id);
                     return false;
                 }
                 return true;
             });
         }
         if (!found)
-            light.ownerId = NoOwner;
+            light.owner = EntityLight::NoOwner;
         if (!light.on)
             continue;
         if (!found) {
@@ -155,8 +153,16 @@ void YorvuWorld::UpdateEntityLights()
             lightsChanged = true;
             continue;
         }
-        light.position = where;
-        light.position.y += light.height;
+        // Objects keep the lights they chose until one moves.
+        const YVector3 at(where.x, where.y + light.height, where.z);
+        if (at.x == light.position.x && at.y == light.position.y && at.z == light.position.z &&
+            where.sector == light.sectorIndex)
+            continue;
+        light.position = at;
+        light.sectorIndex = where.sector;
+        light.light.Position[0] = at.x;
+        light.light.Position[1] = at.y;
+        light.light.Position[2] = at.z;
         lightsChanged = true;
     }
 }

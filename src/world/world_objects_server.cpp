@@ -254,7 +254,7 @@ bool YorvuWorld::SetEntityLight(uint32_t entityId, uint8_t characterBound, const
     lightsChanged = true;
     EntityLight* target = nullptr;
     for (EntityLight& light : lights) {
-        if (light.ownerId == entityId) {
+        if (light.owner == entityId) {
             target = &light;
             break;
         }
@@ -269,29 +269,17 @@ bool YorvuWorld::SetEntityLight(uint32_t entityId, uint8_t characterBound, const
         lights.emplace_back();
         target = &lights.back();
     }
-    // A range of 0 or less only switches the record off: its owner, colour
-    // and range stay for a later setting.
-    if (!(range > 0.0f)) {
-        target->on = false;
-        return true;
-    }
     // Lights carried by the local player or a world character shine
     // stronger, so that they hold up in daylight.
-    float intensity = 1.0f;
+    float dayFactor = 1.0f;
     if (characterBound != 0) {
         bool character = player != nullptr && player->id == entityId;
         for (size_t i = 0; !character && i < characters.size(); ++i)
             character = characters[i]->id == entityId;
         if (character)
-            intensity = 2.5f;
+            dayFactor = 2.5f;
     }
-    target->ownerId = entityId;
-    target->characterBound = characterBound;
-    target->intensity = intensity;
-    std::memcpy(target->colour, colour, sizeof(target->colour));
-    target->range = range;
-    target->fade = fade;
-    target->on = true;
+    target->Set(entityId, characterBound, dayFactor, range, colour[0], colour[1], colour[2], colour[3], fade);
     return true;
 }
 

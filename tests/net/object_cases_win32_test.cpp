@@ -172,13 +172,15 @@ TEST_F(ObjectCasesTest, ObjectBatchPlacesTheCountedEntries)
     EXPECT_NE(nullptr, world.FindServerObject(32, true));
     EXPECT_EQ(nullptr, world.FindServerObject(33, true));
     ASSERT_EQ(1u, world.lights.size());
-    const YorvuWorld::EntityLight& light = world.lights[0];
-    EXPECT_EQ(31u, light.ownerId);
-    EXPECT_FLOAT_EQ(255.0f, light.colour[0]);
-    EXPECT_FLOAT_EQ(32.0f, light.colour[1]);
-    EXPECT_FLOAT_EQ(16.0f, light.colour[2]);
-    EXPECT_FLOAT_EQ(128.0f, light.colour[3]);
-    EXPECT_FLOAT_EQ(6.0f, light.range);
+    // The message's colour bytes become the light's colour: each over 255,
+    // alpha 1.
+    const EntityLight& light = world.lights[0];
+    EXPECT_EQ(31u, light.owner);
+    EXPECT_FLOAT_EQ(1.0f, light.light.Diffuse.r);
+    EXPECT_FLOAT_EQ(32.0f / 255.0f, light.light.Diffuse.g);
+    EXPECT_FLOAT_EQ(16.0f / 255.0f, light.light.Diffuse.b);
+    EXPECT_FLOAT_EQ(1.0f, light.light.Diffuse.a);
+    EXPECT_FLOAT_EQ(6.0f, light.light.Range);
 
     Dispatch(BuildMessage(51, ByteWriter().U32(31)));
     EXPECT_EQ(nullptr, world.FindServerObject(31, true));

@@ -6,6 +6,8 @@
 #include <d3dx9.h>
 
 #include "platform/test_window.h"
+#include "render/device/device_rules.h"
+#include "render/renderer.h"
 #include "render/textures/texture_pack.h"
 
 #include <cstdint>
@@ -133,3 +135,20 @@ inline int32_t AppendSolidTexturePack(IDirect3DDevice9* device, std::vector<DXTe
     list.push_back(pack);
     return static_cast<int32_t>(list.size()) - 1;
 }
+
+// The graphics object's operations over a test device (not owned) on a
+// target of width x height, without its creation: the device's fog support
+// as its creation reports it, but no scene depth, cube target or fonts.
+class RendererOverDevice : public DXRenderer {
+public:
+    RendererOverDevice(IDirect3DDevice9* testDevice, int32_t width, int32_t height)
+    {
+        device = testDevice;
+        window.Resize(width, height);
+        if (device != nullptr) {
+            device->GetDeviceCaps(&caps);
+            capsSummary.fogMode = ChooseFogMode(caps.RasterCaps);
+        }
+    }
+    ~RendererOverDevice() override { device = nullptr; }
+};

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <atomic>
 #include <chrono>
 
@@ -55,13 +57,10 @@ protected:
         return *objects.back();
     }
 
-    YorvuWorld::EntityLight& AddLight(uint32_t owner, bool characterBound, float height)
+    EntityLight& AddLight(uint32_t owner, bool characterBound, float height)
     {
-        YorvuWorld::EntityLight light;
-        light.ownerId = owner;
-        light.characterBound = characterBound ? 1 : 0;
-        light.range = 5.0f;
-        light.on = true;
+        EntityLight light;
+        light.Set(owner, characterBound ? 1 : 0, 1.0f, 5.0f, 255.0f, 255.0f, 255.0f, 255.0f, 1.0f);
         light.height = height;
         world.lights.push_back(light);
         return world.lights.back();
@@ -150,16 +149,17 @@ TEST_F(FrameSteps, LightsFollowTheirOwnersAndGoOutWithThem)
     const auto& l = world.lights;
     EXPECT_EQ(l[0].position.x, 40.0f);
     EXPECT_EQ(l[0].position.y, 1.5f);
-    EXPECT_EQ(l[0].position.sector, Centre);
+    EXPECT_EQ(l[0].light.Position[1], 1.5f);
+    EXPECT_EQ(l[0].sectorIndex, Centre);
     EXPECT_EQ(l[1].position.x, 100.0f);
     EXPECT_EQ(l[1].position.y, 2.5f);
-    EXPECT_EQ(l[1].position.sector, Centre + 1);
+    EXPECT_EQ(l[1].sectorIndex, Centre + 1);
     EXPECT_EQ(l[1].cachedSlot, 5);
-    EXPECT_EQ(l[1].cachedObjectId, 31u);
-    EXPECT_EQ(l[2].position.sector, Centre);
+    EXPECT_EQ(l[1].cachedObjectId, 31);
+    EXPECT_EQ(l[2].sectorIndex, Centre);
     EXPECT_TRUE(l[2].on);
     EXPECT_FALSE(l[3].on);
-    EXPECT_EQ(l[3].ownerId, 0xFFFFFFFFu) << "not searched for again";
+    EXPECT_EQ(l[3].owner, EntityLight::NoOwner) << "not searched for again";
 
     // The cached object moves; then it goes and its light goes out.
     torch.x = 120.0f;
@@ -173,6 +173,36 @@ TEST_F(FrameSteps, LightsFollowTheirOwnersAndGoOutWithThem)
     EXPECT_TRUE(world.RemoveCharacter(30));
     world.UpdateEntityLights();
     EXPECT_FALSE(l[0].on);
+}
+
+// Objects keep the lights they chose until the world marks a change: a
+// lit light that stays where it is marks none.
+TEST_F(FrameSteps, LightsMarkAChangeOnlyWhenOneMovesOrGoesOut)
+{
+    YObject& torch = AddItemObject(5, 31, 100.0f, 2.0f, 200.0f);
+    AddLight(31, false, 0.5f);
+    AddCharacter(30, Centre, 40.0f);
+    AddLight(30, true, 1.5f);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool changed;
+    };
+    const Step steps[] = {
+        {"placed at their owners", [] {}, true},
+        {"nothing moves", [] {}, false},
+        {"still nothing moves", [] {}, false},
+        {"the torch is carried on", [&] { torch.x = 101.0f; }, true},
+        {"it stops again", [] {}, false},
+        {"the torch goes", [&] { world.slotObjects[5].itemObjects.Clear(); }, true},
+        {"a light that is out stays out", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        world.lightsChanged = false;
+        world.UpdateEntityLights();
+        EXPECT_EQ(world.lightsChanged, step.changed) << step.what;
+    }
 }
 
 TEST_F(FrameSteps, DeadPlayerPlacesItsDeathMarkerOnceUnderTheFrameLock)

@@ -179,8 +179,11 @@ TEST_F(ServerObjectsTest, LightPoolReusesSwitchedOffRecords)
     EXPECT_FALSE(world.lights[0].on);
     world.SetEntityLight(7, 0, red, 3.0f, 0.5f);
     ASSERT_EQ(2u, world.lights.size());
-    EXPECT_EQ(7u, world.lights[0].ownerId);
-    EXPECT_FLOAT_EQ(3.0f, world.lights[0].range);
+    EXPECT_EQ(7u, world.lights[0].owner);
+    EXPECT_FLOAT_EQ(3.0f, world.lights[0].light.Range);
+    // The record keeps the colour as the light's: 0..1 a component.
+    EXPECT_FLOAT_EQ(1.0f, world.lights[0].light.Diffuse.r);
+    EXPECT_FLOAT_EQ(1.0f, world.lights[0].light.Diffuse.a);
     EXPECT_TRUE(world.lightsChanged);
 
     // Removing an object switches its light off.
@@ -211,14 +214,14 @@ TEST_F(ServerObjectsTest, LightsOfCharactersShineStronger)
         world.lights.clear();
         world.SetEntityLight(c.owner, c.kind, white, 5.0f, 1.0f);
         ASSERT_EQ(1u, world.lights.size());
-        EXPECT_FLOAT_EQ(c.intensity, world.lights[0].intensity) << c.owner << " kind " << int(c.kind);
+        EXPECT_FLOAT_EQ(c.intensity, world.lights[0].dayFactor) << c.owner << " kind " << int(c.kind);
     }
     // Switched off by range 0, the record keeps its colour and range.
     const float red[4] = {255.0f, 0.0f, 0.0f, 255.0f};
     world.SetEntityLight(40, 1, red, 0.0f, 0.0f);
     EXPECT_FALSE(world.lights[0].on);
-    EXPECT_FLOAT_EQ(5.0f, world.lights[0].range);
-    EXPECT_FLOAT_EQ(255.0f, world.lights[0].colour[1]);
+    EXPECT_FLOAT_EQ(5.0f, world.lights[0].light.Range);
+    EXPECT_FLOAT_EQ(1.0f, world.lights[0].light.Diffuse.g);
     world.characters.clear();
     delete character;
     world.player = nullptr;

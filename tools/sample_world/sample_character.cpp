@@ -204,8 +204,12 @@ void AddBox(const SampleBox& box, uint8_t bone, std::vector<SkinnedFixtureVertex
                 vertex.uv[1] = (corner & 2) != 0 ? 0.0f : 1.0f;
                 vertices.push_back(vertex);
             }
-            // Both windings are drawn (the skinned draw turns culling off).
-            for (uint16_t i : {0, 1, 2, 2, 1, 3})
+            // Clockwise seen from outside: u x v is the axis, so the far
+            // side keeps the corner order and the near side turns it.
+            static const uint16_t farSide[] = {0, 1, 2, 2, 1, 3};
+            static const uint16_t nearSide[] = {0, 2, 1, 1, 2, 3};
+            const uint16_t(&order)[6] = side == 0 ? nearSide : farSide;
+            for (uint16_t i : order)
                 indices.push_back(static_cast<uint16_t>(first + i));
         }
     }

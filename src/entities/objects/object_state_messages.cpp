@@ -107,7 +107,7 @@ bool YorvuWorld::DeactivateObject(YObject& object, int32_t slot)
     // The owner's lights are free for the next owner; the object's next
     // update (in its new sector) sets them again.
     for (EntityLight& light : lights) {
-        if (light.ownerId == object.id && light.on) {
+        if (light.owner == object.id && light.on) {
             light.on = false;
             lightsChanged = true;
         }
@@ -123,13 +123,9 @@ bool YorvuWorld::RemoveWorldObject(uint32_t id)
     if (objectServices.closeObjectPanels)
         objectServices.closeObjectPanels(id);
     for (EntityLight& light : lights) {
-        if (light.ownerId != id)
+        if (light.owner != id)
             continue;
-        light.intensity = 0.0f;
-        for (float& channel : light.colour)
-            channel = 0.0f;
-        light.range = 0.0f;
-        light.on = false;
+        light.Set(id, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
         lightsChanged = true;
     }
     bool removed = false;

@@ -80,22 +80,6 @@ uint32_t FogColour(float red, float green, float blue, float alpha)
     return (channel(alpha) << 24) | (channel(red) << 16) | (channel(green) << 8) | channel(blue);
 }
 
-char* GetDXErrorText(char* buffer, int32_t code)
-{
-    std::memset(buffer, 0, YTextLong::Capacity);
-    const char* text = "Unknown DirectX Error";
-    switch (static_cast<uint32_t>(code)) {
-    case 0x8007000Eu: text = "DX Error Out of Memory"; break;
-    case 0x8876017Cu: text = "DX Error Out of Video Memory."; break;
-    case 0x8876086Au: text = "DX Error Not Available."; break;
-    case 0x8876086Cu: text = "DX Error Invalid Call."; break;
-    case 0x88760B59u: text = "DX Error Invalid Data."; break;
-    default: break;
-    }
-    TextCopy(buffer, YTextLong::Capacity, text);
-    return buffer;
-}
-
 YTextLong ResetFailureText(int32_t code)
 {
     YTextLong text("On Device Reset Failed: ");

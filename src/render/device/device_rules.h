@@ -37,8 +37,6 @@ const char* PixelShaderProfile(uint32_t pixelShaderVersion);
 // ARGB of four values on the 0..255 scale, each truncated and cut to 8 bits.
 uint32_t FogColour(float red, float green, float blue, float alpha);
 
-// The text of a device error code, into a cleared 1024-character buffer.
-char* GetDXErrorText(char* buffer, int32_t code);
 // "On Device Reset Failed: " with the code's name or its signed number.
 YTextLong ResetFailureText(int32_t code);
 

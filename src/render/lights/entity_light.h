@@ -1,5 +1,6 @@
 // A coloured point light carried by an object or a character. The world
-// keeps a list of them; the object passes pick the nearest active ones.
+// keeps a list of them, follows their owners once a frame, and the object
+// passes pick the nearest active ones.
 //
 // Platform-free: the light record has the device's light layout.
 #pragma once
@@ -44,15 +45,30 @@ public:
     void Set(uint32_t owner, uint8_t kind, float dayFactor, float range, float red, float green,
              float blue, float alpha, float fade);
 
+    static constexpr uint32_t NoOwner = 0xFFFFFFFFu;
+
+    // The diffuse colour (0..1 a component, alpha 1) and range are what
+    // the light pass uses.
     YLightRecord light;
+    // The owner's id; NoOwner once the world has looked for it in vain.
     uint32_t owner = 0;
+    // Not 0: the owner is a character (or an object a character carries).
     uint8_t kind = 0;
+    // How much of the light daylight leaves: 1.0, or 2.5 for lights of the
+    // local player and world characters.
     float dayFactor = 0.0f;
     bool on = false;
+    // Where the world last found the owner (in its sector's frame), raised
+    // by the light's height above it.
     YVector3 position;
     int32_t sectorIndex = 0;
+    float height = 0.0f;
     float fade = 0.0f;
+    // Written by the light pass's culling.
     bool visible = false;
     YBoundingVolume bounds;
-    int32_t indices[2] = {-1, -1};
+    // The grid slot and the object id where the owner was last found as an
+    // object (-1: none).
+    int32_t cachedSlot = -1;
+    int32_t cachedObjectId = -1;
 };

@@ -13,7 +13,7 @@
 
 ObjectPasses& DeviceSceneServices::Objects()
 {
-    objectPasses.renderer = renderer;
+    objectPasses.renderer = &renderer;
     objectPasses.frame = m_cull.frameCounter;
     objectPasses.freeCameraPermitted = freeCamera != 0;
     objectPasses.freeCameraMode = freeCamera;
@@ -56,9 +56,28 @@ void DeviceSceneServices::DrawSectorObjects(bool skipLights, bool useQueries, bo
 
 void DeviceSceneServices::DrawTransparentObjects() { Objects().DrawTransparentObjects(); }
 
+// The water line on the near plane of the view the device holds (in the
+// player's sector frame), near plane 0.1 with the world camera's field of
+// view and aspect.
+void DeviceSceneServices::ComputeNearPlaneOutline()
+{
+    nearPlaneOutline.clear();
+    if (m_world == nullptr || m_camera == nullptr)
+        return;
+    YMatrix4 view;
+    m_device->GetTransform(D3DTS_VIEW, reinterpret_cast<D3DMATRIX*>(view.m));
+    m_world->ComputeWaterLine(view, 0.1f, m_camera->verticalFov, m_camera->aspect, nearPlaneOutline);
+}
+
 void DeviceSceneServices::RenderWater()
 {
     if (m_world == nullptr || m_world->water == nullptr)
         return;
-    m_world->water->Render(WaterMeshesOf(visiblePatches), *m_world, renderer, m_nearPlane);
+    m_world->water->Render(WaterMeshesOf(visiblePatches), *m_world, &renderer, nearPlaneOutline);
+}
+
+void DeviceSceneServices::FreeFrameLists()
+{
+    visiblePatches.clear();
+    nearPlaneOutline.clear();
 }

@@ -1,6 +1,6 @@
-// The scene render's services on the device: the frame, the camera, the
-// culling of the sector lists and the opaque object pass over them; every
-// other service keeps its least body until its subsystem exists. Main
+// The scene render's services on the client's graphics object: every
+// operation of the rendering core and of the built subsystems on the
+// device; the subsystems not built yet keep their least bodies. Main
 // thread, under the engine lock.
 #pragma once
 
@@ -16,6 +16,8 @@
 
 struct IDirect3DBaseTexture9;
 struct IDirect3DDevice9;
+struct IDirect3DSurface9;
+class DXShaderEffect;
 class DXCamera;
 class YorvuWorld;
 class AlertList;
@@ -32,23 +34,58 @@ class DeviceSceneServices : public SceneServices {
 public:
     // world, camera and alerts may be null; playerSector is the player's
     // sector index.
-    DeviceSceneServices(IDirect3DDevice9* device, YorvuWorld* world, DXCamera* camera, SectorCullState& cull,
+    DeviceSceneServices(DXRenderer& renderer, YorvuWorld* world, DXCamera* camera, SectorCullState& cull,
                         int32_t playerSector);
+    ~DeviceSceneServices() override;
+    DeviceSceneServices(const DeviceSceneServices&) = delete;
+    DeviceSceneServices& operator=(const DeviceSceneServices&) = delete;
 
+    // Frame and device (device_frame_states_win32.cpp).
     void RunSteamCallbacks() override;
     bool BeginFrame(bool wireframe) override;
     void StartOcclusionFrame() override;
     void SetSceneStates() override;
+    void ComputeRenderOrigin() override;
+    // The world camera with the render origin (Main, World), or the far
+    // pass's copy of it moved to the far origin (Far).
     void SetCamera(SceneCamera camera, float nearPlane, float farPlane) override;
+    void StoreMainViewProjection() override;
     void SetWireframe(bool on) override;
+    void SetFog(const SceneColour& colour, float start, float end) override;
+    void SetFogEnabled(bool on) override;
+    void SetAmbient(uint32_t argb) override;
+    void SetLight0(const SceneLight& light) override;
+    void UnbindTextures() override;
+    void BeginCubeMap() override;
+    void SetCubeFace(int32_t face) override;
+    void EndCubeMap() override;
+    void BeginDepthPass() override;
+    void EndDepthPass() override;
+    void SaveViewProjection() override;
+    void RestoreViewProjection() override;
+    void SetViewportDepth(float minimum, float maximum) override;
+    void MainViewStates(bool multisampling) override;
+    void DepthPassStates() override;
+    void SetMultisample(bool on) override;
     void WorldIdentity() override;
     void AlphaStates(bool blending) override;
     // Every effect with the technique switched to it, and back; nested
     // switches come back in reverse order.
     void SelectTechniqueForAll(SceneTechnique technique) override;
     void RestoreTechniques() override;
+    void BeginEvent(const char* name) override;
+    void EndEvent() override;
+    void HoldSharedEffect() override;
+    void ReleaseSharedEffect() override;
+    void EndScene() override;
+    bool Present() override;
+    void SetDeviceLost() override;
+
+    // Culling and the object passes.
     void CountSectorObjects() override;
+    void UpdateTowedCharacters() override;
     void CollectSectorObjects() override;
+    void UpdatePatchGrid() override;
     // The object passes, the lights and the water (device_object_passes_win32.cpp).
     void SetSpecialTarget(bool on) override;
     void MarkVisiblePatches() override;
@@ -56,7 +93,9 @@ public:
     void DrawObjectsWithOcclusion() override;
     void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count) override;
     void DrawTransparentObjects() override;
+    void ComputeNearPlaneOutline() override;
     void RenderWater() override;
+    void FreeFrameLists() override;
     void DrawCharacters(int32_t allOpaque, int32_t depthPass, int32_t mainView, int32_t shadowPass,
                         int32_t useShadowLists) override;
     // One world character's model at its world matrix, with the tables
@@ -78,22 +117,30 @@ public:
     void DrawGrass(int32_t depthPass, int32_t mainView) override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
     void RenderDebugShapes() override;
-    void AgeAndDrawAlerts() override;
-    void EndScene() override;
-    bool Present() override;
+    // The local player's model in front of the preview camera
+    // (device_screen_texts_win32.cpp).
+    void DrawPreview() override;
 
-    // The graphics object: its frame begin (with the loss and reset
-    // handling), end and present, and its occlusion queries. Null draws on
-    // the bare device.
-    DXRenderer* renderer = nullptr;
+    // 2D and screen texts (device_screen_texts_win32.cpp).
+    void SetOrthoProjection() override;
+    void Begin2D() override;
+    void End2D() override;
+    void LockInterface() override;
+    void UnlockInterface() override;
+    void DrawWindowBackgrounds() override;
+    void AgeAndDrawAlerts() override;
+    void DrawScreenText(const std::string& text, float x, float y, TextAlign align) override;
+
+    DXRenderer& renderer;
     AlertList* alerts = nullptr;
     uint32_t frameMilliseconds = 0;
     // Construction-mode objects shown (the setting).
     bool showConstructionObjects = true;
+    // The settings' shadow distance, squared: objects nearer the camera
+    // cast shadows.
+    float shadowDistance = 10000.0f;
     // The local player's collision body for its debug shapes; null: none.
     const DebugBody* playerBody = nullptr;
-    // The clear colour of the frame.
-    uint32_t clearColour = 0xFF000000u;
     // The engine's shadow map (null: no shadows), its caster settings and
     // the terrain distance the main camera is set again with.
     DXShadowMap* shadowMap = nullptr;
@@ -117,15 +164,24 @@ public:
     int32_t freeCamera = 0;
     int32_t cameraMode = 1;
     bool playerInWorld = true;
+    // The engine's field of view of the character preview.
+    float previewFieldOfView = 0.7853982f;
     // Characters drawn this frame.
     int32_t drawnCharacters = 0;
     // The object passes with their counters and the frame's lights; the
     // visible patches of the frame (step by MarkVisiblePatches).
     ObjectPasses objectPasses;
     std::vector<VisiblePatch> visiblePatches;
+    // The frame's render origin and the main view x projection (read back
+    // from the device once the main camera is set).
+    YVector3 renderOrigin{0.0f, 0.0f, 0.0f};
+    YMatrix4 mainViewProjection;
+    // The world's water line on the near plane (screen fractions), two
+    // points or more while the camera is under water.
+    std::vector<YVector3> nearPlaneOutline;
 
 private:
-    // The view and projection the device holds into the frustum and the
+// The view and projection the device holds into the frustum and the
     // main view-projection.
     void TakeDeviceView();
     // The character's position in the player's sector frame (offset moves
@@ -134,6 +190,9 @@ private:
     // The character's size on screen in pixels, false when it is not above
     // the world's minimum (always false without a player).
     bool CharacterSizeAboveMinimum(const YorvuCreature& character, const YVector3& offset, float& size) const;
+
+    // The world camera set on the device with origin and clip planes.
+    void SetWorldCamera(DXCamera& camera, const YVector3& origin, float nearPlane, float farPlane);
 
     IDirect3DDevice9* m_device;
     YorvuWorld* m_world;
@@ -146,8 +205,14 @@ private:
     // The world's character tables, copied once per character pass.
     std::vector<DXSkinMesh*> m_characterMeshes;
     std::vector<DXTexturePack*> m_characterTextures;
-    // The world's outline of the near plane under water (none yet).
-    std::vector<YVector3> m_nearPlane;
+    // What the cube map, the depth pre-pass and the weather pass keep to
+    // put back: render target 0, the depth surface, view and projection.
+    IDirect3DSurface9* m_savedTarget = nullptr;
+    IDirect3DSurface9* m_savedDepth = nullptr;
+    YMatrix4 m_savedView;
+    YMatrix4 m_savedProjection;
+    // The shared "geometry" effect held across the weather pass.
+    DXShaderEffect* m_heldEffect = nullptr;
 
     ObjectPasses& Objects();
     std::vector<DXSavedTechniques*> m_savedTechniques;

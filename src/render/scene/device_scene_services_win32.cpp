@@ -21,6 +21,7 @@
 #include "render/skinned/skin_mesh.h"
 #include "render/scene/scene_depth.h"
 #include "render/scene/screen_projection.h"
+#include "render/scene/towed_characters.h"
 #include "render/textures/texture_pack.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -47,54 +48,24 @@ uint8_t ConstructionMode(int32_t classId) { return GameData().GetObjectClientCon
 
 } // namespace
 
-DeviceSceneServices::DeviceSceneServices(IDirect3DDevice9* device, YorvuWorld* world, DXCamera* camera,
+DeviceSceneServices::DeviceSceneServices(DXRenderer& graphics, YorvuWorld* world, DXCamera* camera,
                                          SectorCullState& cull, int32_t playerSector)
-    : objectPasses(device, world, playerSector), m_device(device), m_world(world), m_camera(camera), m_cull(cull)
+    : renderer(graphics), objectPasses(graphics.device, world, playerSector), m_device(graphics.device),
+      m_world(world), m_camera(camera), m_cull(cull)
 {
     m_view.playerSector = playerSector;
 }
 
-void DeviceSceneServices::RunSteamCallbacks() { SteamAPI_RunCallbacks(); }
-
-bool DeviceSceneServices::BeginFrame(bool wireframe)
+DeviceSceneServices::~DeviceSceneServices()
 {
-    if (renderer != nullptr)
-        return renderer->BeginFrame(true);
-    if (m_device == nullptr || m_device->TestCooperativeLevel() != D3D_OK)
-        return false;
-    IDirect3DSurface9* depth = nullptr;
-    DWORD clear = D3DCLEAR_TARGET;
-    if (SUCCEEDED(m_device->GetDepthStencilSurface(&depth)) && depth != nullptr) {
-        clear |= D3DCLEAR_ZBUFFER;
-        depth->Release();
-    }
-    m_device->Clear(0, nullptr, clear, clearColour, 1.0f, 0);
-    return SUCCEEDED(m_device->BeginScene());
-}
-
-void DeviceSceneServices::SetSceneStates()
-{
-    m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-}
-
-void DeviceSceneServices::SetCamera(SceneCamera camera, float nearPlane, float farPlane)
-{
-    if (m_camera == nullptr || camera != SceneCamera::Main)
-        return;
-    if (renderer != nullptr) {
-        renderer->SetCamera(*m_camera, YVector3(0.0f, 0.0f, 0.0f), farPlane, nearPlane);
-    } else {
-        const D3DMATRIX v = ToDevice(LookAtLH(m_camera->eye, m_camera->lookAt, YVector3(0.0f, 1.0f, 0.0f)));
-        const D3DMATRIX p = ToDevice(PerspectiveFovLH(m_camera->verticalFov, m_camera->aspect, nearPlane, farPlane));
-        m_device->SetTransform(D3DTS_VIEW, &v);
-        m_device->SetTransform(D3DTS_PROJECTION, &p);
-    }
-    // The culling works with what the device now holds.
-    TakeDeviceView();
-    m_view.eye = m_camera->eye;
-    m_cameraSet = true;
+    // A frame that ended early leaves nothing held.
+    while (!m_savedTechniques.empty())
+        RestoreTechniques();
+    if (m_savedTarget != nullptr)
+        m_savedTarget->Release();
+    if (m_savedDepth != nullptr)
+        m_savedDepth->Release();
+    ReleaseSharedEffect();
 }
 
 YMatrix4 DeviceViewProjection(IDirect3DDevice9* device)
@@ -116,20 +87,6 @@ void DeviceSceneServices::TakeDeviceView()
     m_view.frustum.Build(m_viewProjection);
 }
 
-void DeviceSceneServices::SelectTechniqueForAll(SceneTechnique technique)
-{
-    static const int32_t names[] = {EffectName::Depth, EffectName::ShadowGenerate, EffectName::Hidden};
-    m_savedTechniques.push_back(::SelectTechniqueForAll(names[static_cast<int>(technique)]));
-}
-
-void DeviceSceneServices::RestoreTechniques()
-{
-    if (m_savedTechniques.empty())
-        return;
-    ::RestoreTechniques(m_savedTechniques.back());
-    m_savedTechniques.pop_back();
-}
-
 bool DeviceSceneServices::CharacterSizeAboveMinimum(const YorvuCreature& c, const YVector3& offset,
                                                     float& size) const
 {
@@ -137,9 +94,9 @@ bool DeviceSceneServices::CharacterSizeAboveMinimum(const YorvuCreature& c, cons
     if (player == nullptr)
         return false;
     float halfWidth = 0.0f, halfHeight = 0.0f;
-    if (renderer != nullptr && renderer->window.halfWidth > 0.0f) {
-        halfWidth = renderer->window.halfWidth;
-        halfHeight = renderer->window.halfHeight;
+    if (renderer.window.halfWidth > 0.0f) {
+        halfWidth = renderer.window.halfWidth;
+        halfHeight = renderer.window.halfHeight;
     } else {
         D3DVIEWPORT9 viewport = {};
         m_device->GetViewport(&viewport);
@@ -150,26 +107,6 @@ bool DeviceSceneServices::CharacterSizeAboveMinimum(const YorvuCreature& c, cons
                               m_world->characterMinimumSize, &size);
 }
 
-void DeviceSceneServices::SetWireframe(bool on)
-{
-    m_device->SetRenderState(D3DRS_FILLMODE, on ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-}
-
-void DeviceSceneServices::WorldIdentity()
-{
-    D3DMATRIX identity = ToDevice(YMatrix4());
-    m_device->SetTransform(D3DTS_WORLD, &identity);
-}
-
-void DeviceSceneServices::AlphaStates(bool blending)
-{
-    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, blending ? TRUE : FALSE);
-    if (blending) {
-        m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    }
-}
-
 void DeviceSceneServices::CountSectorObjects()
 {
     for (uint32_t& statistic : m_cull.statistics)
@@ -178,11 +115,26 @@ void DeviceSceneServices::CountSectorObjects()
         ::CountSectorObjects(*m_world, m_cull);
 }
 
+void DeviceSceneServices::UpdateTowedCharacters()
+{
+    if (m_world != nullptr)
+        ::UpdateTowedCharacters(*m_world);
+}
+
+// The patches' levels of detail around the player.
+void DeviceSceneServices::UpdatePatchGrid()
+{
+    if (m_world != nullptr && m_world->player != nullptr)
+        m_world->UpdatePatchLevels();
+}
+
 void DeviceSceneServices::CollectSectorObjects()
 {
     if (m_world == nullptr || !m_cameraSet)
         return;
     ++m_cull.frameCounter;
+    m_view.shadows = shadowMap != nullptr;
+    m_view.shadowDistance = shadowDistance;
     m_view.showConstructionObjects = showConstructionObjects;
     m_view.constructionMode = ConstructionMode;
     ::CollectSectorObjects(*m_world, m_cull, m_view);
@@ -207,7 +159,7 @@ void DeviceSceneServices::DrawCharacters(int32_t allOpaque, int32_t depthPass, i
 
 void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent)
 {
-    if (m_world == nullptr || renderer == nullptr || m_device == nullptr || player == nullptr)
+    if (m_world == nullptr || m_device == nullptr || player == nullptr)
         return;
     YorvuPlayer& p = *player;
     // The creature's own model (the player's model link is the movement's).
@@ -257,13 +209,13 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
             Objects().SetLocalLights(p.worldBox, p.position.sector, worldMatrix, nullptr);
         if (plan.hiddenTechnique) {
             SelectTechniqueForAll(SceneTechnique::Hidden);
-            if (renderer->sceneDepth != nullptr)
-                SetSharedTexture("geometry", EffectName::HiddenBackBuffer, renderer->sceneDepth->CopyFrameToTexture());
+            if (renderer.sceneDepth != nullptr)
+                SetSharedTexture("geometry", EffectName::HiddenBackBuffer, renderer.sceneDepth->CopyFrameToTexture());
             SetSharedFloat("geometry", EffectName::HiddenParameter, plan.opacity);
             SetSharedFloat("geometry", EffectName::HiddenUseRefraction, in.dead ? 1.0f : 0.0f);
         }
         const float skinColour[4] = {skin.r, skin.g, skin.b, plan.opacity};
-        renderer->DrawCharacter(plan.drawParts, model, position,
+        renderer.DrawCharacter(plan.drawParts, model, position,
                                 YVector3(p.position.pitch, p.position.yaw, p.position.roll), scale, m_characterMeshes,
                                 {}, {}, m_characterTextures, {}, material, skinColour, plan.hairStates, nullptr, stamp,
                                 plan.skipHead);
@@ -271,14 +223,14 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
             RestoreTechniques();
         // The name above the head, turned with the player and tilted to the
         // camera.
-        if (plan.drawName && renderer->fontLarge != nullptr && m_camera != nullptr) {
+        if (plan.drawName && renderer.fontLarge != nullptr && m_camera != nullptr) {
             const YVector3 above(position.x, position.y + p.scale + 0.4f, position.z);
             const D3DMATRIX label =
                 ToDevice(CharacterWorldMatrix(0.075f, p.position.yaw, m_camera->angles.x, above));
             m_device->SetTransform(D3DTS_WORLD, &label);
             m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
             m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-            renderer->fontLarge->DrawText3D(p.name.c_str());
+            renderer.fontLarge->DrawText3D(p.name.c_str());
         }
     }
 
@@ -296,7 +248,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
         m_device->SetTransform(D3DTS_WORLD, &world);
         Objects().SetLocalLights(death.box, death.position.sector, worldMatrix, nullptr);
         const float skinColour[4] = {skin.r, skin.g, skin.b, skin.a};
-        renderer->DrawCharacter(true, model, position, YVector3(death.angles[0], death.angles[1], death.angles[2]),
+        renderer.DrawCharacter(true, model, position, YVector3(death.angles[0], death.angles[1], death.angles[2]),
                                 p.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
                                 !opaqueOnly, nullptr, stamp, false);
     }
@@ -305,7 +257,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
 bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery,
                                              bool useQueries, bool opaqueOnly)
 {
-    if (m_world == nullptr || renderer == nullptr || m_device == nullptr || character == nullptr)
+    if (m_world == nullptr || m_device == nullptr || character == nullptr)
         return false;
     YorvuCreature& c = *character;
     // A query of an earlier frame names another object's query now.
@@ -334,7 +286,7 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     float size = 0.0f;
     if (skip == CharacterSkip::None && !cull.playersMount) {
         cull.sizeAboveMinimum = CharacterSizeAboveMinimum(c, offset, size);
-        DXOcclusionQueries* queries = renderer->occlusionQueries;
+        DXOcclusionQueries* queries = renderer.occlusionQueries;
         if (cull.sizeAboveMinimum && useQueries && queries != nullptr)
             cull.queryVisible = queries->IsVisible(c.queryIndex);
         if (m_camera != nullptr) {
@@ -358,8 +310,8 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     SetSharedFloat("geometry", EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
     Objects().SetLocalLights(c.worldBox, c.position.sector, worldMatrix, nullptr);
     if (translucentPass) {
-        if (renderer->sceneDepth != nullptr)
-            SetSharedTexture("geometry", EffectName::HiddenBackBuffer, renderer->sceneDepth->CopyFrameToTexture());
+        if (renderer.sceneDepth != nullptr)
+            SetSharedTexture("geometry", EffectName::HiddenBackBuffer, renderer.sceneDepth->CopyFrameToTexture());
         SetSharedFloat("geometry", EffectName::HiddenParameter, c.skinMaterial.material.Diffuse.a);
         SetSharedFloat("geometry", EffectName::HiddenUseRefraction, c.unconscious != 0 ? 1.0f : 0.0f);
     }
@@ -377,10 +329,10 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     const float skinColour[4] = {skin.r, skin.g, skin.b, fade};
     const uint32_t stamp =
         m_world->characterAssets.frameTimer != nullptr ? m_world->characterAssets.frameTimer->totalMilliseconds : 0;
-    DXOcclusionQueries* queries = issueQuery ? renderer->occlusionQueries : nullptr;
+    DXOcclusionQueries* queries = issueQuery ? renderer.occlusionQueries : nullptr;
     if (queries != nullptr)
         c.queryIndex = queries->Begin();
-    renderer->DrawCharacter(true, model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
+    renderer.DrawCharacter(true, model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
                             c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
                             !opaqueOnly, nullptr, stamp, false);
     if (queries != nullptr)
@@ -391,7 +343,7 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
 
 bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
 {
-    if (m_world == nullptr || renderer == nullptr || m_device == nullptr || character == nullptr)
+    if (m_world == nullptr || m_device == nullptr || character == nullptr)
         return false;
     YorvuCreature& c = *character;
     WorldCharacterCull cull;
@@ -420,7 +372,7 @@ bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
     const uint32_t stamp =
         m_world->characterAssets.frameTimer != nullptr ? m_world->characterAssets.frameTimer->totalMilliseconds : 0;
     m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
-    renderer->DrawCharacter(true, *c.model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
+    renderer.DrawCharacter(true, *c.model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
                             c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour, false,
                             nullptr, stamp, false);
     SetSharedFloat("geometry", EffectName::Brightness, 0.0f);
@@ -442,10 +394,10 @@ YVector3 DeviceSceneServices::SeatedPosition(const YorvuCreature& c, const YVect
 
 void DeviceSceneServices::QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box)
 {
-    if (renderer == nullptr || renderer->debugDraw == nullptr)
+    if (renderer.debugDraw == nullptr)
         return;
-    YScopedLock hold(renderer->debugDraw->lock);
-    QueueBodyDebugShapes(body, collision, box, renderer->debugDraw->shapes);
+    YScopedLock hold(renderer.debugDraw->lock);
+    QueueBodyDebugShapes(body, collision, box, renderer.debugDraw->shapes);
 }
 
 void DeviceSceneServices::SetupSunShadowCamera()
@@ -464,49 +416,22 @@ void DeviceSceneServices::SetupSunShadowCamera()
     m_device->GetLight(0, &light);
     SunShadowPass pass(*this, *m_camera);
     pass.settings = casterSettings;
+    pass.renderOrigin = renderOrigin;
     pass.Setup(shadowMap, v, p, YVector3(light.Direction.x, light.Direction.y, light.Direction.z), terrainDistance);
 }
 
 // Queued for one frame; drawn by RenderDebugShapes of the same frame.
 void DeviceSceneServices::QueuePlayerDebugShapes(bool collision, bool box)
 {
-    if (renderer == nullptr || renderer->debugDraw == nullptr || playerBody == nullptr)
+    if (renderer.debugDraw == nullptr || playerBody == nullptr)
         return;
-    YScopedLock hold(renderer->debugDraw->lock);
-    QueueBodyDebugShapes(*playerBody, collision, box, renderer->debugDraw->shapes);
+    YScopedLock hold(renderer.debugDraw->lock);
+    QueueBodyDebugShapes(*playerBody, collision, box, renderer.debugDraw->shapes);
 }
 
 void DeviceSceneServices::RenderDebugShapes()
 {
-    if (renderer != nullptr && renderer->debugDraw != nullptr)
-        renderer->debugDraw->Render();
+    if (renderer.debugDraw != nullptr)
+        renderer.debugDraw->Render();
 }
 
-void DeviceSceneServices::AgeAndDrawAlerts()
-{
-    if (alerts != nullptr)
-        alerts->Update(frameMilliseconds);
-}
-
-void DeviceSceneServices::StartOcclusionFrame()
-{
-    if (renderer != nullptr && renderer->occlusionQueries != nullptr)
-        renderer->occlusionQueries->StartFrame();
-}
-
-void DeviceSceneServices::EndScene()
-{
-    if (renderer == nullptr)
-        m_device->EndScene();
-}
-
-// The graphics object's end of frame presents and marks a failed present
-// itself.
-bool DeviceSceneServices::Present()
-{
-    if (renderer != nullptr) {
-        renderer->EndFrame();
-        return true;
-    }
-    return SUCCEEDED(m_device->Present(nullptr, nullptr, nullptr, nullptr));
-}

@@ -83,18 +83,21 @@ bool RecordedLightsNeedUpload(int32_t used, int32_t& lastCount, uint32_t& lastFr
     return true;
 }
 
-std::vector<LocalLightSource> LightSourcesOf(const std::vector<YorvuWorld::EntityLight>& lights)
+std::vector<LocalLightSource> LightSourcesOf(const std::vector<EntityLight>& lights)
 {
     std::vector<LocalLightSource> sources(lights.size());
     for (size_t i = 0; i < lights.size(); ++i) {
-        const YorvuWorld::EntityLight& light = lights[i];
+        const EntityLight& light = lights[i];
         LocalLightSource& source = sources[i];
-        source.position = YVector3(light.position.x, light.position.y, light.position.z);
-        source.sector = light.position.sector;
-        source.radius = light.range;
-        for (int k = 0; k < 4; ++k)
-            source.colour[k] = light.colour[k];
-        source.dayFactor = light.intensity;
+        source.position = light.position;
+        source.sector = light.sectorIndex;
+        source.radius = light.light.Range;
+        const YColorValue& diffuse = light.light.Diffuse;
+        source.colour[0] = diffuse.r;
+        source.colour[1] = diffuse.g;
+        source.colour[2] = diffuse.b;
+        source.colour[3] = diffuse.a;
+        source.dayFactor = light.dayFactor;
         source.active = light.on;
     }
     return sources;

@@ -57,7 +57,7 @@ bool RecordedLightsNeedUpload(int32_t used, int32_t& lastCount, uint32_t& lastFr
 
 // The world's lights as the light choice reads them (visible flag and
 // bounds cleared; CullLocalLights fills them).
-std::vector<LocalLightSource> LightSourcesOf(const std::vector<YorvuWorld::EntityLight>& lights);
+std::vector<LocalLightSource> LightSourcesOf(const std::vector<EntityLight>& lights);
 
 // The object's record: up to four lights, the rest dropped.
 void StoreRecordedLights(YObject& object, const std::vector<RecordedLight>& lights);

@@ -3,50 +3,20 @@
 #include <cmath>
 #include <cstdio>
 
-void SceneServices::SetCamera(SceneCamera camera, float nearPlane, float farPlane)
-{
-    static const char* const names[] = {"main", "world", "far", "portrait", "preview"};
-    Note(std::string("SetCamera(") + names[static_cast<int>(camera)] + ")");
-}
-
-void SceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent)
-{
-    Note(std::string("DrawPlayer(") + (depthPass ? "1" : "0") + "," + (opaqueOnly ? "1" : "0") + "," +
-         (translucent ? "1" : "0") + ")");
-}
-
-void SceneServices::DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count)
-{
-    Note(std::string("DrawSectorObjects(") + (skipLights ? "1" : "0") + "," + (useQueries ? "1" : "0") + "," +
-         (shadowCasters ? "1" : "0") + "," + (count ? "1" : "0") + ")");
-}
-
-void SceneServices::DrawCharacters(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e)
-{
-    Note("DrawCharacters(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
-         std::to_string(d) + "," + std::to_string(e) + ")");
-}
-
-bool SceneServices::DrawWorldCharacter(YorvuCreature*, bool translucentPass, bool issueQuery, bool useQueries,
-                                       bool opaqueOnly)
-{
-    Note(std::string("DrawWorldCharacter(") + (translucentPass ? "1" : "0") + "," + (issueQuery ? "1" : "0") + "," +
-         (useQueries ? "1" : "0") + "," + (opaqueOnly ? "1" : "0") + ")");
-    return false;
-}
-
-void SceneServices::DrawTerrainPatches(TerrainTechnique technique)
-{
-    static const char* const names[] = {"Wireframe", "Textured", "", "Depth", "ShadowGenerate", "Snow"};
-    Note(std::string("DrawTerrainPatches(") + names[static_cast<int>(technique)] + ")");
-}
-
 namespace {
 
 std::string Formatted(const char* label, float value)
 {
     char text[64];
     std::snprintf(text, sizeof(text), "%s%.2f", label, static_cast<double>(value));
+    return text;
+}
+
+// Screen texts are cut to 63 characters.
+std::string Cut(std::string text)
+{
+    if (text.size() > 63)
+        text.resize(63);
     return text;
 }
 
@@ -62,7 +32,8 @@ void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices
     // 6. Terrain offsets and change queues, slot order.
     for (int32_t slot = 0; slot < 9; ++slot)
         x.ProcessTerrainChanges(slot);
-    // 7, 8. Render origin (the adapter computes it with the camera), counts.
+    // 7, 8. Render origin, statistics and the count of dynamic objects.
+    x.ComputeRenderOrigin();
     x.CountSectorObjects();
     // 9.
     const float farPlane = static_cast<float>(s.terrainDistance) * std::sqrt(2.0f);
@@ -85,9 +56,8 @@ void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices
     SceneColour tint{0, 0, 0, 255};
     float tintWeight = 0.0f;
     if (!f.godMode && x.SampleEnvironment(sample, fogDistance, weight)) {
-        SceneColour ambient, specular, diffuse;
-        x.CelestialLight(ambient, specular, diffuse);
-        BlendEnvironmentFog(sample, fogDistance, weight, diffuse, ambient, fog, fogEnd, tint);
+        const SceneLight body = x.CelestialLight();
+        BlendEnvironmentFog(sample, fogDistance, weight, body.diffuse, body.ambient, fog, fogEnd, tint);
         tintWeight = weight;
     }
     x.SetAmbientTint(tint, tintWeight);
@@ -97,26 +67,25 @@ void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices
     x.SetFog(fog, 0.0f, fogEnd);
     x.SetAmbient(0xFF202020u);
     // 16.
-    SceneColour ambient, specular, diffuse;
-    x.CelestialLight(ambient, specular, diffuse);
+    SceneLight light = x.CelestialLight();
     if (f.nightVision) {
-        ambient = NightVisionColour(ambient, 0.7f);
-        specular = NightVisionColour(specular, 0.3f);
-        diffuse = NightVisionColour(diffuse, 0.3f);
+        light.ambient = NightVisionColour(light.ambient, 0.7f);
+        light.specular = NightVisionColour(light.specular, 0.3f);
+        light.diffuse = NightVisionColour(light.diffuse, 0.3f);
     }
-    x.SetLight0(ambient, specular, diffuse);
+    x.SetLight0(light);
     // 17.
     x.SetCamera(SceneCamera::Main, 0.1f, farPlane);
     x.UnbindTextures();
     // 18. The environment cube map.
-    x.SaveTargets();
+    x.BeginCubeMap();
     for (int32_t face = 0; face < 6; ++face) {
         x.SetCubeFace(face);
         x.DrawSkyDome(true);
         if (face != 3 && s.drawClouds)
             x.DrawClouds(false);
     }
-    x.RestoreTargets();
+    x.EndCubeMap();
     // 19, 20.
     x.UpdatePatchGrid();
     x.MarkVisiblePatches();
@@ -130,7 +99,7 @@ void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices
     // 22. Depth pre-pass.
     if (f.hasSceneDepth) {
         x.SetSpecialTarget(true);
-        x.SaveTargets();
+        x.BeginDepthPass();
         x.SelectTechniqueForAll(SceneTechnique::Depth);
         x.DrawPlayer(true, false, false);
         x.DepthPassStates();
@@ -143,12 +112,13 @@ void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices
         x.BeginEvent("filldepth");
         x.DrawCharacters(1, 1, 0, 0, 0);
         x.RestoreTechniques();
-        x.RestoreTargets();
+        x.EndDepthPass();
         x.SetSpecialTarget(false);
         x.EndEvent();
     }
     // 23. Weather occlusion map.
     if (f.precipitationNeedsOcclusion) {
+        x.SaveViewProjection();
         x.BeginEvent("WeatherSmDrawBegin");
         x.BeginOcclusionMap();
         x.SetSpecialTarget(true);
@@ -161,6 +131,7 @@ void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices
         if (f.multisampling)
             x.SetMultisample(true);
         x.SetCamera(SceneCamera::Main, 0.1f, farPlane);
+        x.RestoreViewProjection();
         x.EndEvent();
         x.ReleaseSharedEffect();
     }
@@ -280,6 +251,46 @@ void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices
     x.FreeFrameLists();
 }
 
+// The screen texts: alerts, ping, the free camera's and the debug texts,
+// the zone line, the chat fade and the crosshair.
+void DrawScreenTexts(const SceneSettings& s, const SceneFrameState& f, SceneServices& x)
+{
+    x.AgeAndDrawAlerts();
+    if (s.showPing)
+        x.DrawScreenText(Cut("Ping: " + std::to_string(f.ping) + " ms"), 20.0f, 20.0f, TextAlign::Left);
+    if (s.cameraTexts[0] && s.cameraTexts[1] && f.freeCameraMode != 0 && f.hasPlayer && f.interfaceExists) {
+        x.DrawScreenText(f.freeCameraMode == 1 ? "Axial Machina Mode" : "Directional Machina Mode", 20.0f, 50.0f,
+                   TextAlign::Left);
+        static const char* const labels[] = {"Camera Speed: ", "Camera Rotate Speed: ", "Camera Focus: ",
+                                             "Camera FoV: ", "Camera Depth of Field: ", "Camera Tilt: "};
+        for (int32_t i = 0; i < 6; ++i)
+            x.DrawScreenText(Formatted(labels[i], f.cameraValues[i]), 20.0f, 66.0f + 16.0f * static_cast<float>(i),
+                       TextAlign::Left);
+    }
+    const bool inWorld = f.hasPlayer && f.hasWorld && f.worldReady;
+    if (inWorld) {
+        char line[160];
+        std::snprintf(line, sizeof(line), "Zone: %d | %.2f | %.2f | %.2f", f.zone, static_cast<double>(f.zoneX),
+                      static_cast<double>(f.zoneZ), static_cast<double>(f.playerY));
+        x.ShowZoneLine(line);
+    }
+    if (s.debugInformation && s.showPing) {
+        x.MoveErrorToChat();
+        const std::string fps = Formatted("", f.framesPerSecond);
+        if (inWorld) {
+            x.DrawScreenText(fps, 20.0f, 36.0f, TextAlign::Left);
+            x.DrawScreenText(Formatted("speed: ", f.playerSpeed) + " m/s", 20.0f, 52.0f, TextAlign::Left);
+        } else {
+            const float centre = f.screenWidth / 2.0f;
+            x.DrawScreenText(fps, centre, 24.0f, TextAlign::Centred);
+            x.DrawScreenText("20210525", centre, 8.0f, TextAlign::Centred);
+        }
+    }
+    if (f.screenMode == 2 || f.loadingFlag)
+        x.ResetChatFade();
+    x.UpdateCrosshair();
+}
+
 // The end of both frames: the capture for a pending world load or the
 // transition, then (53) alpha states, end of scene and present.
 void EndSceneFrame(const SceneFrameState& f, SceneServices& x)
@@ -333,31 +344,8 @@ bool RenderSceneFrame(const SceneSettings& s, const SceneFrameState& f, SceneSer
         x.UnlockInterface();
     }
     // 45 to 50.
-    if (!f.screenshotPending && !s.hideScreenTexts) {
-        x.AgeAndDrawAlerts();
-        if (s.showPing)
-            x.DrawText("Ping: " + std::to_string(f.ping) + " ms", 20.0f, 20.0f);
-        if (s.cameraTexts[0] && s.cameraTexts[1] && f.freeCameraMode != 0 && f.hasPlayer && f.interfaceExists) {
-            x.DrawText(f.freeCameraMode == 1 ? "Axial Machina Mode" : "Directional Machina Mode", 20.0f, 50.0f);
-            static const char* const labels[] = {"Camera Speed: ", "Camera Rotate Speed: ", "Camera Focus: ",
-                                                 "Camera FoV: ", "Camera Depth of Field: ", "Camera Tilt: "};
-            for (int32_t i = 0; i < 6; ++i)
-                x.DrawText(Formatted(labels[i], f.cameraValues[i]), 20.0f, 66.0f + 16.0f * static_cast<float>(i));
-        }
-        if (s.debugInformation && s.showPing) {
-            x.MoveErrorToChat();
-            if (f.hasPlayer && f.worldReady) {
-                x.DrawText("fps", 20.0f, 36.0f);
-                x.DrawText(Formatted("speed: ", 0.0f) + " m/s", 20.0f, 52.0f);
-            } else {
-                x.DrawText("fps", 0.0f, 24.0f);
-                x.DrawText("20210525", 0.0f, 8.0f);
-            }
-        }
-        if (f.screenMode == 2 || f.loadingFlag)
-            x.ResetChatFade();
-        x.UpdateCrosshair();
-    }
+    if (!f.screenshotPending && !s.hideScreenTexts)
+        DrawScreenTexts(s, f, x);
     // 51, 52.
     x.End2D();
     EndSceneFrame(f, x);

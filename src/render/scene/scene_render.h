@@ -63,7 +63,19 @@ struct SceneFrameState {
     bool screenshotPending = false;
     bool loadRequestPending = false;
     bool hasPlayer = true;
+    bool hasWorld = true;
     int32_t ping = 0;
+    // The frame timer's frames a second, the player's speed (units a
+    // second) and the screen's width, for the debug texts.
+    float framesPerSecond = 0.0f;
+    float playerSpeed = 0.0f;
+    float screenWidth = 0.0f;
+    // The player's zone and its place in it, and its height, for the zone
+    // line.
+    int32_t zone = 0;
+    float zoneX = 0.0f;
+    float zoneZ = 0.0f;
+    float playerY = 0.0f;
     int32_t screenMode = 3;
     bool loadingFlag = false;
     float sectorSize = 512.0f;

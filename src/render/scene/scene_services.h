@@ -1,9 +1,9 @@
-// What the scene render calls, one operation per service it uses: the
-// device and renderer, the culling and object passes, and the terrain,
-// vegetation and environment subsystems. Each operation's own body is the
-// least one: it names itself through Note (a recorder keeps the names, the
-// client's adapter ignores them) and does nothing else; the client's
-// adapter overrides the ones whose subsystems exist. Main thread.
+// What the scene render calls, one operation per service it uses. What the
+// rendering core and the other built subsystems own is pure: the client's
+// device services (device_scene_services.h) implement every one of them, so
+// a service the game forgets to bind fails to compile. The subsystems that
+// are not built yet keep their least bodies, grouped by subsystem at the
+// end; each group goes once its subsystem lands. Main thread.
 #pragma once
 
 #include "render/scene/scene_values.h"
@@ -19,142 +19,175 @@ enum class TerrainTechnique { Wireframe = 0, Textured = 1, Depth = 3, ShadowGene
 
 class YorvuCreature;
 struct DebugBody;
-// The cameras a pass sets.
-enum class SceneCamera { Main, World, Far, Portrait, Preview };
+// The cameras a pass sets: the main camera (the world camera at the frame's
+// near and far planes), the world camera at other planes and the far pass's
+// copy of it.
+enum class SceneCamera { Main, World, Far };
+
+// How a screen text is placed on x.
+enum class TextAlign { Left, Centred };
 
 class SceneServices {
 public:
     virtual ~SceneServices() = default;
-    virtual void Note(const std::string&) {}
 
-    // Frame and device.
-    virtual void RunSteamCallbacks() { Note("SteamAPI_RunCallbacks"); }
-    virtual bool BeginFrame(bool wireframe) { Note(wireframe ? "BeginFrame(wireframe)" : "BeginFrame"); return true; }
-    virtual void StartOcclusionFrame() { Note("DXOcclusionQueries::StartFrame"); }
-    virtual void SetSceneStates() { Note("SetSceneStates"); }
-    virtual void SetCamera(SceneCamera camera, float nearPlane, float farPlane);
-    virtual void StoreMainViewProjection() { Note("StoreMainViewProjection"); }
-    virtual void SetWireframe(bool on) { Note(on ? "FillMode(wireframe)" : "FillMode(solid)"); }
-    virtual void SetFog(const SceneColour&, float start, float end) { Note("SetFog"); }
-    virtual void SetFogEnabled(bool on) { Note(on ? "Fog(on)" : "Fog(off)"); }
-    virtual void SetAmbient(uint32_t argb) { Note("Ambient"); }
-    virtual void SetLight0(const SceneColour& ambient, const SceneColour& specular, const SceneColour& diffuse)
-    {
-        Note("SetLight(0)");
-    }
-    virtual void UnbindTextures() { Note("UnbindTextures"); }
-    virtual void SaveTargets() { Note("SaveTargets"); }
-    virtual void SetCubeFace(int32_t face) { Note("SetCubeFace(" + std::to_string(face) + ")"); }
-    virtual void RestoreTargets() { Note("RestoreTargets"); }
-    virtual void SetViewportDepth(float minimum, float maximum) { Note("ViewportDepth"); }
-    virtual void MainViewStates(bool multisampling) { Note("MainViewStates"); }
+    // --- Frame and device ---
+    // The platform layer's callbacks (the login ticket completes here).
+    virtual void RunSteamCallbacks() = 0;
+    // Clears (the target too with wireframe) and begins the scene; false
+    // when the device cannot draw this frame.
+    virtual bool BeginFrame(bool wireframe) = 0;
+    virtual void StartOcclusionFrame() = 0;
+    virtual void SetSceneStates() = 0;
+    // The frame's render origin: the corner of the patch grid's first patch
+    // in the player's sector frame.
+    virtual void ComputeRenderOrigin() = 0;
+    virtual void SetCamera(SceneCamera camera, float nearPlane, float farPlane) = 0;
+    // view x projection read back from the device after the main camera.
+    virtual void StoreMainViewProjection() = 0;
+    virtual void SetWireframe(bool on) = 0;
+    // Colour on the 0..255 scale.
+    virtual void SetFog(const SceneColour& colour, float start, float end) = 0;
+    virtual void SetFogEnabled(bool on) = 0;
+    virtual void SetAmbient(uint32_t argb) = 0;
+    // Light 0 set and enabled.
+    virtual void SetLight0(const SceneLight& light) = 0;
+    virtual void UnbindTextures() = 0;
+    // The environment cube map: the targets, view and projection saved, no
+    // depth surface, a 90-degree square projection; each face a target with
+    // its view; then everything restored.
+    virtual void BeginCubeMap() = 0;
+    virtual void SetCubeFace(int32_t face) = 0;
+    virtual void EndCubeMap() = 0;
+    // The depth pre-pass's target: render target 0 and the depth surface
+    // saved, the scene depth's surfaces set and cleared to the far value;
+    // EndDepthPass puts the saved ones back.
+    virtual void BeginDepthPass() = 0;
+    virtual void EndDepthPass() = 0;
+    // The view and projection kept across a pass that changes them.
+    virtual void SaveViewProjection() = 0;
+    virtual void RestoreViewProjection() = 0;
+    virtual void SetViewportDepth(float minimum, float maximum) = 0;
+    // z test and write on, no blending or alpha test, culling
+    // counter-clockwise, fog on; multisampling on when the device uses it.
+    virtual void MainViewStates(bool multisampling) = 0;
     // Cull counter-clockwise, no blending or alpha test, z test and write.
-    virtual void DepthPassStates() { Note("DepthPassStates"); }
-    virtual void SetMultisample(bool on) { Note("Multisample"); }
-    virtual void WorldIdentity() { Note("WorldIdentity"); }
-    virtual void AlphaStates(bool blending) { Note(blending ? "AlphaBlend(on)" : "AlphaBlend(off)"); }
-    virtual void SetSpecialTarget(bool on) { Note(on ? "SpecialTarget(set)" : "SpecialTarget(clear)"); }
-    virtual void SelectTechniqueForAll(SceneTechnique technique)
-    {
-        static const char* const names[] = {"Depth", "ShadowGenerate", "Hidden"};
-        Note(std::string("SelectTechniqueForAll(") + names[static_cast<int>(technique)] + ")");
-    }
-    virtual void RestoreTechniques() { Note("RestoreTechniques"); }
-    virtual void BeginEvent(const char* name) { Note(std::string("BeginEvent(") + name + ")"); }
-    virtual void EndEvent() { Note("EndEvent"); }
-    virtual void HoldSharedEffect() { Note("GetSharedEffect(geometry)"); }
-    virtual void ReleaseSharedEffect() { Note("ReleaseSharedEffect"); }
-    virtual void EndScene() { Note("EndScene"); }
-    virtual bool Present() { Note("Present"); return true; }
-    virtual void SetDeviceLost() { Note("DeviceLost"); }
+    virtual void DepthPassStates() = 0;
+    virtual void SetMultisample(bool on) = 0;
+    virtual void WorldIdentity() = 0;
+    // Alpha blending on (source alpha, inverse source alpha) or off; alpha
+    // test off with blending off.
+    virtual void AlphaStates(bool blending) = 0;
+    virtual void SetSpecialTarget(bool on) = 0;
+    virtual void SelectTechniqueForAll(SceneTechnique technique) = 0;
+    virtual void RestoreTechniques() = 0;
+    virtual void BeginEvent(const char* name) = 0;
+    virtual void EndEvent() = 0;
+    virtual void HoldSharedEffect() = 0;
+    virtual void ReleaseSharedEffect() = 0;
+    virtual void EndScene() = 0;
+    virtual bool Present() = 0;
+    virtual void SetDeviceLost() = 0;
 
-    // World, culling and object passes.
-    virtual void ProcessTerrainChanges(int32_t slot) { Note("ProcessChangeRequests(" + std::to_string(slot) + ")"); }
-    virtual void CountSectorObjects() { Note("CountSectorObjects"); }
-    virtual void UpdateTowedCharacters() { Note("UpdateTowedCharacters"); }
-    virtual void CollectSectorObjects() { Note("CollectSectorObjects"); }
-    virtual void ObjectScanPick() { Note("ObjectScan"); }
-    virtual void UpdatePatchGrid() { Note("UpdatePatchGrid"); }
-    virtual void MarkVisiblePatches() { Note("MarkVisiblePatches"); }
-    virtual void CullLights() { Note("CullLights"); }
-    virtual void DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent);
-    virtual void DrawObjectsWithOcclusion() { Note("DrawObjectsWithOcclusion"); }
-    virtual void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count);
-    virtual void DrawTransparentObjects() { Note("DrawTransparentObjects"); }
-    virtual void DrawCharacters(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    // --- World, culling and the rendering core's passes ---
+    virtual void CountSectorObjects() = 0;
+    virtual void UpdateTowedCharacters() = 0;
+    virtual void CollectSectorObjects() = 0;
+    // The world's per-frame patch levels.
+    virtual void UpdatePatchGrid() = 0;
+    virtual void MarkVisiblePatches() = 0;
+    virtual void CullLights() = 0;
+    virtual void DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent) = 0;
+    virtual void DrawObjectsWithOcclusion() = 0;
+    virtual void DrawSectorObjects(bool skipLights, bool useQueries, bool shadowCasters, bool count) = 0;
+    virtual void DrawTransparentObjects() = 0;
+    virtual void DrawCharacters(int32_t allOpaque, int32_t depthPass, int32_t mainView, int32_t shadowPass,
+                                int32_t useShadowLists) = 0;
     // One world character placed and handed to the character draw.
     virtual bool DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery,
-                                    bool useQueries, bool opaqueOnly);
-    virtual void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box)
-    {
-        Note("QueueDebugShapes(character)");
-    }
-    virtual void SetupSunShadowCamera() { Note("SetupSunShadowCamera"); }
-    virtual void QueuePlayerDebugShapes(bool collision, bool box) { Note("QueueDebugShapes"); }
-    virtual void RenderDebugShapes() { Note("DebugShapeRenderer::Render"); }
-    virtual void RenderWater() { Note("YorvuWater::Render"); }
-    virtual void ComputeNearPlaneOutline() { Note("ComputeNearPlaneOutline"); }
-    virtual void DrawParticles() { Note("DrawParticles"); }
-    virtual void DrawSelection() { Note("YorvuSelection::Draw"); }
-    virtual void DrawSelectionGlow() { Note("YorvuSelection::Glow"); }
-    virtual void DrawPortrait() { Note("Portrait"); }
-    virtual void DrawPreview() { Note("Preview"); }
-    virtual void FreeFrameLists() { Note("FreeFrameLists"); }
+                                    bool useQueries, bool opaqueOnly) = 0;
+    virtual void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box) = 0;
+    virtual void SetupSunShadowCamera() = 0;
+    virtual void QueuePlayerDebugShapes(bool collision, bool box) = 0;
+    virtual void RenderDebugShapes() = 0;
+    // The world's water line on the near plane for the current view.
+    virtual void ComputeNearPlaneOutline() = 0;
+    virtual void RenderWater() = 0;
+    // The character preview of the select and creation screens.
+    virtual void DrawPreview() = 0;
+    virtual void FreeFrameLists() = 0;
 
-    // Terrain, vegetation and environment (their own subsystems).
-    virtual void CollectTerrainPatches() { Note("DXTerrainSector::CollectVisiblePatches"); }
-    virtual void ComputeTerrainPatchSortKeys() { Note("ComputeTerrainPatchSortKeys"); }
-    virtual void SortTerrainPatches() { Note("SortTerrainPatches"); }
-    virtual void FreeTerrainPatches() { Note("FreeTerrainPatches"); }
-    virtual void UpdateGrassVisibility() { Note("YorvuArborGrass::UpdateVisibility"); }
-    virtual void DrawTerrainPatches(TerrainTechnique technique);
-    virtual void DrawTerrainPatchesTextured() { Note("DrawTerrainPatchesTextured"); }
-    virtual void DrawTrees(int32_t kind) { Note("DrawTrees(" + std::to_string(kind) + ")"); }
-    virtual void DrawGrass(int32_t a, int32_t b) { Note("DrawGrass(" + std::to_string(a) + "," + std::to_string(b) + ")"); }
-    virtual SceneColour HorizonColour() { Note("DXSkyDome::GetHorizonColour"); return SceneColour{0, 0, 0, 255}; }
-    virtual bool SampleEnvironment(SceneColour& colour, float& fogDistance, float& weight)
-    {
-        Note("WorldEnvironment::SampleMap");
-        return false;
-    }
-    virtual void CelestialLight(SceneColour& ambient, SceneColour& specular, SceneColour& diffuse)
-    {
-        Note("YorvuCelestialBody::Light");
-        ambient = specular = diffuse = SceneColour{0, 0, 0, 1};
-    }
-    virtual void SetAmbientTint(const SceneColour& colour, float weight) { Note("SetAmbientTint"); }
-    virtual void DrawSkyDome(bool cubeMap) { Note(cubeMap ? "DXSkyDome::Draw(cube)" : "DXSkyDome::Draw"); }
-    virtual void DrawClouds(bool update) { Note(update ? "DXClouds::Draw(update)" : "DXClouds::Draw"); }
-    virtual void DrawSunAndMoon() { Note("YorvuCelestialBody::Draw"); }
-    virtual void DrawLowResTerrain(int32_t mode) { Note("LowResTerrain::Draw(" + std::to_string(mode) + ")"); }
-    virtual void BeginOcclusionMap() { Note("DXPrecipitation::BeginOcclusionMap"); }
-    virtual void EndOcclusionMap() { Note("DXPrecipitation::EndOcclusionMap"); }
-    virtual void RenderPrecipitation() { Note("DXPrecipitation::Render"); }
-    virtual void DrawHalo() { Note("CelestialHalo::Draw"); }
-    virtual void GlowBegin() { Note("DXGlow::Begin"); }
-    virtual void GlowEnd() { Note("DXGlow::End"); }
-    virtual void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) { Note("PostProcessChain::Run"); }
-    virtual void HdrProcess() { Note("DXHdr::Process"); }
-    virtual void HdrCompose() { Note("DXHdr::Compose"); }
-    virtual void PrepareLightShafts() { Note("DXHdr::PrepareLightShafts"); }
-    virtual bool BeginOccluderPass() { Note("DXHdr::BeginOccluderPass"); return false; }
-    virtual void EndOccluderPass() { Note("DXHdr::EndOccluderPass"); }
-    virtual void ApplyLightShafts() { Note("DXHdr::ApplyLightShafts"); }
-    virtual void CaptureScreen() { Note("YorvuTransitionEffect::CaptureScreen"); }
-    virtual void RenderTransition() { Note("YorvuTransitionEffect::Render"); }
+    // --- 2D and screen texts ---
+    virtual void SetOrthoProjection() = 0;
+    virtual void Begin2D() = 0;
+    virtual void End2D() = 0;
+    // The interface lock around the two interface passes.
+    virtual void LockInterface() = 0;
+    virtual void UnlockInterface() = 0;
+    virtual void DrawWindowBackgrounds() = 0;
+    // Ages the alert list by the frame and draws the lines left.
+    virtual void AgeAndDrawAlerts() = 0;
+    // White, with the renderer's font; nothing when it has none.
+    virtual void DrawScreenText(const std::string& text, float x, float y, TextAlign align) = 0;
 
-    // Interface and texts.
-    virtual void UpdateCharInteract() { Note("UpdateCharInteract"); }
-    virtual void SetOrthoProjection() { Note("SetOrthoProjection"); }
-    virtual void Begin2D() { Note("Begin2D"); }
-    virtual void End2D() { Note("End2D"); }
-    virtual void LockInterface() { Note("UILock"); }
-    virtual void UnlockInterface() { Note("UIUnlock"); }
-    virtual void DrawWindowBackgrounds() { Note("DrawWindowBackgrounds"); }
-    virtual void DrawInterface() { Note("DrawInterface"); }
-    virtual void AgeAndDrawAlerts() { Note("AlertList::Update"); }
-    virtual void DrawText(const std::string& text, float x, float y) { Note("Text:" + text); }
-    virtual void MoveErrorToChat() { Note("PopReportHistory"); }
-    virtual void ResetChatFade() { Note("ResetChatFade"); }
-    virtual void UpdateCrosshair() { Note("Crosshair"); }
+    // --- 7 Terrain and vegetation (least bodies) ---
+    virtual void ProcessTerrainChanges(int32_t slot) {}
+    virtual void CollectTerrainPatches() {}
+    virtual void ComputeTerrainPatchSortKeys() {}
+    virtual void SortTerrainPatches() {}
+    virtual void FreeTerrainPatches() {}
+    virtual void UpdateGrassVisibility() {}
+    virtual void DrawTerrainPatches(TerrainTechnique technique) {}
+    virtual void DrawTerrainPatchesTextured() {}
+    // Pass kind 0 main view, 1 depth pre-pass, 2 shadow casters.
+    virtual void DrawTrees(int32_t kind) {}
+    virtual void DrawGrass(int32_t depthPass, int32_t mainView) {}
+
+    // --- 8 Environment and effects (least bodies) ---
+    // The sky's horizon colour in the view direction, 0..255.
+    virtual SceneColour HorizonColour() { return SceneColour{0, 0, 0, 255}; }
+    virtual bool SampleEnvironment(SceneColour& colour, float& fogDistance, float& weight) { return false; }
+    // The current sun or moon light.
+    virtual SceneLight CelestialLight() { return SceneLight{}; }
+    virtual void SetAmbientTint(const SceneColour& colour, float weight) {}
+    virtual void DrawSkyDome(bool cubeMap) {}
+    virtual void DrawClouds(bool update) {}
+    virtual void DrawSunAndMoon() {}
+    virtual void DrawLowResTerrain(int32_t mode) {}
+    virtual void BeginOcclusionMap() {}
+    virtual void EndOcclusionMap() {}
+    virtual void RenderPrecipitation() {}
+    virtual void DrawHalo() {}
+    virtual void DrawSelection() {}
+    virtual void GlowBegin() {}
+    virtual void DrawSelectionGlow() {}
+    virtual void GlowEnd() {}
+    virtual void DrawParticles() {}
+    virtual void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) {}
+    virtual void HdrProcess() {}
+    virtual void HdrCompose() {}
+    virtual void PrepareLightShafts() {}
+    virtual bool BeginOccluderPass() { return false; }
+    virtual void EndOccluderPass() {}
+    virtual void ApplyLightShafts() {}
+    virtual void CaptureScreen() {}
+    virtual void RenderTransition() {}
+
+    // --- 10 Interface (least bodies) ---
+    virtual void DrawInterface() {}
+    // The character window's portrait, drawn into its own target.
+    virtual void DrawPortrait() {}
+    virtual void UpdateCrosshair() {}
+
+    // --- 11 Actions: the object scan's picking render (least body) ---
+    virtual void ObjectScanPick() {}
+
+    // --- 12 HUD, chat and labels (least bodies) ---
+    virtual void UpdateCharInteract() {}
+    // The reporter's most recent text moved into the chat.
+    virtual void MoveErrorToChat() {}
+    virtual void ResetChatFade() {}
+
+    // --- 13 Construction: the terraforming window's title (least body) ---
+    virtual void ShowZoneLine(const std::string& text) {}
 };

@@ -11,6 +11,14 @@ struct SceneColour {
     float r, g, b, a;
 };
 
+// A directional light: colours 0..1 a component, the direction it shines.
+struct SceneLight {
+    SceneColour ambient{0, 0, 0, 1};
+    SceneColour specular{0, 0, 0, 1};
+    SceneColour diffuse{0, 0, 0, 1};
+    YVector3 direction{0.0f, -1.0f, 0.0f};
+};
+
 // Fog colour and end from the horizon colour (0..255) and the cloud
 // density: above 0.7 each of red, green and blue moves toward 130 by
 // (d - 0.7) / 0.3; the end is (0.5 d + 1.5) x 3000.

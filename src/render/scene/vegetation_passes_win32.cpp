@@ -32,7 +32,5 @@ void DeviceSceneServices::DrawGrass(int32_t depthPass, int32_t mainView)
     YorvuArborGrass& grass = *m_world->grass;
     if (m_device != nullptr && grass.quadIndices != nullptr)
         m_device->SetIndices(grass.quadIndices);
-    uint32_t bareDeviceCounters[2] = {};
-    grass.Render(static_cast<float>(totalMilliseconds) * 0.001f,
-                 renderer != nullptr ? renderer->frameDrawCounters : bareDeviceCounters, depthPass, mainView);
+    grass.Render(static_cast<float>(totalMilliseconds) * 0.001f, renderer.frameDrawCounters, depthPass, mainView);
 }

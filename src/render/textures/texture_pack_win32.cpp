@@ -60,7 +60,16 @@ bool DXTexturePack::CreateTextures(const TextureSource& source)
     // left: a message box must not hold up the other loaders.
     HRESULT reported = S_OK;
     {
-        YScopedLock hold(DeviceLock());
+        // Taken as every thread takes it: while the device is lost and not
+        // yet reset, a loader gives up after the bound instead of waiting
+        // for good (the main thread holds it already then).
+        YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+        if (!hold.IsHeld()) {
+            YTextLong text("Device lock busy: texture not created: ");
+            text.Append(name.c_str());
+            LogText(text.c_str());
+            return false;
+        }
         if (!textures.empty())
             ReleaseTextures();
 

@@ -69,8 +69,6 @@ public:
     DXTexturePack* waterfallColour = nullptr;
     DXTexturePack* waterfallDetail = nullptr;
     DXTexturePack* mistTexture = nullptr;
-    // The water's bump texture per season (0 winter to 3 fall); null: none.
-    DXTexturePack* bumpTextures[4] = {};
 
     // Ripple simulation: three height targets used in turn and the normals
     // derived from the current one (default pool, made with the device).
@@ -86,10 +84,12 @@ public:
     RippleAnchor anchor;
     float idleTime = Ripples::InitialIdle;
     bool resetRequested = false;
-    // Where the player was at the last step, and whether there was one.
+    // Where the player was at the last step, and whether there was one;
+    // where the world's characters were.
     YVector3 lastPlayerPosition{0.0f, 0.0f, 0.0f};
     int32_t lastPlayerSector = 0;
     bool hasLastPlayerPosition = false;
+    RippleMovers movers;
     // The frame's seconds, from the last update.
     float frameSeconds = 0.0f;
 

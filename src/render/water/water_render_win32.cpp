@@ -22,6 +22,15 @@ int32_t PlayerSector(const YorvuWorld& world)
     return world.player != nullptr ? world.player->position.sector : world.patchOrigin.sector;
 }
 
+// The world's water texture, loaded for its season, moves the surface.
+IDirect3DBaseTexture9* BumpTexture(const YorvuWorld& world)
+{
+    const int32_t index = world.surfaceTextures[256];
+    if (index < 0 || index >= static_cast<int32_t>(world.textures.size()) || world.textures[index] == nullptr)
+        return nullptr;
+    return world.textures[index]->GetCurrentTexture();
+}
+
 YMatrix4 ToMatrix(const D3DXMATRIX& m)
 {
     YMatrix4 out;
@@ -119,9 +128,7 @@ void YorvuWater::DrawSectorMeshes(const std::vector<WaterSectorMesh*>& meshes, Y
     TerrainRenderResources& grid = TerrainResources(*world.terrainContext);
     device->SetVertexDeclaration(grid.declarations[1]);
     device->SetIndices(grid.indexBuffer);
-    const int32_t season = world.season;
-    DXTexturePack* bump = season >= 0 && season < 4 ? bumpTextures[season] : nullptr;
-    SetFxTexture(effect, EffectName::BumpMap, bump != nullptr ? bump->GetCurrentTexture() : nullptr);
+    SetFxTexture(effect, EffectName::BumpMap, BumpTexture(world));
     effect->SetMatrices(device);
 
     const int32_t player = PlayerSector(world);

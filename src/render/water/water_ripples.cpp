@@ -76,3 +76,20 @@ float NextRippleIdleTime(float idle, bool hasDrops, float frameSeconds)
 {
     return hasDrops ? 0.0f : idle + frameSeconds;
 }
+
+bool RippleMovers::Moved(uint32_t id, const YPosition& position)
+{
+    m_seen[id] = position;
+    const auto last = m_last.find(id);
+    if (last == m_last.end())
+        return false;
+    const YPosition& before = last->second;
+    return before.sector != position.sector || before.x != position.x || before.y != position.y ||
+           before.z != position.z;
+}
+
+void RippleMovers::EndStep()
+{
+    m_last.swap(m_seen);
+    m_seen.clear();
+}

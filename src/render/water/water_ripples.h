@@ -4,9 +4,11 @@
 #pragma once
 
 #include "core/math/vector3.h"
+#include "world/position.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // A drop handed to the effect as one four-float vector: where in the
@@ -69,3 +71,19 @@ inline bool RippleStepRuns(float idle, bool resetRequested)
 {
     return idle < Ripples::IdleLimit || resetRequested;
 }
+
+// Which characters moved between two ripple steps: each step compares a
+// character with where it stood at the step before (the world's update has
+// already overwritten its previous position by then).
+class RippleMovers {
+public:
+    // True when the character stood elsewhere at the last step; one not
+    // seen then has not moved. The position is kept for the next step.
+    bool Moved(uint32_t id, const YPosition& position);
+    // Ends a step: what it saw is what the next step compares with.
+    void EndStep();
+
+private:
+    std::unordered_map<uint32_t, YPosition> m_last;
+    std::unordered_map<uint32_t, YPosition> m_seen;
+};

@@ -28,11 +28,6 @@ bool InWater(const YorvuCreature& c)
     return c.swimming != 0 || c.wading != 0;
 }
 
-bool Moved(const YPosition& a, const YPosition& b)
-{
-    return a.sector != b.sector || a.x != b.x || a.y != b.y || a.z != b.z;
-}
-
 bool Neighbouring(int32_t sector, int32_t player, int32_t worldWidth)
 {
     const int32_t w = worldWidth > 0 ? worldWidth : 1;
@@ -71,8 +66,10 @@ void YorvuWater::Simulate(YorvuWorld& world)
     lastPlayerSector = player.position.sector;
     hasLastPlayerPosition = true;
     for (const YorvuCreature* c : world.characters) {
-        if (c == nullptr || c->setUp == 0 || !c->modelLoaded || c->hidden != 0 || !InWater(*c) ||
-            !Moved(c->position, c->previousPosition) ||
+        if (c == nullptr || c->setUp == 0)
+            continue;
+        const bool moved = movers.Moved(c->id, c->position);
+        if (!c->modelLoaded || c->hidden != 0 || !InWater(*c) || !moved ||
             !Neighbouring(c->position.sector, player.position.sector, world.worldWidth))
             continue;
         const YVector3 offset = SectorOffset(c->position.sector, player.position.sector, world.worldWidth, extent);
@@ -80,6 +77,7 @@ void YorvuWater::Simulate(YorvuWorld& world)
         if (CharacterRippleDrop(c->position.x + offset.x - anchor.x, c->position.z + offset.z - anchor.z, drop))
             drops.push_back(drop);
     }
+    movers.EndStep();
     if (raining)
         AddRainDrops(drops);
 

@@ -125,10 +125,6 @@ YorvuWater::~YorvuWater()
     delete waterfallColour;
     delete waterfallDetail;
     delete mistTexture;
-    for (DXTexturePack*& bump : bumpTextures) {
-        delete bump;
-        bump = nullptr;
-    }
     ReleaseEffectRef(waterEffect);
     ReleaseEffectRef(waterfallEffect);
     ReleaseEffectRef(mistEffect);

@@ -180,14 +180,14 @@ TEST(ObjectMessagesTest, ScriptedServerPlacesUpdatesLightsAndRemovesObjects)
         // its removal switched off.
         ASSERT_NE(world.FindServerObject(33, true), nullptr);
         ASSERT_EQ(world.lights.size(), 3u);
-        EXPECT_EQ(world.lights[0].ownerId, 31u);
-        EXPECT_FLOAT_EQ(world.lights[0].colour[1], 32.0f);
-        EXPECT_FLOAT_EQ(world.lights[0].range, 6.0f);
-        EXPECT_FLOAT_EQ(world.lights[0].intensity, 1.0f);
-        EXPECT_EQ(world.lights[1].ownerId, 32u);
+        EXPECT_EQ(world.lights[0].owner, 31u);
+        EXPECT_FLOAT_EQ(world.lights[0].light.Diffuse.g, 32.0f / 255.0f);
+        EXPECT_FLOAT_EQ(world.lights[0].light.Range, 6.0f);
+        EXPECT_FLOAT_EQ(world.lights[0].dayFactor, 1.0f);
+        EXPECT_EQ(world.lights[1].owner, 32u);
         EXPECT_FALSE(world.lights[1].on);
-        EXPECT_EQ(world.lights[2].ownerId, PlayerId);
-        EXPECT_FLOAT_EQ(world.lights[2].intensity, 2.5f) << "the local player's own light";
+        EXPECT_EQ(world.lights[2].owner, PlayerId);
+        EXPECT_FLOAT_EQ(world.lights[2].dayFactor, 2.5f) << "the local player's own light";
         // 51 twice: the object is deactivated once, in its table.
         EXPECT_EQ(world.FindServerObject(32, true), nullptr);
         YObject* const* gone = world.slotObjects[5].itemObjects.Find(32);

@@ -249,7 +249,7 @@ TEST_F(WorldObjectUpdates, AnUpdateInAnotherSectorDeactivatesTheOldCopy)
     EXPECT_TRUE(TreeIds(world.slotObjects[4]).empty());
     EXPECT_EQ(selectionsCleared, std::vector<const YObject*>{first});
     EXPECT_FALSE(world.lights[0].on) << "the owner's light is free";
-    EXPECT_EQ(world.lights[0].ownerId, 30u);
+    EXPECT_EQ(world.lights[0].owner, 30u);
     EXPECT_EQ(first->particleEffect, nullptr) << "the deactivated copy's effect is freed";
     YObject* second = Entry(5, 30);
     ASSERT_NE(second, nullptr);
@@ -396,11 +396,12 @@ TEST_F(WorldObjectUpdates, MoveAndRemove)
     EXPECT_FALSE(object->IsLoaded());
     EXPECT_EQ(world.FindServerObject(70, true), nullptr);
     EXPECT_TRUE(TreeIds(world.slotObjects[4]).empty());
-    const YorvuWorld::EntityLight& light = world.lights[0];
+    // Switched off as a range of 0 does: colour and range stay for the
+    // record's next owner to overwrite.
+    const EntityLight& light = world.lights[0];
     EXPECT_FALSE(light.on);
-    EXPECT_FLOAT_EQ(light.range, 0.0f);
-    EXPECT_FLOAT_EQ(light.colour[0], 0.0f);
-    EXPECT_FLOAT_EQ(light.intensity, 0.0f);
+    EXPECT_FLOAT_EQ(light.light.Range, 5.0f);
+    EXPECT_FLOAT_EQ(light.light.Diffuse.r, 1.0f);
     EXPECT_EQ(world.FindObjectMeshSet("crate"), -1);
     EXPECT_EQ(panelsClosed, std::vector<uint32_t>{70});
 

@@ -1,6 +1,7 @@
 // The device creation's rules, the default states' choices and the game
 // window's placement.
 #include "render/device/device_rules.h"
+#include "render/device/dx_error_text.h"
 #include "render/device/scripted_adapters.h"
 
 #include <gtest/gtest.h>

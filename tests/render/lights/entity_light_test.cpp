@@ -18,8 +18,8 @@ TEST(EntityLight, ConstructedAsAnOffPointLight)
     EXPECT_FALSE(light.on);
     EXPECT_EQ(light.owner, 0u);
     EXPECT_FLOAT_EQ(light.fade, 0.0f);
-    EXPECT_EQ(light.indices[0], -1);
-    EXPECT_EQ(light.indices[1], -1);
+    EXPECT_EQ(light.cachedSlot, -1);
+    EXPECT_EQ(light.cachedObjectId, -1);
     EXPECT_FLOAT_EQ(light.bounds.minimum.x, FLT_MAX) << "empty box";
 }
 

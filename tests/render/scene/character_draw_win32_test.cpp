@@ -59,7 +59,6 @@ struct CharacterDrawing : ::testing::Test {
     void SetUp() override
     {
         ASSERT_NE(device.Device(), nullptr);
-        graphics.device = device.Device();
         ASSERT_TRUE(character.Written() && anim.Written() && texture.Written() && scripts.Written());
         timer.totalMilliseconds = 4321;
         world.characterAssets.device = device.Device();
@@ -67,9 +66,7 @@ struct CharacterDrawing : ::testing::Test {
         world.characterAssets.frameTimer = &timer;
         world.sectors[kSlot] = new YorvuSector(4);
         world.slotObjects[kSlot].draw.inView = 1;
-        services.renderer = &graphics;
     }
-    void TearDown() override { graphics.device = nullptr; }
 
     // The sample human (shirt and trousers 3, head 2, hair, beard, eyes)
     // with a white skin tint, standing at x in the player's sector.
@@ -119,7 +116,7 @@ struct CharacterDrawing : ::testing::Test {
     }
 
     RenderTestDevice device{kSize, kSize};
-    DXRenderer graphics;
+    RendererOverDevice graphics{device.Device(), kSize, kSize};
     RenderPack character{"Character", SampleCharacterPack().files, true};
     RenderPack anim{"Anim", SampleAnimationPack().files, true};
     RenderPack texture{"Texture", SampleCharacterTextures(), true};
@@ -130,7 +127,7 @@ struct CharacterDrawing : ::testing::Test {
     DXCamera camera;
     SectorCullState cull;
     YorvuPlayer localPlayer{1};
-    DeviceSceneServices services{device.Device(), &world, &camera, cull, kSector};
+    DeviceSceneServices services{graphics, &world, &camera, cull, kSector};
 };
 
 // Shirt, trousers and face of the sample textures of a human at x 0.5.
@@ -190,12 +187,10 @@ TEST_F(CharacterDrawing, WorldCharacterLitByALocalLightInFrontOfIt)
         services.DrawCharacters(0, 0, 1, 0, 0);
     };
     const uint32_t unlit = PixelAt(Frame("world_character_unlit.png", pass), 0.5f, 1.3f);
-    YorvuWorld::EntityLight light;
-    light.position.Set(kSector, YVector3(0.5f, 1.3f, -0.5f));
-    light.range = 2.0f;
-    light.colour[0] = 1.0f;
-    light.colour[3] = 1.0f;
-    light.on = true;
+    EntityLight light;
+    light.Set(99, 0, 1.0f, 2.0f, 255.0f, 0.0f, 0.0f, 255.0f, 1.0f);
+    light.position = YVector3(0.5f, 1.3f, -0.5f);
+    light.sectorIndex = kSector;
     world.lights.push_back(light);
     const uint32_t lit = PixelAt(Frame("world_character_lit.png", pass), 0.5f, 1.3f);
     EXPECT_TRUE(PixelNear(unlit, PackRgb(200, 180, 60), 12)) << PixelRgb(unlit);
@@ -513,4 +508,38 @@ TEST_F(CharacterDrawing, DISABLED_PassWithTheModelDrawFor50And200And500Character
         EXPECT_EQ(drawn, static_cast<int64_t>(count) * frames);
         std::printf("character pass with the model draw, %d characters: %.0f us per frame\n", count, us);
     }
+}
+
+// The character preview of the select and creation screens: the world
+// camera three units from its look-at point at (0, 0.5, 2), looking back at
+// the player standing at (0, -0.5, 0) under one light from above and behind
+// the camera, without fog; the player's body fills the picture's middle.
+TEST_F(CharacterDrawing, ThePreviewShowsThePlayerBeforeItsCamera)
+{
+    auto player = std::make_unique<YorvuPlayer>(1);
+    MakeHuman(*player, 0.5f);
+    services.player = player.get();
+    services.previewFieldOfView = 0.8f;
+    const std::vector<uint32_t> pixels = Frame("character_preview.png", [&] { services.DrawPreview(); });
+    EXPECT_FLOAT_EQ(player->position.x, 0.0f);
+    EXPECT_FLOAT_EQ(player->position.y, -0.5f);
+    EXPECT_NEAR(camera.eye.z, 5.0f, 1e-4f);
+    EXPECT_NEAR(camera.eye.y, 0.5f, 1e-4f);
+    IDirect3DDevice9* d = device.Device();
+    D3DLIGHT9 light = {};
+    d->GetLight(0, &light);
+    EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+    EXPECT_FLOAT_EQ(light.Diffuse.r, 0.5f);
+    EXPECT_NEAR(light.Direction.z, 0.7071f, 1e-4f);
+    DWORD fog = TRUE;
+    d->GetRenderState(D3DRS_FOGENABLE, &fog);
+    EXPECT_EQ(fog, static_cast<DWORD>(FALSE));
+    D3DXMATRIX projection;
+    d->GetTransform(D3DTS_PROJECTION, &projection);
+    const float nearPlane = -projection._43 / projection._33;
+    EXPECT_NEAR(nearPlane, 0.1f, 1e-4f);
+    EXPECT_NEAR(projection._33 * nearPlane / (projection._33 - 1.0f), 100.0f, 0.1f);
+    const uint32_t middle = pixels[static_cast<size_t>(kSize / 2) * kSize + kSize / 2];
+    EXPECT_NE(middle & 0xFFFFFFu, kBackground) << PixelRgb(middle);
+    EXPECT_TRUE(reports.Take().empty());
 }

@@ -6,7 +6,7 @@
 //   render_tests --gtest_also_run_disabled_tests --gtest_filter='CharacterPassBenchmark.*'
 #include "render/scene/character_pass.h"
 #include "render/scene/character_placement.h"
-#include "render/scene/scene_services.h"
+#include "render/scene/recording_scene_services.h"
 
 #include "entities/creature.h"
 #include "world/sectors/sector.h"
@@ -21,8 +21,9 @@
 
 namespace {
 
-struct TimedServices : SceneServices {
+struct TimedServices : RecordingSceneServices {
     explicit TimedServices(YorvuWorld& w) : world(w), mountBones(60) {}
+    void Note(const std::string&) override {}
     bool DrawWorldCharacter(YorvuCreature* c, bool, bool issueQuery, bool useQueries, bool opaqueOnly) override
     {
         WorldCharacterCull cull;

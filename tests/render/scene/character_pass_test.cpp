@@ -5,7 +5,7 @@
 #include "render/scene/character_pass.h"
 
 #include "entities/creature.h"
-#include "render/scene/scene_services.h"
+#include "render/scene/recording_scene_services.h"
 #include "world/sectors/sector.h"
 #include "world/world.h"
 
@@ -17,20 +17,14 @@
 
 namespace {
 
-struct Recorder : SceneServices {
-    void Note(const std::string& name) override { calls.push_back(name); }
+struct Recorder : RecordingSceneServices {
     bool DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery, bool useQueries,
                             bool opaqueOnly) override
     {
-        SceneServices::DrawWorldCharacter(character, translucentPass, issueQuery, useQueries, opaqueOnly);
+        RecordingSceneServices::DrawWorldCharacter(character, translucentPass, issueQuery, useQueries, opaqueOnly);
         calls.back() += "#" + std::to_string(character->id);
         return true;
     }
-    void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box) override
-    {
-        calls.push_back(std::string("QueueDebugShapes(") + (box ? "box" : "") + ")");
-    }
-    std::vector<std::string> calls;
 };
 
 struct CharacterPassTest : ::testing::Test {

@@ -211,21 +211,21 @@ TEST(ObjectPassRules, RecordKeepsAtMostFourLights)
 
 TEST(ObjectPassRules, WorldLightsAsTheLightChoiceReadsThem)
 {
-    std::vector<YorvuWorld::EntityLight> lights(2);
-    lights[0].position.sector = 83;
-    lights[0].position.x = 1.0f;
-    lights[0].position.y = 2.0f;
-    lights[0].position.z = 3.0f;
-    lights[0].range = 6.0f;
-    lights[0].colour[1] = 0.5f;
-    lights[0].intensity = 2.5f;
-    lights[0].on = true;
+    // The colour the server sends on the 0..255 scale reaches the choice
+    // as the light's diffuse colour, alpha 1.
+    std::vector<EntityLight> lights(2);
+    lights[0].Set(5, 1, 2.5f, 6.0f, 255.0f, 128.0f, 0.0f, 200.0f, 0.75f);
+    lights[0].position = YVector3(1.0f, 2.0f, 3.0f);
+    lights[0].sectorIndex = 83;
     const std::vector<LocalLightSource> sources = LightSourcesOf(lights);
     ASSERT_EQ(sources.size(), 2u);
     EXPECT_EQ(sources[0].sector, 83);
     EXPECT_FLOAT_EQ(sources[0].position.z, 3.0f);
     EXPECT_FLOAT_EQ(sources[0].radius, 6.0f);
-    EXPECT_FLOAT_EQ(sources[0].colour[1], 0.5f);
+    EXPECT_FLOAT_EQ(sources[0].colour[0], 1.0f);
+    EXPECT_NEAR(sources[0].colour[1], 0.502f, 1e-3f);
+    EXPECT_FLOAT_EQ(sources[0].colour[2], 0.0f);
+    EXPECT_FLOAT_EQ(sources[0].colour[3], 1.0f);
     EXPECT_FLOAT_EQ(sources[0].dayFactor, 2.5f);
     EXPECT_TRUE(sources[0].active);
     EXPECT_FALSE(sources[1].active);

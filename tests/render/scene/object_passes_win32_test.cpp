@@ -56,19 +56,13 @@ uint32_t BackBufferPixel(const char* pngPath, int x, int y)
     return PixelOfBackBuffer(pixels, width, x, y);
 }
 
-YorvuWorld::EntityLight LightAt(const YVector3& at, float radius, float r, float g, float b)
+// A light of the colour (0..1 a component) at a place of the centre sector.
+EntityLight LightAt(const YVector3& at, float radius, float r, float g, float b)
 {
-    YorvuWorld::EntityLight light;
-    light.position.sector = Centre;
-    light.position.x = at.x;
-    light.position.y = at.y;
-    light.position.z = at.z;
-    light.range = radius;
-    light.colour[0] = r;
-    light.colour[1] = g;
-    light.colour[2] = b;
-    light.colour[3] = 1.0f;
-    light.on = true;
+    EntityLight light;
+    light.Set(77, 0, 1.0f, radius, r * 255.0f, g * 255.0f, b * 255.0f, 255.0f, 1.0f);
+    light.position = at;
+    light.sectorIndex = Centre;
     return light;
 }
 

@@ -1,9 +1,10 @@
 // CPU time of the scene render per frame (everything but the GPU) in a 3 x 3
 // world with a realistic number of objects: the 53 steps with the culling
 // of the sector lists, the object count and a walk of the opaque lists as
-// the object pass makes it, every other service at its least body. On
+// the object pass makes it, every other service doing nothing. On
 // demand:
 //   render_tests --gtest_also_run_disabled_tests --gtest_filter='SceneCpuBenchmark.*'
+#include "render/scene/recording_scene_services.h"
 #include "render/scene/scene_render.h"
 #include "render/scene/sector_culling.h"
 
@@ -26,8 +27,9 @@ constexpr int32_t Centre = 3281;
 constexpr int32_t ClassCount = 60;
 constexpr int32_t ObjectsPerSector = 1500;
 
-struct CpuServices : SceneServices {
+struct CpuServices : RecordingSceneServices {
     CpuServices(YorvuWorld& w, SectorCullState& c) : world(w), cull(c) { view.playerSector = Centre; }
+    void Note(const std::string&) override {}
     void SetCamera(SceneCamera camera, float nearPlane, float farPlane) override
     {
         if (camera != SceneCamera::Main)

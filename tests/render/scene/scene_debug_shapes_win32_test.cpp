@@ -30,9 +30,11 @@ struct SceneDebugShapesTest : RendererTest {
     int RedPixelsOfFrame(bool collisionDisplay, const char* png)
     {
         SectorCullState cull;
-        PresentWatch services(renderer->device, nullptr, &camera, cull, 3281);
-        services.renderer = renderer;
+        PresentWatch services(*renderer, nullptr, &camera, cull, 3281);
         services.playerBody = &body;
+        // Nothing clears the target of a frame without wireframe: the sky
+        // covers it.
+        renderer->device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
         int red = 0;
         services.beforePresent = [&] {
             IDirect3DDevice9* device = renderer->device;

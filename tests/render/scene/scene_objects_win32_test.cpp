@@ -14,6 +14,8 @@
 #include "support/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
 #include "support/report_capture.h"
+#include "entities/player.h"
+#include "render/shadows/shadow_map.h"
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
@@ -21,6 +23,7 @@
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -99,14 +102,22 @@ struct SceneObjectsTest : ::testing::Test {
             delete pack;
         world.textures.clear();
     }
-    // One frame of the scene render; what its back buffer showed.
-    CapturingServices Frame(const char* savePath)
+    // What a frame's back buffer showed at the centre and in a corner.
+    struct Shot {
+        D3DCOLOR centre;
+        D3DCOLOR corner;
+    };
+    // One frame of the scene render.
+    Shot Frame(const char* savePath)
     {
-        CapturingServices services(g_device, &world, &camera, cull, Centre);
+        // Nothing clears the target of a frame without wireframe: the sky
+        // covers it.
+        g_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        CapturingServices services(graphics, &world, &camera, cull, Centre);
         services.savePath = savePath;
         SceneFrameResult result;
         EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
-        return services;
+        return Shot{services.centre, services.corner};
     }
     void Dispatch(const MeshBytes& message)
     {
@@ -115,6 +126,7 @@ struct SceneObjectsTest : ::testing::Test {
 
     ObjectMeshFixture files;
     ReportCapture reports;
+    RendererOverDevice graphics{MeshTestDevice(), 64, 64};
     YorvuWorld world;
     DXCamera camera;
     SectorCullState cull;
@@ -137,7 +149,7 @@ TEST_F(SceneObjectsTest, ObjectsOfMessage45AreDrawnAndMessage46TakesThemAway)
     Dispatch(WriteObjectBatchMessage(Centre, {crate, behind}));
     ASSERT_NE(world.FindServerObject(501, false), nullptr);
 
-    const CapturingServices shown = Frame("scene_objects_placed.png");
+    const Shot shown = Frame("scene_objects_placed.png");
     EXPECT_TRUE(Near(shown.centre, Red)) << std::hex << shown.centre;
     EXPECT_EQ(shown.corner, 0u) << std::hex << shown.corner;
     EXPECT_EQ(world.slotObjects[4].draw.staticOpaque.size(), 1u) << "the crate behind the camera is culled";
@@ -146,6 +158,154 @@ TEST_F(SceneObjectsTest, ObjectsOfMessage45AreDrawnAndMessage46TakesThemAway)
     Dispatch(WriteObjectRemoveMessage(502));
     EXPECT_EQ(world.FindServerObject(501, false), nullptr);
     EXPECT_EQ(world.FindObjectMeshSet("crate"), -1) << "the last crate released the set";
-    const CapturingServices gone = Frame("scene_objects_removed.png");
+    const Shot gone = Frame("scene_objects_removed.png");
     EXPECT_EQ(gone.centre, 0u) << std::hex << gone.centre;
+}
+
+// The engine's frame binds the culling to its state: the shadow map's
+// presence fills the shadow lists and sets the shadow-view flags, the
+// settings' squared shadow distance keeps the far objects out of them, and
+// the construction-mode setting hides the classes that have one.
+TEST_F(SceneObjectsTest, TheEnginesFrameCullsWithItsShadowAndConstructionSettings)
+{
+    ObjectClassCsv site;
+    site.classID = "8301";
+    site.className = "site";
+    site.conMode = "2";
+    files.AddClass(site);
+    ASSERT_TRUE(files.LoadClasses());
+    ASSERT_TRUE(files.AddBoxSet("site.mesh", {-1, 0, -1}, {1, 2, 1}));
+    ASSERT_TRUE(files.AddFile("site_0.mtexts", WriteMeshTextureList({"crate_red"})));
+    SectorObjectFixture close, distant, building;
+    close.id = 601;
+    close.classId = 8201;
+    close.position = YVector3(256.0f, 0.0f, 256.0f);  // 12 units ahead
+    distant = close;
+    distant.id = 602;
+    distant.position = YVector3(256.0f, 0.0f, 300.0f);  // 56 units ahead
+    building = close;
+    building.id = 603;
+    building.classId = 8301;
+    building.position = YVector3(250.0f, 0.0f, 260.0f);
+    Dispatch(WriteObjectBatchMessage(Centre, {close, distant, building}));
+
+    YorvuEngine& e = Engine();
+    YorvuPlayer player(1);
+    player.position.Set(Centre, YVector3(256.0f, 0.0f, 244.0f));
+    DXShadowMap shadows;
+    e.renderer = &graphics;
+    e.camera = &camera;
+    e.player = &player;
+    e.clientState.SetWorldReady(true);
+    struct Case {
+        const char* what;
+        DXShadowMap* map;
+        float shadowDistance;
+        bool showConstruction;
+        uint8_t shadowView;
+        std::vector<uint32_t> shadowIds, drawnIds;
+    };
+    const Case cases[] = {
+        {"no shadow map", nullptr, 10000.0f, true, 0, {}, {601, 602, 603}},
+        {"shadows within 100 units", &shadows, 10000.0f, true, 1, {601, 602, 603}, {601, 602, 603}},
+        {"shadows within 20 units", &shadows, 400.0f, true, 1, {601, 603}, {601, 602, 603}},
+        {"construction objects hidden", &shadows, 10000.0f, false, 1, {601, 602}, {601, 602}},
+    };
+    auto ids = [](const std::vector<DrawListEntry>& list) {
+        std::vector<uint32_t> out;
+        for (const DrawListEntry& entry : list)
+            out.push_back(entry.id);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const Case& c : cases) {
+        e.shadowMap = c.map;
+        e.options.shadowDistanceFar = c.shadowDistance;
+        e.options.showConstructionObjects = c.showConstruction;
+        e.RenderScene();
+        const SectorDrawLists& draw = world.slotObjects[4].draw;
+        EXPECT_EQ(draw.shadowView, c.shadowView) << c.what;
+        EXPECT_EQ(ids(draw.staticShadow), c.shadowIds) << c.what;
+        EXPECT_EQ(ids(draw.staticOpaque), c.drawnIds) << c.what;
+    }
+    const GameOptions defaults;
+    e.options.shadowDistanceFar = defaults.shadowDistanceFar;
+    e.options.showConstructionObjects = true;
+    e.clientState.SetWorldReady(false);
+    e.shadowMap = nullptr;
+    e.player = nullptr;
+    e.camera = nullptr;
+    e.renderer = nullptr;
+}
+
+// The objects near the player are those around the centre of its bounds,
+// not its feet: an object 10.5 units up, 1.5 units to the side, is near a
+// player two units tall.
+TEST_F(SceneObjectsTest, TheObjectsNearThePlayerAreAroundItsMiddle)
+{
+    SectorObjectFixture above;
+    above.id = 701;
+    above.classId = 8201;
+    above.position = YVector3(257.5f, 10.5f, 256.0f);
+    Dispatch(WriteObjectBatchMessage(Centre, {above}));
+    YorvuPlayer player(1);
+    player.position.Set(Centre, YVector3(256.0f, 0.0f, 256.0f));
+    player.box.SetFromPoints(YVector3(-0.5f, 0.0f, -0.5f), YVector3(0.5f, 2.0f, 0.5f));
+    YorvuEngine& e = Engine();
+    e.player = &player;
+    e.SortSectorObjectLists();
+    e.player = nullptr;
+    EXPECT_EQ(world.slotObjects[4].draw.staticNear, std::vector<uint32_t>{701});
+}
+
+// The engine's frame reads its wireframe option: only a wireframe frame
+// clears the target, which an ordinary frame leaves to the sky. The frame
+// draws into a target of the test's own with the client's depth-stencil
+// format, read back after the present.
+TEST_F(SceneObjectsTest, TheEnginesFrameClearsTheTargetOnlyInWireframe)
+{
+    YorvuEngine& e = Engine();
+    e.renderer = &graphics;
+    e.camera = &camera;
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(g_device->GetRenderTarget(0, &back), D3D_OK);
+    D3DSURFACE_DESC size = {};
+    back->GetDesc(&size);
+    ASSERT_EQ(g_device->CreateRenderTarget(size.Width, size.Height, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                           &target, nullptr),
+              D3D_OK);
+    ASSERT_EQ(g_device->CreateOffscreenPlainSurface(size.Width, size.Height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                    &copy, nullptr),
+              D3D_OK);
+    ASSERT_EQ(g_device->CreateDepthStencilSurface(size.Width, size.Height, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE,
+                                                  &depth, nullptr),
+              D3D_OK);
+    g_device->SetDepthStencilSurface(depth);
+    const D3DCOLOR green = D3DCOLOR_XRGB(30, 200, 60);
+    for (bool wireframe : {false, true}) {
+        e.options.wireframe = wireframe;
+        g_device->SetRenderTarget(0, target);
+        g_device->Clear(0, nullptr, D3DCLEAR_TARGET, green, 1.0f, 0);
+        e.RenderScene();
+        D3DCOLOR corner = 0xDEADBEEF;
+        D3DLOCKED_RECT locked = {};
+        if (g_device->GetRenderTargetData(target, copy) == D3D_OK &&
+            copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            corner = *static_cast<const D3DCOLOR*>(locked.pBits) & 0xFFFFFFu;
+            copy->UnlockRect();
+        }
+        EXPECT_EQ(Near(corner, green), !wireframe) << wireframe << " " << std::hex << corner;
+    }
+    g_device->SetRenderTarget(0, back);
+    g_device->SetDepthStencilSurface(nullptr);
+    depth->Release();
+    back->Release();
+    target->Release();
+    copy->Release();
+    e.options.wireframe = false;
+    e.camera = nullptr;
+    e.renderer = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "render/scene/scene_render.h"
+#include "render/scene/recording_scene_services.h"
 
 #include <gtest/gtest.h>
 
@@ -9,36 +10,7 @@
 
 namespace {
 
-struct Recorder : SceneServices {
-    void Note(const std::string& name) override { calls.push_back(name); }
-    bool BeginFrame(bool wireframe) override
-    {
-        SceneServices::BeginFrame(wireframe);
-        return deviceUsable;
-    }
-    bool Present() override
-    {
-        SceneServices::Present();
-        return presentWorks;
-    }
-    bool BeginOccluderPass() override
-    {
-        SceneServices::BeginOccluderPass();
-        return hdrActive;
-    }
-    size_t Count(const std::string& name) const { return static_cast<size_t>(std::count(calls.begin(), calls.end(), name)); }
-    bool Has(const std::string& name) const { return Count(name) != 0; }
-    // The position of the first call of that name; calls.size() when none.
-    size_t At(const std::string& name) const
-    {
-        return static_cast<size_t>(std::find(calls.begin(), calls.end(), name) - calls.begin());
-    }
-
-    std::vector<std::string> calls;
-    bool deviceUsable = true;
-    bool presentWorks = true;
-    bool hdrActive = true;
-};
+using Recorder = RecordingSceneServices;
 
 struct Frame {
     SceneSettings settings;
@@ -124,19 +96,22 @@ TEST(SceneRender, TheWorldFrameRunsItsPassesInOrder)
     frame.state.selectionHasTarget = true;
     const Recorder r = RunFrame(frame);
     ExpectInOrder(r, {"SteamAPI_RunCallbacks", "BeginFrame", "DXOcclusionQueries::StartFrame",
-                      "ProcessChangeRequests(0)", "ProcessChangeRequests(8)", "CountSectorObjects", "SetSceneStates",
+                      "ProcessChangeRequests(0)", "ProcessChangeRequests(8)", "RenderOrigin", "CountSectorObjects",
+                      "SetSceneStates",
                       "SetCamera(main)", "StoreMainViewProjection", "UpdateTowedCharacters", "CollectSectorObjects",
                       "ObjectScan", "DXSkyDome::GetHorizonColour", "SetFog", "SetLight(0)", "UnbindTextures",
-                      "SetCubeFace(0)", "DXSkyDome::Draw(cube)", "SetCubeFace(5)", "RestoreTargets",
+                      "BeginCubeMap", "SetCubeFace(0)", "DXSkyDome::Draw(cube)", "SetCubeFace(5)", "EndCubeMap",
                       "UpdatePatchGrid", "MarkVisiblePatches", "DXTerrainSector::CollectVisiblePatches",
-                      "ComputeTerrainPatchSortKeys", "CullLights", "SelectTechniqueForAll(Depth)", "DrawPlayer(1,0,0)",
-                      "DrawTerrainPatches(Depth)", "DrawObjectsWithOcclusion", "BeginEvent(filldepth)",
-                      "DrawCharacters(1,1,0,0,0)", "BeginEvent(WeatherSmDrawBegin)",
+                      "ComputeTerrainPatchSortKeys", "CullLights", "BeginDepthPass", "SelectTechniqueForAll(Depth)",
+                      "DrawPlayer(1,0,0)", "DrawTerrainPatches(Depth)", "DrawObjectsWithOcclusion",
+                      "BeginEvent(filldepth)", "DrawCharacters(1,1,0,0,0)", "EndDepthPass", "SaveViewProjection",
+                      "BeginEvent(WeatherSmDrawBegin)",
                       "DXPrecipitation::BeginOcclusionMap", "SelectTechniqueForAll(ShadowGenerate)",
-                      "DrawSectorObjects(1,0,1,0)", "DXPrecipitation::EndOcclusionMap", "SetupSunShadowCamera",
+                      "DrawSectorObjects(1,0,1,0)", "DXPrecipitation::EndOcclusionMap", "RestoreViewProjection",
+                      "SetupSunShadowCamera",
                       "MainViewStates", "DrawTerrainPatches(Textured)", "DrawTrees(0)", "DrawGrass(0,1)",
                       "LowResTerrain::Draw(0)", "DrawSectorObjects(0,1,0,1)", "YorvuSelection::Draw",
-                      "DrawCharacters(0,0,1,0,0)", "DrawPlayer(0,0,0)", "YorvuWater::Render",
+                      "DrawCharacters(0,0,1,0,0)", "DrawPlayer(0,0,0)", "ComputeNearPlaneOutline", "YorvuWater::Render",
                       "DrawTransparentObjects", "DrawPlayer(0,0,1)", "DrawParticles", "DXPrecipitation::Render",
                       "DebugShapeRenderer::Render", "DXGlow::Begin", "DXGlow::End", "PostProcessChain::Run",
                       "DXHdr::Process", "DXHdr::Compose", "DXHdr::PrepareLightShafts", "DXHdr::ApplyLightShafts",
@@ -148,7 +123,9 @@ TEST(SceneRender, TheWorldFrameRunsItsPassesInOrder)
     ExpectBalanced(r.calls, "SelectTechniqueForAll", "RestoreTechniques", "techniques");
     ExpectBalanced(r.calls, "BeginEvent", "EndEvent", "events");
     ExpectBalanced(r.calls, "UILock", "UIUnlock", "interface lock");
-    ExpectBalanced(r.calls, "SaveTargets", "RestoreTargets", "targets");
+    ExpectBalanced(r.calls, "BeginCubeMap", "EndCubeMap", "cube map targets");
+    ExpectBalanced(r.calls, "BeginDepthPass", "EndDepthPass", "depth pass targets");
+    ExpectBalanced(r.calls, "SaveViewProjection", "RestoreViewProjection", "view and projection");
     ExpectSpecialTargetCleared(r.calls, "special target");
     ExpectBalanced(r.calls, "GetSharedEffect", "ReleaseSharedEffect", "shared effect");
     // The interface lock is held only around the two interface passes.
@@ -202,10 +179,36 @@ TEST(SceneRender, SettingCombinationsGateTheirSteps)
         {"hidden texts", [](Frame& f) { f.settings.hideScreenTexts = true; f.settings.showPing = true; },
          {}, {"AlertList::Update", "Text:Ping: 0 ms", "Crosshair"}},
         {"ping shown", [](Frame& f) { f.settings.showPing = true; f.state.ping = 42; }, {"Text:Ping: 42 ms"}, {}},
-        {"debug information without ping stays quiet", [](Frame& f) { f.settings.debugInformation = true; },
-         {}, {"PopReportHistory", "Text:fps"}},
-        {"debug information with ping", [](Frame& f) { f.settings.debugInformation = f.settings.showPing = true; },
-         {"PopReportHistory", "Text:fps", "Text:speed: 0.00 m/s"}, {}},
+        {"debug information without ping stays quiet",
+         [](Frame& f) {
+             f.settings.debugInformation = true;
+             f.state.framesPerSecond = 60.0f;
+         },
+         {}, {"PopReportHistory", "Text:60.00"}},
+        {"debug information with ping in the world",
+         [](Frame& f) {
+             f.settings.debugInformation = f.settings.showPing = true;
+             f.state.framesPerSecond = 57.0f;
+             f.state.playerSpeed = 3.25f;
+         },
+         {"PopReportHistory", "Text:57.00", "Text:speed: 3.25 m/s"}, {"Text:20210525"}},
+        {"debug information with ping before the world",
+         [](Frame& f) {
+             f.settings.debugInformation = f.settings.showPing = true;
+             f.state.worldReady = false;
+             f.state.framesPerSecond = 30.0f;
+         },
+         {"Text:30.00", "Text:20210525"}, {"Text:speed: 0.00 m/s"}},
+        {"the zone line in the world",
+         [](Frame& f) {
+             f.state.zone = 112;
+             f.state.zoneX = 15.5f;
+             f.state.zoneZ = 342.25f;
+             f.state.playerY = 20.0f;
+         },
+         {"ZoneLine:Zone: 112 | 15.50 | 342.25 | 20.00"}, {}},
+        {"no zone line without a world", [](Frame& f) { f.state.hasWorld = false; }, {},
+         {"ZoneLine:Zone: 0 | 0.00 | 0.00 | 0.00"}},
         {"a pending reload captures the screen", [](Frame& f) { f.state.loadRequestPending = true; },
          {"YorvuTransitionEffect::CaptureScreen"}, {"YorvuTransitionEffect::Render"}},
         {"collision display queues debug shapes", [](Frame& f) { f.state.playerCollisionDisplay = true; },
@@ -232,6 +235,42 @@ TEST(SceneRender, SettingCombinationsGateTheirSteps)
         ExpectBalanced(r.calls, "BeginEvent", "EndEvent", c.what);
         ExpectSpecialTargetCleared(r.calls, c.what);
         EXPECT_EQ(r.calls.back(), "Present") << c.what;
+    }
+}
+
+TEST(SceneRender, ScreenTextsGoWhereTheyAreShown)
+{
+    struct Case {
+        const char* what;
+        bool inWorld;
+        std::vector<RecordingSceneServices::Text> texts;
+    };
+    const Case cases[] = {
+        {"in the world", true,
+         {{"Ping: 42 ms", 20, 20, TextAlign::Left},
+          {"61.00", 20, 36, TextAlign::Left},
+          {"speed: 1.50 m/s", 20, 52, TextAlign::Left}}},
+        {"before the world", false,
+         {{"Ping: 42 ms", 20, 20, TextAlign::Left},
+          {"61.00", 400, 24, TextAlign::Centred},
+          {"20210525", 400, 8, TextAlign::Centred}}},
+    };
+    for (const Case& c : cases) {
+        Frame frame;
+        frame.settings.showPing = frame.settings.debugInformation = true;
+        frame.state.worldReady = c.inWorld;
+        frame.state.ping = 42;
+        frame.state.framesPerSecond = 61.0f;
+        frame.state.playerSpeed = 1.5f;
+        frame.state.screenWidth = 800.0f;
+        const Recorder r = RunFrame(frame);
+        ASSERT_EQ(r.texts.size(), c.texts.size()) << c.what;
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(r.texts[i].text, c.texts[i].text) << c.what;
+            EXPECT_FLOAT_EQ(r.texts[i].x, c.texts[i].x) << c.what << " " << c.texts[i].text;
+            EXPECT_FLOAT_EQ(r.texts[i].y, c.texts[i].y) << c.what << " " << c.texts[i].text;
+            EXPECT_EQ(r.texts[i].align, c.texts[i].align) << c.what << " " << c.texts[i].text;
+        }
     }
 }
 

@@ -33,11 +33,25 @@ namespace {
 constexpr int32_t Side = 128;
 
 // The device services, reading the back buffer before it is presented.
+// The sun is a white light from above.
 struct CapturingServices : DeviceSceneServices {
-    CapturingServices(RenderTestDevice& screen, YorvuWorld& world, DXCamera& camera, SectorCullState& cull,
-                      const char* png)
-        : DeviceSceneServices(screen.Device(), &world, &camera, cull, 0), m_screen(screen), m_png(png)
+    CapturingServices(RenderTestDevice& screen, DXRenderer& graphics, YorvuWorld& world, DXCamera& camera,
+                      SectorCullState& cull, const char* png)
+        : DeviceSceneServices(graphics, &world, &camera, cull, 0), m_screen(screen), m_png(png)
     {
+    }
+    SceneLight CelestialLight() override
+    {
+        SceneLight sun;
+        sun.diffuse = SceneColour{1.0f, 1.0f, 1.0f, 1.0f};
+        return sun;
+    }
+    // What the water step is handed; the frame frees its lists after.
+    void RenderWater() override
+    {
+        patchesDrawn = visiblePatches.size();
+        outlineDrawn = nearPlaneOutline.size();
+        DeviceSceneServices::RenderWater();
     }
     bool Present() override
     {
@@ -45,6 +59,8 @@ struct CapturingServices : DeviceSceneServices {
         return DeviceSceneServices::Present();
     }
     std::vector<uint32_t> pixels;
+    size_t patchesDrawn = 0;
+    size_t outlineDrawn = 0;
 
 private:
     RenderTestDevice& m_screen;
@@ -91,17 +107,10 @@ struct SceneWaterTest : ::testing::Test {
 
         water = std::make_unique<YorvuWater>(device, false, false, false);
         ASSERT_NE(water->waterEffect, nullptr);
-        auto* bump = new DXTexturePack;
-        bump->textures.push_back(SolidTexture(device, D3DCOLOR_XRGB(128, 128, 128)));
-        water->bumpTextures[world.season] = bump;
+        // The world's water texture moves the surface.
+        ASSERT_GE(AppendSolidTexturePack(device, world.textures, "water", D3DCOLOR_XRGB(128, 128, 128)), 0);
+        world.surfaceTextures[256] = static_cast<int32_t>(world.textures.size()) - 1;
         world.water = water.get();
-
-        // A white sun for the water's colour.
-        D3DLIGHT9 light = {};
-        light.Type = D3DLIGHT_DIRECTIONAL;
-        light.Diffuse = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
-        light.Direction = D3DVECTOR{0.0f, -1.0f, 0.0f};
-        device->SetLight(0, &light);
 
         camera.eye = YVector3(128.0f, 40.0f, -30.0f);
         camera.verticalFov = 1.0f;
@@ -113,6 +122,9 @@ struct SceneWaterTest : ::testing::Test {
     }
     void TearDown() override
     {
+        for (DXTexturePack* pack : world.textures)
+            delete pack;
+        world.textures.clear();
         world.water = nullptr;
         water.reset();
         world.player = nullptr;
@@ -123,10 +135,13 @@ struct SceneWaterTest : ::testing::Test {
     std::vector<uint32_t> Frame(const YVector3& lookAt, const char* png, size_t& patches)
     {
         camera.lookAt = lookAt;
-        CapturingServices services(screen, world, camera, cull, png);
+        // Nothing clears the target of a frame without wireframe: the sky
+        // covers it.
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        CapturingServices services(screen, graphics, world, camera, cull, png);
         SceneFrameResult result;
         EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
-        patches = services.visiblePatches.size();
+        patches = services.patchesDrawn;
         return services.pixels;
     }
     // The pixel where a world point lands with the scene's main camera.
@@ -150,6 +165,7 @@ struct SceneWaterTest : ::testing::Test {
     }
 
     RenderTestDevice screen{Side, Side};
+    RendererOverDevice graphics{screen.Device(), Side, Side};
     IDirect3DDevice9* device = nullptr;
     DXTerrainContext context;
     YorvuWorld world;
@@ -190,4 +206,40 @@ TEST_F(SceneWaterTest, TheSceneDrawsTheWaterOfTheVisiblePatches)
     for (uint32_t pixel : away)
         wet += PixelNear(pixel, deepColour, 14) ? 1 : 0;
     EXPECT_EQ(wet, 0u);
+}
+
+// With the camera under the surface the frame finds the water line on the
+// near plane, and the water pass draws the surface from below and fills
+// the view under the line with the deep colour.
+TEST_F(SceneWaterTest, UnderTheSurfaceTheViewFillsWithTheDeepColour)
+{
+    // The sector's water level at 2, as the patches show it.
+    delete world.sectors[4];
+    YorvuSector* sector = new YorvuSector(512);
+    sector->sectorIndex = 0;
+    sector->gridSlot = 4;
+    sector->waterLevels.assign(sector->waterLevels.size(), 20);
+    world.sectors[4] = sector;
+    world.placementPlayer.position.sector = 0;
+    const float white[3] = {1.0f, 1.0f, 1.0f};
+    float deep[4];
+    DeepWaterColour(0xFF202020u, white, 0.0f, deep);
+    const uint32_t deepColour = PackRgb(static_cast<int32_t>(deep[0] * 255 + 0.5f),
+                                        static_cast<int32_t>(deep[1] * 255 + 0.5f),
+                                        static_cast<int32_t>(deep[2] * 255 + 0.5f));
+
+    camera.eye = YVector3(128.0f, 1.0f, 60.0f);
+    camera.lookAt = YVector3(128.0f, 1.0f, 100.0f);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    CapturingServices services(screen, graphics, world, camera, cull, "scene_water_under.png");
+    SceneFrameResult result;
+    ASSERT_TRUE(RenderSceneFrame(settings, state, services, result));
+    ASSERT_FALSE(services.pixels.empty());
+    EXPECT_GT(services.patchesDrawn, 0u);
+    // Freed with the frame's other lists; the water pass had it.
+    EXPECT_TRUE(services.nearPlaneOutline.empty());
+    EXPECT_EQ(services.outlineDrawn, 2u) << "the whole near plane under water";
+    for (const auto& at : {std::make_pair(Side / 2, Side / 2), std::make_pair(4, 4), std::make_pair(Side - 4, Side - 4)})
+        EXPECT_TRUE(PixelNear(services.pixels[static_cast<size_t>(at.second) * Side + at.first], deepColour, 14))
+            << at.first << "," << at.second << ": " << PixelRgb(services.pixels[static_cast<size_t>(at.second) * Side + at.first]);
 }

@@ -17,8 +17,7 @@ TEST_F(RendererTest, TreesAreDrawnWithWrappedAddressingNoWorldTransformAndTheDet
     world.forest = &forest;
     DXCamera camera;
     SectorCullState cull;
-    DeviceSceneServices services(renderer->device, &world, &camera, cull, 3281);
-    services.renderer = renderer;
+    DeviceSceneServices services(*renderer, &world, &camera, cull, 3281);
     services.treeDistance = 272;
 
     IDirect3DDevice9* device = renderer->device;

@@ -6,7 +6,7 @@
 
 #include "core/math/view_matrices.h"
 #include "render/camera.h"
-#include "render/scene/scene_services.h"
+#include "render/scene/recording_scene_services.h"
 #include "render/shadows/sun_shadow_camera.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Recorder : SceneServices {
+struct Recorder : RecordingSceneServices {
     explicit Recorder(DXCamera& camera_) : camera(camera_) {}
     void Note(const std::string& name) override
     {
@@ -24,7 +24,6 @@ struct Recorder : SceneServices {
         planeCounts.push_back(camera.frustum.planeCount);
     }
     DXCamera& camera;
-    std::vector<std::string> calls;
     std::vector<int32_t> planeCounts;
 };
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -247,4 +248,28 @@ TEST_F(TextureSets, TheImageIsReadOutsideTheDeviceLock)
     loader.join();
     EXPECT_EQ(result.load(), 1);
     EXPECT_EQ(Describe(set).width, 256u);
+}
+
+// A loader thread waits for the device lock only as long as the other
+// threads do: while the main thread keeps it (a lost device not yet reset)
+// the load gives up and makes nothing.
+TEST_F(TextureSets, ALoaderGivesUpWhenTheDeviceLockStaysTaken)
+{
+    RenderPack pack("TexBusy", {{"busy.tga", image.Tga()}}, true);
+    std::atomic<int> result{-1};
+    DXTexturePack set;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        YScopedLock hold(DeviceLock());
+        std::thread loader([&] {
+            result = set.LoadFromPack("busy", "TexBusy", ".tga", Device(), false, -1, -1, 1) ? 1 : 0;
+        });
+        loader.join();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_EQ(set.GetCurrentTexture(), nullptr);
+    EXPECT_GE(waited, std::chrono::milliseconds(DeviceLockWaitMs - 100));
+    EXPECT_LT(waited, std::chrono::milliseconds(DeviceLockWaitMs + 3000));
+    EXPECT_TRUE(set.LoadFromPack("busy", "TexBusy", ".tga", Device(), false, -1, -1, 1)) << "once the lock is free";
 }

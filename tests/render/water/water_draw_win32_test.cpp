@@ -4,7 +4,9 @@
 // below; the back buffer is read back and saved.
 #include "render/water/water.h"
 
+#include "entities/creature.h"
 #include "entities/player.h"
+#include "render/effects/effect_names.h"
 #include "render/effects/effect_registry.h"
 #include "render/textures/texture_pack.h"
 #include "render/water/mist_sort.h"
@@ -110,7 +112,9 @@ struct WaterDrawTest : ::testing::Test {
         ASSERT_NE(water->waterfallEffect, nullptr);
         ASSERT_NE(water->mistEffect, nullptr);
         ASSERT_NE(water->heightTargets[0], nullptr);
-        water->bumpTextures[world.season] = SolidPack(device, D3DCOLOR_XRGB(128, 128, 128));
+        // The world's water texture moves the surface.
+        world.textures.push_back(SolidPack(device, D3DCOLOR_XRGB(128, 128, 128)));
+        world.surfaceTextures[256] = 0;
         delete water->waterfallColour;
         water->waterfallColour = SolidPack(device, Falls);
         delete water->waterfallDetail;
@@ -133,6 +137,9 @@ struct WaterDrawTest : ::testing::Test {
     void TearDown() override
     {
         water.reset();
+        for (DXTexturePack* pack : world.textures)
+            delete pack;
+        world.textures.clear();
         world.player = nullptr;
         if (world.terrainContext != nullptr) {
             ReleaseWorldWaterGrid(context);
@@ -204,6 +211,12 @@ TEST_F(WaterDrawTest, WaterWaterfallAndMistAreDrawn)
     EXPECT_EQ(At(shown, {110.0f, 2.0f, 140.0f}), 0u) << "beyond the patch";
     EXPECT_TRUE(Near(At(shown, {64.0f, 16.0f, 90.0f}), Falls & 0xFFFFFFu))
         << std::hex << At(shown, {64.0f, 16.0f, 90.0f});
+    // The world's water texture moves the surface.
+    IDirect3DBaseTexture9* bump = nullptr;
+    water->waterEffect->effect->GetTexture(water->waterEffect->handles[EffectName::BumpMap], &bump);
+    EXPECT_EQ(bump, world.textures[0]->GetCurrentTexture());
+    if (bump != nullptr)
+        bump->Release();
 
     // Two mist particles (16 spray points / 8), drawn back to front, white
     // over what is behind them.
@@ -277,6 +290,30 @@ TEST_F(WaterDrawTest, ASwimmingPlayerLeavesRipplesInTheSimulation)
     };
     EXPECT_GT(changedAround({65.0f, 2.0f, 40.0f}), 4);
     EXPECT_EQ(changedAround({30.0f, 2.0f, 60.0f}), 0);
+}
+
+// A world character that moved in the water since the last step disturbs
+// it, although the world's update has already made its previous position
+// its present one; one that stays still does not.
+TEST_F(WaterDrawTest, AWorldCharacterMovingInTheWaterLeavesRipples)
+{
+    auto* swimmer = new YorvuCreature;  // the world's from here on
+    swimmer->id = 50;
+    swimmer->setUp = 1;
+    swimmer->modelLoaded = true;
+    swimmer->swimming = 1;
+    world.characters.push_back(swimmer);
+    const struct {
+        const char* what;
+        float x;
+        bool ripples;
+    } steps[] = {{"first seen", 66.0f, false}, {"swims on", 66.5f, true}, {"floats still", 66.5f, false}};
+    for (const auto& step : steps) {
+        swimmer->position.Set(0, YVector3(step.x, 2.0f, 42.0f));
+        swimmer->previousPosition = swimmer->position;
+        Frame(nullptr);
+        EXPECT_EQ(water->idleTime == 0.0f, step.ripples) << step.what;
+    }
 }
 
 TEST_F(WaterDrawTest, FromBelowTheScreenUnderTheWaterLineIsWater)

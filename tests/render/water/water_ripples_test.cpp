@@ -114,3 +114,35 @@ TEST(Ripples, TheSimulationStopsTwentySecondsAfterTheLastDrop)
     idle = NextRippleIdleTime(idle, false, 0.5f);
     EXPECT_FALSE(RippleStepRuns(idle, false)) << "20 seconds still";
 }
+
+// A character has moved when it stood elsewhere at the last step, whatever
+// the world's update did to its previous position in between.
+TEST(Ripples, CharactersMovedSinceTheLastStep)
+{
+    RippleMovers movers;
+    YPosition here;
+    here.Set(3281, YVector3(10.0f, 0.0f, 10.0f));
+    YPosition there = here;
+    there.x = 10.5f;
+    YPosition nextSector = here;
+    nextSector.sector = 3282;
+    struct Step {
+        const char* what;
+        const YPosition& position;
+        bool moved;
+    };
+    const Step steps[] = {
+        {"first seen", here, false},
+        {"standing", here, false},
+        {"walked half a unit", there, true},
+        {"stopped", there, false},
+        {"same place, next sector", nextSector, true},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(movers.Moved(7, step.position), step.moved) << step.what;
+        movers.EndStep();
+    }
+    // A character missed for a step starts again as first seen.
+    movers.EndStep();
+    EXPECT_FALSE(movers.Moved(7, here));
+}

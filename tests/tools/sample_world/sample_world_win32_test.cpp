@@ -29,6 +29,7 @@
 #include "render/textures/texture_pack.h"
 #include "net/engine_dispatch.h"
 #include "render/scene/device_scene_services.h"
+#include "render/scene/scene_depth.h"
 #include "render/scene/scene_render.h"
 #include "support/mesh_writer.h"
 #include "support/pixel_checks.h"
@@ -49,6 +50,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -75,6 +77,34 @@ std::vector<std::string> ClientLogTexts()
         }
     }
     return texts;
+}
+
+// The scene depth texture of the graphics object, row by row.
+std::vector<float> SceneDepth(DXRenderer& renderer)
+{
+    std::vector<float> values;
+    IDirect3DSurface9* target = renderer.sceneDepth != nullptr ? renderer.sceneDepth->depthSurface : nullptr;
+    if (target == nullptr)
+        return values;
+    D3DSURFACE_DESC desc = {};
+    target->GetDesc(&desc);
+    IDirect3DSurface9* copy = nullptr;
+    if (SUCCEEDED(renderer.device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
+                                                               D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
+        SUCCEEDED(renderer.device->GetRenderTargetData(target, copy))) {
+        D3DLOCKED_RECT locked = {};
+        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            for (UINT y = 0; y < desc.Height; ++y) {
+                const float* row =
+                    reinterpret_cast<const float*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+                values.insert(values.end(), row, row + desc.Width);
+            }
+            copy->UnlockRect();
+        }
+    }
+    if (copy != nullptr)
+        copy->Release();
+    return values;
 }
 
 // The device's back buffer as 0x00RRGGBB pixels, rows top first, saved as
@@ -125,6 +155,26 @@ std::vector<uint8_t> PackEntry(const char* pack, const std::string& name)
     delete[] data;
     return bytes;
 }
+
+// The device services of the scene render, keeping the back buffer before
+// it is presented.
+struct CapturingServices : DeviceSceneServices {
+    using DeviceSceneServices::DeviceSceneServices;
+    bool Present() override
+    {
+        int32_t width = 0, height = 0;
+        pixels = BackBuffer(device, pngName, width, height);
+        if (!screenshot.empty())
+            screenshotSaved = renderer.SaveScreenshot(screenshot.c_str());
+        return DeviceSceneServices::Present();
+    }
+    IDirect3DDevice9* device = nullptr;
+    std::string pngName = "sample_world_objects.png";
+    std::vector<uint32_t> pixels;
+    // Saved by the graphics object's screenshot as well, when named.
+    std::string screenshot;
+    bool screenshotSaved = false;
+};
 
 // The client started in the sample world's folder, without protocol.cfg.
 class SampleWorld : public ::testing::Test {
@@ -191,6 +241,71 @@ TEST_F(SampleWorld, StartsWithoutProtocolSettingsAndWithoutAnyReport)
         EXPECT_NE(text.rfind("Warning", 0), 0u) << text;
     }
     EXPECT_EQ(next, milestones.size()) << "milestones missing or out of order:\n" << log;
+}
+
+// Online play without the protocol settings puts its alert on the list, and
+// the next frame draws it where the player sees it: white letters of the
+// sample font centred on the list's place.
+TEST_F(SampleWorld, TheMissingProtocolSettingsAlertIsOnTheScreen)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.alertList, nullptr);
+    // A frame first, as the running client has drawn many: the next one
+    // then lasts a frame's time, not the whole start of the test.
+    e.Frame();
+    e.options.offlineMode = false;
+    EXPECT_FALSE(e.Play());
+    AlertLine lines[AlertList::LineCount];
+    ASSERT_EQ(e.alertList->Snapshot(lines), 1);
+    EXPECT_STREQ(lines[0].text, "Protocol Settings Missing: Online Play Unavailable");
+    // The login screen's frame through the scene render on the client's
+    // graphics object with its alert list, saved as a screenshot before it
+    // is presented (the back buffer is gone after). Nothing else covers the
+    // screen before the login window exists.
+    CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, 0);
+    services.device = e.device;
+    services.alerts = e.alertList;
+    services.frameMilliseconds = 16;
+    std::remove("../sample_protocol_alert.png");
+    services.screenshot = "../sample_protocol_alert.bmp";
+    services.pngName = "sample_protocol_alert_frame.png";
+    SceneSettings settings;
+    SceneFrameState state;
+    state.worldReady = false;
+    state.hasWorld = false;
+    e.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    SceneFrameResult result;
+    ASSERT_TRUE(RenderSceneFrame(settings, state, services, result));
+    ASSERT_TRUE(services.screenshotSaved);
+
+    // The screenshot's pixels.
+    const int32_t width = e.renderer->window.width, height = e.renderer->window.height;
+    IDirect3DSurface9* shot = nullptr;
+    ASSERT_TRUE(SUCCEEDED(e.device->CreateOffscreenPlainSurface(static_cast<UINT>(width), static_cast<UINT>(height),
+                                                                D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &shot, nullptr)));
+    ASSERT_TRUE(SUCCEEDED(D3DXLoadSurfaceFromFileA(shot, nullptr, nullptr, "../sample_protocol_alert.png", nullptr,
+                                                   D3DX_FILTER_NONE, 0, nullptr)));
+    D3DLOCKED_RECT locked = {};
+    ASSERT_TRUE(SUCCEEDED(shot->LockRect(&locked, nullptr, D3DLOCK_READONLY)));
+    auto whiteIn = [&](int32_t top, int32_t bottom, int32_t left, int32_t right) {
+        int32_t count = 0;
+        for (int32_t y = std::max(top, 0); y < std::min(bottom, height); ++y) {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+            for (int32_t x = std::max(left, 0); x < std::min(right, width); ++x)
+                count += PixelNear(row[x] & 0xFFFFFFu, 0xFFFFFFu, 16) ? 1 : 0;
+        }
+        return count;
+    };
+    const int32_t x = static_cast<int32_t>(e.alertList->x), y = static_cast<int32_t>(e.alertList->y);
+    const int32_t onLine = whiteIn(y, y + 16, x - 400, x + 400);
+    const int32_t left = whiteIn(y, y + 16, 0, x - 400), below = whiteIn(y + 16, height, 0, width);
+    shot->UnlockRect();
+    shot->Release();
+    EXPECT_GT(onLine, 100) << "the alert's letters";
+    EXPECT_EQ(left, 0) << "centred on the list's x";
+    EXPECT_EQ(below, 0) << "one line";
+    e.alertList->ClearAlerts();
 }
 
 TEST_F(SampleWorld, EveryPackEntryLoadsAsWritten)
@@ -344,20 +459,6 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
 
 namespace {
 
-// The device services of the scene render, keeping the back buffer before
-// it is presented.
-struct CapturingServices : DeviceSceneServices {
-    using DeviceSceneServices::DeviceSceneServices;
-    bool Present() override
-    {
-        int32_t width = 0, height = 0;
-        pixels = BackBuffer(device, pngName, width, height);
-        return DeviceSceneServices::Present();
-    }
-    IDirect3DDevice9* device = nullptr;
-    std::string pngName = "sample_world_objects.png";
-    std::vector<uint32_t> pixels;
-};
 
 // One body part of the sample human on the device.
 struct DrawnPart {
@@ -569,6 +670,21 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     e.Frame();
     EXPECT_EQ(e.clientState.GetTakenScreenMode(), 1) << "the in-world screen mode";
     ASSERT_NE(e.world, nullptr);
+    // The world frame's fog and ambient stay on the device after it: fog of
+    // the sky's horizon colour (black until the sky is built) ending at
+    // (0.5 x cloud cover + 1.5) x 3000, and the 0x202020 ambient the 2D
+    // passes put back.
+    DWORD ambient = 0, fogColour = 0, fogEndBits = 0;
+    e.device->GetRenderState(D3DRS_AMBIENT, &ambient);
+    e.device->GetRenderState(D3DRS_FOGCOLOR, &fogColour);
+    e.device->GetRenderState(D3DRS_FOGEND, &fogEndBits);
+    EXPECT_EQ(ambient, 0xFF202020u);
+    if (e.renderer->capsSummary.fogMode != 0) {
+        float fogEnd = 0.0f;
+        std::memcpy(&fogEnd, &fogEndBits, sizeof fogEnd);
+        EXPECT_EQ(fogColour, 0xFF000000u);
+        EXPECT_FLOAT_EQ(fogEnd, (0.5f * e.world->cloudCover + 1.5f) * 3000.0f);
+    }
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
 
     // The grid around the start is the sample world's ground.
@@ -667,8 +783,10 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_GT(world.slotObjects[4].draw.staticOpaque.size(), 0u) << "the objects in the frame's draw list";
     // One scene frame on the engine's device, its picture taken before it
     // is presented.
-    CapturingServices services(e.renderer->device, e.world, e.camera, e.sceneCull, after.sector);
-    services.renderer = e.renderer;
+    // Nothing clears the target of a frame without wireframe: the sky
+    // covers it.
+    e.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, after.sector);
     services.device = e.renderer->device;
     SceneSettings settings;
     settings.terrainDistance = e.options.terrainDistance;
@@ -685,6 +803,18 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     const size_t blackAfter = static_cast<size_t>(std::count(objects.begin(), objects.end(), 0u));
     EXPECT_GT(blackBefore - std::min(blackBefore, blackAfter), objects.size() / 50)
         << "the objects cover at least 2 % of the picture";
+    // The depth pre-pass left the objects' depth in the scene depth
+    // texture, the far value where nothing was drawn.
+    const std::vector<float> depth = SceneDepth(*e.renderer);
+    ASSERT_EQ(depth.size(), objects.size());
+    size_t drawnDepth = 0, farValue = 0;
+    for (size_t i = 0; i < depth.size(); ++i) {
+        if (objects[i] != 0u && depth[i] > 0.0f && depth[i] < 1.0f)
+            ++drawnDepth;
+        farValue += objects[i] == 0u && depth[i] == 1.0f ? 1 : 0;
+    }
+    EXPECT_GT(drawnDepth, objects.size() / 50) << "the objects' depth";
+    EXPECT_GT(farValue, objects.size() / 10) << "the far value behind nothing";
 
     // The same frame in third person (the camera key's view from behind)
     // with the player handed to the pass: the player adds its pixels, its
@@ -693,8 +823,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     e.camera->mode = DXCamera::FollowMode;
     // World entry gave the offline player the skin colour of its looks.
     EXPECT_EQ(e.player->skinMaterial.material.Diffuse.a, 1.0f);
-    CapturingServices withPlayer(e.renderer->device, e.world, e.camera, e.sceneCull, after.sector);
-    withPlayer.renderer = e.renderer;
+    CapturingServices withPlayer(*e.renderer, e.world, e.camera, e.sceneCull, after.sector);
     withPlayer.device = e.renderer->device;
     withPlayer.pngName = "sample_world_player.png";
     withPlayer.player = e.player;

@@ -7,7 +7,7 @@
 // "lightPositions" in the model's space and "lightColors", as Textured.fx
 // does). The "Hidden" technique draws the same
 // blended over the frame with the texture's alpha times the shared
-// "hiddenParameter".
+// "hiddenParameter"; "Depth" writes the depth (z / w) as colour.
 // SkinTween.fx first blends the base shape (stream 0) towards two more
 // shapes (position usage 3 and 6) by "tweenFactor" x and y; with
 // TEXTURE_BLEND it blends "tex0", "tex1" and "tex2" the same way.
@@ -60,8 +60,10 @@ std::string SkinningCode(int32_t bones, const std::string& point)
     code += "mul r4, r2.x, c0\n"
             "mad r4, r2.y, c1, r4\n"
             "mad r4, r2.z, c2, r4\n"
-            "add oPos, r4, c3\n"
-            "mov oT0.xy, v3\n";
+            "add r4, r4, c3\n"
+            "mov oPos, r4\n"
+            "mov oT0.xy, v3\n"
+            "mov oT1.xy, r4.zw\n";
     // Each light adds its colour x (1 - distance^2 / radius^2) into oD0.
     code += LocalLightsCode(kLightPositionRegister, kLightColourRegister, kLightConstantRegister, "r2", "r7", "r8");
     return code;
@@ -136,8 +138,18 @@ void AddPassParameters(FxEffect& fx)
     }
 }
 
-// "Textured" with the vertex shader and the pixel shader's bindings, and
-// "Hidden": the same blended over the frame.
+// The depth (z / w, from the vertex shader's second coordinates) as colour.
+const char* const kDepthShader = R"(
+    ps_2_0
+    dcl t1.xy
+    rcp r0.w, t1.y
+    mul r0, t1.x, r0.w
+    mov oC0, r0
+)";
+
+// "Textured" with the vertex shader and the pixel shader's bindings,
+// "Hidden": the same blended over the frame, and "Depth" for the depth
+// pre-pass.
 void AddTechniques(FxEffect& fx, const FxState& vertexShader, bool blended,
                    std::vector<std::pair<std::string, uint32_t>> bindings)
 {
@@ -149,7 +161,9 @@ void AddTechniques(FxEffect& fx, const FxState& vertexShader, bool blended,
     hidden.states = {vertexShader, FxShader(false, TintShader(blended, true), bindings),
                      FxSetInt(FxOp::AlphaBlendEnable, 1), FxSetInt(FxOp::SrcBlend, FxValue::BlendSrcAlpha),
                      FxSetInt(FxOp::DestBlend, FxValue::BlendInvSrcAlpha)};
-    fx.techniques = {{"Textured", {}, {textured}}, {"Hidden", {}, {hidden}}};
+    FxPass depth;
+    depth.states = {vertexShader, FxShader(false, kDepthShader)};
+    fx.techniques = {{"Textured", {}, {textured}}, {"Hidden", {}, {hidden}}, {"Depth", {}, {depth}}};
 }
 
 FxParameter Palette()

@@ -2,7 +2,8 @@
 // "tex" lit by up to four local lights ("lightPositions" in the object's
 // space, "lightColors" with 254 / radius^2 in w: each adds its colour times
 // 1 - distance^2 / radius^2 to the texture's own light) and raised by
-// "brightness"; ColorFill draws "fillColor" (picking and glow passes).
+// "brightness"; ColorFill draws "fillColor" (picking and glow passes);
+// Depth writes the depth (z / w) as colour for the depth pre-pass.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
 
@@ -33,6 +34,26 @@ const std::string kLitVertexShader = std::string(R"(
     mad oPos, v0.w, c3, r0
     mov oT0.xy, v1
 )") + LocalLightsCode(4, 8, 12, "v0", "r1", "r2");
+
+// The position's z and w for the depth pass.
+const char* const kDepthVertexShader = R"(
+    vs_2_0
+    dcl_position v0
+    mul r0, v0.x, c0
+    mad r0, v0.y, c1, r0
+    mad r0, v0.z, c2, r0
+    mad r0, v0.w, c3, r0
+    mov oPos, r0
+    mov oT0.xy, r0.zw
+)";
+
+const char* const kDepthShader = R"(
+    ps_2_0
+    dcl t0.xy
+    rcp r0.w, t0.y
+    mul r0, t0.x, r0.w
+    mov oC0, r0
+)";
 
 FxParameter Shared(FxParameter parameter)
 {
@@ -77,6 +98,9 @@ FxEffect BuildTexturedEffect(const DXMacroList& macros)
         mov oC0, c0
     )", {{"fillColor", 0}})};
 
-    fx.techniques = {{"Textured", {}, {textured}}, {"ColorFill", {}, {fill}}};
+    FxPass depth;
+    depth.states = {FxShader(true, kDepthVertexShader, {{"worldViewProjection", 0}}), FxShader(false, kDepthShader)};
+
+    fx.techniques = {{"Textured", {}, {textured}}, {"ColorFill", {}, {fill}}, {"Depth", {}, {depth}}};
     return fx;
 }
