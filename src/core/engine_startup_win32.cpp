@@ -13,7 +13,7 @@
 #include "net/protocol_config.h"
 #include "render/camera.h"
 #include "render/renderer.h"
-#include "ui/input.h"
+#include "ui/input/input.h"
 #include "ui/interface.h"
 
 #include <windows.h>

@@ -10,7 +10,7 @@
 #include "net/socket.h"
 #include "render/camera.h"
 #include "render/renderer.h"
-#include "ui/input.h"
+#include "ui/input/input.h"
 #include "ui/interface.h"
 #include "world/world.h"
 

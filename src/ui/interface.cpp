@@ -2,7 +2,7 @@
 
 #include "core/engine.h"
 #include "render/renderer.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 
 void DXInterface::FocusTextInput(int32_t, bool) {}
 

@@ -1,7 +1,7 @@
 // The one interface object that owns every window.
 #pragma once
 
-#include "ui/input.h"
+#include "ui/input/input.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "core/error_reporter.h"
 #include "environment/hdr.h"
 #include "render/renderer.h"
-#include "ui/input.h"
+#include "ui/input/input.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -8,7 +8,7 @@
 #include "entities/player/player_control.h"
 #include "net/socket.h"
 #include "render/camera.h"
-#include "ui/input.h"
+#include "ui/input/input.h"
 #include "world/world.h"
 
 #include <windows.h>

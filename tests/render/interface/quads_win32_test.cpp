@@ -7,10 +7,10 @@
 #include "render/effects/compiled_effect.h"
 #include "render/effects/effect_files.h"
 #include "render/font/font.h"
-#include "render/interface/controls.h"
+#include "ui/pieces/controls.h"
 #include "render/textures/texture_pack.h"
 #include "ui/interface.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 
 #include "effects/effect_set.h"
 #include "render/render_packs.h"

@@ -1,4 +1,4 @@
-#include "render/interface/overlay.h"
+#include "ui/pieces/overlay.h"
 
 // Without a device there is no buffer to make or release.
 DXOverlay::~DXOverlay() = default;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "ui/mouse_state.h"
+#include "ui/input/mouse_state.h"
 
 class DXInput {
 public:

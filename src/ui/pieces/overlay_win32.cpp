@@ -1,4 +1,4 @@
-#include "render/interface/overlay.h"
+#include "ui/pieces/overlay.h"
 
 #include "core/critical_section.h"
 #include "core/engine.h"

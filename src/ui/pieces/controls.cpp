@@ -1,4 +1,4 @@
-#include "render/interface/controls.h"
+#include "ui/pieces/controls.h"
 
 #include "actions/action.h"
 #include "render/font/font.h"

@@ -4,8 +4,8 @@
 
 #include "core/critical_section.h"
 #include "core/text.h"
-#include "render/interface/overlay.h"
-#include "ui/mouse_state.h"
+#include "ui/pieces/overlay.h"
+#include "ui/input/mouse_state.h"
 
 #include <cstdint>
 #include <vector>

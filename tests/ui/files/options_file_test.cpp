@@ -1,6 +1,6 @@
 #include "core/byte_writer.h"
 #include "core/engine.h"
-#include "ui/options_file.h"
+#include "ui/files/options_file.h"
 
 #include <gtest/gtest.h>
 

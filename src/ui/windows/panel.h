@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/text.h"
-#include "render/interface/controls.h"
-#include "ui/mouse_state.h"
+#include "ui/pieces/controls.h"
+#include "ui/input/mouse_state.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,8 +2,8 @@
 // scripted mouse states.
 #include "actions/action.h"
 #include "render/font/font_test_support.h"
-#include "render/interface/controls.h"
-#include "ui/panel.h"
+#include "ui/pieces/controls.h"
+#include "ui/windows/panel.h"
 
 #include <gtest/gtest.h>
 
