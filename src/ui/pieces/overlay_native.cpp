@@ -1,6 +1,4 @@
+// Without a device the builders' buffers are only tokens: nothing to free.
 #include "ui/pieces/overlay.h"
 
-// Without a device there is no buffer to make or release.
-DXOverlay::~DXOverlay() = default;
-
-void DXOverlay::BuildVertexBuffer() {}
+void ReleaseVertexBuffer(IDirect3DVertexBuffer9*& buffer) { buffer = nullptr; }

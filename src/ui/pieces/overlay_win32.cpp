@@ -1,25 +1,11 @@
+// A piece's quad is a Direct3D vertex buffer.
 #include "ui/pieces/overlay.h"
 
-#include "core/critical_section.h"
-#include "core/engine.h"
-#include "render/device/dx_tool.h"
+#include <d3d9.h>
 
-DXOverlay::~DXOverlay()
+void ReleaseVertexBuffer(IDirect3DVertexBuffer9*& buffer)
 {
-    if (vertexBuffer != nullptr)
-        vertexBuffer->Release();
-}
-
-void DXOverlay::BuildVertexBuffer()
-{
-    if (tool == nullptr)
-        return;
-    YScopedLock hold(InterfaceLock());
-    if (vertexBuffer != nullptr) {
-        vertexBuffer->Release();
-        vertexBuffer = nullptr;
-    }
-    vertexBuffer = hasOffset ? tool->CreateRectVBOffset(offsetX, offsetY, 0.0f, rect.top, rect.left, rect.bottom,
-                                                        rect.right)
-                             : tool->CreateRectVB(0.0f, false, rect.top, rect.left, rect.bottom, rect.right);
+    if (buffer != nullptr)
+        buffer->Release();
+    buffer = nullptr;
 }
