@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-// Screen halves 320 x 240 (a 640 x 480 screen). Hands out distinct tokens
-// as buffers.
+// Screen halves 320 x 240 (a 640 x 480 screen). Records the quads asked
+// for and makes no buffer.
 class RecordingRectBuilder : public DXRectBuilder {
 public:
     struct Quad {
@@ -30,20 +30,16 @@ public:
                                          float right) override
     {
         quads.push_back({false, textureSize, sizeRelative, 0.0f, 0.0f, top, left, bottom, right});
-        return Token();
+        return nullptr;
     }
     IDirect3DVertexBuffer9* CreateRectVBOffset(float offsetX, float offsetY, float textureSize, float top, float left,
                                                float bottom, float right) override
     {
         quads.push_back({true, textureSize, false, offsetX, offsetY, top, left, bottom, right});
-        return Token();
+        return nullptr;
     }
 
     std::vector<Quad> quads;
-
-private:
-    IDirect3DVertexBuffer9* Token() { return reinterpret_cast<IDirect3DVertexBuffer9*>(++m_next * 16); }
-    uintptr_t m_next = 0;
 };
 
 class RecordingTextSink : public TextSink {

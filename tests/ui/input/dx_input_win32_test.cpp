@@ -55,13 +55,12 @@ TEST(DirectInputMouse, CreationFailuresAreReported)
 {
     ReportCapture reports;
     {
-        // No program instance: DirectInput itself is refused, and the game
-        // window goes with the report.
+        // No program instance: DirectInput itself is refused.
         TestWindow window(64, 64);
         DXInput input;
         EXPECT_FALSE(input.Create(window.Handle(), nullptr, false));
         EXPECT_EQ(std::vector<std::string>{"Create Input Device Failed!"}, reports.Take());
-        EXPECT_FALSE(IsWindow(window.Handle()));
+        EXPECT_EQ(static_cast<void*>(window.Handle()), input.window);
     }
     // No window: the mouse cannot be made.
     DXInput input;

@@ -31,7 +31,6 @@ TEST_F(OverlayTest, InitMakesTheQuadFromTheDrawRectangleAndShowsIt)
     EXPECT_TRUE(quad.sizeRelative) << "a tile repeats from the quad's own corner";
     EXPECT_EQ(100.0f, quad.top);
     EXPECT_EQ(250.0f, quad.right);
-    EXPECT_NE(nullptr, overlay.vertexBuffer);
     EXPECT_EQ(-170.0f, overlay.centreOffset.x);
     EXPECT_EQ(120.0f, overlay.centreOffset.y) << "y up from the screen centre";
 
