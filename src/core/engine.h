@@ -14,11 +14,13 @@
 #include "core/alert_list.h"
 #include "core/client_state.h"
 #include "core/critical_section.h"
+#include "core/process_locks.h"
 #include "core/time/frame_timer.h"
 #include "core/time/game_clock.h"
 #include "core/game_options.h"
 #include "core/text.h"
 #include "render/scene/sector_culling.h"
+#include "ui/input/key_name_table.h"
 #include "world/position.h"
 
 #include <atomic>
@@ -384,8 +386,11 @@ public:
     YorvuGlowSelection* previousSelection = nullptr;
     float previousSelectionAge = 0.0f;
     char passwordSalt[1024] = {};
+    // The raw key-down flags the key messages write (1 down, 0 up).
     uint8_t keyStates[256] = {};
-    YTextShort keyNames[256];
+    // Key names and characters of the layout, with the per-frame key states
+    // and edges made from keyStates.
+    KeyNameTable keyNames;
     uint8_t ticketBuffer[1024] = {};
     uint32_t ticketLength = 0;
     CCallResult<YorvuEngine, EncryptedAppTicketResponse_t> ticketCallResult;
@@ -431,15 +436,6 @@ public:
 // The process's engine object.
 YorvuEngine& Engine();
 
-// The two process-wide locks: held around every creation of Direct3D
-// resources, and around the interface draw pass and vertex-buffer changes.
-// The main thread keeps the device lock from a device loss until a reset
-// succeeds; other threads take it with
-// YBoundedLock(DeviceLock(), DeviceLockWaitMs) and skip or retry their
-// device work when it is not had in time.
-YCriticalSection& DeviceLock();
-YCriticalSection& InterfaceLock();
-constexpr uint32_t DeviceLockWaitMs = 5000;
 
 // The sector-move thread's entry: runs the world's sector move.
 uint32_t SectorMoveThread(void* parameter);

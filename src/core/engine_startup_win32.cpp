@@ -13,7 +13,7 @@
 #include "net/protocol_config.h"
 #include "render/camera.h"
 #include "render/renderer.h"
-#include "ui/input.h"
+#include "ui/input/dx_input.h"
 #include "ui/interface.h"
 
 #include <windows.h>
@@ -142,6 +142,7 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     renderer->cursor = renderer->CreateCursor();
     if (renderer->cursor == nullptr)
         return false;
+    renderer->cursor->Init("cursor");
     renderer->cursor->LoadImage("cursor");
 
     renderer->CreateSceneDepth();
@@ -174,13 +175,9 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     camera->SetFieldOfView(options.fieldOfView);
 
     input = new DXInput();
-    if (!input->Create(static_cast<HWND>(renderer->window.handle), static_cast<HINSTANCE>(instance),
-                       options.windowMode == 0))
+    if (!input->Create(renderer->window.handle, instance, options.windowMode == 0))
         return ReportError(nullptr, "DirectInput Create Failed!");
-
-    uint32_t keyError = KeyNameTable::Build(keyNames);
-    if (keyError != 0)
-        ReportSystemError(keyError);
+    keyNames.Build(SystemKeyboardLayout());
 
     soundManager = new YSoundManager(CreateSoundDevice());
     if (soundManager->Init(renderer->window.handle) && soundManager->CreatePrimaryBuffer()) {

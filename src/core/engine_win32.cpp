@@ -15,18 +15,6 @@ YorvuEngine g_engine;
 
 YorvuEngine& Engine() { return g_engine; }
 
-YCriticalSection& DeviceLock()
-{
-    static YCriticalSection lock;
-    return lock;
-}
-
-YCriticalSection& InterfaceLock()
-{
-    static YCriticalSection lock;
-    return lock;
-}
-
 YorvuEngine::YorvuEngine() : worldTimer(TimerMilliseconds())
 {
     keyBindings.SetDefaults();

@@ -10,11 +10,13 @@
 #include "net/socket.h"
 #include "render/camera.h"
 #include "render/renderer.h"
-#include "ui/input.h"
+#include "ui/input/dx_input.h"
 #include "ui/interface.h"
 #include "world/world.h"
 
 #include <windows.h>
+
+#include "render/cursor.h"
 
 #include <cmath>
 #include <ctime>
@@ -231,7 +233,7 @@ void YorvuEngine::HandOverInput()
     }
 
     if (next == 1 && !interfaceTookMouse && input != nullptr &&
-        (input->mouse.buttons[1] == 3 || input->mouse.buttons[2] == 3)) {
+        (input->mouse.right == MouseHeld || input->mouse.middle == MouseHeld)) {
         next = 2;
         if (hoverSelection != nullptr && previousSelection != nullptr &&
             hoverSelection->HoldsTarget() && !previousSelection->HoldsTarget()) {
@@ -275,14 +277,13 @@ bool YorvuEngine::ModeStep(bool withMouse)
     if (socket != nullptr)
         socket->PumpMessages();
     DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
-    if (withMouse) {
-        if (ui != nullptr && input != nullptr) {
-            ui->cursorX = input->mouse.x;
-            ui->cursorY = -input->mouse.y;
-        }
-        if (ReleaseDraggedItem())
-            return true;
+    // The pointer record keeps y negated; its readers negate it back.
+    if (renderer != nullptr && renderer->cursor != nullptr && input != nullptr) {
+        renderer->cursor->pointerX = input->mouse.x;
+        renderer->cursor->pointerY = -input->mouse.y;
     }
+    if (withMouse && ReleaseDraggedItem())
+        return true;
     RefreshGauges();
     ApplyShowHealth();
     if (ui == nullptr || input == nullptr)
@@ -300,7 +301,7 @@ bool YorvuEngine::ModeStep(bool withMouse)
 
 void YorvuEngine::RotatePreview()
 {
-    if (player == nullptr || input == nullptr || input->mouse.buttons[1] != 3)
+    if (player == nullptr || input == nullptr || input->mouse.right != MouseHeld)
         return;
     constexpr float kTwoPi = 6.28318530718f;
     float yaw = player->position.yaw + 0.0035f * static_cast<float>(input->mouse.dx);
@@ -325,7 +326,9 @@ intptr_t YorvuEngine::WindowProc(void* windowHandle, uint32_t message, uintptr_t
     case WM_ACTIVATE: {
         LRESULT result = DefWindowProcA(window, message, wParam, lParam);
         if (input != nullptr) {
-            if (LOWORD(wParam) == WA_INACTIVE) {
+            // Only a whole word of 0 deactivates: a minimised window whose
+            // low word says inactive still counts as active.
+            if (wParam == 0) {
                 windowActive = false;
                 input->OnDeactivate();
                 for (uint8_t& state : keyStates)

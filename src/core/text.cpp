@@ -324,6 +324,27 @@ void TextInsertAt(YTextLong& text, int32_t position, const char* inserted)
     TextInsertAt(text, inserted, position);
 }
 
+void TextEraseRange(YTextLong& text, int32_t first, int32_t last)
+{
+    char* buffer = text.Buffer();
+    const int32_t length = BoundedLength(buffer, YTextLong::Capacity - 1);
+    if (first < 0)
+        first = 0;
+    if (last >= length)
+        last = length - 1;
+    if (last < first)
+        return;
+    std::memmove(buffer + first, buffer + last + 1, static_cast<size_t>(length - last));
+}
+
+YTextLong TextLastLine(const char* text)
+{
+    if (text == nullptr || text[0] == '\0')
+        return YTextLong();
+    const char* last = std::strrchr(text + 1, '\n');
+    return last != nullptr ? YTextLong(last) : YTextLong();
+}
+
 bool TextEqualsNoCase(const char* a, const char* b)
 {
     if (b == nullptr) {

@@ -130,6 +130,14 @@ struct YRectF {
 void TextInsertAt(YTextLong& text, const char* inserted, int32_t position);
 void TextInsertAt(YTextLong& text, int32_t position, const char* inserted);
 
+// Removes the characters first..last (both included), the rest moving
+// left; indexes are clamped to the text, and nothing goes when last is
+// before first.
+void TextEraseRange(YTextLong& text, int32_t first, int32_t last);
+// The part of text from its last line break on (the break included); empty
+// when there is no line break after the first character.
+YTextLong TextLastLine(const char* text);
+
 // Case-insensitive equality; false when b is null. A null a counts as empty.
 bool TextEqualsNoCase(const char* a, const char* b);
 // True when the two differ ignoring case, or when b is null.

@@ -24,6 +24,7 @@ constexpr uint32_t DefaultItemColour = 0xFFF8F8FFu;
 struct ItemRecord {
     static constexpr int32_t QuantityIndex = 6;  // in values
     static constexpr int32_t CapacityIndex = 2;  // in values2
+    static constexpr int32_t OwnerIndex = 0;     // in values6
 
     int32_t values[10];       // values[6] is the quantity on the item's icon
     int32_t value10;
@@ -64,6 +65,10 @@ struct ItemRecord {
              uint8_t flag);
     void SetQuantity(int32_t quantity) { values[QuantityIndex] = quantity; }
     int32_t GetQuantity() const { return values[QuantityIndex]; }
+    // The id of the item's owner (a window's id for an interface slot's
+    // empty item).
+    int32_t GetOwnerId() const { return values6[OwnerIndex]; }
+    void SetOwnerId(int32_t id) { values6[OwnerIndex] = id; }
     int32_t GetCapacity() const { return values2[CapacityIndex]; }
     void SetSlot(int32_t index) { slot = index; }
     // Named fields of the item values that the inventory and the world

@@ -1,5 +1,7 @@
-// The graphics object's software cursor: its image as a texture set and the
-// rectangle it is drawn with.
+// The graphics object's pointer record: where the pointer was in the last
+// frame, for the pieces placed at it (the use menu, the dragged icon), and
+// the software cursor's image as a texture set with the rectangle it is
+// drawn with.
 #pragma once
 
 #include "core/text.h"
@@ -25,13 +27,17 @@ public:
     DXCursor(const DXCursor&) = delete;
     DXCursor& operator=(const DXCursor&) = delete;
 
+    // The name (at most 63 characters) and the 32 x 32 rectangle at (0, 0).
+    void Init(const char* recordName);
     // Loads name + ".tga" as a plain file from the working folder.
     bool LoadImage(const char* imageName);
 
     YTextShort name;
-    float rectangle[4] = {0.0f, 0.0f, 32.0f, 32.0f}; // x, y, width, height
-    int32_t screenX = 0; // written every frame
-    int32_t screenY = 0;
+    float rectangle[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // x, y, width, height
+    // The mouse position of the last frame, y stored negated: a reader takes
+    // (pointerX, -pointerY). Written by the frame's screen-mode step.
+    int32_t pointerX = 0;
+    int32_t pointerY = 0;
     IDirect3DVertexBuffer9* vertexBuffer = nullptr; // one reference
     DXTexturePack texture;
     DXRenderer* renderer = nullptr;

@@ -7,7 +7,7 @@
 
 DXCursor::~DXCursor()
 {
-    YScopedLock hold(InterfaceLock());
+    YScopedLock hold(UiLock());
     if (vertexBuffer != nullptr)
         vertexBuffer->Release();
     vertexBuffer = nullptr;

@@ -1,12 +1,10 @@
 #include "ui/interface.h"
 
-#include "core/engine.h"
-#include "render/renderer.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 
 void DXInterface::FocusTextInput(int32_t, bool) {}
 
-int32_t DXInterface::HandleInput(const DXMouseState&, bool, int32_t, int32_t) { return -1; }
+int32_t DXInterface::HandleInput(const MouseState&, bool, int32_t, int32_t) { return -1; }
 
 DXPanel* DXInterface::FindPanel(int32_t id)
 {
@@ -18,26 +16,3 @@ DXPanel* DXInterface::FindPanel(int32_t id)
 }
 
 bool DXInterface::OpenPanel(int32_t id) { return FindPanel(id) != nullptr; }
-
-bool YorvuEngine::BuildInterface(bool)
-{
-    if (renderer == nullptr)
-        return false;
-    if (renderer->ui == nullptr)
-        renderer->ui = new DXInterface();
-    return true;
-}
-
-bool YorvuEngine::RebuildInterface(int32_t) { return BuildInterface(false); }
-
-void YorvuEngine::SaveInterfaceLayout() {}
-
-void YorvuEngine::RestoreOpenPanels() {}
-
-void YorvuEngine::UpdateKeyStates() {}
-
-void YorvuEngine::OnKeyMessage(uintptr_t wParam, intptr_t, bool up)
-{
-    if (wParam < 256)
-        keyStates[wParam] = up ? 0 : 1;
-}

@@ -1,7 +1,7 @@
 // The one interface object that owns every window.
 #pragma once
 
-#include "ui/input.h"
+#include "ui/input/mouse_state.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,7 +14,7 @@ public:
     // -1 takes the keyboard focus from every text input.
     void FocusTextInput(int32_t id, bool clear);
     // Negative when the interface did not take the input.
-    int32_t HandleInput(const DXMouseState& mouse, bool withMouse, int32_t width, int32_t height);
+    int32_t HandleInput(const MouseState& mouse, bool withMouse, int32_t width, int32_t height);
     DXPanel* FindPanel(int32_t id);
     // Opens the window with that id; false when it is not built.
     bool OpenPanel(int32_t id);
@@ -32,6 +32,4 @@ public:
     bool mouseCapture = false;
     void* hoveredPiece = nullptr;
     void* pressedPiece = nullptr;
-    int32_t cursorX = 0;
-    int32_t cursorY = 0;
 };

@@ -7,7 +7,7 @@
 #include "environment/scene_effects.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 #include "world/world.h"
 #include "world/world_object.h"
 

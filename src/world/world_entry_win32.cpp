@@ -15,7 +15,7 @@
 #include "render/renderer.h"
 #include "terrain/terrain_context.h"
 #include "ui/interface.h"
-#include "ui/input.h"
+#include "ui/input/dx_input.h"
 #include "world/world.h"
 #include "render/meshes/mesh_texture_lookup.h"
 #include "world/world_messages.h"

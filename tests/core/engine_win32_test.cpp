@@ -5,10 +5,12 @@
 #include "core/error_reporter.h"
 #include "environment/hdr.h"
 #include "render/renderer.h"
-#include "ui/input.h"
+#include "ui/input/dx_input.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "render/cursor.h"
 
 #include <chrono>
 #include <filesystem>
@@ -88,14 +90,14 @@ TEST_F(EngineTest, HandOverTakesRequestsAndMouseLook)
 
     // Right button held over the world: mouse-look, cursor held.
     e.interfaceTookMouse = false;
-    e.input->mouse.buttons[1] = 3;
+    e.input->mouse.right = 3;
     e.HandOverInput();
     EXPECT_EQ(e.clientState.GetScreenMode(), 2);
     EXPECT_TRUE(e.mouseHeld);
     EXPECT_FALSE(e.renderer->cursorShown);
 
     // Released: the taken mode (1) applies again and the cursor comes back.
-    e.input->mouse.buttons[1] = 1;
+    e.input->mouse.right = 1;
     e.HandOverInput();
     EXPECT_EQ(e.clientState.GetScreenMode(), 1);
     EXPECT_FALSE(e.mouseHeld);
@@ -103,10 +105,10 @@ TEST_F(EngineTest, HandOverTakesRequestsAndMouseLook)
 
     // The interface holding the mouse keeps mode 1.
     e.interfaceTookMouse = true;
-    e.input->mouse.buttons[2] = 3;
+    e.input->mouse.middle = 3;
     e.HandOverInput();
     EXPECT_EQ(e.clientState.GetScreenMode(), 1);
-    e.input->mouse.buttons[2] = 1;
+    e.input->mouse.middle = 1;
     e.interfaceTookMouse = false;
 
     e.clientState.RequestScreenMode(3);
@@ -119,12 +121,58 @@ TEST_F(EngineTest, DeactivationClearsEveryKeyState)
     YorvuEngine& e = Engine();
     SendMessageA(Window(), WM_KEYDOWN, 'W', 0);
     EXPECT_EQ(e.keyStates['W'], 1);
+    // Minimised while inactive is still an activation: only a whole 0
+    // deactivates.
+    SendMessageA(Window(), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
+    EXPECT_TRUE(e.windowActive);
     SendMessageA(Window(), WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(e.windowActive);
+    EXPECT_FALSE(e.input->acquired);
+    EXPECT_EQ(MouseReleased, e.input->mouse.left);
     for (uint8_t state : e.keyStates)
         ASSERT_EQ(state, 0);
     SendMessageA(Window(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_TRUE(e.windowActive);
+}
+
+TEST_F(EngineTest, StartUpMakesThePointerRecordTheMouseAndTheKeyNames)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.renderer->cursor, nullptr);
+    EXPECT_STREQ("cursor", e.renderer->cursor->name.c_str());
+    EXPECT_EQ(32.0f, e.renderer->cursor->rectangle[2]);
+    EXPECT_EQ(32.0f, e.renderer->cursor->rectangle[3]);
+    ASSERT_NE(e.input, nullptr);
+    EXPECT_EQ(static_cast<void*>(Window()), e.input->window);
+    EXPECT_EQ(1, e.input->mouse.clientCoordinates) << "windowed: not exclusive";
+    EXPECT_STREQ("a", e.keyNames.GetName('A').c_str());
+    EXPECT_EQ('A', e.keyNames.Character('A', true));
+    EXPECT_STREQ("NEnt", e.keyNames.GetName(58).c_str());
+}
+
+TEST_F(EngineTest, TheFramePollsTheMouseIntoThePointerRecordAndAdvancesTheKeys)
+{
+    YorvuEngine& e = Engine();
+    SetForegroundWindow(Window());
+    POINT corner = {0, 0};
+    ClientToScreen(Window(), &corner);
+    ASSERT_TRUE(SetCursorPos(corner.x + 30, corner.y + 40));
+    ASSERT_TRUE(e.Frame());
+    EXPECT_EQ(30, e.input->mouse.x);
+    EXPECT_EQ(40, e.input->mouse.y);
+    EXPECT_EQ(30, e.renderer->cursor->pointerX);
+    EXPECT_EQ(-40, e.renderer->cursor->pointerY) << "kept negated";
+
+    SendMessageA(Window(), WM_KEYDOWN, 'W', 0);
+    ASSERT_TRUE(e.Frame());
+    EXPECT_EQ(KeyNameTable::StateDown, e.keyNames.states['W']);
+    EXPECT_EQ(KeyNameTable::EdgePressed, e.keyNames.edges['W']);
+    ASSERT_TRUE(e.Frame());
+    EXPECT_EQ(0, e.keyNames.edges['W']) << "the edge lasts one frame";
+    SendMessageA(Window(), WM_KEYUP, 'W', 0);
+    ASSERT_TRUE(e.Frame());
+    EXPECT_EQ(KeyNameTable::StateUp, e.keyNames.states['W']);
+    EXPECT_EQ(KeyNameTable::EdgeReleased, e.keyNames.edges['W']);
 }
 
 TEST_F(EngineTest, FrameSwitchesTheHdrStageByItsOptionAndGivesItTheHourOfDay)

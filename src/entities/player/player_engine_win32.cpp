@@ -9,7 +9,7 @@
 #include "entities/player/player_control.h"
 #include "net/socket.h"
 #include "render/camera.h"
-#include "ui/input.h"
+#include "ui/input/dx_input.h"
 #include "world/world.h"
 
 #include <windows.h>
@@ -24,8 +24,9 @@ YPlayerMouse MouseOf(const DXInput* input)
     mouse.dx = input->mouse.dx;
     mouse.dy = input->mouse.dy;
     mouse.wheel = input->mouse.wheel;
-    for (int32_t b = 0; b < 3; ++b)
-        mouse.buttons[b] = input->mouse.buttons[b];
+    mouse.buttons[0] = static_cast<uint8_t>(input->mouse.left);
+    mouse.buttons[1] = static_cast<uint8_t>(input->mouse.right);
+    mouse.buttons[2] = static_cast<uint8_t>(input->mouse.middle);
     return mouse;
 }
 

@@ -8,13 +8,14 @@
 // are made under the UI lock by their overlays.
 #pragma once
 
+#include "render/device/rect_builder.h"
 #include "render/device/screen_rect.h"
 
 #include <d3d9.h>
 
 #include <cstdint>
 
-class DXTool {
+class DXTool : public DXRectBuilder {
 public:
     static constexpr uint32_t TerrainTableSize = 80;
     static constexpr int32_t ResourceSlotCount = 6;
@@ -22,7 +23,7 @@ public:
     // Every field zero, no tables.
     DXTool() = default;
     // Releases the index buffer and the slots, frees both tables.
-    ~DXTool();
+    ~DXTool() override;
     DXTool(const DXTool&) = delete;
     DXTool& operator=(const DXTool&) = delete;
 
@@ -34,14 +35,14 @@ public:
     // A new four-vertex buffer for the rectangle (top, left, bottom, right
     // in pixels), or null after a report. The caller owns it.
     IDirect3DVertexBuffer9* CreateRectVB(float textureSize, bool sizeRelative, float top,
-                                         float left, float bottom, float right);
+                                         float left, float bottom, float right) override;
     IDirect3DVertexBuffer9* CreateRectVBOffset(float offsetX, float offsetY, float textureSize,
-                                               float top, float left, float bottom, float right);
+                                               float top, float left, float bottom, float right) override;
     // Rewrites an existing rectangle buffer in place.
     bool ResetRectVB(IDirect3DVertexBuffer9* buffer, float top, float left, float bottom,
                      float right);
 
-    ScreenHalves Halves() const { return {halfWidth, halfHeight}; }
+    ScreenHalves Halves() const override { return {halfWidth, halfHeight}; }
 
     int32_t width = 0;
     int32_t height = 0;

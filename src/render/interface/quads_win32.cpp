@@ -6,7 +6,7 @@
 #include "render/effects/compiled_effect.h"
 #include "render/textures/texture_pack.h"
 #include "ui/interface.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "render/effects/compiled_effect.h"
 #include "render/effects/effect_files.h"
 #include "render/font/font.h"
-#include "render/interface/controls.h"
+#include "ui/pieces/controls.h"
 #include "render/textures/texture_pack.h"
 #include "ui/interface.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 
 #include "effects/effect_set.h"
 #include "render/render_packs.h"
@@ -197,8 +197,8 @@ TEST_F(QuadTest, ADropDownDrawsItsButtonOnlyWithATextureForItsState)
     dropDown.mainButton = new DXButton();
     dropDown.mainButton->vertexBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 10.0f, 30.0f, 110.0f);
     dropDown.mainButton->state = 3;  // drawn as state 2
-    dropDown.mainButton->textures[2] = -1;
-    dropDown.mainButton->toggledTextures[2] = 0;
+    dropDown.mainButton->stateTextures[2] = -1;
+    dropDown.mainButton->placedTextures[2] = 0;
     dropDown.frame[0] = new DXOverlay();
     dropDown.frame[0]->visible = 5;
     dropDown.frame[0]->textureIndex = 0;
@@ -212,7 +212,7 @@ TEST_F(QuadTest, ADropDownDrawsItsButtonOnlyWithATextureForItsState)
     EXPECT_EQ(5, dropDown.frame[0]->visible) << "no header drawn either";
     EXPECT_EQ(BackBufferPixel(50, 80), 0u) << "closed: no frame";
 
-    dropDown.mainButton->toggled = true;
+    dropDown.mainButton->filled = 1;
     dropDown.open = 1;
     BeginDraw();
     dropDown.DrawClosed(font, ui.textureSets);

@@ -1,4 +1,4 @@
-#include "ui/options_file.h"
+#include "ui/files/options_file.h"
 
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"

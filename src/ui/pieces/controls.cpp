@@ -1,4 +1,4 @@
-#include "render/interface/controls.h"
+#include "ui/pieces/controls.h"
 
 #include "actions/action.h"
 #include "render/font/font.h"
@@ -6,33 +6,25 @@
 #include <algorithm>
 #include <cstring>
 
-int32_t DXButton::HandleInput(const DXMouseState&) { return 0; }
-
-int32_t DXButton::TextureForState() const
-{
-    const int32_t index = std::min(std::max(state, 0), 2);
-    return toggled ? toggledTextures[index] : textures[index];
-}
-
-void DXSelector::Init(YAction* select, YAction* update, const char* selectorName, const DXRect& drawn,
-                      const DXRect& hit, const int32_t (&stateTextures)[TextureCount], DXTool* rectTool,
-                      int32_t texture)
+void DXSelector::InitSelector(YAction* select, YAction* update, const char* selectorName, const DXRect& drawn,
+                              const DXRect& hit, const int32_t (&stateTextures)[TextureCount],
+                              DXRectBuilder* builder, int32_t texture)
 {
     selectAction = select;
     updateAction = update;
     secondAction = nullptr;
     name = selectorName;
-    rect = drawn;
+    drawRect = drawn;
     hitRect = hit;
     std::copy(stateTextures, stateTextures + TextureCount, textures);
-    tool = rectTool;
+    renderer = builder;
     textureIndex = texture;
     pressed = 0;
-    BuildVertexBuffer();
+    RebuildVertexBuffer();
     visible = 1;
 }
 
-int32_t DXSelector::HandleInput(const DXMouseState& mouse)
+int32_t DXSelector::HandleInput(const MouseState& mouse)
 {
     if (disabled != 0)
         return 0;
@@ -46,7 +38,7 @@ int32_t DXSelector::HandleInput(const DXMouseState& mouse)
             updateAction->Run();
         state += 4;
     }
-    const bool pressedNow = mouse.buttons[0] == 2 || mouse.buttons[1] == 2;
+    const bool pressedNow = mouse.left == 2 || mouse.right == 2;
     if (pressedNow) {
         state += 1;
         if (state == 8)
@@ -54,10 +46,10 @@ int32_t DXSelector::HandleInput(const DXMouseState& mouse)
         if (selectAction != nullptr)
             selectAction->Run();
     }
-    return mouse.buttons[0] >= 2 || mouse.buttons[1] >= 2 ? 6 : 0;
+    return mouse.left >= 2 || mouse.right >= 2 ? 6 : 0;
 }
 
-int32_t TextListEntry::CharacterAt(const DXMouseState& mouse, const DXRect& area) const
+int32_t TextListEntry::CharacterAt(const MouseState& mouse, const DXRect& area) const
 {
     if (font == nullptr)
         return 0;
@@ -74,10 +66,10 @@ void TextListEntry::SelectTo(int32_t position)
     selectionEnd = std::max(anchor, cursor);
 }
 
-int32_t TextListEntry::HandleMouse(const DXMouseState& mouse)
+int32_t TextListEntry::HandleMouse(const MouseState& mouse)
 {
     const uint8_t selectingPress = singlePress != 0 ? 2 : 3;
-    const bool selectPressed = mouse.buttons[0] == selectingPress;
+    const bool selectPressed = mouse.left == selectingPress;
     DXRect area = rect;
     if (centred != 0 && noCentreAdjust == 0) {
         const float half = (area.right - area.left) * 0.5f;
@@ -88,7 +80,7 @@ int32_t TextListEntry::HandleMouse(const DXMouseState& mouse)
     if (!inside) {
         if (selectState == 2) {
             SelectTo(CharacterAt(mouse, area));
-            if (mouse.buttons[0] == 0)
+            if (mouse.left == 0)
                 selectState = 0;
         } else {
             anchor = 0;
@@ -97,7 +89,7 @@ int32_t TextListEntry::HandleMouse(const DXMouseState& mouse)
         return selectState;
     }
     if (focused == 0 && singlePress == 0) {
-        if (mouse.buttons[0] == 2) {
+        if (mouse.left == 2) {
             focused = 1;
             return 2;
         }
@@ -120,7 +112,7 @@ int32_t TextListEntry::HandleMouse(const DXMouseState& mouse)
     return 1;
 }
 
-int32_t DXTextList::HandleInput(const DXMouseState& mouse)
+int32_t DXTextList::HandleInput(const MouseState& mouse)
 {
     YScopedLock hold(lock);
     int32_t result = 0;
@@ -158,7 +150,7 @@ DXDropDown::DXDropDown() = default;
 
 DXDropDown::~DXDropDown() { Release(); }
 
-int32_t DXDropDown::HandleInput(const DXMouseState& mouse)
+int32_t DXDropDown::HandleInput(const MouseState& mouse)
 {
     if (visible == 0)
         return 0;

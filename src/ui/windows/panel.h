@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/text.h"
-#include "render/interface/controls.h"
-#include "ui/mouse_state.h"
+#include "ui/pieces/controls.h"
+#include "ui/input/mouse_state.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +17,7 @@ public:
     // Gives the mouse to each drop-down in order and returns the first
     // non-zero result; a drop-down reporting a chosen row (2) closes the
     // window's other drop-downs.
-    int32_t HandleDropDownInput(const DXMouseState& mouse)
+    int32_t HandleDropDownInput(const MouseState& mouse)
     {
         for (DXDropDown* dropDown : dropDowns) {
             const int32_t result = dropDown->HandleInput(mouse);

@@ -1,11 +1,12 @@
-// The button, the selector, the text list with its rows and the drop-down
-// list (see overlay.h).
+// The selector, the text list with its rows and the drop-down list (see
+// overlay.h and button.h).
 #pragma once
 
 #include "core/critical_section.h"
 #include "core/text.h"
-#include "render/interface/overlay.h"
-#include "ui/mouse_state.h"
+#include "ui/input/mouse_state.h"
+#include "ui/pieces/button.h"
+#include "ui/pieces/overlay.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,22 +15,6 @@ class DXFont;
 class DXTexturePack;
 class YAction;
 
-// A pressable piece with four texture-set indices per list: states 0 to 3,
-// normal and toggled.
-class DXButton : public DXOverlay {
-public:
-    // The window framework's mouse handling: non-zero when the button took
-    // the mouse. The least body takes none.
-    virtual int32_t HandleInput(const DXMouseState& mouse);
-    // The texture-set index the button draws with: its state (at most 2)
-    // in the toggled list when toggled, else in the normal list.
-    int32_t TextureForState() const;
-
-    int32_t textures[4] = {-1, -1, -1, -1};
-    int32_t toggledTextures[4] = {-1, -1, -1, -1};
-    bool toggled = false;
-};
-
 // A four-state switch: each click steps its state; the mouse over it shows
 // the state's hover variant (state + 4).
 class DXSelector : public DXOverlay {
@@ -37,17 +22,18 @@ public:
     static constexpr int32_t TextureCount = 8;
 
     // Stores the actions (the second slot null), the name (cut at 63), both
-    // rectangles, the eight texture indices, the tool and the texture index;
-    // clears the pressed flag, builds the vertex buffer and shows it.
-    void Init(YAction* select, YAction* update, const char* selectorName, const DXRect& drawn, const DXRect& hit,
-              const int32_t (&stateTextures)[TextureCount], DXTool* rectTool, int32_t texture);
+    // rectangles, the eight texture indices, the rectangle builder and the
+    // texture index; clears the pressed flag, builds the vertex buffer and
+    // shows it.
+    void InitSelector(YAction* select, YAction* update, const char* selectorName, const DXRect& drawn,
+                      const DXRect& hit, const int32_t (&stateTextures)[TextureCount], DXRectBuilder* builder,
+                      int32_t texture);
     // 6 when a mouse button is down on it, else 0. Disabled: 0.
-    int32_t HandleInput(const DXMouseState& mouse);
+    int32_t HandleInput(const MouseState& mouse);
 
     YAction* selectAction = nullptr;  // not owned
     YAction* updateAction = nullptr;  // not owned
     YAction* secondAction = nullptr;
-    YTextShort name;
     int32_t textures[TextureCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     uint8_t pressed = 0;
     uint8_t disabled = 0;
@@ -59,7 +45,7 @@ class TextListEntry {
 public:
     // The row's new selection state (0 outside, 1 inside, 2 selecting), or
     // 2 when a press focused the row.
-    int32_t HandleMouse(const DXMouseState& mouse);
+    int32_t HandleMouse(const MouseState& mouse);
 
     uint8_t focused = 0;
     YTextLong text;
@@ -80,7 +66,7 @@ public:
 private:
     // The character under the mouse, from the top-left corner or, centred,
     // the top centre of the rectangle.
-    int32_t CharacterAt(const DXMouseState& mouse, const DXRect& area) const;
+    int32_t CharacterAt(const MouseState& mouse, const DXRect& area) const;
     void SelectTo(int32_t position);
 };
 
@@ -89,7 +75,7 @@ class DXTextList : public DXOverlay {
 public:
     // Hands the mouse to every row under the list's lock; 2 when a row was
     // chosen (it becomes the selected row), else the largest row result.
-    int32_t HandleInput(const DXMouseState& mouse);
+    int32_t HandleInput(const MouseState& mouse);
     // The selected row's text (1024 bytes); empty without one. The column
     // is the window framework's.
     void GetSelectedText(char* buffer, int32_t column) const;
@@ -120,7 +106,7 @@ public:
 
     // 0 nothing, 2 a row was chosen (the list closes and its text shows in
     // the header), otherwise the result of the button that took the mouse.
-    int32_t HandleInput(const DXMouseState& mouse);
+    int32_t HandleInput(const MouseState& mouse);
     // Deletes the frame overlays and the buttons.
     void Release();
     // Drawing (drop_down_draw_win32.cpp), in the window's order: every

@@ -2,8 +2,8 @@
 // scripted mouse states.
 #include "actions/action.h"
 #include "render/font/font_test_support.h"
-#include "render/interface/controls.h"
-#include "ui/panel.h"
+#include "ui/pieces/controls.h"
+#include "ui/windows/panel.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 
 namespace {
 
-DXMouseState Mouse(int32_t x, int32_t y, uint8_t left = 1, uint8_t right = 1)
+MouseState Mouse(int32_t x, int32_t y, int32_t left = 1, int32_t right = 1)
 {
-    DXMouseState mouse;
+    MouseState mouse;
     mouse.x = x;
     mouse.y = y;
-    mouse.buttons[0] = left;
-    mouse.buttons[1] = right;
+    mouse.left = left;
+    mouse.right = right;
     return mouse;
 }
 
@@ -46,7 +46,8 @@ struct SelectorTest : ::testing::Test {
     SelectorTest()
     {
         const int32_t textures[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-        selector.Init(&select, &update, "Weather", Rect(10, 10, 30, 50), Rect(10, 10, 30, 50), textures, nullptr, 9);
+        selector.InitSelector(&select, &update, "Weather", Rect(10, 10, 30, 50), Rect(10, 10, 30, 50), textures,
+                              nullptr, 9);
     }
     CountingAction select;
     CountingAction update;
@@ -80,12 +81,14 @@ TEST_F(SelectorTest, FourClicksComeBackToTheFirstStateAndLeavingDropsTheHover)
     EXPECT_EQ(1, selector.state);
 }
 
-// A button the test scripts: takes the mouse when told to.
-class ScriptedButton : public DXButton {
-public:
-    int32_t HandleInput(const DXMouseState&) override { return answer; }
-    int32_t answer = 0;
-};
+// A shown button over (x 0..200, y 90..100), above the rows.
+DXButton* HeaderButton()
+{
+    DXButton* button = new DXButton();
+    button->visible = 1;
+    button->hitRect = Rect(90.0f, 0.0f, 100.0f, 200.0f);
+    return button;
+}
 
 // Rows of 20 pixels from y = 100, 200 wide; texts "Row 0", "Row 1", ...
 void FillRows(DXDropDown& dropDown, const DXFont* font, int32_t count)
@@ -107,7 +110,7 @@ TEST(DropDownTest, ChoosingARowClosesItShowsTheTextAndClosesTheOthers)
     DXDropDown first;
     DXDropDown second;
     for (DXDropDown* d : {&first, &second}) {
-        d->mainButton = new ScriptedButton();
+        d->mainButton = HeaderButton();
         FillRows(*d, &font, 3);
         window.dropDowns.push_back(d);
     }
@@ -124,23 +127,21 @@ TEST(DropDownTest, ChoosingARowClosesItShowsTheTextAndClosesTheOthers)
 
     // A closed list takes no mouse; the main button comes first.
     EXPECT_EQ(0, first.HandleInput(Mouse(30, 105, 2)));
-    static_cast<ScriptedButton*>(second.mainButton)->answer = 4;
     second.open = 1;
-    EXPECT_EQ(4, second.HandleInput(Mouse(30, 105, 2)));
+    EXPECT_EQ(1, second.HandleInput(Mouse(30, 95))) << "the main button hovered";
     EXPECT_EQ(1, second.open);
-    static_cast<ScriptedButton*>(second.mainButton)->answer = 0;
     EXPECT_EQ(2, second.HandleInput(Mouse(30, 145, 2)));
     EXPECT_EQ(12, second.selectedIndex);
 
     // A hidden second button is passed over; a visible one is asked.
-    ScriptedButton* extra = new ScriptedButton();
-    extra->answer = 7;
+    DXButton* extra = new DXButton();
+    extra->hitRect = Rect(0.0f, 0.0f, 10.0f, 10.0f);
     first.secondButton = extra;
-    EXPECT_EQ(0, first.HandleInput(Mouse(0, 0)));
+    EXPECT_EQ(0, first.HandleInput(Mouse(5, 5)));
     extra->visible = 1;
-    EXPECT_EQ(7, first.HandleInput(Mouse(0, 0)));
+    EXPECT_EQ(1, first.HandleInput(Mouse(5, 5)));
     first.visible = 0;
-    EXPECT_EQ(0, first.HandleInput(Mouse(0, 0)));
+    EXPECT_EQ(0, first.HandleInput(Mouse(5, 5)));
 }
 
 // Each glyph of the test font advances 8 pixels.

@@ -1,0 +1,13 @@
+#include "core/process_locks.h"
+
+YCriticalSection& DeviceLock()
+{
+    static YCriticalSection lock;
+    return lock;
+}
+
+YCriticalSection& UiLock()
+{
+    static YCriticalSection lock;
+    return lock;
+}
