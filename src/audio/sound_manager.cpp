@@ -46,6 +46,10 @@ void YSoundManager::PlayTheme(const char*) {}
 
 void YSoundManager::FadeOutTheme(const char*, uint32_t) {}
 
+// The sound list and its 3D buffers come with the sound files (audio): no
+// sound plays yet.
+bool YSoundManager::SoundPlayGeneral(const YVector3*, const YVector3*, bool, const char*) { return false; }
+
 void YSoundManager::Update(uint32_t) {}
 
 void YSoundManager::FadeStep(uint32_t) {}

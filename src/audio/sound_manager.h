@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct YVector3;
+
 class YSoundManager {
 public:
     YSoundManager() = default;
@@ -21,6 +23,10 @@ public:
     void PlayTheme(const char* name);
     // Starts a fade-out over fadeMs of every theme with that name.
     void FadeOutTheme(const char* name, uint32_t fadeMs);
+    // A one-shot 3D sound of that name at a position of the player's sector
+    // frame with a velocity (null: zero); attach follows the caller's live
+    // vectors instead of copies. False when it was not played.
+    bool SoundPlayGeneral(const YVector3* position, const YVector3* velocity, bool attach, const char* name);
     void Update(uint32_t frameMs);
     void FadeStep(uint32_t frameMs);
     // Stops and releases every sound and the DirectSound objects.

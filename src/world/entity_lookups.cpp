@@ -95,7 +95,7 @@ bool YorvuWorld::IsPlayerNearEntity(uint32_t id, int32_t kind, const YPosition& 
 
 bool YorvuWorld::SendDieRequest()
 {
-    if (player == nullptr || !characterServices.send)
+    if (player == nullptr)
         return false;
-    return characterServices.send(BuildCharacterIdRequest(DieRequestId, player->id));
+    return SendRequest(BuildCharacterIdRequest(DieRequestId, player->id).data());
 }

@@ -742,6 +742,20 @@ public:
     // Unless the player is busy with nothing (-100), the action request with
     // sub-action 82 (the actions subsystem).
     void SendAction82Request();
+    // The actions subsystem's operations on the local player
+    // (world_actions.cpp): the timed action's progress, the landing report
+    // (request 111, sub-action 83), the hand items' refresh, the attacks and
+    // the crafting and cooking starts.
+    void AdvanceAction(float dt);
+    void SendPlayerReport83(float drop, int32_t state);
+    void RefreshHandItems();
+    bool BeginAttack(int32_t hand);
+    bool StartAttackAnimation(int32_t phase, int32_t hand);
+    void ReleaseAttack(int32_t hand, bool thrown, int32_t argument);
+    void SendAttack(int32_t hand);
+    void SendPlayerOffsetPosition();
+    void BeginCraftAction();
+    void BeginCookAction();
     // The windows that show items; a set of least bodies while none is set.
     YItemWindows& ItemWindows();
 
@@ -1151,8 +1165,10 @@ public:
     // --- end of members: segment queries and the water line ---
 
     // --- members: server messages: characters ---
-    // The engine's operations the handlers call (see character_services.h).
-    YCharacterServices characterServices;
+    // The engine's operations the handlers call (see character_services.h);
+    // set by the engine (ConnectWorldServices), not owned. Without it, as in
+    // a world no engine runs, the handlers do their own steps alone.
+    YCharacterServices* characterServices = nullptr;
     // Milliseconds before request 103 for an id is sent again while no
     // spawn answered it.
     static constexpr uint32_t CharacterRequestRetryMs = 5000;
@@ -1187,9 +1203,6 @@ public:
     // The select-screen character with an entity id, or null. Set by the
     // engine.
     std::function<YorvuCreature*(uint32_t entityId)> findSelectCharacter;
-    // Plays a 3D sound at a position of the player's sector frame (the
-    // sound manager's SoundPlayGeneral); null plays nothing. Main thread.
-    std::function<void(const char* name, const YVector3& position)> playSound;
     // Draws of the animation rules and events (start offsets, random sound
     // numbers). Main thread.
     YRandomGenerator eventRandom;

@@ -18,17 +18,13 @@
 
 namespace {
 
-// The creature's own model (the player's class has a movement view of its
-// model under the same name).
 Character* ModelOf(YorvuCreature* creature) { return creature != nullptr ? creature->model.get() : nullptr; }
 
 // Lets the creature's held loops and its model's slots run out.
 void ReleaseHolds(YorvuCreature& creature)
 {
-    if (Character* model = ModelOf(&creature)) {
-        for (AnimationSlot& slot : model->slots)
-            slot.holdRequested = 0;
-    }
+    if (Character* model = ModelOf(&creature))
+        model->ReleaseSlotHolds();
     creature.holdRequested = 0;
 }
 
