@@ -189,6 +189,12 @@ public:
     bool EnterCharacterScreen();
     // Server messages 9, 10, 11, 15 and 59, handed over by the router.
     bool ServerCharacterListComplete();
+    // The character select window (131) on a slot's character: mode 0
+    // shows the selected entry on the preview, the local player, which
+    // takes the entry's looks and a model of its own made from them
+    // (entities/player/). The window's pieces and the creation modes belong
+    // to the character screens (not built).
+    bool ShowCharacterSlot(int32_t mode, int32_t flag);
     void ServerCharacterInvalid();
     void ServerSelectServerFull();
     bool AddSelectCharacter(const uint8_t* message, uint32_t size);

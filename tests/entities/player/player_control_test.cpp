@@ -102,6 +102,24 @@ protected:
 
 } // namespace
 
+TEST(PlayerMouse, TheInputsButtonCodesReadAsTheControlStepsOwn)
+{
+    // The input: 0 released this frame, 1 up, 2 pressed this frame, 3 held.
+    struct Case {
+        uint8_t input;
+        uint8_t control;
+        bool up;
+    };
+    const Case cases[] = {{0, M::Released, true}, {1, M::Up, true}, {2, M::Pressed, false}, {3, M::Held, false}};
+    for (const Case& c : cases) {
+        YPlayerMouse mouse;
+        mouse.buttons[0] = YPlayerMouse::FromInputState(c.input);
+        EXPECT_EQ(mouse.buttons[0], c.control) << int(c.input);
+        EXPECT_EQ(mouse.IsUp(0), c.up) << int(c.input);
+        EXPECT_EQ(mouse.IsDown(0), !c.up) << int(c.input);
+    }
+}
+
 TEST_F(AttackInput, PressChargeHoldAndReleaseWithHandZero)
 {
     // Press: the attack begins and its charge animation starts this frame,
@@ -174,6 +192,22 @@ TEST_F(AttackInput, MouseCombatReleasesTheSwingWhenTheLeftButtonLifts)
         Step(Buttons(c.left, c.right));
         EXPECT_EQ(c.calls, calls) << int(c.left) << " " << int(c.right);
         EXPECT_EQ(c.calls.empty() ? 1 : 0, w.player.attack.releasePending);
+    }
+}
+
+TEST_F(AttackInput, ARightButtonThatStaysUpReleasesNoSwap)
+{
+    // A swap waits for the right button's release this frame; the input's
+    // "up" is not one.
+    for (const uint8_t input : {uint8_t{1}, uint8_t{0}}) {
+        calls.clear();
+        Play(1060);
+        w.player.attack.swingActive = 1;
+        w.player.attack.swapPending = 1;
+        w.player.attack.nextHand = 1;
+        settings.attackKeyHeld = 1;
+        Step(Buttons(M::Held, YPlayerMouse::FromInputState(input)));
+        EXPECT_EQ(w.player.attack.swapPending, input == 1 ? 1 : 0) << int(input);
     }
 }
 
