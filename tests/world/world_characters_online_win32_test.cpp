@@ -27,12 +27,12 @@ constexpr uint32_t Fallen = 901;
 
 // A character of the account (15): +12 id, +16 name (32), +48 appearance
 // 0 to 3, +68 appearance 5 to 11, +100 height, +104 weight, +108 the eight
-// stats; gender 0, 1.80 m and 75 kg.
+// stats; gender 0, an opaque skin, 1.80 m and 75 kg.
 MessageBytes AccountCharacter(uint32_t id, const char* name)
 {
     ByteWriter w;
     w.U32(id).Text(name, 32).I32(0).I32(0).I32(0).I32(0).Zeros(4);
-    w.I32(0).I32(0).I32(0).I32(0).I32(1).I32(0).I32(1).Zeros(4).I32(180).I32(75);
+    w.U32(0xFFC8A082u).I32(0).I32(0).I32(0).I32(1).I32(0).I32(1).Zeros(4).I32(180).I32(75);
     for (int i = 0; i < 8; ++i)
         w.I32(50);
     return BuildMessage(15, w);
@@ -130,24 +130,26 @@ TEST_F(OnlineCharacters, ThePlayerKeepsItsModelAndTheServersCharactersWalkAndRev
         .Send(HumanSpawn(Fallen, 1, 6.0f))
         .Send(AnimationOn(Fallen, 2621, 1))
         .WaitUntil([] { return Character(Walker) != nullptr && Character(Walker)->model != nullptr; });
-    // Walking snapshots along x at ten a second, on the ground.
-    for (int i = 1; i <= 20; ++i) {
+    // Walking snapshots along x at twenty a second, on the ground.
+    for (int i = 1; i <= 12; ++i) {
         SnapshotFields step;
         step.id = Walker;
         step.sector = PlayerSector;
-        step.x = 14.0f + 0.2f * static_cast<float>(i);
+        step.x = 14.0f + 0.1f * static_cast<float>(i);
         step.y = -1.0f;
         step.z = 20.0f;
         step.heading = 1.5707964f;
         step.animation = 11;
         step.speed = 2.0f;
-        step.rate = 10;
-        peer.Send(SnapshotMessage(step)).Wait(100);
+        step.rate = 20;
+        peer.Send(SnapshotMessage(step)).Wait(50);
     }
     peer.WaitUntil([&revive] { return revive.load(); }).Send(BuildMessage(159, ByteWriter().U32(Fallen)));
     Login(peer);
     YorvuEngine& e = Engine();
-    ASSERT_TRUE(EnterThroughFrames());
+    // The character screen's frames take the list from the main queue.
+    ASSERT_TRUE(FramesUntil([&e] { return e.player->model != nullptr; })) << peer.Finish(1000).message();
+    ASSERT_TRUE(EnterThroughFrames()) << peer.Finish(1000).message();
 
     // The select screen's preview is the local player: it took the listed
     // character's looks and a model of its own into the world.

@@ -859,8 +859,8 @@ TEST_F(SampleWorld, TwoBodiesOfDifferentWidthAndMuscleDrawDifferently)
     YorvuEngine& e = Engine();
     StandClearOfTheObjects();
     const YPosition at = e.player->position;
-    // Two humans 4 units ahead of the player, 1.5 apart, facing it: one
-    // slight and weak, one heavy and strong; all else alike.
+    // Two humans 4 units ahead of the player, 1.5 apart, facing away from
+    // it: one slight and weak, one heavy and strong; all else alike.
     const float ahead = at.x + 4.0f;
     for (const auto& body : {std::make_tuple(950u, -0.75f, 52, 40.0f), std::make_tuple(951u, 0.75f, 100, 100.0f)}) {
         SpawnFields s;
@@ -869,7 +869,7 @@ TEST_F(SampleWorld, TwoBodiesOfDifferentWidthAndMuscleDrawDifferently)
         s.x = ahead;
         s.z = at.z + std::get<1>(body);
         s.y = 0.0f;
-        s.yaw = -1.5707964f;
+        s.yaw = 1.5707964f;
         s.scale = 1.76f;
         s.classId = 0;
         s.looks[5] = static_cast<int32_t>(0xFFC8A082u);  // the skin, opaque
@@ -910,13 +910,18 @@ TEST_F(SampleWorld, TwoBodiesOfDifferentWidthAndMuscleDrawDifferently)
         const int32_t half = (y0 - y1) * 2;
         return SpanOf(*picture, x0 - half, x0 + half, y1, y0);
     };
+    // Each head's width is taken against its own chest's, which is the
+    // same mesh in both: the ground tilts them a little differently.
     const DrawnSpan slightHead = drawnAround(*slight, 1.68f, 1.86f);
     const DrawnSpan heavyHead = drawnAround(*heavy, 1.68f, 1.86f);
     const DrawnSpan slightChest = drawnAround(*slight, 1.2f, 1.3f);
     const DrawnSpan heavyChest = drawnAround(*heavy, 1.2f, 1.3f);
     ASSERT_GT(slightHead.count, 20);
-    EXPECT_GT(heavyHead.Width(), slightHead.Width() + 2) << slightHead.Width() << " and " << heavyHead.Width();
-    EXPECT_NEAR(heavyChest.Width(), slightChest.Width(), 2) << "the bodies themselves alike";
+    ASSERT_GT(slightChest.Width(), 20);
+    EXPECT_NEAR(heavyChest.Width(), slightChest.Width(), slightChest.Width() / 20) << "the bodies themselves alike";
+    const float slightRatio = static_cast<float>(slightHead.Width()) / static_cast<float>(slightChest.Width());
+    const float heavyRatio = static_cast<float>(heavyHead.Width()) / static_cast<float>(heavyChest.Width());
+    EXPECT_GT(heavyRatio, slightRatio * 1.08f) << "heads " << slightHead.Width() << " and " << heavyHead.Width();
 }
 
 TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
@@ -943,19 +948,22 @@ TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
     ASSERT_GE(p.position.HorizontalDistance(body), 6.0f) << "the ghost walks";
     DXCamera camera = LookingAt(YVector3(body.x, body.y + 0.9f * p.scale, body.z), body.yaw - 1.5707964f, 5.0f);
     std::unique_ptr<CapturingServices> first = SeenBy(camera, "sample_world_body_a.png");
-    const std::vector<CharacterBone> ghostBefore = p.model->bones;
-    for (int i = 0; i < 8; ++i)
+    // The ghost's own model walks on from frame to frame (one frame at a
+    // time: a slow frame must not happen to last a whole stride).
+    bool ghostMoved = false;
+    for (int i = 0; i < 8; ++i) {
+        const std::vector<CharacterBone> before = p.model->bones;
         PacedFrame();
+        for (size_t b = 0; b < before.size(); ++b) {
+            for (int k = 0; k < 16; ++k)
+                ghostMoved =
+                    ghostMoved || std::abs(before[b].worldMatrix.m[k] - p.model->bones[b].worldMatrix.m[k]) > 1e-3f;
+        }
+    }
+    EXPECT_TRUE(ghostMoved) << "the ghost walks with its own model";
     std::unique_ptr<CapturingServices> second = SeenBy(camera, "sample_world_body_b.png");
     p.requests.autoMove = 0;
     p.requests.walkToggle = 0;
-
-    bool ghostMoved = false;
-    for (size_t i = 0; i < ghostBefore.size(); ++i) {
-        for (int k = 0; k < 16; ++k)
-            ghostMoved = ghostMoved || std::abs(ghostBefore[i].worldMatrix.m[k] - p.model->bones[i].worldMatrix.m[k]) > 1e-3f;
-    }
-    EXPECT_TRUE(ghostMoved) << "the ghost's own model walks on";
     int32_t fx = 0, fy = 0, hx = 0, hy = 0;
     ASSERT_TRUE(PixelOf(camera, *first, YVector3(body.x, body.y, body.z), fx, fy));
     ASSERT_TRUE(PixelOf(camera, *first, YVector3(body.x, body.y + 1.9f * p.scale, body.z), hx, hy));
