@@ -11,7 +11,9 @@
 #include "world/position.h"
 
 #include <cstdint>
+#include <vector>
 
+class Character;
 class YorvuCreature;
 
 class YCharacterServices {
@@ -42,6 +44,11 @@ public:
     // the target frame cleared, the windows that revival reopens saved and
     // the others closed, the container records cleared.
     virtual void EnterDeathPanels() = 0;
+    // The select screen's character with the entity id; null when none.
+    virtual YorvuCreature* FindSelectCharacter(uint32_t id) = 0;
+    // Appends the models outside the world's character list that may play
+    // its loaded animations (the select screen's characters).
+    virtual void CollectOtherModels(std::vector<const Character*>& models) = 0;
     // YSoundManager::SoundPlayGeneral of "water_descending splash" at a
     // position with a velocity.
     virtual void PlaySplash(const YPosition& position, const YVector3& velocity) = 0;

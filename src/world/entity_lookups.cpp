@@ -17,8 +17,8 @@ constexpr int32_t NeverFoundKind = 13;
 
 YorvuCreature* YorvuWorld::FindCreature(uint32_t entityId)
 {
-    if (findSelectCharacter) {
-        if (YorvuCreature* selected = findSelectCharacter(entityId))
+    if (characterServices != nullptr) {
+        if (YorvuCreature* selected = characterServices->FindSelectCharacter(entityId))
             return selected;
     }
     if (player != nullptr && player->id == entityId)

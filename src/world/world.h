@@ -518,8 +518,8 @@ public:
     int32_t SetCharacterHair(YorvuCreature& creature);
     int32_t SetCharacterBeard(YorvuCreature& creature);
     int32_t SetCharacterEyes(YorvuCreature& creature);
-    // Creatures by entity id: the select-screen characters (through
-    // findSelectCharacter), the local player, then the world characters.
+    // Creatures by entity id: the select-screen characters (through the
+    // character services), the local player, then the world characters.
     YorvuCreature* FindCreature(uint32_t entityId);
     // Index of the world character with the id, or -1.
     int32_t FindWorldCharacterIndex(uint32_t entityId) const;
@@ -545,7 +545,8 @@ public:
     // thread, engine lock held).
     void UnloadIdleAnimations(uint32_t elapsedMs);
     // A model that may hold the animation plays it: the local player's, the
-    // first characterCount list characters' and those otherModels lists.
+    // first characterCount list characters' and the other models the
+    // character services list (the select screen's).
     bool IsAnimationInUse(const CharacterAnimation* animation, int32_t characterCount);
     // Sends a request record through socket; false without one.
     bool SendRequest(const void* record);
@@ -1195,14 +1196,6 @@ public:
     CharacterAssets characterAssets;
     // Under the engine lock, or on the loader thread before the frame runs.
     AnimationLibrary animationLibrary;
-    // Models outside the character list that may play loaded animations:
-    // the select-screen characters (the creator's preview is the local
-    // player's model; the death marker keeps no model of its own). Set by
-    // the engine.
-    std::function<void(std::vector<const Character*>& models)> otherModels;
-    // The select-screen character with an entity id, or null. Set by the
-    // engine.
-    std::function<YorvuCreature*(uint32_t entityId)> findSelectCharacter;
     // Draws of the animation rules and events (start offsets, random sound
     // numbers). Main thread.
     YRandomGenerator eventRandom;

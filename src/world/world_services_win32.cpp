@@ -39,6 +39,21 @@ public:
     void CloseReviveWindow() override { m_engine.CloseReviveWindow(); }
     void RestoreOpenPanels() override { m_engine.RestoreOpenPanels(); }
     void EnterDeathPanels() override { m_engine.EnterDeathPanels(); }
+    YorvuCreature* FindSelectCharacter(uint32_t id) override
+    {
+        for (YorvuPlayer* slot : m_engine.selectSlots) {
+            if (slot != nullptr && slot->id == id)
+                return slot;
+        }
+        return nullptr;
+    }
+    void CollectOtherModels(std::vector<const Character*>& models) override
+    {
+        for (const YorvuPlayer* slot : m_engine.selectSlots) {
+            if (slot != nullptr && slot->model != nullptr)
+                models.push_back(slot->model.get());
+        }
+    }
     void PlaySplash(const YPosition& position, const YVector3& velocity) override
     {
         PlayAtPlayer("water_descending splash", position, &velocity);
@@ -94,19 +109,6 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     world.characterAssets.renderer = engine.renderer;
     world.characterAssets.options = &engine.options;
     world.characterAssets.frameTimer = engine.frameTimer;
-    world.findSelectCharacter = [&engine](uint32_t id) -> YorvuCreature* {
-        for (YorvuPlayer* slot : engine.selectSlots) {
-            if (slot != nullptr && slot->id == id)
-                return slot;
-        }
-        return nullptr;
-    };
-    world.otherModels = [&engine](std::vector<const Character*>& models) {
-        for (YorvuPlayer* slot : engine.selectSlots) {
-            if (slot != nullptr && static_cast<YorvuCreature*>(slot)->model != nullptr)
-                models.push_back(static_cast<YorvuCreature*>(slot)->model.get());
-        }
-    };
     // Sectors loaded from here on see the game data's vocabularies.
     world.isKnownSurface = [](int32_t id) { return GameData().IsKnownSurface(id); };
     world.classCategory = [](int32_t classId) { return GameData().GetObjectClientCatID(classId); };

@@ -1,6 +1,7 @@
 // The world's character services recorded: every call as a line of text
 // ("splash", "sound <name>", "revive window", ...), with the splash and
-// sound counts and the ids whose selections were cleared.
+// sound counts and the ids whose selections were cleared; the select
+// screen's characters and models are what the test puts there.
 #pragma once
 
 #include "entities/creature.h"
@@ -24,6 +25,17 @@ public:
     void CloseReviveWindow() override { calls.push_back("revive window"); }
     void RestoreOpenPanels() override { calls.push_back("restore panels"); }
     void EnterDeathPanels() override { calls.push_back("death panels"); }
+    YorvuCreature* FindSelectCharacter(uint32_t id) override
+    {
+        for (YorvuCreature* c : selectCharacters)
+            if (c->id == id)
+                return c;
+        return nullptr;
+    }
+    void CollectOtherModels(std::vector<const Character*>& models) override
+    {
+        models.insert(models.end(), otherModels.begin(), otherModels.end());
+    }
     void PlaySplash(const YPosition&, const YVector3&) override
     {
         ++splashes;
@@ -52,4 +64,7 @@ public:
     std::vector<uint32_t> clearedIds;
     std::vector<Sound> sounds;
     int splashes = 0;
+    // What the select screen would hold.
+    std::vector<YorvuCreature*> selectCharacters;
+    std::vector<const Character*> otherModels;
 };

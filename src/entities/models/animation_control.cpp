@@ -329,9 +329,9 @@ bool YorvuWorld::IsAnimationInUse(const CharacterAnimation* animation, int32_t c
         if (characters[i] != nullptr && plays(characters[i]->model.get()))
             return true;
     }
-    if (otherModels) {
+    if (characterServices != nullptr) {
         std::vector<const Character*> models;
-        otherModels(models);
+        characterServices->CollectOtherModels(models);
         for (const Character* model : models) {
             if (plays(model))
                 return true;
