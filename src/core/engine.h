@@ -131,9 +131,23 @@ public:
     bool ResetCamera();
     void SetPlayerPosition(int32_t sector, const YVector3& point);
     void ClipCameraToWorld(DXCamera& camera, int32_t sector);
-    // The player's links to the world, socket, client state and settings,
-    // refreshed before it moves.
+    // The player's links to the world, its services, socket, client state
+    // and settings, refreshed before it moves.
     void LinkPlayer();
+    // The character windows the player's steps and the world's character
+    // handlers reach (panels/): combat mode left (HUD); the interface of
+    // the player's death (selections cleared, then the HUD's windows); the
+    // pet order of a command key and the pet control window (pets); the
+    // target frame (29) refreshed when it shows the id (HUD); the social
+    // window with a list, -1 its current one (social); the Revive window
+    // (95) closed (pets and services).
+    void ExitCombatMode();
+    void EnterDeathPanels();
+    void SendPetOrder(int32_t commandKey);
+    void RefreshPetControlPanel();
+    void RefreshTargetFrame(uint32_t id);
+    void RefreshSocialPanel(int32_t list);
+    void CloseReviveWindow();
 
     // Interface (ui/, panels/).
     bool LoadOptions();
@@ -177,6 +191,12 @@ public:
     bool EnterCharacterScreen();
     // Server messages 9, 10, 11, 15 and 59, handed over by the router.
     bool ServerCharacterListComplete();
+    // The character select window (131) on a slot's character: mode 0
+    // shows the selected entry on the preview, the local player, which
+    // takes the entry's looks and a model of its own made from them
+    // (entities/player/). The window's pieces and the creation modes belong
+    // to the character screens (not built).
+    bool ShowCharacterSlot(int32_t mode, int32_t flag);
     void ServerCharacterInvalid();
     void ServerSelectServerFull();
     bool AddSelectCharacter(const uint8_t* message, uint32_t size);

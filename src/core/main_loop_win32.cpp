@@ -193,7 +193,9 @@ bool YorvuEngine::Frame()
         SortSectorObjectLists();
         PlayerMovementStep();
         PlayerControlStep();
-        player->Update();
+        // The player's own update: its animation events of the frame.
+        if (world != nullptr)
+            player->ProcessAnimationEvents(*world);
         CameraFollowStep();
         UpdateHudPerFrame();
     }

@@ -36,7 +36,7 @@ YTextShort BuildEventSoundName(const char* text, const YEventSoundContext& conte
 
 bool YorvuCreature::ProcessAnimationEvents(YorvuWorld& world)
 {
-    if (countdownEnded != 0 || hidden != 0)
+    if (fallen != 0 || hidden != 0)
         return false;
     const YorvuCreature* local = world.player;
     listenerOffset = YVector3(position.x, position.y, position.z);
@@ -78,8 +78,8 @@ bool YorvuCreature::ProcessAnimationEvents(YorvuWorld& world)
             context.surfaceSound =
                 GameData().GetSurfaceSoundClass(static_cast<int32_t>(groundSurface), wading != 0, world.eventRandom);
             const YTextShort name = BuildEventSoundName(event->text.c_str(), context, world.eventRandom);
-            if (world.playSound)
-                world.playSound(name.c_str(), listenerOffset);
+            if (world.characterServices != nullptr)
+                world.characterServices->PlayEventSound(name.c_str(), listenerOffset);
             break;
         }
         default:

@@ -34,6 +34,9 @@ class YorvuWorld;
 class YObject;
 struct AnimationEvent;
 
+// Entity ids from here on are non-player creatures.
+constexpr uint32_t FirstCreatureId = 1000000;
+
 class YorvuCreature {
 public:
     YorvuCreature() = default;
@@ -76,19 +79,47 @@ public:
     }
     // Stops every sound the creature plays.
     void StopSounds() {}
-    // Runs the creature's queued animation-script events (the animation
-    // layer queues none yet).
-    virtual void ProcessAnimationEvents() {}
     // Carries out the queued events (animationEvents) through the world:
     // state values, animation starts, 3D sounds within 50 units of the
     // player. False, doing nothing, while fallen or hidden
     // (animation_events.cpp).
     bool ProcessAnimationEvents(YorvuWorld& world);
-    // Turns the wanted animation (playingAnimation) into the one the model
-    // plays (currentAnimation), by the human rule or, for body models of 16
-    // and more, the creature rule; re-times it when only the speed changed.
-    // Nothing while busy (creature_animation.cpp).
+    // Starts the wanted animation on the model when it differs from the
+    // playing one (or the idle switch is set), by the human rule or, for
+    // body models of 16 and more, the creature rule, and sets
+    // animationChanged; re-times it when only the speed changed. Nothing
+    // while busy (creature_animation.cpp).
     void UpdateAnimation(YorvuWorld& world);
+    // While dead: the death timer runs down; the update that finds it run
+    // out sets fallen, and from then on the body time runs down to 0.
+    void RunDeathTimers(float seconds)
+    {
+        if (deathTimer > 0.0f) {
+            deathTimer = std::max(0.0f, deathTimer - seconds);
+            if (deathTimer > 0.0f)
+                return;
+        }
+        if (fallen == 0) {
+            fallen = 1;
+            return;
+        }
+        bodyTime = std::max(0.0f, bodyTime - seconds);
+    }
+    // Advances the attached particle effect; one that has ended is deleted.
+    void AdvanceEffect(float seconds)
+    {
+        if (attachedEffect != nullptr && !attachedEffect->Update(seconds))
+            attachedEffect.reset();
+    }
+    // The body's shape weights (width and muscle) into the model, which
+    // hands them to its tween meshes when drawn.
+    void CopyShapeWeights()
+    {
+        if (model != nullptr) {
+            model->tweenFactorA = bodyWidth;
+            model->tweenFactorB = muscle;
+        }
+    }
     // Creature frame <-> sector frame: scaled, turned by the yaw, moved to
     // the position (and back).
     YVector3 LocalToWorld(const YVector3& point) const;
@@ -186,26 +217,31 @@ public:
     ConditionTable conditions;
     uint8_t mode = 0;
 
-    // Death: the death timer and the body time (seconds, message 139), and
-    // the fallen flag, set when the death timer ran out.
-    float countdowns[2] = {};
-    uint8_t countdownEnded = 0;
+    // Death (message 139): the death timer runs down while the creature is
+    // dead; when it has run out the creature is fallen (a list character)
+    // or lies at its death marker (the local player), and the body time
+    // runs down. A dead character whose body time is 0 is no longer drawn.
+    float deathTimer = 0.0f;
+    float bodyTime = 0.0f;
+    uint8_t fallen = 0;
 
     // Updated by the world's frame only while set.
     uint8_t active = 1;
-    // Animation state as the animation layer takes it up, and as it was at
-    // the start of the last frame.
-    int32_t playingAnimation = 0;
+    // The animation the creature should play: from its movement snapshots,
+    // or the local player's own movement. UpdateAnimation starts it.
+    int32_t wantedAnimation = 0;
+    // The wanted animation at the start of the last world update.
     int32_t lastAnimation = 0;
     YCharacterAnimationPlay lastPlay;
     int32_t stoppedAnimationKey = 0;
     // The animation last started on the model and its key (-1: none).
     int32_t startedAnimation = -1;
     int32_t startedAnimationKey = -1;
-    // The animation UpdateAnimation last started and its key; a change of
-    // playingAnimation from it restarts the animation.
-    int32_t currentAnimation = 0;
-    int32_t currentAnimationKey = 0;
+    // The animation UpdateAnimation last started and its key; a wanted
+    // animation that differs from it restarts the animation. Cleared to
+    // make the next update start the wanted one again.
+    int32_t playingAnimation = 0;
+    int32_t playingAnimationKey = 0;
     // Set: the next UpdateAnimation restarts the animation.
     uint8_t idleSwitch = 0;
     // Cleared whenever the creature rule starts an animation.
@@ -229,10 +265,6 @@ public:
 
     // --- movement and animation state (the local player's movement and
     // reports read and write it) ---
-    // The animation the movement asks for (the animation layer starts it)
-    // and the animation key of the one playing.
-    int32_t wantedAnimation = 0;
-    int32_t playingAnimationKey = 0;
     // The server's height of the last snapshot, and the surface id under the
     // creature from the last terrain query.
     float serverHeight = 0.0f;

@@ -14,39 +14,39 @@ void YorvuCreature::UpdateAnimation(YorvuWorld& world)
         return;
     const bool human = appearance.values[AppearanceBodyModel] < 16;
     animationChanged = 0;
-    bool restart = playingAnimation != currentAnimation;
+    bool restart = wantedAnimation != playingAnimation;
     if (human && idleSwitch != 0) {
         if (model != nullptr)
             model->StopAnimation(startedAnimationKey);
         idleSwitch = 0;
         restart = true;
     }
-    const float rate = human ? HumanAnimationSpeed(playingAnimation, speed, scale)
-                             : GetCreatureAnimationSpeed(appearance.values[AppearanceBodyModel], playingAnimation,
+    const float rate = human ? HumanAnimationSpeed(wantedAnimation, speed, scale)
+                             : GetCreatureAnimationSpeed(appearance.values[AppearanceBodyModel], wantedAnimation,
                                                          scale, speed);
     if (!restart) {
         if (speedChanged != 0) {
             speedChanged = 0;
-            world.SetCharacterAnimationSpeed(id, playingAnimation, rate);
+            world.SetCharacterAnimationSpeed(id, wantedAnimation, rate);
         }
         return;
     }
     animationChanged = 1;
     speedChanged = 0;
-    const bool looping = IsLoopingActionType(playingAnimation);
-    if (!IsLoopingActionType(currentAnimation) && model != nullptr)
-        model->StopAnimation(currentAnimationKey);
+    const bool looping = IsLoopingActionType(wantedAnimation);
+    if (!IsLoopingActionType(playingAnimation) && model != nullptr)
+        model->StopAnimation(playingAnimationKey);
     int32_t offset = 0;
     if (!human) {
-        const int32_t stopFrame = GetAnimationStopFrame(playingAnimation);
+        const int32_t stopFrame = GetAnimationStopFrame(wantedAnimation);
         if (stopFrame / 2 > 0)
             offset = static_cast<int32_t>(world.eventRandom.engine() % static_cast<uint32_t>(stopFrame / 2));
     }
-    if (playingAnimation != 0)
-        world.PlayCharacterAnimationEx(id, playingAnimation, false, looping ? -1 : 0, !looping, rate, 0.0f, 0.0f,
+    if (wantedAnimation != 0)
+        world.PlayCharacterAnimationEx(id, wantedAnimation, false, looping ? -1 : 0, !looping, rate, 0.0f, 0.0f,
                                        offset);
-    currentAnimation = playingAnimation;
-    currentAnimationKey = startedAnimationKey;
+    playingAnimation = wantedAnimation;
+    playingAnimationKey = startedAnimationKey;
     if (!human) {
         ruleTimers[0] = 0.0f;
         ruleTimers[1] = 0.0f;

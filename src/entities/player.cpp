@@ -28,15 +28,6 @@ bool YorvuPlayer::SetSkill(int32_t index, float value, int32_t level, uint8_t lo
     return true;
 }
 
-void YorvuPlayer::SetAffiliation(const YTextShort& name1, const YTextShort& name2, int32_t a, int32_t b, int32_t c)
-{
-    affiliationNames[0] = name1;
-    affiliationNames[1] = name2;
-    affiliationValues[0] = a;
-    affiliationValues[1] = b;
-    affiliationValues[2] = c;
-}
-
 void YorvuPlayer::ClearPets()
 {
     pets.clear();

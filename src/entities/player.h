@@ -98,9 +98,6 @@ public:
     // run-time information.
     ~YorvuPlayer() override = default;
 
-    // The player's own per-frame update: its animation events.
-    virtual void Update() {}
-
     YTextShort modelClass;
     YMovementRequests requests;
     // The movement mode byte the state report carries: 0 idle, 1 walk,
@@ -110,22 +107,14 @@ public:
     bool mouseLookLock = false;
     // The model tows an object.
     bool towing = false;
-    // While unconscious (the creature's flag, the dead flag of the movement)
-    // the countdown (seconds) runs until the death state.
-    float countdown = 0.0f;
     // Placed when the death timer ran out (it shows the body where the
     // player died); deleted by revival. Null while none.
     std::unique_ptr<DeathMarker> deathMarker;
 
     // --- movement, probes, reports and control (entities/player/) ---
     // Set by the engine before the player moves; the player moves only in a
-    // world. Main thread.
+    // world with its services. Main thread.
     YPlayerLinks links;
-    // The operations of the subsystems the movement calls that are not here.
-    YPlayerServices services;
-    // The character model as the movement and the control steps see it;
-    // null without one. Not owned.
-    YPlayerModel* model = nullptr;
 
     // Movement update (player_movement.cpp): mouseDx steers (0 when the
     // mouse does not), cameraPitch is the camera's pitch, dt the frame
@@ -144,8 +133,8 @@ public:
     // sector index.
     bool PickObjectAhead(float length, const YPosition& target, YPosition& hit);
 
-    // The creature's animation update as far as the player needs it: a new
-    // animation sets animationChanged.
+    // The creature's animation update (UpdateAnimation) in the player's
+    // world: a new animation starts on the model and sets animationChanged.
     void RunAnimationUpdate();
 
     // Reports (player_reports.cpp): false when nothing could be sent.
@@ -160,6 +149,13 @@ public:
     bool IsBusyForAction() const;
     bool IsBusyForEmote() const;
     bool CannotEmoteHere() const;
+
+    // The hand slots 32 and 33 of the inventory: the slot type (the
+    // equipment slot the item is carried in) of the item in one, 0 when the
+    // slot is empty; the larger of the two; whether either holds an item.
+    int32_t HandSlotType(int32_t slot) const;
+    int32_t LargerHandSlotType() const;
+    bool HoldsHandItem() const;
 
     // Appearance adjusters of the character creator.
     void ClampBirthDay();
@@ -235,9 +231,6 @@ public:
     // Action-animation percent left and revive seconds (the control bar).
     int32_t actionAnimationPercent = 0;
     int32_t reviveSeconds = 0;
-    // The body's time (message 139), counted down once the death timer has
-    // run out.
-    float bodyTime = 0.0f;
     // Character creator.
     int32_t characterValue = 0;
     int32_t statPoints = 100;
@@ -256,14 +249,19 @@ public:
         void Clear() { *this = ActionRecord(); }
     };
     ActionRecord actionRecord;
-    // The action animation now playing (0 when none).
-    int32_t actionAnimation = 0;
+    // The timed action's animation now playing (0 when none).
+    int32_t currentActionAnimation = 0;
     // Deferred starts of the crafting and cooking actions.
     uint8_t craftStart = 0;
     uint8_t cookStart = 0;
     int32_t chosenScheme = -1;
     // Attack state (player_control.cpp).
     YPlayerAttack attack;
+    // The hand items' swing times in milliseconds and the left hand's grip
+    // (3: the weapon is held in both hands), which the actions subsystem
+    // sets when it refreshes the hand items; 0 until then.
+    uint32_t handSwingMs[2] = {};
+    int32_t leftHandGrip = 0;
     // The value of the last loop stop asked while an action or attack loop
     // played; 0 when none is pending.
     int32_t pendingLoopStop = 0;
@@ -272,6 +270,9 @@ public:
     // Written by the dispatcher (reader, worker and main threads, mostly
     // under the engine lock) and read by the windows on the main thread.
     static constexpr int32_t SkillCount = 250;
+    // The inventory's two hand slots.
+    static constexpr int32_t HandSlotA = 32;
+    static constexpr int32_t HandSlotB = 33;
     static constexpr int32_t StatCount = 8;
     static constexpr int32_t ToolSlotCount = 5;
     // The social lists by list type 1, 3, 4, 5, 6 (the party) and 7.
@@ -283,8 +284,6 @@ public:
     // level and use counts; true.
     bool SetSkill(int32_t index, float value, int32_t level, uint8_t lockState, int32_t recentUses,
                   int32_t totalUses);
-    // The two names are cut at 63 characters.
-    void SetAffiliation(const YTextShort& name1, const YTextShort& name2, int32_t a, int32_t b, int32_t c);
 
     // --- the lists the server keeps (entities/player/player_lists.cpp and
     // player.cpp). The dispatcher and the windows' handlers call them under
@@ -422,8 +421,6 @@ public:
     // The record's four closing values, in record order.
     int32_t entryValues[4] = {};
 
-    YTextShort affiliationNames[2];
-    int32_t affiliationValues[3] = {};
     std::vector<YStartLocation> startLocations;
     // The social lists by kind 1, 3, 4, 5, 6 (the party) and 7.
     std::vector<YSocialListEntry> socialLists[SocialListCount];
@@ -450,9 +447,6 @@ public:
     YTextShort lastWhisperer;
     // The player flag of the gauges message (60).
     uint8_t playerFlag = 0;
-    // Set when the player dismounts: the next animation update starts the
-    // idle animation.
-    uint8_t idleSwitch = 0;
     // Set by the server to end the current action; the player's update ends
     // it and clears the flag.
     uint8_t endAction = 0;

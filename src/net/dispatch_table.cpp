@@ -100,7 +100,7 @@ constexpr Case Cases[] = {
     {67, E, 21, "YorvuPlayer::SetSocialOnline"},
     {68, N, 40, "YorvuPlayer::SetSkill"},
     {72, E, 24, "YorvuEngine::ServerControlState"},
-    {149, N, 88, "YorvuPlayer::SetAffiliation"},
+    {149, N, 88, "YorvuPlayer::SetTerritory"},
     {151, E, 16, "YorvuEngine::ServerSkillPoints"},
     {154, E, 16, "YorvuEngine::ServerStatPoints"},
     {206, E, 108, "YorvuPlayer::SetStats"},

@@ -279,11 +279,13 @@ void SocialEntryState(YorvuEngine& engine, const uint8_t* message, uint32_t size
     engine.RefreshSocialList(f.I(16));
 }
 
-void Affiliation(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+// 149: +12 territory name (32), +44 tribe name (32), +76 danger level, +80
+// relation, +84 warning count.
+void Territory(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
     if (engine.player != nullptr)
-        engine.player->SetAffiliation(f.Short(12, 32), f.Short(44, 32), f.I(76), f.I(84), f.I(80));
+        engine.player->SetTerritory(f.Short(12, 32).c_str(), f.Short(44, 32).c_str(), f.U(76), f.U(84), f.U(80));
 }
 
 void StatBlock(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -352,7 +354,7 @@ void AddObjectCases(YEngineCaseTable& cases)
     cases[163] = ContainerOpen;
     cases[63] = SocialEntryValues;
     cases[67] = SocialEntryState;
-    cases[149] = Affiliation;
+    cases[149] = Territory;
     cases[206] = StatBlock;
     cases[212] = EndAction;
     cases[70] = SchemeAdded;

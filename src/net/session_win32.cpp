@@ -443,6 +443,9 @@ bool YorvuEngine::ServerCharacterListComplete()
 {
     if (selectSlots[0] != nullptr) {
         selectedSlot = 0;
+        ShowCharacterSlot(0, 0);
+    } else {
+        ShowCharacterSlot(0, -1);
     }
     RenderScene();
     return true;

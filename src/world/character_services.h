@@ -1,44 +1,58 @@
 // The engine's operations that the world's character handlers call: the
-// server requests, the windows, the selections and the sounds. Each empty
-// member does nothing, so a world without an engine (tests, tools) runs the
-// handlers' own steps alone. Set by the engine before the world is used;
-// called on the handler's thread under the locks its caller holds.
+// windows, the selections and the sounds, each by the name of the engine's
+// operation it reaches. The engine implements every one
+// (world_services_win32.cpp); those of subsystems not built yet reach
+// their least bodies there. A test derives a recorder. Set by the engine
+// before the world is used; called on the handler's thread under the locks
+// its caller holds.
 #pragma once
 
-#include "core/text.h"
+#include "core/math/vector3.h"
 #include "world/position.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+class Character;
 class YorvuCreature;
 
-struct YCharacterServices {
-    // A whole request to the server; false when it could not be sent.
-    std::function<bool(const std::vector<uint8_t>& request)> send;
-    // The container windows bound to the character close.
-    std::function<void(uint32_t id)> closeContainerPanels;
-    // Clears the circle and glow selections that point at the character.
-    std::function<void(const YorvuCreature& character)> clearSelections;
-    // The pet order with this command key (checks and request).
-    std::function<void(int32_t commandKey)> sendPetOrder;
-    std::function<void()> refreshPetControlPanel;
-    // Marks the target frame (window 29) for refresh when it shows the id.
-    std::function<void(uint32_t id)> refreshTargetFrame;
-    // The social window with its current list.
-    std::function<void()> refreshSocialPanel;
-    // Closes the Revive window (95) when it is open.
-    std::function<void()> closeReviveWindow;
-    // Reopens the windows saved when the player died.
-    std::function<void()> restoreOpenPanels;
-    // The death state of the interface: combat mode left, selections and
-    // target frame cleared, the windows revival reopens saved and the others
-    // closed, the container records cleared.
-    std::function<void()> enterDeathPanels;
-    // The timed-action request with sub-action 82 (unless the player is
-    // idle).
-    std::function<void()> sendAction82Request;
-    // "water_descending splash" as a 3D sound at the position.
-    std::function<void(const YPosition& position, const YVector3& velocity)> playSplash;
+class YCharacterServices {
+public:
+    virtual ~YCharacterServices() = default;
+
+    // YorvuEngine::CloseContainerPanels (id, 0): the container windows
+    // bound to the character close.
+    virtual void CloseContainerPanels(uint32_t id) = 0;
+    // The circle selection and the glow selections that point at the
+    // character are cleared.
+    virtual void ClearSelections(const YorvuCreature& character) = 0;
+    // YorvuEngine::SendPetOrder: the pet order of the command key (its
+    // checks and request).
+    virtual void SendPetOrder(int32_t commandKey) = 0;
+    // YorvuEngine::RefreshPetControlPanel.
+    virtual void RefreshPetControlPanel() = 0;
+    // The target frame (window 29) is marked for refresh when it shows the
+    // id.
+    virtual void RefreshTargetFrame(uint32_t id) = 0;
+    // YorvuEngine::RefreshSocialPanel (-1): the social window with its list.
+    virtual void RefreshSocialPanel() = 0;
+    // The Revive window (95) closes when it is open.
+    virtual void CloseReviveWindow() = 0;
+    // YorvuEngine::RestoreOpenPanels: the windows saved at death reopen.
+    virtual void RestoreOpenPanels() = 0;
+    // YorvuEngine::EnterDeathPanels: combat mode left, the selections and
+    // the target frame cleared, the windows that revival reopens saved and
+    // the others closed, the container records cleared.
+    virtual void EnterDeathPanels() = 0;
+    // The select screen's character with the entity id; null when none.
+    virtual YorvuCreature* FindSelectCharacter(uint32_t id) = 0;
+    // Appends the models outside the world's character list that may play
+    // its loaded animations (the select screen's characters).
+    virtual void CollectOtherModels(std::vector<const Character*>& models) = 0;
+    // YSoundManager::SoundPlayGeneral of "water_descending splash" at a
+    // position with a velocity.
+    virtual void PlaySplash(const YPosition& position, const YVector3& velocity) = 0;
+    // YSoundManager::SoundPlayGeneral of an animation event's sound at a
+    // point of the player's sector frame, without velocity.
+    virtual void PlayEventSound(const char* name, const YVector3& position) = 0;
 };

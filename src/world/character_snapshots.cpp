@@ -13,8 +13,6 @@
 namespace {
 
 constexpr float TwoPi = 6.28318530718f;
-// Ids from here on are creatures, which always stand on the ground.
-constexpr uint32_t FirstCreatureId = 1000000;
 constexpr float SpeedEpsilon = 0.001f;
 
 // Reduced into [0, 2 pi).
@@ -101,8 +99,8 @@ void YorvuWorld::ApplyWaterState(YorvuCreature& character)
         const bool wasSwimming = character.swimming != 0;
         character.swimming = 1;
         at.y = level;
-        if (!wasSwimming && characterServices.playSplash)
-            characterServices.playSplash(at, character.velocity);
+        if (!wasSwimming && characterServices != nullptr)
+            characterServices->PlaySplash(at, character.velocity);
     } else if (level == ground || level <= at.y) {
         character.swimming = 0;
         character.wading = 0;

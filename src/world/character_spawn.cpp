@@ -150,7 +150,12 @@ bool YorvuWorld::ServerCharacterSpawn(const uint8_t* message, uint32_t size)
     character.displayName = displayName;
     character.position = position;
     character.previousPosition = position;
+    // The box stands on the creature's origin, scaled by the spawn's scale;
+    // the creature's collision radii follow it.
     SetBoxExtents(character.box, halfExtents, true);
+    character.box.Scale(scale);
+    character.radiusX = halfExtents.x * scale;
+    character.radiusZ = halfExtents.z * scale;
     character.petOwnerName = petOwnerName;
 
     // The height is the scale in whole centimetres; the scale follows it
@@ -208,14 +213,14 @@ bool YorvuWorld::RemoveCharacter(uint32_t id)
 {
     auto remove = [this, id] {
         snapshotQueue.RemoveEntity(id);
-        if (characterServices.closeContainerPanels)
-            characterServices.closeContainerPanels(id);
+        if (characterServices != nullptr)
+            characterServices->CloseContainerPanels(id);
         int32_t index = -1;
         YorvuCreature* character = GetCharacterById(id, &index);
         if (character == nullptr)
             return false;
-        if (characterServices.clearSelections)
-            characterServices.clearSelections(*character);
+        if (characterServices != nullptr)
+            characterServices->ClearSelections(*character);
         character->Reset();
         RemoveFromCharacterTrees(index);
         return true;
@@ -263,8 +268,7 @@ bool YorvuWorld::QueueCharacterSnapshot(const YMovementSnapshot& snapshot)
                                   [&](const std::pair<uint32_t, uint32_t>& r) { return r.first == snapshot.id; });
         if (asked != characterRequests.end() && now - asked->second < CharacterRequestRetryMs)
             return false;
-        if (!characterServices.send ||
-            !characterServices.send(BuildCharacterIdRequest(CharacterDataRequestId, snapshot.id)))
+        if (!SendRequest(BuildCharacterIdRequest(CharacterDataRequestId, snapshot.id).data()))
             return false;
         if (asked != characterRequests.end())
             asked->second = now;

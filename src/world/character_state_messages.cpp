@@ -70,8 +70,8 @@ bool YorvuWorld::ServerCharacterTribe(const uint8_t* message, uint32_t size)
     character->groupId = tribeId;
     character->groupName = tribeName;
     character->groupTitle = tribeTitle;
-    if (character == player && changed && characterServices.refreshSocialPanel)
-        characterServices.refreshSocialPanel();
+    if (character == player && changed && characterServices != nullptr)
+        characterServices->RefreshSocialPanel();
     return true;
 }
 
@@ -156,8 +156,8 @@ bool YorvuWorld::ServerCreatureStatus(const uint8_t* message, uint32_t size)
         if (player != nullptr && player->activePet.petId != 0 &&
             static_cast<uint32_t>(player->activePet.petId) == id && player->petOrder != petOrder) {
             const int32_t key = YorvuGameData::GetPetCommandKey(petOrder);
-            if (key != 0 && characterServices.sendPetOrder)
-                characterServices.sendPetOrder(key);
+            if (key != 0 && characterServices != nullptr)
+                characterServices->SendPetOrder(key);
         }
     }
     character->targetId = targetId;
@@ -184,8 +184,8 @@ bool YorvuWorld::ServerPetOwner(const uint8_t* message, uint32_t size)
         return false;
     character->petOwnerId = ownerId;
     character->petOwnerName = ownerName;
-    if (characterServices.refreshTargetFrame)
-        characterServices.refreshTargetFrame(id);
+    if (characterServices != nullptr)
+        characterServices->RefreshTargetFrame(id);
     return true;
 }
 
@@ -220,12 +220,9 @@ bool YorvuWorld::ServerCharacterHit(uint32_t id, int32_t value)
     if (character == nullptr)
         return false;
     if (value != 0) {
-        if (isPlayer) {
-            player->playingAnimation = HitAnimation;
+        PlayCharacterAnimation(id, HitAnimation, 0);
+        if (isPlayer)
             player->unstuckCooldown = CombatSeconds;
-        } else {
-            PlayCharacterAnimationEx(id, HitAnimation, false, 0, false, 1.0f, 0.1f, 0.1f, 0);
-        }
     }
     return true;
 }
@@ -247,8 +244,7 @@ bool YorvuWorld::ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_
     YorvuCreature* giver = nullptr;
     bool found = true;
     if (isPlayer) {
-        if (characterServices.sendAction82Request)
-            characterServices.sendAction82Request();
+        SendAction82Request();
         if (mountId != 0) {
             player->mountId = mountId;
             player->mountKind = mountKind;
@@ -258,8 +254,8 @@ bool YorvuWorld::ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_
             player->mountId = 0;
             player->mountKind = 0;
             player->idleSwitch = 1;
-            if (characterServices.sendPetOrder)
-                characterServices.sendPetOrder(PetOrderFollowKey);
+            if (characterServices != nullptr)
+                characterServices->SendPetOrder(PetOrderFollowKey);
             if (YorvuCreature* old = oldMount != 0 ? GetCharacterById(oldMount) : nullptr)
                 HandOverTowedObject(*old, *player);
         }
@@ -267,10 +263,10 @@ bool YorvuWorld::ServerCharacterMount(uint32_t riderId, uint32_t mountId, int32_
             player->position.pitch = 0.0f;
         player->playingAnimation = 0;
         player->playingAnimationKey = 0;
-        if (characterServices.refreshPetControlPanel)
-            characterServices.refreshPetControlPanel();
-        if (characterServices.refreshTargetFrame)
-            characterServices.refreshTargetFrame(mountId);
+        if (characterServices != nullptr) {
+            characterServices->RefreshPetControlPanel();
+            characterServices->RefreshTargetFrame(mountId);
+        }
     } else if (YorvuCreature* rider = GetCharacterById(riderId)) {
         const uint32_t oldMount = rider->mountId;
         rider->mountId = mountId;
@@ -301,21 +297,21 @@ bool YorvuWorld::ServerCharacterDied(uint32_t id, float deathTimer, float bodyTi
 {
     if (IsPlayer(player, id)) {
         player->unconscious = 1;
-        player->countdown = deathTimer;
+        player->deathTimer = deathTimer;
         player->bodyTime = bodyTime;
         player->health[1] = 0.0f;
         player->UpdateGaugePercents();
         player->deathMarker.reset();
         // The towed object stays where the player fell.
-        if (player->towedObjectId != 0 && characterServices.send)
-            characterServices.send(BuildDetachRequest(player->towedObjectId, player->position));
+        if (player->towedObjectId != 0)
+            SendRequest(BuildDetachRequest(player->towedObjectId, player->position).data());
         return true;
     }
     YorvuCreature* character = GetCharacterById(id);
     if (character == nullptr)
         return false;
-    character->countdowns[0] = deathTimer;
-    character->countdowns[1] = bodyTime;
+    character->deathTimer = deathTimer;
+    character->bodyTime = bodyTime;
     character->unconscious = 1;
     character->health[1] = 0.0f;
     character->UpdateGaugePercents();
@@ -331,33 +327,39 @@ bool YorvuWorld::ServerCharacterRestored(uint32_t id)
         return false;
     character->health[1] = character->health[0];
     character->unconscious = 0;
-    character->countdowns[0] = 0.0f;
-    character->countdowns[1] = 0.0f;
+    character->deathTimer = 0.0f;
+    character->bodyTime = 0.0f;
     character->UpdateGaugePercents();
     character->wantedAnimation = IdleAnimation;
     character->playingAnimation = 0;
+    if (Character* model = character->model.get()) {
+        for (int32_t slot = 0; slot < CharacterSlotCount; ++slot)
+            model->StopAnimationSlot(slot);
+    }
     return true;
 }
 
 bool YorvuWorld::ServerCharacterRevive(uint32_t id)
 {
-    if (characterServices.closeReviveWindow)
-        characterServices.closeReviveWindow();
+    if (characterServices != nullptr)
+        characterServices->CloseReviveWindow();
     if (IsPlayer(player, id)) {
         player->deathMarker.reset();
         player->unconscious = 0;
-        player->countdownEnded = 0;
-        if (characterServices.restoreOpenPanels)
-            characterServices.restoreOpenPanels();
+        player->fallen = 0;
+        if (characterServices != nullptr)
+            characterServices->RestoreOpenPanels();
         return true;
     }
     YorvuCreature* character = GetCharacterById(id);
     if (character == nullptr)
         return false;
     character->unconscious = 0;
-    character->countdownEnded = 0;
+    character->fallen = 0;
+    // The death animations of the model's set.
+    const int32_t set = character->model != nullptr ? character->model->animationSet * 10000 : 0;
     for (int32_t animation = FirstDeathAnimation; animation <= LastDeathAnimation; ++animation)
-        StopCharacterAnimation(id, animation);
+        StopCharacterAnimation(id, set + animation);
     character->playingAnimation = 0;
     character->playingAnimationKey = 0;
     return true;

@@ -17,8 +17,8 @@ constexpr int32_t NeverFoundKind = 13;
 
 YorvuCreature* YorvuWorld::FindCreature(uint32_t entityId)
 {
-    if (findSelectCharacter) {
-        if (YorvuCreature* selected = findSelectCharacter(entityId))
+    if (characterServices != nullptr) {
+        if (YorvuCreature* selected = characterServices->FindSelectCharacter(entityId))
             return selected;
     }
     if (player != nullptr && player->id == entityId)
@@ -95,7 +95,7 @@ bool YorvuWorld::IsPlayerNearEntity(uint32_t id, int32_t kind, const YPosition& 
 
 bool YorvuWorld::SendDieRequest()
 {
-    if (player == nullptr || !characterServices.send)
+    if (player == nullptr)
         return false;
-    return characterServices.send(BuildCharacterIdRequest(DieRequestId, player->id));
+    return SendRequest(BuildCharacterIdRequest(DieRequestId, player->id).data());
 }

@@ -520,8 +520,8 @@ public:
     int32_t SetCharacterHair(YorvuCreature& creature);
     int32_t SetCharacterBeard(YorvuCreature& creature);
     int32_t SetCharacterEyes(YorvuCreature& creature);
-    // Creatures by entity id: the select-screen characters (through
-    // findSelectCharacter), the local player, then the world characters.
+    // Creatures by entity id: the select-screen characters (through the
+    // character services), the local player, then the world characters.
     YorvuCreature* FindCreature(uint32_t entityId);
     // Index of the world character with the id, or -1.
     int32_t FindWorldCharacterIndex(uint32_t entityId) const;
@@ -547,7 +547,8 @@ public:
     // thread, engine lock held).
     void UnloadIdleAnimations(uint32_t elapsedMs);
     // A model that may hold the animation plays it: the local player's, the
-    // first characterCount list characters' and those otherModels lists.
+    // first characterCount list characters' and the other models the
+    // character services list (the select screen's).
     bool IsAnimationInUse(const CharacterAnimation* animation, int32_t characterCount);
     // Sends a request record through socket; false without one.
     bool SendRequest(const void* record);
@@ -744,6 +745,20 @@ public:
     // Unless the player is busy with nothing (-100), the action request with
     // sub-action 82 (the actions subsystem).
     void SendAction82Request();
+    // The actions subsystem's operations on the local player
+    // (world_actions.cpp): the timed action's progress, the landing report
+    // (request 111, sub-action 83), the hand items' refresh, the attacks and
+    // the crafting and cooking starts.
+    void AdvanceAction(float dt);
+    void SendPlayerReport83(float drop, int32_t state);
+    void RefreshHandItems();
+    bool BeginAttack(int32_t hand);
+    bool StartAttackAnimation(int32_t phase, int32_t hand);
+    void ReleaseAttack(int32_t hand, bool thrown, int32_t argument);
+    void SendAttack(int32_t hand);
+    void SendPlayerOffsetPosition();
+    void BeginCraftAction();
+    void BeginCookAction();
     // The windows that show items; a set of least bodies while none is set.
     YItemWindows& ItemWindows();
 
@@ -1154,8 +1169,10 @@ public:
     // --- end of members: segment queries and the water line ---
 
     // --- members: server messages: characters ---
-    // The engine's operations the handlers call (see character_services.h).
-    YCharacterServices characterServices;
+    // The engine's operations the handlers call (see character_services.h);
+    // set by the engine (ConnectWorldServices), not owned. Without it, as in
+    // a world no engine runs, the handlers do their own steps alone.
+    YCharacterServices* characterServices = nullptr;
     // Milliseconds before request 103 for an id is sent again while no
     // spawn answered it.
     static constexpr uint32_t CharacterRequestRetryMs = 5000;
@@ -1182,17 +1199,6 @@ public:
     CharacterAssets characterAssets;
     // Under the engine lock, or on the loader thread before the frame runs.
     AnimationLibrary animationLibrary;
-    // Models outside the character list that may play loaded animations:
-    // the select-screen characters (the creator's preview is the local
-    // player's model; the death marker keeps no model of its own). Set by
-    // the engine.
-    std::function<void(std::vector<const Character*>& models)> otherModels;
-    // The select-screen character with an entity id, or null. Set by the
-    // engine.
-    std::function<YorvuCreature*(uint32_t entityId)> findSelectCharacter;
-    // Plays a 3D sound at a position of the player's sector frame (the
-    // sound manager's SoundPlayGeneral); null plays nothing. Main thread.
-    std::function<void(const char* name, const YVector3& position)> playSound;
     // Draws of the animation rules and events (start offsets, random sound
     // numbers). Main thread.
     YRandomGenerator eventRandom;

@@ -30,16 +30,23 @@ bool YorvuWorld::PlaceDeathMarker()
         marker->angles[1] = player->position.yaw;
         marker->angles[2] = player->position.roll;
         marker->box = player->worldBox;
+        // The body keeps the pose the model has now; the model itself goes
+        // on with the ghost.
+        if (player->model != nullptr)
+            marker->bones = player->model->bones;
         player->deathMarker = std::move(marker);
-        // The death and jump animations end with the body laid down.
+        if (Character* model = player->model.get()) {
+            const int32_t set = model->animationSet * 10000;
+            for (int32_t animation : DeathMarkerStoppedAnimations)
+                model->StopAnimation(set + animation);
+        }
         player->playingAnimation = 0;
         player->playingAnimationKey = 0;
-        if (characterServices.enterDeathPanels)
-            characterServices.enterDeathPanels();
-        player->requests = YMovementRequests();
-        player->actionState = 0;
+        if (characterServices != nullptr)
+            characterServices->EnterDeathPanels();
+        player->movementState = 0;
         player->busyId = -100;
-        player->countdown = 0.0f;
+        player->deathTimer = 0.0f;
         return true;
     };
     if (frameInputLock == nullptr)
@@ -65,31 +72,25 @@ void YorvuWorld::UpdateCharacters(float frameSeconds)
                 continue;
             }
         }
-        character->lastAnimation = character->playingAnimation;
+        character->lastAnimation = character->wantedAnimation;
         character->UpdateAnimation(*this);
         character->animationEvents.clear();
-        if (character->model != nullptr) {
-            character->model->UpdateAnimations(frameSeconds, &character->animationEvents, nullptr, nullptr, false,
-                                               nullptr, nullptr, true, 0.0f);
-            character->model->ComputePose();
+        if (Character* model = character->model.get()) {
+            // Holds only for characters (ids below 1000000); the hand
+            // objects hide while an animation that reports them plays.
+            bool hideSlot32 = false, hideSlot33 = false;
+            model->UpdateAnimations(frameSeconds, &character->animationEvents, &hideSlot32, &hideSlot33,
+                                    character->holdRequested != 0, nullptr, nullptr,
+                                    character->id < FirstCreatureId, 0.0f);
+            model->HideHandAttachments(hideSlot32, hideSlot33);
+            model->ComputePose();
         }
-        character->ProcessAnimationEvents();
         character->ProcessAnimationEvents(*this);
         character->ComputeWorldBounds();
         character->previousPosition = character->position;
-        if (character->unconscious != 0) {
-            float& first = character->countdowns[0];
-            first -= frameSeconds;
-            if (first <= 0.0f) {
-                first = 0.0f;
-                character->countdownEnded = 1;
-            }
-        } else {
-            float& second = character->countdowns[1];
-            second -= frameSeconds;
-            if (second < 0.0f)
-                second = 0.0f;
-        }
+        if (character->unconscious != 0)
+            character->RunDeathTimers(frameSeconds);
+        character->AdvanceEffect(frameSeconds);
     }
     for (uint32_t id : far)
         RemoveCharacter(id);

@@ -1,7 +1,8 @@
 #include "world/world_services.h"
 
-#include "audio/sound_manager.h"
 #include "core/engine.h"
+
+#include "audio/sound_manager.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "environment/scene_effects.h"
@@ -11,6 +12,83 @@
 #include "panels/hud/engine_item_windows.h"
 #include "render/renderer.h"
 #include "world/world.h"
+
+namespace {
+
+// The character handlers' services on this engine: its windows, its
+// selections and its sound manager.
+class CharacterServicesOfEngine : public YCharacterServices {
+public:
+    explicit CharacterServicesOfEngine(YorvuEngine& engine) : m_engine(engine) {}
+
+    void CloseContainerPanels(uint32_t id) override { m_engine.CloseContainerPanels(static_cast<int32_t>(id), 0); }
+    void ClearSelections(const YorvuCreature& character) override
+    {
+        const void* target = &character;
+        if (m_engine.circleSelection != nullptr && m_engine.circleSelection->creature == target)
+            m_engine.circleSelection->Clear();
+        for (YorvuGlowSelection* glow : {m_engine.hoverSelection, m_engine.previousSelection}) {
+            if (glow != nullptr && glow->creature == target)
+                glow->Clear();
+        }
+    }
+    void SendPetOrder(int32_t commandKey) override { m_engine.SendPetOrder(commandKey); }
+    void RefreshPetControlPanel() override { m_engine.RefreshPetControlPanel(); }
+    void RefreshTargetFrame(uint32_t id) override { m_engine.RefreshTargetFrame(id); }
+    void RefreshSocialPanel() override { m_engine.RefreshSocialPanel(-1); }
+    void CloseReviveWindow() override { m_engine.CloseReviveWindow(); }
+    void RestoreOpenPanels() override { m_engine.RestoreOpenPanels(); }
+    void EnterDeathPanels() override { m_engine.EnterDeathPanels(); }
+    YorvuCreature* FindSelectCharacter(uint32_t id) override
+    {
+        for (YorvuPlayer* slot : m_engine.selectSlots) {
+            if (slot != nullptr && slot->id == id)
+                return slot;
+        }
+        return nullptr;
+    }
+    void CollectOtherModels(std::vector<const Character*>& models) override
+    {
+        for (const YorvuPlayer* slot : m_engine.selectSlots) {
+            if (slot != nullptr && slot->model != nullptr)
+                models.push_back(slot->model.get());
+        }
+    }
+    void PlaySplash(const YPosition& position, const YVector3& velocity) override
+    {
+        PlayAtPlayer("water_descending splash", position, &velocity);
+    }
+    void PlayEventSound(const char* name, const YVector3& position) override
+    {
+        if (m_engine.soundManager != nullptr)
+            m_engine.soundManager->SoundPlayGeneral(&position, nullptr, false, name);
+    }
+
+private:
+    // A sound at a position of its own sector, in the player's sector frame
+    // the listener follows.
+    void PlayAtPlayer(const char* name, const YPosition& position, const YVector3* velocity)
+    {
+        if (m_engine.soundManager == nullptr)
+            return;
+        YVector3 at(position.x, position.y, position.z);
+        if (m_engine.player != nullptr) {
+            const YVector3 offset = m_engine.player->position.SectorOffset(position);
+            at = YVector3(at.x + offset.x, at.y + offset.y, at.z + offset.z);
+        }
+        m_engine.soundManager->SoundPlayGeneral(&at, velocity, false, name);
+    }
+
+    YorvuEngine& m_engine;
+};
+
+} // namespace
+
+YCharacterServices& EngineCharacterServices(YorvuEngine& engine)
+{
+    static CharacterServicesOfEngine services(engine);
+    return services;
+}
 
 void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
 {
@@ -31,24 +109,6 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     world.characterAssets.renderer = engine.renderer;
     world.characterAssets.options = &engine.options;
     world.characterAssets.frameTimer = engine.frameTimer;
-    world.findSelectCharacter = [&engine](uint32_t id) -> YorvuCreature* {
-        for (YorvuPlayer* slot : engine.selectSlots) {
-            if (slot != nullptr && slot->id == id)
-                return slot;
-        }
-        return nullptr;
-    };
-    world.otherModels = [&engine](std::vector<const Character*>& models) {
-        for (YorvuPlayer* slot : engine.selectSlots) {
-            if (slot != nullptr && static_cast<YorvuCreature*>(slot)->model != nullptr)
-                models.push_back(static_cast<YorvuCreature*>(slot)->model.get());
-        }
-    };
-    // Animation-event sounds: one-shot 3D sounds at copies of their positions.
-    world.playSound = [&engine](const char* name, const YVector3& position) {
-        if (engine.soundManager != nullptr)
-            engine.soundManager->SoundPlayGeneral(&position, nullptr, false, name);
-    };
     // Sectors loaded from here on see the game data's vocabularies.
     world.isKnownSurface = [](int32_t id) { return GameData().IsKnownSurface(id); };
     world.classCategory = [](int32_t classId) { return GameData().GetObjectClientCatID(classId); };
@@ -57,27 +117,8 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
         Engine().AddChatLine(text, static_cast<int32_t>(SystemChatType));
     };
 
-    // The character handlers' requests, windows and selections.
-    YCharacterServices& characters = world.characterServices;
-    characters.send = [&engine](const std::vector<uint8_t>& request) {
-        if (engine.socket == nullptr || request.empty())
-            return false;
-        engine.socket->Send(request.data());
-        return true;
-    };
-    characters.closeContainerPanels = [&engine](uint32_t id) {
-        engine.CloseContainerPanels(static_cast<int32_t>(id), 0);
-    };
-    characters.clearSelections = [&engine](const YorvuCreature& character) {
-        const void* target = &character;
-        if (engine.circleSelection != nullptr && engine.circleSelection->creature == target)
-            engine.circleSelection->Clear();
-        for (YorvuGlowSelection* glow : {engine.hoverSelection, engine.previousSelection}) {
-            if (glow != nullptr && glow->creature == target)
-                glow->Clear();
-        }
-    };
-    characters.restoreOpenPanels = [&engine] { engine.RestoreOpenPanels(); };
+    // The character handlers' windows, selections and sounds.
+    world.characterServices = &EngineCharacterServices(engine);
     world.alerts = engine.alertList;
     ConnectObjectServices(engine, world);
 }

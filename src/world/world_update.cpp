@@ -54,8 +54,8 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
         snow->amount = Clamp(snowAmount, 0.0f, 1.0f);
 
     if (player != nullptr && player->unconscious != 0 && player->deathMarker == nullptr) {
-        player->countdown -= frameSeconds;
-        if (player->countdown <= 0.0f)
+        player->deathTimer -= frameSeconds;
+        if (player->deathTimer <= 0.0f)
             PlaceDeathMarker();
     }
     UnloadIdleAnimations(static_cast<uint32_t>(frameSeconds * 1000.0f + 0.5f));

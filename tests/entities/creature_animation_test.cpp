@@ -3,6 +3,7 @@
 #include "entities/animation_events.h"
 #include "entities/models/animation_rules.h"
 #include "entities/player.h"
+#include "support/recording_character_services.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,8 @@ TEST(AnimationEvents, SoundNames)
     EXPECT_EQ(seen, (std::set<std::string>{"dig_branches0", "dig_branches1", "dig_branches2"}));
 }
 
-// Events run through the world: a recording sound stand-in and a seeded
-// random source.
+// Events run through the world: recorded character services (the sounds)
+// and a seeded random source.
 class EventRun : public ::testing::Test {
 protected:
     EventRun() : local(77)
@@ -117,7 +118,7 @@ protected:
             animation = *TurningClip(key, 4, SmallSkeletonIds(), [](int32_t, int32_t) { return 0.0f; });
             return true;
         };
-        world.playSound = [this](const char* name, const YVector3& at) { sounds.push_back({name, at}); };
+        world.characterServices = &services;
         world.eventRandom.Seed(11);
         world.player = &local;
         creature.id = 5;
@@ -145,15 +146,12 @@ protected:
         ran = creature.ProcessAnimationEvents(world);
     }
 
-    struct Sound {
-        std::string name;
-        YVector3 at;
-    };
+    RecordingCharacterServices services;
     YorvuWorld world;
     YorvuPlayer local;
     YorvuCreature creature;
     std::vector<AnimationEvent> events;
-    std::vector<Sound> sounds;
+    std::vector<RecordingCharacterServices::Sound>& sounds = services.sounds;
     bool ran = false;
 };
 
@@ -211,7 +209,7 @@ TEST_F(EventRun, SoundsOnlyWithinFiftyUnitsAndNothingWhileFallenOrHidden)
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_FLOAT_EQ(sounds[1].at.z, 514.0f);
 
-    for (uint8_t* flag : {&creature.countdownEnded, &creature.hidden}) {
+    for (uint8_t* flag : {&creature.fallen, &creature.hidden}) {
         *flag = 1;
         creature.eventState = 0;
         Run();

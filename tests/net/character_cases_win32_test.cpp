@@ -152,7 +152,7 @@ TEST_F(CharacterCasesTest, StateCasesReadTheirOffsets)
 
     Dispatch(BuildMessage(139, ByteWriter().U32(500).F32(30.0f).F32(4.0f)));
     EXPECT_EQ(c.unconscious, 1);
-    EXPECT_FLOAT_EQ(c.countdowns[1], 4.0f);
+    EXPECT_FLOAT_EQ(c.bodyTime, 4.0f);
     Dispatch(BuildMessage(140, ByteWriter().U32(500)));
     EXPECT_EQ(c.unconscious, 0);
 

@@ -418,6 +418,15 @@ TEST_F(ObjectCasesTest, PlayerRecordMessages)
     EXPECT_FLOAT_EQ(8.0f, local.stats[5].current);
     EXPECT_FLOAT_EQ(15.0f, local.stats[7].maximum);
     EXPECT_FLOAT_EQ(24.0f, local.stats[7].extra[1]);
+
+    // 149: the territory the minimap shows: +12 its name, +44 the owning
+    // tribe (32 each), +76 danger, +80 relation, +84 warnings.
+    Dispatch(BuildMessage(149, ByteWriter().Text("Red Hills", 32).Text("Wolves", 32).U32(3).U32(2).U32(5)));
+    EXPECT_STREQ("Red Hills", local.territory.name.c_str());
+    EXPECT_STREQ("Wolves", local.territory.tribeName.c_str());
+    EXPECT_EQ(3u, local.territory.danger);
+    EXPECT_EQ(2u, local.territory.relation);
+    EXPECT_EQ(5u, local.territory.warning);
 }
 
 }  // namespace

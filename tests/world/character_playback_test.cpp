@@ -87,14 +87,14 @@ TEST_F(CharacterWorld, CreatureInDeepWaterSwimsWithItsOwnAnimations)
     EXPECT_EQ(boar.swimming, 1);
     EXPECT_FLOAT_EQ(boar.position.y, 2.0f) << "at the surface";
     EXPECT_EQ(boar.wantedAnimation, 61);
-    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(services.splashes, 1);
     EXPECT_FLOAT_EQ(boar.position.pitch, 0.0f);
 
     now = 1100;
     ASSERT_TRUE(Move(At(1000001, 264.0f, 250.0f, 0.0f, 1)));
     PlaybackAt(1200);
     EXPECT_EQ(boar.wantedAnimation, 51);
-    EXPECT_EQ(splashes, 1) << "the splash is heard once";
+    EXPECT_EQ(services.splashes, 1) << "the splash is heard once";
 }
 
 TEST_F(CharacterWorld, ShallowWaterIsWadedOnTheGround)
@@ -110,7 +110,7 @@ TEST_F(CharacterWorld, ShallowWaterIsWadedOnTheGround)
     EXPECT_EQ(c.swimming, 0);
     EXPECT_EQ(c.wading, 1);
     EXPECT_FLOAT_EQ(c.position.y, 0.0f);
-    EXPECT_EQ(splashes, 0);
+    EXPECT_EQ(services.splashes, 0);
 }
 
 TEST_F(CharacterWorld, PitchFollowsTheSlopeUnderTheBox)

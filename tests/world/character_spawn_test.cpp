@@ -64,9 +64,9 @@ TEST_F(CharacterWorld, RemovalClearsTheSelectionBeforeTheReset)
 {
     Spawn(7, 250.0f, 250.0f);
     EXPECT_TRUE(world.RemoveCharacter(7));
-    EXPECT_EQ(clearedIds, std::vector<uint32_t>{7}) << "the selection saw the character still set up";
+    EXPECT_EQ(services.clearedIds, std::vector<uint32_t>{7}) << "the selection saw the character still set up";
     EXPECT_FALSE(world.RemoveCharacter(7));
-    EXPECT_EQ(clearedIds.size(), 1u);
+    EXPECT_EQ(services.clearedIds.size(), 1u);
 }
 
 TEST_F(CharacterWorld, UnknownIdIsAskedForOncePerRetryTime)
@@ -116,7 +116,7 @@ TEST_F(CharacterWorld, MoveBeyondRangeRemovesAKnownCharacterOnly)
     EXPECT_FALSE(Move(At(9, 0.0f, 0.0f)));
     EXPECT_EQ(world.GetCharacterById(9), nullptr);
     EXPECT_FALSE(Move(At(10, 0.0f, 0.0f)));
-    EXPECT_TRUE(sent.empty()) << "beyond range nothing is asked for";
+    EXPECT_TRUE(socket.sent.empty()) << "beyond range nothing is asked for";
 }
 
 TEST_F(CharacterWorld, OnlyThePlayersOwnMountWaitsForItsUnconsciousPet)
@@ -228,12 +228,10 @@ TEST_F(CharacterWorld, PlayerDeathMarkerAndRevival)
     world.Update(1.1f, clock);
     ASSERT_NE(player.deathMarker, nullptr);
 
-    int32_t restored = 0;
-    world.characterServices.restoreOpenPanels = [&] { ++restored; };
     ASSERT_TRUE(world.ServerCharacterRevive(PlayerId));
     EXPECT_EQ(player.deathMarker, nullptr);
     EXPECT_EQ(player.unconscious, 0);
-    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(services.Count("restore panels"), 1);
 }
 
 TEST_F(CharacterWorld, ListCharacterDeathRestoreAndRevive)
@@ -241,22 +239,22 @@ TEST_F(CharacterWorld, ListCharacterDeathRestoreAndRevive)
     YorvuCreature& c = Spawn(12, 250.0f, 250.0f);
     c.health[0] = 80.0f;
     c.health[1] = 50.0f;
-    c.countdownEnded = 1;
+    c.fallen = 1;
     ASSERT_TRUE(world.ServerCharacterDied(12, 3.0f, 30.0f));
     EXPECT_EQ(c.unconscious, 1);
-    EXPECT_FLOAT_EQ(c.countdowns[0], 3.0f);
-    EXPECT_FLOAT_EQ(c.countdowns[1], 30.0f);
+    EXPECT_FLOAT_EQ(c.deathTimer, 3.0f);
+    EXPECT_FLOAT_EQ(c.bodyTime, 30.0f);
     EXPECT_FLOAT_EQ(c.health[1], 0.0f);
     EXPECT_TRUE(SentWithId(DetachRequestId).empty());
 
     ASSERT_TRUE(world.ServerCharacterRestored(12));
     EXPECT_EQ(c.unconscious, 0);
     EXPECT_FLOAT_EQ(c.health[1], 80.0f);
-    EXPECT_FLOAT_EQ(c.countdowns[0], 0.0f);
+    EXPECT_FLOAT_EQ(c.deathTimer, 0.0f);
     EXPECT_EQ(c.wantedAnimation, 1);
-    EXPECT_EQ(c.countdownEnded, 1) << "restoration leaves the fallen flag";
+    EXPECT_EQ(c.fallen, 1) << "restoration leaves the fallen flag";
     ASSERT_TRUE(world.ServerCharacterRevive(12));
-    EXPECT_EQ(c.countdownEnded, 0);
+    EXPECT_EQ(c.fallen, 0);
     EXPECT_FALSE(world.ServerCharacterRestored(PlayerId)) << "list characters only";
 }
 
@@ -277,13 +275,11 @@ TEST_F(CharacterWorld, TribeTextsAreBoundedByTheirFields)
     EXPECT_EQ(std::string(c.groupTitle.c_str()), title);
 
     // A changed tribe of the player refreshes the social window once.
-    int32_t refreshed = 0;
-    world.characterServices.refreshSocialPanel = [&] { ++refreshed; };
     ByteWriter p;
     p.U32(PlayerId).I32(8).Text("Clan", 32).Text("Elder", 16);
     const MessageBytes pm = BuildMessage(110, p);
     ASSERT_TRUE(world.ServerCharacterTribe(pm.data(), static_cast<uint32_t>(pm.size())));
     ASSERT_TRUE(world.ServerCharacterTribe(pm.data(), static_cast<uint32_t>(pm.size())));
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(services.Count("social"), 1);
     EXPECT_EQ(player.groupId, 8);
 }

@@ -1,11 +1,13 @@
 // A world of nine sectors around Centre with a local player, a snapshot
-// clock the test sets, and the character services recorded: the requests
-// sent, the splashes heard and the selections cleared.
+// clock the test sets, the character services recorded (the splashes heard,
+// the selections cleared, the windows reached) and the requests sent.
 #pragma once
 
 #include "core/alert_list.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "support/recording_character_services.h"
+#include "support/recording_socket.h"
 #include "world/character_messages.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
@@ -28,15 +30,8 @@ protected:
         StandAt(Centre, 256.0f, 256.0f);
         world.player = &player;
         world.alerts = &alerts;
-        YCharacterServices& s = world.characterServices;
-        s.send = [this](const std::vector<uint8_t>& request) {
-            sent.push_back(request);
-            return true;
-        };
-        s.playSplash = [this](const YPosition&, const YVector3&) { ++splashes; };
-        s.clearSelections = [this](const YorvuCreature& c) {
-            clearedIds.push_back(c.setUp != 0 ? c.id : 0);
-        };
+        world.characterServices = &services;
+        world.socket = &socket;
     }
     void TearDown() override { world.player = nullptr; }
 
@@ -109,7 +104,7 @@ protected:
     std::vector<std::vector<uint8_t>> SentWithId(uint16_t id) const
     {
         std::vector<std::vector<uint8_t>> out;
-        for (const std::vector<uint8_t>& r : sent) {
+        for (const std::vector<uint8_t>& r : socket.sent) {
             uint16_t requestId = 0;
             if (r.size() >= 2)
                 std::memcpy(&requestId, r.data(), 2);
@@ -121,9 +116,8 @@ protected:
 
     ReportCapture reports;
     uint32_t now = 1000;
-    int32_t splashes = 0;
-    std::vector<uint32_t> clearedIds;
-    std::vector<std::vector<uint8_t>> sent;
+    RecordingCharacterServices services;
+    RecordingSocket socket;
     AlertList alerts{800, 600};
     YorvuPlayer player{PlayerId};
     YorvuWorld world;

@@ -4,6 +4,8 @@
 #include "entities/player.h"
 #include "world/placement/placement_fixtures.h"
 
+#include "support/recording_socket.h"
+
 #include <gtest/gtest.h>
 
 using placement_fixture::At;
@@ -96,13 +98,11 @@ TEST_F(EntityLookups, NearByBoxesOrByDistance)
 TEST_F(EntityLookups, DieRequestNeedsAWayToSend)
 {
     EXPECT_FALSE(world.SendDieRequest());
-    std::vector<std::vector<uint8_t>> sent;
-    world.characterServices.send = [&](const std::vector<uint8_t>& r) {
-        sent.push_back(r);
-        return true;
-    };
+    RecordingSocket socket;
+    world.socket = &socket;
     EXPECT_TRUE(world.SendDieRequest());
-    ASSERT_EQ(sent.size(), 1u);
+    world.socket = nullptr;
+    ASSERT_EQ(socket.sent.size(), 1u);
     const std::vector<uint8_t> expected = {141, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
-    EXPECT_EQ(sent[0], expected);
+    EXPECT_EQ(socket.sent[0], expected);
 }

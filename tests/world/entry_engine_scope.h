@@ -13,8 +13,8 @@
 #include <chrono>
 #include <thread>
 
-// A player, a renderer on the shared test device, an alert list and a
-// camera where the engine has none; its settings kept. The destructor destroys the world,
+// A player, a renderer on the shared test device, an alert list, a camera
+// and a frame timer where the engine has none; its settings kept. The destructor destroys the world,
 // lowers the entry flags, restores the settings, releases what it made and
 // resets the world constants.
 class EntryEngineScope {
@@ -37,6 +37,10 @@ public:
         if (e.camera == nullptr) {
             m_camera = new DXCamera();
             e.camera = m_camera;
+        }
+        if (e.frameTimer == nullptr) {
+            m_frameTimer = new YFrameTimer();
+            e.frameTimer = m_frameTimer;
         }
     }
     ~EntryEngineScope()
@@ -63,6 +67,10 @@ public:
             e.camera = nullptr;
             delete m_camera;
         }
+        if (m_frameTimer != nullptr) {
+            e.frameTimer = nullptr;
+            delete m_frameTimer;
+        }
         SectorSize = 512.0f;
         SectorUnits = 512;
         WorldWidth = 80;
@@ -75,6 +83,7 @@ private:
     DXRenderer* m_renderer = nullptr;
     AlertList* m_alerts = nullptr;
     DXCamera* m_camera = nullptr;
+    YFrameTimer* m_frameTimer = nullptr;
 };
 
 // Runs the engine's frames while the world loads (at most ten seconds): the

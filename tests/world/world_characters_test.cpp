@@ -399,7 +399,7 @@ TEST_F(WorldCharacters, HandlersChangeOnlyTheCharacterTheyName)
         {"hit", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterHit(id, 1); },
          [](const YorvuCreature& c) { return c.lastPlay.animation == 5403; }},
         {"died", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterDied(id, 30.0f, 5.0f); },
-         [](const YorvuCreature& c) { return c.unconscious == 1 && c.countdowns[0] == 30.0f && c.countdowns[1] == 5.0f; }},
+         [](const YorvuCreature& c) { return c.unconscious == 1 && c.deathTimer == 30.0f && c.bodyTime == 5.0f; }},
         {"restored", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterRestored(id); },
          [](const YorvuCreature& c) { return c.unconscious == 0; }},
         {"revive", [](YorvuWorld& w, uint32_t id) { return w.ServerCharacterRevive(id); },

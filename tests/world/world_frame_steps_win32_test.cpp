@@ -111,8 +111,9 @@ TEST_F(FrameSteps, CharactersFarAwayAreRemovedAndTheOthersAdvance)
     YorvuCreature& idle = AddCharacter(23, Centre + 5, 10.0f);   // inactive: left alone
     idle.active = 0;
     neighbour.unconscious = 1;
-    neighbour.countdowns[0] = 0.15f;
-    neighbour.playingAnimation = 4;
+    neighbour.deathTimer = 0.15f;
+    neighbour.bodyTime = 0.15f;
+    neighbour.wantedAnimation = 4;
     neighbour.previousPosition.x = 99.0f;
 
     world.UpdateCharacters(0.1f);
@@ -124,16 +125,23 @@ TEST_F(FrameSteps, CharactersFarAwayAreRemovedAndTheOthersAdvance)
     EXPECT_EQ(left, (std::vector<uint32_t>{20u, 23u}));
     EXPECT_EQ(neighbour.lastAnimation, 4);
     EXPECT_EQ(neighbour.previousPosition.x, 10.0f);
-    EXPECT_NEAR(neighbour.countdowns[0], 0.05f, 1e-6f);
-    EXPECT_EQ(neighbour.countdownEnded, 0);
+    // The death timer runs first; the body time only once it has run out.
+    EXPECT_NEAR(neighbour.deathTimer, 0.05f, 1e-6f);
+    EXPECT_EQ(neighbour.fallen, 0);
     world.UpdateCharacters(0.1f);
-    EXPECT_EQ(neighbour.countdowns[0], 0.0f);
-    EXPECT_EQ(neighbour.countdownEnded, 1);
+    EXPECT_EQ(neighbour.deathTimer, 0.0f);
+    EXPECT_EQ(neighbour.fallen, 1);
+    EXPECT_FLOAT_EQ(neighbour.bodyTime, 0.15f);
+    world.UpdateCharacters(0.1f);
+    EXPECT_NEAR(neighbour.bodyTime, 0.05f, 1e-6f);
+    world.UpdateCharacters(0.1f);
+    EXPECT_EQ(neighbour.bodyTime, 0.0f) << "the body time stops at 0";
 
+    // Alive, neither runs.
     neighbour.unconscious = 0;
-    neighbour.countdowns[1] = 0.05f;
+    neighbour.bodyTime = 0.5f;
     world.UpdateCharacters(0.1f);
-    EXPECT_EQ(neighbour.countdowns[1], 0.0f) << "the second countdown stops at 0";
+    EXPECT_EQ(neighbour.bodyTime, 0.5f);
 }
 
 TEST_F(FrameSteps, LightsFollowTheirOwnersAndGoOutWithThem)
@@ -210,12 +218,13 @@ TEST_F(FrameSteps, DeadPlayerPlacesItsDeathMarkerOnceUnderTheFrameLock)
     YCriticalSection frameInputLock;
     world.frameInputLock = &frameInputLock;
     player.unconscious = 1;
-    player.countdown = 0.25f;
-    player.requests.forward = 1;
+    player.deathTimer = 0.25f;
+    player.movementState = 5;
+    player.busyId = 3;
     YGameClock clock(0, 0);
     world.Update(0.1f, clock);
     EXPECT_EQ(player.deathMarker, nullptr);
-    EXPECT_NEAR(player.countdown, 0.15f, 1e-6f);
+    EXPECT_NEAR(player.deathTimer, 0.15f, 1e-6f);
 
     // While another thread holds the frame lock the death state waits.
     std::atomic<bool> held{false};
@@ -232,6 +241,8 @@ TEST_F(FrameSteps, DeadPlayerPlacesItsDeathMarkerOnceUnderTheFrameLock)
     holder.join();
     EXPECT_FALSE(enteredWhileHeld);
     EXPECT_NE(player.deathMarker, nullptr);
-    EXPECT_EQ(player.requests.forward, 0);
+    EXPECT_EQ(player.movementState, 0);
+    EXPECT_EQ(player.busyId, -100);
+    EXPECT_EQ(player.deathTimer, 0.0f);
     EXPECT_FALSE(world.PlaceDeathMarker()) << "a second time changes nothing";
 }

@@ -2,8 +2,9 @@
 // feet on the ground, a box mesh per body part skinned rigidly to its bones,
 // a texture set per kind of cover (skin, shirt, trousers, boots, eyes) in
 // four variants, the heads, hair and beard the appearance names, the idle,
-// walk and run animations of both animation sets and the two description
-// files (gender 0 on set 0, gender 1 on set 1).
+// walk and run animations and a death (falling on the back) of both
+// animation sets and the two description files (gender 0 on set 0, gender 1
+// on set 1).
 #include "sample_world/sample_world.h"
 
 #include "formats/character_file_writer.h"
@@ -315,6 +316,23 @@ AnimationFixture GaitAnimation(const Gait& gait, int32_t frames)
     return animation;
 }
 
+// Falling on the back: the body turns about the hips until it lies nearly
+// flat, and stays so from the last frame on.
+AnimationFixture DeathAnimation(int32_t frames)
+{
+    AnimationFixture animation;
+    for (const SampleBone& bone : kBones)
+        animation.boneNames.push_back(bone.name);
+    for (int32_t f = 0; f < frames; ++f) {
+        const float fall = -1.4f * static_cast<float>(f) / static_cast<float>(frames - 1);
+        std::vector<YMatrix4> frame;
+        for (const std::string& name : animation.boneNames)
+            frame.push_back(name == "Bip01 Pelvis" ? Turn(fall, 0.0f) : YMatrix4());
+        animation.frames.push_back(frame);
+    }
+    return animation;
+}
+
 struct SampleAnimation {
     int32_t id;
     const char* name; // the animation vocabulary's name of the id
@@ -442,6 +460,8 @@ SamplePack SampleAnimationPack()
             const std::string name = (set == 0 ? "" : std::to_string(set)) + animation.name;
             pack.files.push_back({name + ".anim", WriteAnimationFile(GaitAnimation(animation.gait, animation.frames)).bytes});
         }
+        const std::string death = (set == 0 ? "" : std::to_string(set)) + "2621_combat_death1_left";
+        pack.files.push_back({death + ".anim", WriteAnimationFile(DeathAnimation(20)).bytes});
     }
     return pack;
 }

@@ -11,9 +11,9 @@
 // compiled effects ("Scripts"), mesh sets of every object class with their
 // texture lists ("Meshes"; their textures in "Texture"), a human character (skeleton, body-part
 // meshes, texture lists and description files in "Character", its texture
-// sets in "Texture", idle, walk and run animations of animation sets 0 and
-// 1 in "Anim"), the interface sounds, the login music theme and the
-// player's splash ("Sound") and "cursor.tga".
+// sets in "Texture", idle, walk and run animations and a death of
+// animation sets 0 and 1 in "Anim"), the interface sounds, the login music
+// theme and the player's splash ("Sound") and "cursor.tga".
 #pragma once
 
 #include "formats/pack_writer.h"

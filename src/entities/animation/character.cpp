@@ -95,6 +95,30 @@ bool Character::IsSettled() const
     return false;
 }
 
+void Character::HideHandAttachments(bool hideSlot32, bool hideSlot33)
+{
+    if (YObject* object = attached[AttachedIndexOfSlot(32)])
+        object->visible = hideSlot32 ? 0 : 1;
+    if (YObject* object = attached[AttachedIndexOfSlot(33)])
+        object->visible = hideSlot33 ? 0 : 1;
+}
+
+void Character::ReleaseSlotHolds()
+{
+    for (AnimationSlot& slot : slots)
+        slot.holdRequested = 0;
+}
+
+void Character::HoldSlots(int32_t animationKey)
+{
+    for (AnimationSlot& slot : slots) {
+        if (slot.active != 0 && slot.animation != nullptr && slot.animation->id == animationKey) {
+            slot.holdRequested = 1;
+            slot.holdFrame = slot.frame;
+        }
+    }
+}
+
 void Character::CopyBones(const Character& other)
 {
     bones = other.bones;

@@ -151,6 +151,14 @@ public:
     // One matrix set per bone from the playing animations. Always true.
     bool ComputePose();
 
+    // The objects held in the hand slots 32 and 33 are hidden (or shown
+    // again) while the playing animations ask for it.
+    void HideHandAttachments(bool hideSlot32, bool hideSlot33);
+    // Every slot lets go of its hold (the slots' holdRequested), or holds
+    // the slots playing the key at their present frame.
+    void ReleaseSlotHolds();
+    void HoldSlots(int32_t animationKey);
+
     // This model's bones become copies of the other's.
     void CopyBones(const Character& other);
     // Drops the skeleton: bones, ids, trees, upper body and blend records.

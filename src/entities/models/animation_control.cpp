@@ -18,17 +18,13 @@
 
 namespace {
 
-// The creature's own model (the player's class has a movement view of its
-// model under the same name).
 Character* ModelOf(YorvuCreature* creature) { return creature != nullptr ? creature->model.get() : nullptr; }
 
 // Lets the creature's held loops and its model's slots run out.
 void ReleaseHolds(YorvuCreature& creature)
 {
-    if (Character* model = ModelOf(&creature)) {
-        for (AnimationSlot& slot : model->slots)
-            slot.holdRequested = 0;
-    }
+    if (Character* model = ModelOf(&creature))
+        model->ReleaseSlotHolds();
     creature.holdRequested = 0;
 }
 
@@ -333,9 +329,9 @@ bool YorvuWorld::IsAnimationInUse(const CharacterAnimation* animation, int32_t c
         if (characters[i] != nullptr && plays(characters[i]->model.get()))
             return true;
     }
-    if (otherModels) {
+    if (characterServices != nullptr) {
         std::vector<const Character*> models;
-        otherModels(models);
+        characterServices->CollectOtherModels(models);
         for (const Character* model : models) {
             if (plays(model))
                 return true;

@@ -1,5 +1,7 @@
 #include "entities/player/player_control.h"
 
+#include "entities/animation/bone_names.h"
+#include "entities/animation/character_animation.h"
 #include "entities/player.h"
 #include "render/camera.h"
 #include "world/world.h"
@@ -14,6 +16,27 @@ constexpr float FreeCameraTurn = 0.0035f;
 constexpr float TiltRate = 0.17453292f;
 constexpr int32_t ChargeCoolDown = 600;
 constexpr int32_t ChargePhase = 1;
+// A hand item of this slot type is thrown: its release reports the
+// player's position instead of attacking.
+constexpr int32_t ThrownSlotType = 22;
+// The eye follows this bone of the skeleton.
+const YTextShort EyeBoneName("Bip01 Head");
+
+// The eye bone's place in the model's present pose (the model's frame);
+// false without a model or without that bone.
+bool EyeBonePosition(const Character* model, YVector3& position)
+{
+    if (model == nullptr)
+        return false;
+    const int32_t fixedId = BoneIdFromName(EyeBoneName);
+    for (size_t i = 0; i < model->boneIds.size() && i < model->bones.size(); ++i) {
+        if (model->boneIds[i] == fixedId) {
+            position = model->bones[i].markerPosition;
+            return true;
+        }
+    }
+    return false;
+}
 
 float WrapTurn(float angle)
 {
@@ -21,29 +44,33 @@ float WrapTurn(float angle)
     return angle < 0.0f ? angle + TwoPi : angle;
 }
 
-bool SlotPlays(const YPlayerModel* model, int32_t animation)
+// Whether a slot of the model plays the animation (a number of the model's
+// set).
+bool SlotPlays(const Character* model, int32_t animation)
 {
     if (model == nullptr || animation < 0)
         return false;
-    const int32_t set = model->AnimationSet() * 10000;
-    for (int32_t slot = 0; slot < YPlayerModel::SlotCount; ++slot) {
-        const int32_t key = model->SlotAnimation(slot);
-        if (key >= 0 && key - set == animation)
+    const int32_t key = model->animationSet * 10000 + animation;
+    for (const AnimationSlot& slot : model->slots) {
+        if (slot.active != 0 && slot.animation != nullptr && slot.animation->id == key)
             return true;
     }
     return false;
 }
 
-void StopLoops(YorvuPlayer& player, bool stopModel)
+// Ends the player's looping animations (request 210); withModelFlag marks
+// the request as also stopping the model's.
+void StopLoops(YorvuPlayer& player, bool withModelFlag)
 {
-    if (player.services.stopCharacterLoops)
-        player.services.stopCharacterLoops(stopModel);
+    if (player.links.world != nullptr)
+        player.links.world->StopCharacterLoops(player.id, true, 1, withModelFlag ? 1 : 0);
 }
 
+// The swing ends: request 211.
 void SwingEnd(YorvuPlayer& player)
 {
-    if (player.services.sendSwingEnd)
-        player.services.sendSwingEnd();
+    if (player.links.world != nullptr)
+        player.links.world->SendReleaseLoops();
     player.attack.swingActive = 0;
 }
 
@@ -59,10 +86,10 @@ void MarkSectorCrossed(YorvuWorld& world)
 bool RunAttackInput(YorvuPlayer& player, const YPlayerMouse& mouse, const YPlayerControlSettings& settings)
 {
     YPlayerAttack& a = player.attack;
-    YPlayerServices& s = player.services;
+    YPlayerServices& s = *player.links.services;
     // 1. Which attack animations still play.
-    const bool first = SlotPlays(player.model, a.animations[0]);
-    const bool second = SlotPlays(player.model, a.animations[1]);
+    const bool first = SlotPlays(player.model.get(), a.animations[0]);
+    const bool second = SlotPlays(player.model.get(), a.animations[1]);
     if (!first && !second) {
         a.phase = 0;
         a.swingActive = 0;
@@ -114,13 +141,10 @@ bool RunAttackInput(YorvuPlayer& player, const YPlayerMouse& mouse, const YPlaye
         StopLoops(player, false);
     }
     // 4.3 Begin an attack.
-    if (mouse.buttons[0] == YPlayerMouse::Pressed) {
-        if (s.beginAttack)
-            s.beginAttack(0);
-    } else if (mouse.buttons[1] == YPlayerMouse::Pressed) {
-        if (s.beginAttack)
-            s.beginAttack(1);
-    }
+    if (mouse.buttons[0] == YPlayerMouse::Pressed)
+        s.BeginAttack(0);
+    else if (mouse.buttons[1] == YPlayerMouse::Pressed)
+        s.BeginAttack(1);
     // 4.4 Swap hands.
     if (a.swapPending != 0 && mouse.buttons[1] == YPlayerMouse::Released) {
         SwingEnd(player);
@@ -128,10 +152,9 @@ bool RunAttackInput(YorvuPlayer& player, const YPlayerMouse& mouse, const YPlaye
         player.ClearAnimationFlags();
         a.swapPending = 0;
         a.loop = 1;
-        if (mouse.buttons[0] == YPlayerMouse::Held && s.startAttackAnimation &&
-            s.startAttackAnimation(ChargePhase, a.nextHand)) {
+        if (mouse.buttons[0] == YPlayerMouse::Held && s.StartAttackAnimation(ChargePhase, a.nextHand)) {
             if (player.model != nullptr && a.animations[0] >= 0)
-                player.model->MarkSlots(player.model->AnimationSet() * 10000 + a.animations[0]);
+                player.model->HoldSlots(player.model->animationSet * 10000 + a.animations[0]);
             a.hand = a.nextHand;
             a.phase = 2;
             a.swingCompanion = 1;
@@ -144,16 +167,15 @@ bool RunAttackInput(YorvuPlayer& player, const YPlayerMouse& mouse, const YPlaye
         StopLoops(player, false);
         player.ClearAnimationFlags();
         a.releasePending = 0;
-        if (!(mouseCombat && !mouse.IsDown(1)) && s.releaseAttack)
-            s.releaseAttack(a.hand, false, a.releaseArgument);
+        if (!(mouseCombat && !mouse.IsDown(1)))
+            s.ReleaseAttack(a.hand, false, a.releaseArgument);
     }
     // 4.6 Start the charge animation.
     if (a.charging != 0 && a.swingActive == 0) {
         int32_t animate = a.hand == 1 ? 1 : 0;
-        const bool emptyHands = s.handSlotType ? s.handSlotType() == 0 : true;
-        if (mouseCombat || emptyHands)
+        if (mouseCombat || !player.HoldsHandItem())
             animate = 1 - animate;
-        const bool started = s.startAttackAnimation && s.startAttackAnimation(ChargePhase, animate);
+        const bool started = s.StartAttackAnimation(ChargePhase, animate);
         a.coolDown[animate] = started ? ChargeCoolDown : 0;
         return false;
     }
@@ -173,7 +195,7 @@ bool UpdatePlayerControl(YorvuPlayer& player, DXCamera& camera, const YPlayerMou
                          const YPlayerControlSettings& settings)
 {
     YorvuWorld* world = player.links.world;
-    if (world == nullptr)
+    if (world == nullptr || player.links.services == nullptr)
         return false;
     if (world->sendPlayerPosition == nullptr)
         world->sendPlayerPosition = MarkSectorCrossed;
@@ -224,8 +246,11 @@ bool UpdatePlayerControl(YorvuPlayer& player, DXCamera& camera, const YPlayerMou
 
 bool UpdatePlayerModel(YorvuPlayer& player, const DXCamera& camera, const YPlayerControlSettings& settings)
 {
+    YPlayerServices* s = player.links.services;
+    if (s == nullptr)
+        return false;
     YPlayerAttack& a = player.attack;
-    YPlayerServices& s = player.services;
+    Character* model = player.model.get();
     // 1. Charge values outside combat and during a swing.
     if (player.combatMode == 0) {
         a.charging = 0;
@@ -235,16 +260,23 @@ bool UpdatePlayerModel(YorvuPlayer& player, const DXCamera& camera, const YPlaye
         a.chargePercent = 0.0f;
     if (settings.keepAttackLoop == 0 && a.swingActive == 0)
         a.loop = 0;
-    // 2. The model's animations.
-    bool hideA = false, hideB = false, releaseEvent = false;
-    if (player.model != nullptr)
-        player.model->UpdateAnimations(settings.frameSeconds, hideA, hideB, releaseEvent);
-    // 3. The charge.
+    // 2. The model's animations: the script events of the frame, whether
+    // the hand objects hide, and the release point of a charge let go.
+    bool hideSlot32 = false, hideSlot33 = false, holdEntered = false, releaseEvent = false;
+    player.animationEvents.clear();
+    if (model != nullptr) {
+        model->UpdateAnimations(settings.frameSeconds, &player.animationEvents, &hideSlot32, &hideSlot33,
+                                a.charging != 0, &holdEntered, &releaseEvent, true, settings.leadTimeMs);
+        model->ComputePose();
+    }
+    // 3. The charge, timed by the weapon's swing time (hand 0's when the
+    // left hand holds it in both hands).
     if (a.charging != 0 && a.wasCharging == 0)
         a.chargeStart = settings.nowSeconds;
     a.wasCharging = a.charging;
     if (a.charging != 0 && a.swingActive == 0) {
-        const int32_t ms = s.weaponAttackMs ? s.weaponAttackMs(a.hand) : 0;
+        const int32_t hand = player.leftHandGrip == 3 ? 0 : (a.hand == 1 ? 1 : 0);
+        const uint32_t ms = player.handSwingMs[hand];
         const float seconds = ms != 0 ? static_cast<float>(ms) / 1000.0f : 1.0f;
         const float full = (seconds - player.stats[2].maximum * 0.01f * 0.15f * seconds) * 1.5f;
         const float percent = full > 0.0f ? (settings.nowSeconds - a.chargeStart) / full * 100.0f : 100.0f;
@@ -258,22 +290,22 @@ bool UpdatePlayerModel(YorvuPlayer& player, const DXCamera& camera, const YPlaye
         } else if (a.swingActive != 0) {
             SwingEnd(player);
         } else if (a.releaseSuppress == 0) {
-            if (s.handSlotType && s.handSlotType() == 22) {
-                if (s.sendPlayerOffsetPosition)
-                    s.sendPlayerOffsetPosition();
-            } else if (s.sendAttack) {
-                s.sendAttack(a.hand);
-            }
+            if (player.HandSlotType(YorvuPlayer::HandSlotA) == ThrownSlotType)
+                s->SendPlayerOffsetPosition();
+            else
+                s->SendAttack(a.hand);
         }
         a.charging = 0;
         a.chargePercent = 0.0f;
         a.releaseSuppress = 0;
     }
-    // 5-6. The control bar's percent, the hand attachments.
+    // 5-6. The control bar's percent, the hand objects.
     a.chargePercentInt = static_cast<int32_t>(a.chargePercent);
-    if (player.model != nullptr)
-        player.model->ShowHandAttachments(!hideA, !hideB);
+    if (model != nullptr)
+        model->HideHandAttachments(hideSlot32, hideSlot33);
     player.animationChanged = 0;
+    // 7. The carried effect.
+    player.AdvanceEffect(settings.frameSeconds);
     // 8. The eye point.
     const YPosition& p = player.position;
     if (settings.freeCameraMode != 0) {
@@ -281,7 +313,7 @@ bool UpdatePlayerModel(YorvuPlayer& player, const DXCamera& camera, const YPlaye
     } else {
         YVector3 offset(0.0f, 0.94f, 0.0f);
         YVector3 bone;
-        if (camera.mode != 1 && player.model != nullptr && player.model->EyeBonePosition(bone))
+        if (camera.mode != 1 && EyeBonePosition(model, bone))
             offset = YVector3(bone.x, bone.y + (player.appearance.values[2] != 0 ? 0.1125f : 0.125f), bone.z);
         YMatrix4 m;
         BuildMatrixFromAngles(m, YVector3(0.0f, 0.0f, 0.0f), YVector3(p.pitch, p.yaw, p.roll));
@@ -292,13 +324,11 @@ bool UpdatePlayerModel(YorvuPlayer& player, const DXCamera& camera, const YPlaye
     }
     // 9. Deferred starts.
     if (player.craftStart != 0 && player.chosenScheme >= 0) {
-        if (s.beginCraftAction)
-            s.beginCraftAction();
+        s->BeginCraftAction();
         player.craftStart = 0;
     }
     if (player.cookStart != 0) {
-        if (s.beginCookAction)
-            s.beginCookAction();
+        s->BeginCookAction();
         player.cookStart = 0;
     }
     return true;

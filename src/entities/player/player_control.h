@@ -20,7 +20,7 @@ class YorvuWorld;
 
 // The mouse as the frame polled it: movement, wheel, and buttons 0 (left),
 // 1 (right), 2 (middle) as 0 up, 1 released this frame, 2 pressed this
-// frame, 3 held.
+// frame, 3 held (FromInputState translates the input's own codes).
 struct YPlayerMouse {
     static constexpr uint8_t Up = 0;
     static constexpr uint8_t Released = 1;
@@ -31,6 +31,20 @@ struct YPlayerMouse {
     int32_t dy = 0;
     int32_t wheel = 0;
     uint8_t buttons[3] = {};
+
+    // A button state of the input's mouse (0 released this frame, 1 up,
+    // 2 pressed this frame, 3 held) in these codes.
+    static uint8_t FromInputState(uint8_t state)
+    {
+        switch (state) {
+        case 0:
+            return Released;
+        case 1:
+            return Up;
+        default:
+            return state;
+        }
+    }
 
     bool IsUp(int32_t b) const { return buttons[b] == Up || buttons[b] == Released; }
     bool IsDown(int32_t b) const { return buttons[b] == Pressed || buttons[b] == Held; }
@@ -55,6 +69,9 @@ struct YPlayerControlSettings {
     // Seconds of the system's millisecond clock (the charge timing).
     float nowSeconds = 0.0f;
     float frameSeconds = 0.0f;
+    // How far ahead (milliseconds) the release point of a charge is taken:
+    // the last round trip to the server, so the attack arrives in time.
+    float leadTimeMs = 0.0f;
 };
 
 // The player's position and previous position both become (sector, point).

@@ -1,7 +1,8 @@
 // The engine's player steps: the mouse from DirectInput and the settings
 // from the options, handed to the platform-free steps (player_control.h).
-#include "audio/sound_manager.h"
 #include "core/engine.h"
+
+#include "audio/sound_manager.h"
 
 #include "core/time/system_clock.h"
 #include "data/game_data.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+// The mouse's button codes as the control step reads them.
 YPlayerMouse MouseOf(const DXInput* input)
 {
     YPlayerMouse mouse;
@@ -24,12 +26,15 @@ YPlayerMouse MouseOf(const DXInput* input)
     mouse.dx = input->mouse.dx;
     mouse.dy = input->mouse.dy;
     mouse.wheel = input->mouse.wheel;
-    mouse.buttons[0] = static_cast<uint8_t>(input->mouse.left);
-    mouse.buttons[1] = static_cast<uint8_t>(input->mouse.right);
-    mouse.buttons[2] = static_cast<uint8_t>(input->mouse.middle);
+    mouse.buttons[0] = YPlayerMouse::FromInputState(static_cast<uint8_t>(input->mouse.left));
+    mouse.buttons[1] = YPlayerMouse::FromInputState(static_cast<uint8_t>(input->mouse.right));
+    mouse.buttons[2] = YPlayerMouse::FromInputState(static_cast<uint8_t>(input->mouse.middle));
     return mouse;
 }
 
+// The settings the hold-full-charge and keep-attack-loop bytes, the
+// attack key and the directional free camera's followed target come from
+// belong to the actions subsystem, which is not built: they stay off.
 YPlayerControlSettings ControlSettingsOf(const YorvuEngine& engine)
 {
     YPlayerControlSettings settings;
@@ -40,7 +45,77 @@ YPlayerControlSettings ControlSettingsOf(const YorvuEngine& engine)
     settings.freeCameraMode = engine.options.freeCamera ? engine.options.cameraMode : 0;
     settings.nowSeconds = static_cast<float>(TimerMilliseconds()) / 1000.0f;
     settings.frameSeconds = engine.frameTimer != nullptr ? engine.frameTimer->frameSeconds : 0.0f;
+    settings.leadTimeMs = static_cast<float>(engine.pingMs.load());
     return settings;
+}
+
+// The player's services on this engine: its sound manager, window loop,
+// HUD and world.
+class EnginePlayerServices : public YPlayerServices {
+public:
+    explicit EnginePlayerServices(YorvuEngine& engine) : m_engine(engine) {}
+
+    void PlaySound(const char* name, const YVector3& position, const YVector3& velocity) override
+    {
+        if (m_engine.soundManager != nullptr)
+            m_engine.soundManager->SoundPlayGeneral(&position, &velocity, false, name);
+    }
+    void PostQuit() override { PostQuitMessage(0); }
+    void ExitCombatMode() override { m_engine.ExitCombatMode(); }
+    void AdvanceAction(float dt) override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->AdvanceAction(dt);
+    }
+    void SendPlayerReport83(float drop, int32_t state) override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->SendPlayerReport83(drop, state);
+    }
+    void RefreshHandItems() override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->RefreshHandItems();
+    }
+    bool BeginAttack(int32_t hand) override { return m_engine.world != nullptr && m_engine.world->BeginAttack(hand); }
+    bool StartAttackAnimation(int32_t phase, int32_t hand) override
+    {
+        return m_engine.world != nullptr && m_engine.world->StartAttackAnimation(phase, hand);
+    }
+    void ReleaseAttack(int32_t hand, bool thrown, int32_t argument) override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->ReleaseAttack(hand, thrown, argument);
+    }
+    void SendAttack(int32_t hand) override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->SendAttack(hand);
+    }
+    void SendPlayerOffsetPosition() override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->SendPlayerOffsetPosition();
+    }
+    void BeginCraftAction() override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->BeginCraftAction();
+    }
+    void BeginCookAction() override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->BeginCookAction();
+    }
+
+private:
+    YorvuEngine& m_engine;
+};
+
+YPlayerServices& EnginePlayerServicesOf(YorvuEngine& engine)
+{
+    static EnginePlayerServices services(engine);
+    return services;
 }
 
 } // namespace
@@ -51,6 +126,7 @@ void YorvuEngine::LinkPlayer()
         return;
     YPlayerLinks& links = player->links;
     links.world = world;
+    links.services = &EnginePlayerServicesOf(*this);
     links.socket = socket;
     links.clientState = &clientState;
     links.alerts = alertList;
@@ -65,15 +141,6 @@ void YorvuEngine::LinkPlayer()
     if (camera != nullptr) {
         settings.cameraMoveSpeed = camera->moveSpeed;
         settings.cameraTurnSpeed = camera->rotateSpeed;
-    }
-    if (!player->services.postQuit) {
-        player->services.postQuit = [] { PostQuitMessage(0); };
-    }
-    if (!player->services.playSound) {
-        player->services.playSound = [this](const char* name, const YVector3& position, const YVector3& velocity) {
-            if (soundManager != nullptr)
-                soundManager->SoundPlayGeneral(&position, &velocity, false, name);
-        };
     }
 }
 

@@ -1,8 +1,8 @@
 // What the local player's movement, probes, reports and control reach
 // outside the player: the world, the socket, the client state and settings
-// (YPlayerLinks), the operations of subsystems that have their own home
-// (YPlayerServices), the character model (YPlayerModel) and the attack
-// state the control step drives (YPlayerAttack).
+// (YPlayerLinks), the operations of other subsystems (YPlayerServices) and
+// the attack state the control step drives (YPlayerAttack). The player's
+// model is its creature's own.
 //
 // Main thread, under the engine lock.
 #pragma once
@@ -10,7 +10,6 @@
 #include "core/math/vector3.h"
 
 #include <cstdint>
-#include <functional>
 
 class AlertList;
 class YClientState;
@@ -35,9 +34,44 @@ struct YPlayerSettings {
     float cameraMoveSpeed = 1.0f;
 };
 
-// Filled by the engine (or a test) before the player moves. Not owned.
+// The operations of other subsystems that the player's steps call, each by
+// the name of the operation it reaches. The engine implements every one
+// (player_engine_win32.cpp); those of subsystems not built yet reach their
+// least bodies there. A test derives a recorder.
+class YPlayerServices {
+public:
+    virtual ~YPlayerServices() = default;
+
+    // YSoundManager::SoundPlayGeneral: a 3D sound at a point of the
+    // player's sector frame, with a velocity.
+    virtual void PlaySound(const char* name, const YVector3& position, const YVector3& velocity) = 0;
+    // Posts the quit message to the window loop.
+    virtual void PostQuit() = 0;
+    // YorvuEngine::ExitCombatMode.
+    virtual void ExitCombatMode() = 0;
+    // The actions subsystem's operations on the player (YorvuWorld's):
+    // AdvanceAction, SendPlayerReport83 (a landing's fall height and
+    // state), RefreshHandItems, the attacks (BeginAttack,
+    // StartAttackAnimation, ReleaseAttack, SendAttack,
+    // SendPlayerOffsetPosition) and the deferred crafting and cooking
+    // starts.
+    virtual void AdvanceAction(float dt) = 0;
+    virtual void SendPlayerReport83(float drop, int32_t state) = 0;
+    virtual void RefreshHandItems() = 0;
+    virtual bool BeginAttack(int32_t hand) = 0;
+    virtual bool StartAttackAnimation(int32_t phase, int32_t hand) = 0;
+    virtual void ReleaseAttack(int32_t hand, bool thrown, int32_t argument) = 0;
+    virtual void SendAttack(int32_t hand) = 0;
+    virtual void SendPlayerOffsetPosition() = 0;
+    virtual void BeginCraftAction() = 0;
+    virtual void BeginCookAction() = 0;
+};
+
+// Filled by the engine (or a test) before the player moves; the player
+// moves only with a world and its services. Not owned.
 struct YPlayerLinks {
     YorvuWorld* world = nullptr;
+    YPlayerServices* services = nullptr;
     // Sends the reports; null while there is no connection.
     YNetSocket* socket = nullptr;
     YClientState* clientState = nullptr;
@@ -46,75 +80,6 @@ struct YPlayerLinks {
     // The frame timer's frame seconds, uncapped (gravity uses it).
     float frameSeconds = 0.0f;
     YPlayerSettings settings;
-};
-
-// The operations of other subsystems that the player's steps call, by their
-// names there. An empty function is the least body: it does nothing and
-// answers false or 0.
-struct YPlayerServices {
-    // GetAnimationDuration: seconds of an animation; the game data's
-    // animation table when empty.
-    std::function<float(int32_t animation)> animationDuration;
-    // YorvuWorld::AdvanceAction: the timed action's progress.
-    std::function<void(float dt)> advanceAction;
-    // YorvuWorld::SendPlayerReport83: a landing's fall height and state.
-    std::function<void(float drop, int32_t state)> sendPlayerReport83;
-    // YorvuWorld::RefreshHandItems.
-    std::function<void()> refreshHandItems;
-    // YorvuEngine::ExitCombatMode.
-    std::function<void()> exitCombatMode;
-    // YSoundManager::SoundPlayGeneral: a 3D sound at a position.
-    std::function<void(const char* name, const YVector3& position, const YVector3& velocity)> playSound;
-    // Posts the quit message to the window loop.
-    std::function<void()> postQuit;
-    // The attack operations of the actions subsystem.
-    std::function<bool(int32_t hand)> beginAttack;
-    std::function<bool(int32_t phase, int32_t hand)> startAttackAnimation;
-    std::function<void(int32_t hand, bool thrown, int32_t argument)> releaseAttack;
-    std::function<void(int32_t hand)> sendAttack;
-    std::function<void()> sendPlayerOffsetPosition;
-    // YorvuWorld::StopCharacterLoops of the player (kind 1); stopModel also
-    // stops the model's looping animations.
-    std::function<void(bool stopModel)> stopCharacterLoops;
-    // Request 211 (the swing ends).
-    std::function<void()> sendSwingEnd;
-    std::function<void()> beginCraftAction;
-    std::function<void()> beginCookAction;
-    // The hand item's attack time in milliseconds, and whether the item in
-    // hand slot 32 is thrown (slot type 22) or holds 3 after its slot type.
-    std::function<int32_t(int32_t hand)> weaponAttackMs;
-    // The larger slot type of the items in the two hand slots (0 empty).
-    std::function<int32_t()> handSlotType;
-};
-
-// The character model as the player's steps use it. Animation numbers are
-// model numbers; a key is the model's set x 10000 + number.
-class YPlayerModel {
-public:
-    static constexpr int32_t SlotCount = 10;
-
-    virtual ~YPlayerModel() = default;
-    // A slot plays an animation whose number is baseId.
-    virtual bool IsAnimationPlaying(int32_t baseId) const = 0;
-    // Sit, sleep or sit-on; sleep alone (3034 to 3036).
-    virtual bool IsSittingOrSleeping() const = 0;
-    virtual bool IsSleeping() const = 0;
-    virtual bool StopAnimation(int32_t key) = 0;
-    virtual int32_t AnimationSet() const = 0;
-    // The animation key of a slot; -1 when the slot is free.
-    virtual int32_t SlotAnimation(int32_t slot) const = 0;
-    // Clears the per-slot flag the attacks use, or sets it on the slots
-    // playing a key.
-    virtual void ClearSlotFlags() = 0;
-    virtual void MarkSlots(int32_t key) = 0;
-    virtual void SetHeadPitch(float pitch) = 0;
-    virtual void SetAnimationSpeed(float factor) = 0;
-    // Advances the animations; hand attachments hidden, release event fired.
-    virtual void UpdateAnimations(float dt, bool& hideHandA, bool& hideHandB, bool& releaseEvent) = 0;
-    virtual void ShowHandAttachments(bool handA, bool handB) = 0;
-    // The eye bone's position in the model's pose (model frame); false
-    // without a skeleton.
-    virtual bool EyeBonePosition(YVector3& position) const = 0;
 };
 
 // The attack input's state (player_control.cpp drives it).

@@ -112,7 +112,8 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
     if (completed != nullptr)
         *completed = false;
     YorvuWorld* world = links.world;
-    if (world == nullptr)
+    YPlayerServices* services = links.services;
+    if (world == nullptr || services == nullptr)
         return;
     const YPlayerSettings& settings = links.settings;
     const bool freeCamera = settings.freeCameraMode == 1 || settings.freeCameraMode == 2;
@@ -120,7 +121,7 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
     // 1-5. Countdowns and the animation speed.
     if (unconscious != 0 && deathMarker == nullptr)
         return;
-    if (bodyTime > 0.0f && countdown == 0.0f) {
+    if (bodyTime > 0.0f && deathTimer == 0.0f) {
         bodyTime = std::max(0.0f, bodyTime - dt);
         reviveSeconds = static_cast<int32_t>(std::ceil(bodyTime));
     }
@@ -132,14 +133,11 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
                 links.socket->Send(&quit);
             if (links.clientState != nullptr)
                 links.clientState->SetConnectionState(YClientState::ConnectionQuitSent);
-            if (services.postQuit)
-                services.postQuit();
+            services->PostQuit();
         }
     }
     unstuckCooldown = std::max(0.0f, unstuckCooldown - dt);
     animationSpeed = busyId < 1 ? 1.0f : std::clamp(1.0f - 0.0075f * static_cast<float>(busyId), 0.25f, 1.0f);
-    if (model != nullptr)
-        model->SetAnimationSpeed(animationSpeed);
 
     // 6. The physics step.
     const float step = std::min(dt, MaxStep);
@@ -148,12 +146,11 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
     // 7. Immobilised.
     if (HasCondition(62) && movementState == 0) {
         if (actionState != 30) {
-            if (services.exitCombatMode)
-                services.exitCombatMode();
+            services->ExitCombatMode();
             requests.autoMove = 0;
             actionState = 30;
         }
-        playingAnimation = swimming != 0 ? 51 : 81;
+        wantedAnimation = swimming != 0 ? 51 : 81;
         RunAnimationUpdate();
         if (completed != nullptr)
             *completed = true;
@@ -172,16 +169,15 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
         }
     }
     if (busy != 0) {
-        if (services.advanceAction)
-            services.advanceAction(step);
+        services->AdvanceAction(step);
         SyncToServer(step);
         return;
     }
 
-    // 10. Head pitch.
+    // 10. Head pitch: the model's upper body leans by it.
     headPitch = combatMode != 0 ? cameraPitch - HeadPitchOffset : 0.0f;
     if (model != nullptr)
-        model->SetHeadPitch(headPitch);
+        model->leanAngle = headPitch;
 
     // 11. Turning.
     const float turnScale = settings.freeCameraTurnScaling != 0 ? settings.cameraTurnSpeed : 1.0f;
@@ -279,7 +275,7 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
         jumpTimer = 0.0f;
         movementState = 5;
         if (links.gameData != nullptr)
-            playingAnimation = links.gameData->GetJumpInAirAnimation(playingAnimation);
+            wantedAnimation = links.gameData->GetJumpInAirAnimation(wantedAnimation);
     }
     if (movementState == 3) {
         const float m = std::max(1.0f, stats[2].current);
@@ -288,13 +284,13 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
         const float e = loadMax > 0.0f ? 1.0f - std::min(gauges[EncumbranceGauge][1] / loadMax, 1.0f) : 1.0f;
         const float b = BodyMassValue();
         const float j = std::min(1.0f, e * s + 0.1f * stats[2].maximum / m + 0.1f * (1.0f - b / 21.7f));
-        if (playingAnimation == 20) {
+        if (wantedAnimation == 20) {
             velocity.x = 0.0f;
             velocity.z = 0.0f;
             velocity.y = std::sqrt(19.62f * (1.3f * j + 0.3f * (1.0f - j)));
         } else {
             float base = 2.0f, top = 3.0f, nearReach = 1.375f, farReach = 3.203f;
-            if (playingAnimation == 47) {
+            if (wantedAnimation == 47) {
                 base = 8.5f, top = 12.75f, nearReach = 2.32f, farReach = 8.95f;
             } else if (running != 0) {
                 base = 4.5f, top = 6.75f, nearReach = 1.524f, farReach = 5.819f;
@@ -326,7 +322,7 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
     }
     if (movementState == 2) {
         jumpTimer += step;
-        if (jumpTimer >= (playingAnimation == 20 ? 0.6f : 0.01f))
+        if (jumpTimer >= (wantedAnimation == 20 ? 0.6f : 0.01f))
             movementState = 3;
     }
     if (movementState == 1) {
@@ -335,12 +331,12 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
         int32_t animation = GaitAnimation(*this, false);
         if (combatMode != 0)
             animation += 1000;
-        playingAnimation = animation;
+        wantedAnimation = animation;
         movementState = 2;
     }
     float ahead = 0.0f;
     if (movementState == 0) {
-        int32_t animation = playingAnimation <= 5 ? playingAnimation : 1;
+        int32_t animation = wantedAnimation <= 5 ? wantedAnimation : 1;
         if (eventState != 0)
             animation = eventState;
         if (swimming != 0)
@@ -390,16 +386,16 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
         }
         velocity.x = std::sin(position.yaw) * ahead + std::sin(position.yaw + Pi / 2.0f) * side;
         velocity.z = std::cos(position.yaw) * ahead + std::cos(position.yaw + Pi / 2.0f) * side;
-        const int32_t offset = WeaponOffset(services.handSlotType ? services.handSlotType() : 0);
+        const int32_t offset = WeaponOffset(LargerHandSlotType());
         if (swimming == 0) {
             if (combatMode != 0)
                 animation += offset;
             else if (busyId > -100)
                 animation += 100;
         }
-        playingAnimation = animation;
+        wantedAnimation = animation;
         if (ahead == 0.0f && side == 0.0f && settings.offline == 0 && model != nullptr) {
-            const int32_t set = model->AnimationSet() * 10000;
+            const int32_t set = model->animationSet * 10000;
             for (int32_t n = 11; n <= 19; ++n) {
                 model->StopAnimation(set + n);
                 model->StopAnimation(set + n + offset);
@@ -427,11 +423,10 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
         velocity.x = 0.0f;
         velocity.z = 0.0f;
         jumpTimer += step;
-        const float duration = services.animationDuration ? services.animationDuration(playingAnimation)
-                                                          : GetAnimationDuration(playingAnimation);
+        const float duration = GetAnimationDuration(wantedAnimation);
         if (jumpTimer >= duration) {
             movementState = 0;
-            playingAnimation = 1;
+            wantedAnimation = 1;
         }
     }
 
@@ -505,22 +500,21 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
                 movementState = 6;
                 const int32_t animation = GaitAnimation(*this, true);
                 if (animation >= 0)
-                    playingAnimation = animation;
+                    wantedAnimation = animation;
             }
         } else {
             if (movementState == 5 || movementState == 6) {
-                if (links.clientState != nullptr && links.clientState->HasEnteredWorld() &&
-                    services.sendPlayerReport83)
-                    services.sendPlayerReport83(jumpStartHeight - position.y, movementState);
+                if (links.clientState != nullptr && links.clientState->HasEnteredWorld())
+                    services->SendPlayerReport83(jumpStartHeight - position.y, movementState);
                 if (swimming == 0) {
                     if (!IsMoveKeyActive()) {
-                        playingAnimation = combatMode != 0 ? 1021 : 21;
+                        wantedAnimation = combatMode != 0 ? 1021 : 21;
                         velocity = YVector3(0.0f, 0.0f, 0.0f);
                     } else {
                         velocity = launchVelocity;
                     }
                     if (links.gameData != nullptr)
-                        playingAnimation = links.gameData->GetJumpLandAnimation(playingAnimation);
+                        wantedAnimation = links.gameData->GetJumpLandAnimation(wantedAnimation);
                     jumpTimer = 0.0f;
                     movementState = 7;
                 } else {
@@ -566,8 +560,7 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
     // 24-26. Bounds, mode, action, animation and the reports.
     ComputeWorldBounds();
     UpdateMoveMode();
-    if (services.advanceAction)
-        services.advanceAction(step);
+    services->AdvanceAction(step);
     if (busy == 0)
         RunAnimationUpdate();
     world->placementPlayer.position = position;
@@ -581,8 +574,6 @@ void YorvuPlayer::Update(int32_t mouseDx, float cameraPitch, float dt, bool* com
 
 void YorvuPlayer::RunAnimationUpdate()
 {
-    if (playingAnimation != lastAnimation) {
-        lastAnimation = playingAnimation;
-        animationChanged = 1;
-    }
+    if (links.world != nullptr)
+        UpdateAnimation(*links.world);
 }

@@ -203,11 +203,15 @@ bool YorvuPlayer::ProbeGround(float& drop, bool& onObject)
     bool supported = false;
     float target = position.y;
     if (water - ground > 0.8f * scale && position.y < water) {
+        // One splash on entering: the update's second probe after a slide
+        // finds the player swimming already.
+        const bool enters = wasSwimming == 0 && swimming == 0;
         swimming = 1;
         supported = true;
         target = water;
-        if (wasSwimming == 0 && services.playSound)
-            services.playSound("water_descending splash", YVector3(position.x, position.y, position.z), velocity);
+        if (enters && links.services != nullptr)
+            links.services->PlaySound("water_descending splash", YVector3(position.x, position.y, position.z),
+                                      velocity);
     } else {
         if (ground < water && position.y < water) {
             wading = 1;

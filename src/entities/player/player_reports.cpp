@@ -68,7 +68,7 @@ PositionReport BuildPositionReport(const YorvuPlayer& player)
     report.z = player.position.z;
     report.yaw = player.position.yaw;
     report.headPitch = player.headPitch;
-    report.animation = static_cast<uint16_t>(player.playingAnimation);
+    report.animation = static_cast<uint16_t>(player.wantedAnimation);
     report.speed = player.speed;
     report.kind = 10;
     return report;

@@ -63,9 +63,29 @@ bool YorvuPlayer::IsBusyForEmote() const
 
 bool YorvuPlayer::CannotEmoteHere() const
 {
-    if (playingAnimation != 1 || swimming != 0 || movementState != 0 || towing)
+    if (wantedAnimation != 1 || swimming != 0 || movementState != 0 || towing)
         return true;
     return mountId != 0;
+}
+
+int32_t YorvuPlayer::HandSlotType(int32_t slot) const
+{
+    if (!HasItems() || slot < 0 || slot >= InventoryRecord::SlotCount)
+        return 0;
+    const ItemRecord& item = m_items->inventory.items[slot];
+    return item.itemId != 0 ? std::max(0, item.GetEquipmentSlot()) : 0;
+}
+
+int32_t YorvuPlayer::LargerHandSlotType() const
+{
+    return std::max(HandSlotType(HandSlotA), HandSlotType(HandSlotB));
+}
+
+bool YorvuPlayer::HoldsHandItem() const
+{
+    if (!HasItems())
+        return false;
+    return m_items->inventory.items[HandSlotA].itemId != 0 || m_items->inventory.items[HandSlotB].itemId != 0;
 }
 
 void YorvuPlayer::ClampBirthDay()
@@ -143,15 +163,15 @@ void YorvuPlayer::SetTerritory(const char* territoryName, const char* tribeName,
 void YorvuPlayer::CancelPendingAction()
 {
     if (actionRecord.active != 0) {
-        if (actionRecord.startAnimation != actionAnimation && model != nullptr)
-            model->StopAnimation(model->AnimationSet() * 10000 + actionRecord.startAnimation);
+        if (actionRecord.startAnimation != currentActionAnimation && model != nullptr)
+            model->StopAnimation(model->animationSet * 10000 + actionRecord.startAnimation);
         if (links.socket != nullptr) {
             HeaderOnlyRequest request;
             request.header = MakeMessageHeader(CancelActionRequestId, sizeof request);
             links.socket->Send(&request);
         }
-        if (services.refreshHandItems)
-            services.refreshHandItems();
+        if (links.services != nullptr)
+            links.services->RefreshHandItems();
     }
     actionRecord.Clear();
 }
@@ -193,13 +213,13 @@ void YorvuPlayer::UpdateMoveMode()
 void YorvuPlayer::ClearAnimationFlags()
 {
     if (model != nullptr)
-        model->ClearSlotFlags();
+        model->ReleaseSlotHolds();
 }
 
 void YorvuPlayer::Reset()
 {
     deathMarker.reset();
-    playingAnimation = 1;
+    wantedAnimation = 1;
     actionRecord.startAnimation = 0;
     if (HasItems()) {
         Items().externalContainerId = 0;

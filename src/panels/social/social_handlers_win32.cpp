@@ -23,3 +23,4 @@ void YorvuEngine::ServerQuestGoalItem(int32_t, const YTextShort&, int32_t, int32
 void YorvuEngine::ServerWelcomeStationInfo(const uint8_t*, uint32_t) {}
 bool YorvuEngine::UpdateTownPanel() { return false; }
 bool YorvuEngine::UpdateTownRankSelect() { return false; }
+void YorvuEngine::RefreshSocialPanel(int32_t) {}

@@ -32,3 +32,6 @@ void YorvuEngine::UpdatePetsSelection() {}
 void YorvuEngine::UpdatePetFeedPanel() {}
 void YorvuEngine::UpdateStablesSelection() {}
 bool YorvuEngine::UpdateVendorSelection() { return false; }
+void YorvuEngine::SendPetOrder(int32_t) {}
+void YorvuEngine::RefreshPetControlPanel() {}
+void YorvuEngine::CloseReviveWindow() {}

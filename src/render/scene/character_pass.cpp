@@ -21,7 +21,8 @@ CharacterPassState ReadCharacterPassState(const YorvuCreature& c)
     state.hidden = c.hidden != 0;
     state.opacity = c.skinMaterial.material.Diffuse.a;
     state.down = c.unconscious != 0;
-    state.downValue = c.countdowns[0];
+    // A dead character is drawn until its body time has run out.
+    state.downValue = c.bodyTime;
     state.body.centre = c.worldBox.centre;
     state.body.position = YVector3(c.position.x, c.position.y, c.position.z);
     state.body.yaw = c.position.yaw;

@@ -162,8 +162,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
     if (m_world == nullptr || m_device == nullptr || player == nullptr)
         return;
     YorvuPlayer& p = *player;
-    // The creature's own model (the player's model link is the movement's).
-    const std::unique_ptr<Character>& playerModel = static_cast<YorvuCreature&>(p).model;
+    const std::unique_ptr<Character>& playerModel = p.model;
     PlayerDrawInput in;
     in.playerSwitch = playerSwitch;
     in.freeCamera = freeCamera;
@@ -190,6 +189,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
     const YMaterial material;
     const YColorValue& skin = p.skinMaterial.material.Diffuse;
     model.ComputePose();
+    p.CopyShapeWeights();
 
     if (plan.drawModel) {
         YVector3 position(p.position.x, p.position.y, p.position.z);
@@ -234,8 +234,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
         }
     }
 
-    // The body at the death place, in the model's present pose (the model
-    // keeps no pose of its own for it).
+    // The body at the death place, in the pose the marker froze.
     if (plan.drawDeathPlace) {
         const DeathMarker& death = *p.deathMarker;
         YPosition playerFrame;
@@ -250,7 +249,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
         const float skinColour[4] = {skin.r, skin.g, skin.b, skin.a};
         renderer.DrawCharacter(true, model, position, YVector3(death.angles[0], death.angles[1], death.angles[2]),
                                 p.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
-                                !opaqueOnly, nullptr, stamp, false);
+                                !opaqueOnly, death.bones.empty() ? nullptr : &death.bones, stamp, false);
     }
 }
 
@@ -271,7 +270,8 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     cull.modelReady = c.modelLoaded;
     cull.visible = c.hidden == 0;
     cull.dead = c.unconscious != 0;
-    cull.deathTimer = c.countdowns[0];
+    // A dead character is drawn until its body time has run out.
+    cull.deathTimer = c.bodyTime;
     cull.hasModel = c.model != nullptr;
     cull.opacity = c.skinMaterial.material.Diffuse.a;
     cull.issueQuery = issueQuery;
@@ -303,6 +303,7 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     Character& model = *c.model;
     const YVector3 position = SeatedPosition(c, offset);
     model.ComputePose();
+    c.CopyShapeWeights();
     ++drawnCharacters;
     const YMatrix4 worldMatrix = CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position);
     const D3DMATRIX world = ToDevice(worldMatrix);
@@ -350,7 +351,8 @@ bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
     cull.modelReady = c.modelLoaded;
     cull.visible = c.hidden == 0;
     cull.dead = c.unconscious != 0;
-    cull.deathTimer = c.countdowns[0];
+    // A dead character is drawn until its body time has run out.
+    cull.deathTimer = c.bodyTime;
     cull.hasModel = c.model != nullptr;
     cull.playersMount = playerMountId != 0 && c.id == playerMountId;
     if (m_camera != nullptr) {
@@ -372,6 +374,7 @@ bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
     const uint32_t stamp =
         m_world->characterAssets.frameTimer != nullptr ? m_world->characterAssets.frameTimer->totalMilliseconds : 0;
     m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
+    c.CopyShapeWeights();
     renderer.DrawCharacter(true, *c.model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
                             c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour, false,
                             nullptr, stamp, false);

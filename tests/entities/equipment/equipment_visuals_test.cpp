@@ -2,6 +2,7 @@
 
 #include "data/item_record.h"
 #include "entities/player.h"
+#include "support/recording_character_services.h"
 
 #include <gtest/gtest.h>
 
@@ -185,8 +186,12 @@ TEST_F(EquipmentVisuals, TheLocalPlayersInventoryFollows)
 
     // A select-screen character with the same id is found first.
     YorvuCreature selected;
-    world.findSelectCharacter = [&selected](uint32_t id) { return id == 77 ? &selected : nullptr; };
+    selected.id = 77;
+    RecordingCharacterServices services;
+    services.selectCharacters.push_back(&selected);
+    world.characterServices = &services;
     EXPECT_EQ(world.FindCreature(77), &selected);
+    world.characterServices = nullptr;
 }
 
 } // namespace

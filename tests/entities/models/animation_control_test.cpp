@@ -5,6 +5,7 @@
 #include "entities/player.h"
 #include "core/byte_writer.h"
 #include "net/socket.h"
+#include "support/recording_character_services.h"
 #include "support/recording_socket.h"
 
 #include <gtest/gtest.h>
@@ -253,7 +254,9 @@ TEST_F(AnimationControl, UnloadSparesModelsOutsideTheList)
     std::unique_ptr<Character> selectModel = SmallModel();
     selectModel->StartAnimation(world.animationLibrary.At(world.FindOrLoadAnimation(12)), FullWeight());
     world.FindOrLoadAnimation(13);
-    world.otherModels = [&selectModel](std::vector<const Character*>& models) { models.push_back(selectModel.get()); };
+    RecordingCharacterServices services;
+    services.otherModels.push_back(selectModel.get());
+    world.characterServices = &services;
 
     world.UnloadIdleAnimations(60000);
     EXPECT_EQ(world.animationLibrary.Count(), 3);
@@ -262,6 +265,7 @@ TEST_F(AnimationControl, UnloadSparesModelsOutsideTheList)
     EXPECT_EQ(world.animationLibrary.Find(13), -1);
     EXPECT_NE(world.animationLibrary.Find(12), -1);
     EXPECT_NE(world.animationLibrary.Find(11), -1);
+    world.characterServices = nullptr;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // trees.
 #include "entities/player/player_control.h"
 
+#include "entities/animation/character_animation.h"
 #include "player_world_fixture.h"
 #include "render/camera.h"
 
@@ -25,26 +26,25 @@ YPlayerMouse Buttons(uint8_t left, uint8_t right, uint8_t middle = M::Up)
     return mouse;
 }
 
-// A model whose slots play the animations it is told to.
-class SlotModel : public YPlayerModel {
+// Request 211 (the swing ends) goes into the services' list of calls as
+// "211", in order with them.
+class SwingEndSocket : public RecordingSocket {
 public:
-    bool IsAnimationPlaying(int32_t) const override { return false; }
-    bool IsSittingOrSleeping() const override { return false; }
-    bool IsSleeping() const override { return false; }
-    bool StopAnimation(int32_t) override { return true; }
-    int32_t AnimationSet() const override { return 0; }
-    int32_t SlotAnimation(int32_t slot) const override { return slot == 0 ? playing : -1; }
-    void ClearSlotFlags() override {}
-    void MarkSlots(int32_t) override {}
-    void SetHeadPitch(float) override {}
-    void SetAnimationSpeed(float) override {}
-    void UpdateAnimations(float, bool& a, bool& b, bool& release) override { a = b = release = false; }
-    void ShowHandAttachments(bool, bool) override {}
-    bool EyeBonePosition(YVector3&) const override { return false; }
-    int32_t playing = -1;
+    explicit SwingEndSocket(std::vector<std::string>& calls) : m_calls(calls) {}
+    void Send(const void* message) override
+    {
+        RecordingSocket::Send(message);
+        if (Id(sent.back()) == 211)
+            m_calls.push_back("211");
+    }
+
+private:
+    std::vector<std::string>& m_calls;
 };
 
-// A player in combat mode whose attack operations are recorded.
+// A player in combat mode with a weapon in its right hand, whose attack
+// operations are recorded; the first slot of its model plays the
+// animation the test names (Play).
 class AttackInput : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,29 +52,32 @@ protected:
         w.Flat(10.0f);
         w.player.position.y = 10.0f;
         w.player.combatMode = 1;
-        YPlayerServices& s = w.player.services;
-        s.beginAttack = [this](int32_t hand) {
-            calls.push_back("begin " + std::to_string(hand));
+        w.world.socket = &socket;
+        RecordingPlayerServices& s = w.services;
+        s.onBegin = [this](int32_t hand) {
             w.player.attack.hand = hand;
             w.player.attack.charging = 1;
-            return true;
         };
-        s.startAttackAnimation = [this](int32_t phase, int32_t hand) {
-            calls.push_back("charge " + std::to_string(hand));
+        s.onStart = [this](int32_t) {
             w.player.attack.swingActive = 1;
             w.player.attack.releasePending = 1;
-            model.playing = 1060;
-            return startSucceeds;
+            Play(1060);
         };
-        s.releaseAttack = [this](int32_t hand, bool, int32_t) {
-            calls.push_back("release " + std::to_string(hand));
-            w.player.attack.charging = 0;
-        };
-        s.sendSwingEnd = [this] { calls.push_back("211"); };
-        s.handSlotType = [] { return 20; };
-        w.player.model = &model;
+        s.onRelease = [this](int32_t) { w.player.attack.charging = 0; };
+        ItemRecord& weapon = w.player.Items().inventory.items[YorvuPlayer::HandSlotA];
+        weapon.itemId = 501;
+        weapon.link = 20;
+        w.player.SetModel(new Character());
         w.player.attack.animations[0] = 1060;
         w.player.attack.animations[1] = 1060;
+    }
+    // The model's first slot plays the key (-1: nothing).
+    void Play(int32_t key)
+    {
+        AnimationSlot& slot = w.player.model->slots[0];
+        clip.id = key;
+        slot.active = key >= 0 ? 1 : 0;
+        slot.animation = key >= 0 ? &clip : nullptr;
     }
     // One control step; true when the movement update ran.
     bool Step(const YPlayerMouse& mouse)
@@ -83,21 +86,39 @@ protected:
         w.player.links.frameSeconds = 0.01f;
         const YPosition before = w.player.position;
         const float timeBefore = w.player.positionReportTime;
+        const size_t sentBefore = w.socket.sent.size();
         UpdatePlayerControl(w.player, camera, mouse, settings);
         return w.player.positionReportTime != timeBefore || w.player.previousPosition.x != before.x ||
                w.socket.sent.size() != sentBefore;
     }
 
     PlayerWorld w;
-    SlotModel model;
+    std::vector<std::string>& calls = w.services.calls;
+    SwingEndSocket socket{w.services.calls};
+    CharacterAnimation clip;
     DXCamera camera;
     YPlayerControlSettings settings;
-    std::vector<std::string> calls;
-    bool startSucceeds = true;
-    size_t sentBefore = 0;
 };
 
 } // namespace
+
+TEST(PlayerMouse, TheInputsButtonCodesReadAsTheControlStepsOwn)
+{
+    // The input: 0 released this frame, 1 up, 2 pressed this frame, 3 held.
+    struct Case {
+        uint8_t input;
+        uint8_t control;
+        bool up;
+    };
+    const Case cases[] = {{0, M::Released, true}, {1, M::Up, true}, {2, M::Pressed, false}, {3, M::Held, false}};
+    for (const Case& c : cases) {
+        YPlayerMouse mouse;
+        mouse.buttons[0] = YPlayerMouse::FromInputState(c.input);
+        EXPECT_EQ(mouse.buttons[0], c.control) << int(c.input);
+        EXPECT_EQ(mouse.IsUp(0), c.up) << int(c.input);
+        EXPECT_EQ(mouse.IsDown(0), !c.up) << int(c.input);
+    }
+}
 
 TEST_F(AttackInput, PressChargeHoldAndReleaseWithHandZero)
 {
@@ -121,11 +142,8 @@ TEST_F(AttackInput, PressChargeHoldAndReleaseWithHandZero)
 
 TEST_F(AttackInput, RightButtonBeginsHandOneAndAFailedChargeAnimation)
 {
-    startSucceeds = false;
-    w.player.services.startAttackAnimation = [this](int32_t, int32_t hand) {
-        calls.push_back("charge " + std::to_string(hand));
-        return false;
-    };
+    w.services.startSucceeds = false;
+    w.services.onStart = nullptr;
     EXPECT_FALSE(Step(Buttons(M::Up, M::Pressed)));
     EXPECT_EQ((std::vector<std::string>{"begin 1", "charge 1"}), calls);
     EXPECT_EQ(0, w.player.attack.coolDown[1]);
@@ -167,7 +185,7 @@ TEST_F(AttackInput, MouseCombatReleasesTheSwingWhenTheLeftButtonLifts)
     settings.mouseCombat = 1;
     for (const Case& c : cases) {
         calls.clear();
-        model.playing = 1060;
+        Play(1060);
         w.player.attack.swingActive = 1;
         w.player.attack.releasePending = 1;
         w.player.attack.hand = 0;
@@ -177,9 +195,25 @@ TEST_F(AttackInput, MouseCombatReleasesTheSwingWhenTheLeftButtonLifts)
     }
 }
 
+TEST_F(AttackInput, ARightButtonThatStaysUpReleasesNoSwap)
+{
+    // A swap waits for the right button's release this frame; the input's
+    // "up" is not one.
+    for (const uint8_t input : {uint8_t{1}, uint8_t{0}}) {
+        calls.clear();
+        Play(1060);
+        w.player.attack.swingActive = 1;
+        w.player.attack.swapPending = 1;
+        w.player.attack.nextHand = 1;
+        settings.attackKeyHeld = 1;
+        Step(Buttons(M::Held, YPlayerMouse::FromInputState(input)));
+        EXPECT_EQ(w.player.attack.swapPending, input == 1 ? 1 : 0) << int(input);
+    }
+}
+
 TEST_F(AttackInput, ASwapStartsTheNextHandsChargeWhileTheLeftButtonIsHeld)
 {
-    model.playing = 1060;
+    Play(1060);
     w.player.attack.swingActive = 1;
     w.player.attack.swapPending = 1;
     w.player.attack.hand = 0;
@@ -220,7 +254,7 @@ TEST_F(AttackInput, AFinishedSectorMoveMarksTheNextStateReport)
 
 TEST_F(AttackInput, ChargeReachesFullInOneAndAHalfWeaponTimes)
 {
-    w.player.services.weaponAttackMs = [](int32_t) { return 1000; };
+    w.player.handSwingMs[0] = 1000;
     w.player.stats[2].maximum = 0.0f;
     w.player.attack.charging = 1;
     settings.nowSeconds = 10.0f;

@@ -59,7 +59,7 @@ TEST_F(Movement, ForwardAndBackwardTogetherStandStill)
     p().requests.forward = 1;
     p().requests.backward = 1;
     w.Frame();
-    EXPECT_EQ(1, p().playingAnimation);
+    EXPECT_EQ(1, p().wantedAnimation);
     EXPECT_FLOAT_EQ(p().previousPosition.x, p().position.x);
     EXPECT_FLOAT_EQ(p().previousPosition.z, p().position.z);
 }
@@ -70,7 +70,7 @@ TEST_F(Movement, StandingJumpLeavesAtTheTableSpeed)
     p().skills[83].SetValue(100.0f);
     p().movementState = 1;
     w.Frame();  // jump animation chosen
-    EXPECT_EQ(20, p().playingAnimation);
+    EXPECT_EQ(20, p().wantedAnimation);
     float vy = 0.0f;
     for (int i = 0; i < 100 && p().movementState != 4; ++i) {
         w.Frame();
@@ -93,7 +93,7 @@ TEST_F(Movement, SprintJumpAtTopSpeedReachesTheTableDistance)
     p().requests.forward = 1;
     p().requests.sprint = 1;
     w.Frame();
-    EXPECT_EQ(47, p().playingAnimation);
+    EXPECT_EQ(47, p().wantedAnimation);
     YPosition takeOff;
     for (int i = 0; i < 10 && p().movementState != 4; ++i) {
         takeOff = p().position;
@@ -123,42 +123,40 @@ TEST_F(Movement, AStepOfOneAndAHalfIsWalkedDownALargerDropFalls)
 
 TEST_F(Movement, FallingLandsAndReportsTheDrop)
 {
-    std::vector<float> drops;
-    p().services.sendPlayerReport83 = [&](float drop, int32_t) { drops.push_back(drop); };
-    p().services.animationDuration = [](int32_t) { return 0.05f; };
     w.Flat(0.0f);
     for (int i = 0; i < 300 && p().movementState != 7; ++i)
         w.Frame();
     ASSERT_EQ(7, p().movementState);
-    ASSERT_EQ(1u, drops.size());
-    EXPECT_NEAR(10.0f, drops[0], 0.2f);
+    EXPECT_EQ((std::vector<std::string>{"report83 6"}), w.services.calls);
+    EXPECT_NEAR(10.0f, w.services.lastDrop, 0.2f);
     w.Frames(10);
     EXPECT_EQ(0, p().movementState);
 }
 
 TEST_F(Movement, SwimmingStartsDeeperThanEightTenthsOfTheScale)
 {
+    // Standing, and walking in (the update then probes the ground again
+    // after its slide): one splash either way.
     struct Case {
         float depth;
+        bool walking;
         uint8_t swimming;
         uint8_t wading;
     };
-    for (const Case c : {Case{1.2f, 0, 1}, Case{1.5f, 1, 0}}) {
+    for (const Case c : {Case{1.2f, false, 0, 1}, Case{1.5f, false, 1, 0}, Case{1.5f, true, 1, 0}}) {
         PlayerWorld v;
         v.Flat(10.0f);
         v.Water(10.0f + c.depth);
         v.player.scale = 1.76f;
         v.player.position.y = 10.0f;
         v.player.previousPosition = v.player.position;
-        int splashes = 0;
-        v.player.services.playSound = [&](const char* name, const YVector3&, const YVector3&) {
-            EXPECT_STREQ("water_descending splash", name);
-            ++splashes;
-        };
+        v.player.requests.autoMove = c.walking ? 1 : 0;
         v.Frames(5);
         EXPECT_EQ(c.swimming, v.player.swimming) << c.depth;
         EXPECT_EQ(c.wading, v.player.wading) << c.depth;
-        EXPECT_EQ(c.swimming, splashes) << "one splash on entering, none while staying";
+        EXPECT_EQ(c.swimming, v.services.Count("sound water_descending splash"))
+            << "one splash on entering, none while staying; walking " << c.walking;
+        EXPECT_EQ(v.services.Count("sound water_descending splash"), static_cast<int>(v.services.calls.size()));
     }
 }
 
@@ -281,14 +279,12 @@ TEST_F(Movement, WholeUnitsTravelledGoToTheStreamingCounters)
 
 TEST_F(Movement, ImmobilisedEndsCombatAndAutoWalk)
 {
-    int exits = 0;
-    p().services.exitCombatMode = [&] { ++exits; };
     p().conditions.slots[62].active = 1;
     p().requests.autoMove = 1;
     w.Frame();
     w.Frame();
-    EXPECT_EQ(1, exits);
+    EXPECT_EQ(1, w.services.Count("exit combat"));
     EXPECT_EQ(30, p().actionState);
     EXPECT_EQ(0, p().requests.autoMove);
-    EXPECT_EQ(81, p().playingAnimation);
+    EXPECT_EQ(81, p().wantedAnimation);
 }

@@ -54,7 +54,7 @@ TEST(PlayerRequests, StateAndPositionReportsAreByteExact)
     p.position.z = 500.0f;
     p.position.yaw = 3.0f;
     p.headPitch = -0.125f;
-    p.playingAnimation = 1015;
+    p.wantedAnimation = 1015;
     p.speed = 4.5f;
     p.positionReportTime = 1.0f;
     p.stateReportTime = 1.0f;
@@ -152,7 +152,8 @@ TEST_F(Reports, AnAnimationChangeSendsThePositionAtOnce)
     w.player.requests.forward = 1;
     w.Frame(0.01f);  // 0.01 s after the last report: walking starts
     EXPECT_EQ(sent + 1, w.socket.Count(PositionReportId));
-    EXPECT_EQ(15, w.player.playingAnimation);
+    EXPECT_EQ(15, w.player.wantedAnimation);
+    EXPECT_EQ(15, w.player.playingAnimation) << "the animation update started it";
 }
 
 TEST_F(Reports, SuppressedWithoutSocketWhileTeleportingLoadingOrNotFinite)
@@ -187,8 +188,6 @@ TEST_F(Reports, SuppressedWithoutSocketWhileTeleportingLoadingOrNotFinite)
 
 TEST_F(Reports, TheLogoutTimerSendsTheQuitRequest)
 {
-    int quits = 0;
-    w.player.services.postQuit = [&] { ++quits; };
     w.player.logoutTimer = 30.0f;
     for (int i = 0; i < 199; ++i)
         w.Frame(0.15f);
@@ -196,7 +195,7 @@ TEST_F(Reports, TheLogoutTimerSendsTheQuitRequest)
     w.Frame(0.15f);
     w.Frame(0.15f);
     ASSERT_EQ(1u, w.socket.Count(QuitRequestId));
-    EXPECT_EQ(1, quits);
+    EXPECT_EQ(1, w.services.Count("quit"));
     EXPECT_EQ(YClientState::ConnectionQuitSent, w.state.GetConnectionState());
     for (const auto& m : w.socket.sent) {
         if (RecordingSocket::Id(m) == QuitRequestId) {

@@ -116,14 +116,12 @@ TEST_F(ReportsAtThePeer, HundredFramesASecondThenTheTeleportHoldAndTheQuit)
     host.state.teleportHold = true;
     for (int32_t frame = 0; frame < 30; ++frame)
         Frame();
-    int quits = 0;
-    w.player.services.postQuit = [&quits] { ++quits; };
     w.player.logoutTimer = 0.05f;
     for (int32_t frame = 0; frame < 10; ++frame)
         Frame();
 
     EXPECT_TRUE(peer.Finish()) << mismatch;
-    EXPECT_EQ(1, quits);
+    EXPECT_EQ(1, w.services.Count("quit"));
     EXPECT_EQ(YClientState::ConnectionQuitSent, host.state.GetConnectionState());
     EXPECT_EQ(0, w.player.sectorCrossed);
     // Ten position and five state reports came, nothing more.

@@ -55,8 +55,6 @@ TEST(PlayerState, CombatBlockedUnderCondition61ShowsItsText)
 TEST(PlayerState, CancelPendingActionSendsOnlyWhenActive)
 {
     PlayerWorld w;
-    int refreshed = 0;
-    w.player.services.refreshHandItems = [&] { ++refreshed; };
     w.player.actionRecord.active = 0;
     w.player.CancelPendingAction();
     EXPECT_TRUE(w.socket.sent.empty());
@@ -64,7 +62,7 @@ TEST(PlayerState, CancelPendingActionSendsOnlyWhenActive)
     w.player.CancelPendingAction();
     ASSERT_EQ(1u, w.socket.sent.size());
     EXPECT_EQ((std::vector<uint8_t>{146, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0}), w.socket.sent[0]);
-    EXPECT_EQ(1, refreshed);
+    EXPECT_EQ(1, w.services.Count("hand items"));
     EXPECT_EQ(0, w.player.actionRecord.active);
 }
 
@@ -76,7 +74,7 @@ TEST(PlayerState, ResetAndMoveMode)
     p.Reset();
     EXPECT_EQ(100, p.statPoints);
     EXPECT_EQ(p.deathMarker, nullptr);
-    EXPECT_EQ(1, p.playingAnimation);
+    EXPECT_EQ(1, p.wantedAnimation);
     p.requests.forward = 1;
     p.running = 1;
     p.swimming = 1;

@@ -1,12 +1,14 @@
 // A synthetic 3x3 world around sector 3281 with the local player at its
-// centre, a socket that records what the player sends, and helpers that
-// shape the ground and water and place box objects.
+// centre, its services and a socket that record what the player asks for
+// and sends, and helpers that shape the ground and water and place box
+// objects.
 #pragma once
 
 #include "core/client_state.h"
 #include "entities/player.h"
 #include "entities/player/player_reports.h"
 #include "net/socket.h"
+#include "support/recording_player_services.h"
 #include "support/recording_socket.h"
 #include "world/collision/collision_mesh.h"
 #include "world/collision/mesh_fixtures.h"
@@ -31,7 +33,9 @@ public:
         geometry.meshes = &meshPointers;
         world.collisionGeometry = geometry;
         world.player = &player;
+        world.socket = &socket;
         player.links.world = &world;
+        player.links.services = &services;
         player.links.socket = &socket;
         player.links.clientState = &state;
         player.links.settings.viewDistance = 64;
@@ -41,8 +45,8 @@ public:
         player.position.x = 256.0f;
         player.position.z = 256.0f;
         player.previousPosition = player.position;
+        player.wantedAnimation = 1;
         player.playingAnimation = 1;
-        player.lastAnimation = 1;
         // Full energy, a middling body.
         player.gauges[2][0] = 100.0f;
         player.gauges[2][1] = 100.0f;
@@ -129,6 +133,7 @@ public:
 
     YorvuWorld world;
     YorvuPlayer player;
+    RecordingPlayerServices services;
     RecordingSocket socket;
     YClientState state;
     std::vector<std::unique_ptr<YMesh>> meshes;

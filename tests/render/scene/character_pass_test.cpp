@@ -143,8 +143,11 @@ TEST(CharacterPassState, ReadFromTheCreaturesOwnFields)
     EXPECT_FLOAT_EQ(s.body.extentZ, 0.25f);
     EXPECT_FLOAT_EQ(s.body.halfHeight, 1.0f);
     EXPECT_FLOAT_EQ(s.body.radius1, 0.4f);
+    // A dead character stays drawn while its body time runs, whatever its
+    // death timer.
     c.unconscious = 1;
-    c.countdowns[0] = 4.0f;
+    c.deathTimer = 0.0f;
+    c.bodyTime = 4.0f;
     s = ReadCharacterPassState(c);
     EXPECT_TRUE(s.down);
     EXPECT_FLOAT_EQ(s.downValue, 4.0f);

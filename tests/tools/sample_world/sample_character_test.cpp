@@ -195,6 +195,18 @@ TEST(SampleCharacter, AnimationsUnderTheVocabularysNamesStandAndWalk)
             else
                 EXPECT_EQ(largest, 0.0f) << name;
         }
+        // The death falls about the hips and lies still from its last frame.
+        const std::string death = (set == 0 ? "" : std::to_string(set)) + "2621_combat_death1_left";
+        ASSERT_EQ(anim.count(death + ".anim"), 1u) << death;
+        CharacterAnimation animation;
+        ASSERT_TRUE(ParseAnimation(animation, anim[death + ".anim"].data(), anim[death + ".anim"].size(),
+                                   death.c_str(), set * 10000 + 2621));
+        const auto pelvis =
+            std::find(animation.boneIdList.begin(), animation.boneIdList.end(), BoneIdFromName("Bip01 Pelvis"));
+        ASSERT_NE(pelvis, animation.boneIdList.end());
+        const int32_t k = static_cast<int32_t>(pelvis - animation.boneIdList.begin());
+        EXPECT_FLOAT_EQ(GetBoneXForm(animation, 0, k).m[5], 1.0f) << "standing at first";
+        EXPECT_LT(GetBoneXForm(animation, animation.frameCount - 1, k).m[5], 0.2f) << "nearly flat at last";
     }
 }
 

@@ -31,9 +31,11 @@
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_depth.h"
 #include "render/scene/scene_render.h"
+#include "world/world_services.h"
 #include "support/mesh_writer.h"
 #include "support/pixel_checks.h"
 #include "support/message_box_dismisser.h"
+#include "world/character_messages.h"
 #include "world/sectors/sector.h"
 #include "world/terrain/terrain_bitmap.h"
 #include "world/world.h"
@@ -47,6 +49,8 @@
 #include "render/cursor.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +61,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -108,7 +113,7 @@ std::vector<float> SceneDepth(DXRenderer& renderer)
 }
 
 // The device's back buffer as 0x00RRGGBB pixels, rows top first, saved as
-// a PNG in the program's working folder (under build/).
+// a PNG in the program's working folder (under build/) when named.
 std::vector<uint32_t> BackBuffer(IDirect3DDevice9* device, const std::string& pngName, int32_t& width,
                                  int32_t& height)
 {
@@ -124,7 +129,8 @@ std::vector<uint32_t> BackBuffer(IDirect3DDevice9* device, const std::string& pn
     if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
                                                       &copy, nullptr)) &&
         SUCCEEDED(device->GetRenderTargetData(back, copy))) {
-        D3DXSaveSurfaceToFileA(("../" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
+        if (!pngName.empty())
+            D3DXSaveSurfaceToFileA(("../" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
         D3DLOCKED_RECT locked = {};
         if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
             pixels.resize(static_cast<size_t>(width) * height);
@@ -162,7 +168,6 @@ struct CapturingServices : DeviceSceneServices {
     using DeviceSceneServices::DeviceSceneServices;
     bool Present() override
     {
-        int32_t width = 0, height = 0;
         pixels = BackBuffer(device, pngName, width, height);
         if (!screenshot.empty())
             screenshotSaved = renderer.SaveScreenshot(screenshot.c_str());
@@ -171,6 +176,8 @@ struct CapturingServices : DeviceSceneServices {
     IDirect3DDevice9* device = nullptr;
     std::string pngName = "sample_world_objects.png";
     std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
     // Saved by the graphics object's screenshot as well, when named.
     std::string screenshot;
     bool screenshotSaved = false;
@@ -856,10 +863,11 @@ TEST_F(SampleWorld, InTheWorldTheWorldsAndThePlayersSoundsPlayAndEnd)
     ASSERT_TRUE(sounds.Playing().empty());
     // An animation event's sound and the player's splash, through the hooks
     // the engine binds.
-    ASSERT_TRUE(e.world->playSound);
-    e.world->playSound("water_descending splash", YVector3(2.0f, 0.0f, 1.0f));
-    ASSERT_TRUE(e.player->services.playSound);
-    e.player->services.playSound("water_descending splash", YVector3(0.0f, 0.0f, 0.0f), YVector3(0.0f, -3.0f, 0.0f));
+    ASSERT_NE(e.world->characterServices, nullptr);
+    e.world->characterServices->PlayEventSound("water_descending splash", YVector3(2.0f, 0.0f, 1.0f));
+    ASSERT_NE(e.player->links.services, nullptr);
+    e.player->links.services->PlaySound("water_descending splash", YVector3(0.0f, 0.0f, 0.0f),
+                                        YVector3(0.0f, -3.0f, 0.0f));
     ASSERT_EQ(sounds.Playing().size(), 2u);
     EXPECT_TRUE(sounds.Playing()[0]->IsPlaying());
     // The frames' sound update removes them once they have played.
@@ -869,4 +877,292 @@ TEST_F(SampleWorld, InTheWorldTheWorldsAndThePlayersSoundsPlayAndEnd)
     }
     EXPECT_TRUE(sounds.Playing().empty());
     EXPECT_EQ(sounds.GetList(SoundKindOneShot)->size(), 1u) << "the splash's source stays loaded";
+}
+
+namespace {
+
+// The offline world of the sample, entered when the tests before left none.
+bool EnsureOfflineWorld()
+{
+    YorvuEngine& e = Engine();
+    if (e.world != nullptr && e.clientState.IsWorldReady())
+        return true;
+    e.options.offlineMode = true;
+    if (!e.Play())
+        return false;
+    for (int i = 0; i < 2000 && e.clientState.IsLoading(); ++i) {
+        e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    e.options.offlineMode = false;
+    return e.world != nullptr && e.clientState.IsWorldReady();
+}
+
+// One frame of the engine, paced like the main loop.
+void PacedFrame()
+{
+    Engine().Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+}
+
+// A camera of the test looking at a point from the side given by yaw, at a
+// distance, with the engine camera's field of view and aspect.
+DXCamera LookingAt(const YVector3& point, float yaw, float distance)
+{
+    DXCamera camera;
+    camera.mode = DXCamera::FollowMode;
+    camera.distance = distance;
+    camera.aspect = Engine().camera->aspect;
+    camera.SetFieldOfView(Engine().camera->verticalFov);
+    camera.UpdatePosition(point, YVector3(0.0f, yaw, 0.0f), -1.0f);
+    return camera;
+}
+
+// One scene frame of the engine's world seen by the camera, the player
+// drawn as the client draws it in third person; the picture is kept before
+// it is presented.
+std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& png)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    auto services = std::make_unique<CapturingServices>(e.renderer->device, e.world, &camera, e.sceneCull,
+                                                        e.player->position.sector);
+    services->renderer = e.renderer;
+    services->device = e.renderer->device;
+    services->pngName = png;
+    services->player = e.player;
+    services->cameraMode = DXCamera::FollowMode;
+    SceneSettings settings;
+    settings.terrainDistance = e.options.terrainDistance;
+    SceneFrameState state;
+    state.worldReady = true;
+    state.hasPlayer = true;
+    state.screenMode = 1;
+    state.worldWidth = world.worldWidth;
+    state.sectorSize = static_cast<float>(world.cellsPerSector * world.cellSize);
+    SceneFrameResult result;
+    RenderSceneFrame(settings, state, *services, result);
+    return services;
+}
+
+// Where a point of the player's sector frame lands in the camera's picture.
+bool PixelOf(const DXCamera& camera, const CapturingServices& picture, const YVector3& point, int32_t& x, int32_t& y)
+{
+    const YVector4 p = TransformHomogeneous(point, camera.viewProjection);
+    if (!(p.w > 0.0f))
+        return false;
+    x = static_cast<int32_t>((p.x / p.w + 1.0f) * 0.5f * static_cast<float>(picture.width));
+    y = static_cast<int32_t>((1.0f - p.y / p.w) * 0.5f * static_cast<float>(picture.height));
+    return x >= 0 && x < picture.width && y >= 0 && y < picture.height;
+}
+
+// The drawn (not black) pixels of the rows y0..y1 and columns x0..x1:
+// their count and the columns of the leftmost and rightmost.
+struct DrawnSpan {
+    int32_t count = 0;
+    int32_t left = INT32_MAX;
+    int32_t right = -1;
+    int32_t Width() const { return right < left ? 0 : right - left + 1; }
+};
+DrawnSpan SpanOf(const CapturingServices& picture, int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+{
+    DrawnSpan span;
+    for (int32_t y = std::max(0, y0); y <= std::min(picture.height - 1, y1); ++y) {
+        for (int32_t x = std::max(0, x0); x <= std::min(picture.width - 1, x1); ++x) {
+            if (picture.pixels[static_cast<size_t>(y) * picture.width + x] == 0u)
+                continue;
+            ++span.count;
+            span.left = std::min(span.left, x);
+            span.right = std::max(span.right, x);
+        }
+    }
+    return span;
+}
+
+// The player stood on the ground away from the ring of objects, facing +x.
+void StandClearOfTheObjects()
+{
+    YorvuEngine& e = Engine();
+    const YPosition at = e.player->position;
+    const float x = at.x + 30.0f, z = at.z - 30.0f;
+    e.SetPlayerPosition(at.sector, YVector3(x, e.world->GetTerrainHeightXZ(at.sector, x, z), z));
+    e.player->position.yaw = 1.5707964f;
+    for (int i = 0; i < 5; ++i)
+        PacedFrame();
+}
+
+} // namespace
+
+TEST_F(SampleWorld, TheEngineBindsThePlayersAndTheCharacterHandlersServices)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    e.Frame();
+    EXPECT_EQ(e.player->links.world, e.world);
+    EXPECT_NE(e.player->links.services, nullptr) << "the player's services are the engine's";
+    EXPECT_EQ(e.world->characterServices, &EngineCharacterServices(e)) << "the character handlers reach the engine";
+}
+
+TEST_F(SampleWorld, TheWalkingPlayersLegsSwingInThePicture)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    StandClearOfTheObjects();
+    YorvuPlayer& p = *e.player;
+    // Seen from its left while it walks on auto-move: the width of what is
+    // drawn at the feet changes as the legs swing; standing it would not.
+    p.requests.autoMove = 1;
+    p.requests.walkToggle = 1;
+    int32_t narrowest = INT32_MAX, widest = 0, height = 0;
+    for (int i = 0; i < 30; ++i) {
+        PacedFrame();
+        const YPosition& at = p.position;
+        DXCamera camera = LookingAt(YVector3(at.x, at.y + 0.5f * p.scale, at.z), at.yaw + 1.5707964f, 6.0f);
+        std::unique_ptr<CapturingServices> picture =
+            SeenBy(camera, i == 5 ? "sample_world_stride_a.png" : i == 12 ? "sample_world_stride_b.png" : "");
+        int32_t fx = 0, fy = 0, hx = 0, hy = 0;
+        ASSERT_TRUE(PixelOf(camera, *picture, YVector3(at.x, at.y, at.z), fx, fy));
+        ASSERT_TRUE(PixelOf(camera, *picture, YVector3(at.x, at.y + 1.9f * p.scale, at.z), hx, hy));
+        height = fy - hy;
+        const int32_t ankles = fy - height / 8;
+        const DrawnSpan feet = SpanOf(*picture, fx - height, fx + height, ankles, fy);
+        narrowest = std::min(narrowest, feet.Width());
+        widest = std::max(widest, feet.Width());
+    }
+    p.requests.autoMove = 0;
+    p.requests.walkToggle = 0;
+    e.Frame();
+    ASSERT_GT(height, 20) << "the player fills part of the picture";
+    EXPECT_GT(widest - narrowest, height / 10) << "the stride opens and closes: " << narrowest << " to " << widest;
+}
+
+TEST_F(SampleWorld, TwoBodiesOfDifferentWidthAndMuscleDrawDifferently)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    StandClearOfTheObjects();
+    const YPosition at = e.player->position;
+    // Two humans 4 units ahead of the player, 1.5 apart, facing away from
+    // it: one slight and weak, one heavy and strong; all else alike.
+    const float ahead = at.x + 4.0f;
+    for (const auto& body : {std::make_tuple(950u, -0.75f, 52, 40.0f), std::make_tuple(951u, 0.75f, 100, 100.0f)}) {
+        SpawnFields s;
+        s.id = std::get<0>(body);
+        s.sector = at.sector;
+        s.x = ahead;
+        s.z = at.z + std::get<1>(body);
+        s.y = 0.0f;
+        s.yaw = 1.5707964f;
+        s.scale = 1.76f;
+        s.classId = 0;
+        s.looks[5] = static_cast<int32_t>(0xFFC8A082u);  // the skin, opaque
+        s.weight = std::get<2>(body);
+        MessageBytes spawn = SpawnMessage(s);
+        const float strength = std::get<3>(body);
+        std::memcpy(&spawn[384], &strength, 4);
+        DispatchToEngine(e, spawn.data(), static_cast<uint32_t>(spawn.size()));
+    }
+    const YorvuCreature* slight = e.world->GetCharacterById(950);
+    const YorvuCreature* heavy = e.world->GetCharacterById(951);
+    ASSERT_TRUE(slight != nullptr && heavy != nullptr);
+    ASSERT_TRUE(slight->model != nullptr && heavy->model != nullptr);
+    EXPECT_LT(slight->bodyWidth, 0.25f);
+    EXPECT_GT(heavy->bodyWidth, 1.7f);
+    EXPECT_GT(heavy->muscle, slight->muscle);
+    for (int i = 0; i < 3; ++i)
+        PacedFrame();
+
+    // Seen from in front, between them; the player out of the picture.
+    e.playerSwitch = false;
+    const float groundY = e.world->GetTerrainHeightXZ(at.sector, ahead, at.z);
+    DXCamera camera = LookingAt(YVector3(ahead, groundY + 1.0f * 1.76f, at.z), -1.5707964f, 5.0f);
+    std::unique_ptr<CapturingServices> picture = SeenBy(camera, "sample_world_bodies.png");
+    e.playerSwitch = true;
+    // Their shape weights went into their models for the draw.
+    EXPECT_EQ(slight->model->tweenFactorA, slight->bodyWidth);
+    EXPECT_EQ(heavy->model->tweenFactorB, heavy->muscle);
+
+    // The heads are tween meshes that widen with the body; the torsos are
+    // not.
+    auto drawnAround = [&](const YorvuCreature& c, float fromHeight, float toHeight) {
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0, cx = 0, cy = 0;
+        const YPosition& p = c.position;
+        EXPECT_TRUE(PixelOf(camera, *picture, YVector3(p.x, p.y + fromHeight * c.scale, p.z), x0, y0));
+        EXPECT_TRUE(PixelOf(camera, *picture, YVector3(p.x, p.y + toHeight * c.scale, p.z), x1, y1));
+        EXPECT_TRUE(PixelOf(camera, *picture, YVector3(p.x, p.y, p.z), cx, cy));
+        const int32_t half = (y0 - y1) * 2;
+        return SpanOf(*picture, x0 - half, x0 + half, y1, y0);
+    };
+    // Each head's width is taken against its own chest's, which is the
+    // same mesh in both: the ground tilts them a little differently.
+    const DrawnSpan slightHead = drawnAround(*slight, 1.68f, 1.86f);
+    const DrawnSpan heavyHead = drawnAround(*heavy, 1.68f, 1.86f);
+    const DrawnSpan slightChest = drawnAround(*slight, 1.2f, 1.3f);
+    const DrawnSpan heavyChest = drawnAround(*heavy, 1.2f, 1.3f);
+    ASSERT_GT(slightHead.count, 20);
+    ASSERT_GT(slightChest.Width(), 20);
+    EXPECT_NEAR(heavyChest.Width(), slightChest.Width(), slightChest.Width() / 20) << "the bodies themselves alike";
+    const float slightRatio = static_cast<float>(slightHead.Width()) / static_cast<float>(slightChest.Width());
+    const float heavyRatio = static_cast<float>(heavyHead.Width()) / static_cast<float>(heavyChest.Width());
+    EXPECT_GT(heavyRatio, slightRatio * 1.08f) << "heads " << slightHead.Width() << " and " << heavyHead.Width();
+}
+
+TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    StandClearOfTheObjects();
+    YorvuPlayer& p = *e.player;
+    // Message 139: the death timer runs out at once, the body lasts a
+    // minute.
+    const MessageBytes died = BuildMessage(139, ByteWriter().U32(p.id).F32(0.05f).F32(60.0f));
+    DispatchToEngine(e, died.data(), static_cast<uint32_t>(died.size()));
+    for (int i = 0; i < 20 && p.deathMarker == nullptr; ++i)
+        PacedFrame();
+    ASSERT_NE(p.deathMarker, nullptr);
+    ASSERT_FALSE(p.deathMarker->bones.empty());
+    const YPosition body = p.deathMarker->position;
+
+    // The ghost walks off; a camera of the test stays on the body.
+    p.requests.autoMove = 1;
+    p.requests.walkToggle = 1;
+    for (int i = 0; i < 150 && p.position.HorizontalDistance(body) < 6.0f; ++i)
+        PacedFrame();
+    ASSERT_GE(p.position.HorizontalDistance(body), 6.0f) << "the ghost walks";
+    DXCamera camera = LookingAt(YVector3(body.x, body.y + 0.9f * p.scale, body.z), body.yaw - 1.5707964f, 5.0f);
+    std::unique_ptr<CapturingServices> first = SeenBy(camera, "sample_world_body_a.png");
+    // The ghost's own model walks on from frame to frame (one frame at a
+    // time: a slow frame must not happen to last a whole stride).
+    bool ghostMoved = false;
+    for (int i = 0; i < 8; ++i) {
+        const std::vector<CharacterBone> before = p.model->bones;
+        PacedFrame();
+        for (size_t b = 0; b < before.size(); ++b) {
+            for (int k = 0; k < 16; ++k)
+                ghostMoved =
+                    ghostMoved || std::abs(before[b].worldMatrix.m[k] - p.model->bones[b].worldMatrix.m[k]) > 1e-3f;
+        }
+    }
+    EXPECT_TRUE(ghostMoved) << "the ghost walks with its own model";
+    std::unique_ptr<CapturingServices> second = SeenBy(camera, "sample_world_body_b.png");
+    p.requests.autoMove = 0;
+    p.requests.walkToggle = 0;
+    int32_t fx = 0, fy = 0, hx = 0, hy = 0;
+    ASSERT_TRUE(PixelOf(camera, *first, YVector3(body.x, body.y, body.z), fx, fy));
+    ASSERT_TRUE(PixelOf(camera, *first, YVector3(body.x, body.y + 1.9f * p.scale, body.z), hx, hy));
+    const int32_t size = fy - hy;
+    const DrawnSpan drawn = SpanOf(*first, fx - size, fx + size, hy - size / 4, fy + size / 4);
+    ASSERT_GT(drawn.count, 50) << "the body is drawn at the death place";
+    size_t changed = 0;
+    for (int32_t y = std::max(0, hy - size / 4); y <= std::min(first->height - 1, fy + size / 4); ++y)
+        for (int32_t x = std::max(0, fx - size); x <= std::min(first->width - 1, fx + size); ++x)
+            changed += first->pixels[static_cast<size_t>(y) * first->width + x] !=
+                       second->pixels[static_cast<size_t>(y) * first->width + x];
+    EXPECT_EQ(changed, 0u) << "the body keeps its pose";
+
+    // Revival ends it.
+    const MessageBytes revived = BuildMessage(159, ByteWriter().U32(p.id));
+    DispatchToEngine(e, revived.data(), static_cast<uint32_t>(revived.size()));
+    EXPECT_EQ(p.deathMarker, nullptr);
+    EXPECT_EQ(p.unconscious, 0);
 }
