@@ -21,8 +21,9 @@ struct MeshFixtureRecord {
     // Written instead of the real counts when not negative.
     int64_t faceCountOverride = -1;
     int64_t vertexCountOverride = -1;
-    // Written as the stored bounds (the reader recomputes them).
-    float storedBounds[14] = {};
+    // Written as the stored bounds: radius, squared radius, centre,
+    // minimum, maximum (the reader recomputes them).
+    float storedBounds[11] = {};
     // Fills the 2048 skipped bytes and the skipped word.
     uint8_t filler = 0xAB;
 };
