@@ -809,6 +809,8 @@ public:
     void ReleaseMeshSetMeshes(MeshSet& set);
     // Frees the set's arrays and the set.
     void DeleteMeshSet(MeshSet* set);
+    // objectCollision made again from meshLists.
+    void RefreshCollisionView();
     // The set at index of the object list; null for an empty slot or an
     // index outside it.
     MeshSet* ObjectMeshSetAt(int32_t index) const;
@@ -1266,6 +1268,17 @@ public:
     // --- members: object meshes ---
     // The object mesh-set lists (their textures go into `textures`).
     YObjectMeshLists meshLists;
+    // meshLists as the collision tests read it (collisionGeometry points at
+    // it): the sets of the ".ymesh", VolName and RooName lists as mesh
+    // indexes and the meshes as collision meshes. Rebuilt by the object
+    // layer whenever one of those lists changes (RefreshCollisionView).
+    struct ObjectCollisionView {
+        std::vector<YCollisionMeshSet> helperSets;
+        std::vector<YCollisionMeshSet> volSets;
+        std::vector<YCollisionMeshSet> rooSets;
+        std::vector<YMesh*> meshes;
+    };
+    ObjectCollisionView objectCollision;
     // --- end of members: object meshes ---
 
     // --- members: placement and construction checks ---
@@ -1277,8 +1290,9 @@ public:
     // player's update on the main thread.
     YPlacementPlayer placementPlayer;
     // The world's collision mesh sets and mesh table as the object queries
-    // take them (not owned); set by the object layer. Empty finds no mesh.
-    YCollisionMeshes collisionGeometry;
+    // take them (not owned): the object layer's objectCollision.
+    YCollisionMeshes collisionGeometry{&objectCollision.helperSets, &objectCollision.meshes,
+                                       &objectCollision.volSets, &objectCollision.rooSets};
     // The object layer's class mesh lookup; null finds no meshes.
     YClassMeshLookup classMeshLookup = nullptr;
     // The construction category of an object class (the game data's CatID

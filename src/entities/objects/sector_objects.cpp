@@ -85,7 +85,9 @@ void YorvuWorld::BuildSectorObject(YObject& object, int32_t sectorNumber, const 
     object.roll = record.roll;
     object.sector = sectorNumber;
     object.flags[YEntity::PlacedFlag] = 1;
-    object.flags[1] = record.state;
+    // The server lists scenery that stands in the way.
+    object.flags[YEntity::CollidableFlag] = 1;
+    object.states[1] = record.state;
     object.kind = record.kind;
 
     YBoundingVolume render = MeshSetUprightBounds(*this, meshLists.objectSets, object.lodMeshSets[0]);

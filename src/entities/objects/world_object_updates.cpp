@@ -235,6 +235,8 @@ bool YorvuWorld::SetObjectFromItem(YObject& object, const ItemRecord& item)
         ColorFromArgb(object.colourRecord, object.colour);
     AddObjectMeshReferences(object);
     object.flags[YEntity::PlacedFlag] = 1;
+    // The record's physical flag: a physical object stands in the way.
+    object.flags[YEntity::CollidableFlag] = item.IsPhysical() ? 1 : 0;
     return true;
 }
 

@@ -187,6 +187,7 @@ TEST_F(WorldObjectUpdates, AnUpdateFillsTheObjectFromItsItemRecord)
         {"first item integer", static_cast<double>(object->itemFirst), 111},
         {"first state", static_cast<double>(object->states[0]), 7},
         {"second state", static_cast<double>(object->states[1]), 8},
+        {"collidable (physical)", static_cast<double>(object->IsCollidable()), 1},
         {"variant", static_cast<double>(object->variant), 2},
         {"further integer", static_cast<double>(object->extraValue), 55},
         {"fill ratio", static_cast<double>(object->fillRatio), 0.75},

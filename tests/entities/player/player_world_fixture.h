@@ -1,6 +1,7 @@
 // A synthetic 3x3 world around sector 3281 with the local player at its
 // centre, a socket that records what the player sends, and helpers that
-// shape the ground and water and place box objects.
+// shape the ground and water and place box objects (which give the world
+// the fixture's collision meshes in place of its own).
 #pragma once
 
 #include "core/client_state.h"
@@ -29,7 +30,6 @@ public:
         PlaceGridAround(world, kCentreSector);
         geometry.sets = &sets;
         geometry.meshes = &meshPointers;
-        world.collisionGeometry = geometry;
         world.player = &player;
         player.links.world = &world;
         player.links.socket = &socket;
