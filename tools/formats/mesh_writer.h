@@ -28,7 +28,8 @@ struct MeshFixtureRecord {
     uint8_t filler = 0xAB;
 };
 
-// One record; normals (0, 1, 0), texture coordinates from x and z.
+// One record; normals (0, 1, 0), texture coordinates from x and z, each
+// face's plane from its corners (n.p + d = 0, n out of the solid).
 MeshBytes WriteMeshRecord(const MeshFixtureRecord& record);
 // A mesh-set file: version, count (or countOverride when not negative), then
 // the records.
@@ -37,5 +38,6 @@ MeshBytes WriteMeshSetFile(const std::vector<MeshFixtureRecord>& records, int32_
 // Two lines per mesh: a comment-free first line and the texture name.
 MeshBytes WriteMeshTextureList(const std::vector<std::string>& textureNames);
 
-// A box mesh from minimum to maximum: 8 corners, 12 faces.
+// A box mesh from minimum to maximum: 8 corners, 12 faces wound so that
+// (p1 - p0) x (p2 - p0) points out of the box.
 MeshFixtureRecord BoxMeshRecord(const YVector3& minimum, const YVector3& maximum);

@@ -11,6 +11,7 @@
 //   face:    +0 u16 i0, +2 u16 i1, +4 u16 i2, +6 2 bytes, +8 4 x f32
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -92,9 +93,28 @@ inline std::vector<uint8_t> MeshFileByLayout(int32_t version, const std::vector<
     return bytes;
 }
 
+// The face's plane as mesh files store it: d, then n = (p1 - p0) x
+// (p2 - p0) made unit, with n.p + d = 0 on the face.
+inline void LayoutPlane(const LayoutRecord& r, LayoutFace& face)
+{
+    const float* p0 = r.vertices[face.index[0]].position;
+    const float* p1 = r.vertices[face.index[1]].position;
+    const float* p2 = r.vertices[face.index[2]].position;
+    const float a[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+    const float b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+    float n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (float& v : n)
+        v /= length;
+    face.plane[0] = -(n[0] * p0[0] + n[1] * p0[1] + n[2] * p0[2]);
+    face.plane[1] = n[0];
+    face.plane[2] = n[1];
+    face.plane[3] = n[2];
+}
+
 // A box from minimum to maximum as the layout record the writer's
 // BoxMeshRecord describes: corner i takes x, y, z from bits 0, 1 and 2,
-// normals (0, 1, 0), uv (x, z), two faces per side, planes (-1, 0, 1, 0).
+// normals (0, 1, 0), uv (x, z), two faces per side wound outward.
 inline LayoutRecord LayoutBox(const float minimum[3], const float maximum[3], uint8_t filler)
 {
     LayoutRecord r{};
@@ -107,8 +127,10 @@ inline LayoutRecord LayoutBox(const float minimum[3], const float maximum[3], ui
     }
     const uint16_t quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads) {
-        r.faces.push_back({{q[0], q[1], q[2]}, {-1.0f, 0.0f, 1.0f, 0.0f}});
-        r.faces.push_back({{q[0], q[2], q[3]}, {-1.0f, 0.0f, 1.0f, 0.0f}});
+        r.faces.push_back({{q[0], q[1], q[2]}, {}});
+        r.faces.push_back({{q[0], q[2], q[3]}, {}});
     }
+    for (LayoutFace& face : r.faces)
+        LayoutPlane(r, face);
     return r;
 }
