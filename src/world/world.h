@@ -568,8 +568,9 @@ public:
     bool ServerObjectAdd(int32_t sectorIndex, const uint8_t* entry, size_t size);
     // Message 46: removes the sector object with the id from the first slot
     // that holds it: its mesh references released, its id out of the slot's
-    // table, id list and tree. False when none does. The caller also holds
-    // the frame/input lock.
+    // table, id list and tree, the selections that show it cleared (with the
+    // player's use target and the use menu, ClearSelections). False when
+    // none does. The caller also holds the frame/input lock.
     bool ServerObjectRemove(uint32_t objectId);
     // The sector object of a message 45 record (entities/objects/): reset,
     // filled from the record and its class (display name, LOD and ColName
@@ -742,7 +743,8 @@ public:
     // Unless the player is busy with nothing (-100), the action request with
     // sub-action 82 (the actions subsystem).
     void SendAction82Request();
-    // The windows that show items; a set of least bodies while none is set.
+    // The windows that show items: itemWindows, or none at all for a world
+    // without an engine.
     YItemWindows& ItemWindows();
 
     // The item-backed or sector object with the id in the grid, and its slot;
@@ -1254,10 +1256,12 @@ public:
     // a thrown item, advanced and dropped by the thrown-object update.
     // Under the engine lock.
     std::vector<std::pair<uint32_t, int32_t>> thrownObjects;
-    // The engine's windows and selections the object handlers poke.
-    YObjectServices objectServices;
+    // The engine's windows and selections the object handlers poke (not
+    // owned); set by the engine. A world without an engine (tools, tests
+    // that bind none) has no windows or selections to tell.
+    YObjectServices* objectServices = nullptr;
     // The windows that show the local player's items (not owned); set by
-    // the engine, null gives least bodies.
+    // the engine. A world without an engine shows its items nowhere.
     YItemWindows* itemWindows = nullptr;
     // Where the world's requests go (not owned); null sends nothing. The
     // engine's stays valid across logins and sends on the current

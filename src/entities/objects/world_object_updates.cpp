@@ -315,8 +315,8 @@ bool YorvuWorld::UpdateObject(const ItemRecord& item, const YPosition& position,
                     if (static_cast<uint32_t>(pet.petId) == object.id)
                         pet.names[0] = object.displayName;
                 }
-                if (objectServices.refreshPetsWindow)
-                    objectServices.refreshPetsWindow();
+                if (objectServices != nullptr)
+                    objectServices->RefreshPetsWindow();
             }
 
             SetItemObjectVolumes(*this, object);
