@@ -306,9 +306,11 @@ bool YorvuWorld::ServerCharacterDied(uint32_t id, float deathTimer, float bodyTi
         player->health[1] = 0.0f;
         player->UpdateGaugePercents();
         player->deathMarker.reset();
-        // The towed object stays where the player fell.
-        if (player->towedObjectId != 0 && characterServices.send)
-            characterServices.send(BuildDetachRequest(player->towedObjectId, player->position));
+        // The towed object of the player's model stays where it stands.
+        const YorvuCreature& body = *player;
+        const YObject* towed = body.model != nullptr ? TowedObjectPlace(*body.model) : nullptr;
+        if (towed != nullptr && characterServices.send)
+            characterServices.send(BuildDetachRequest(towed->id, TowedObjectPlaceInWorld(*player, *towed)));
         return true;
     }
     YorvuCreature* character = GetCharacterById(id);

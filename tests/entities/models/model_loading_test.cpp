@@ -250,9 +250,11 @@ TEST(ActorFile, OnlyMeshAndTextureNamesAreCutAt63Characters)
 
     // The model loads the skeleton of the whole name.
     CharacterPack pack;
-    pack.Write("Character", "longbones_1.actor", TextBytes("1\t0\t" + skeleton + "\t0\n0\n0\t0\t0\n1\t1\t1\nneck\tneck_a\tx\n"));
+    pack.Write("Character", "longbones_1.actor", TextBytes("1\t0\t" + skeleton + "\t1\n0\n0\t0\t0\n1\t1\t1\nneck\tneck_a\tx\n"));
     pack.Write("Character", skeleton + ".skel", WriteSkeletonFile(SmallSkeleton()).bytes);
     YorvuWorld world;
+    std::vector<std::string> textures;
+    RecordTextureSets(world, textures);
     std::unique_ptr<Character> model(world.GetCharacter("longbones", Looks(1)));
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->boneCount, 6);

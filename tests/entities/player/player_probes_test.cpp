@@ -34,8 +34,8 @@ protected:
         files.AddClass(fire);
         ASSERT_TRUE(files.LoadClasses());
         // The wall's drawn mesh is thin; its collision set is what stops.
-        ASSERT_TRUE(files.AddBoxSet("wall.mesh", {-0.1f, 0.0f, -20.0f}, {0.1f, 4.0f, 20.0f}));
-        ASSERT_TRUE(files.AddBoxSet("wall_col.ymesh", {-1.0f, 0.0f, -20.0f}, {1.0f, 4.0f, 20.0f}));
+        ASSERT_TRUE(files.AddBoxSet("wall.mesh", {-20.0f, 0.0f, -0.1f}, {20.0f, 4.0f, 0.1f}));
+        ASSERT_TRUE(files.AddBoxSet("wall_col.ymesh", {-20.0f, 0.0f, -1.0f}, {20.0f, 4.0f, 1.0f}));
         ASSERT_TRUE(files.AddBoxSet("crate.mesh", {-1.0f, 0.0f, -1.0f}, {1.0f, 1.0f, 1.0f}));
         ASSERT_TRUE(files.AddBoxSet("fire.mesh", {-0.5f, 0.0f, -0.5f}, {0.5f, 0.3f, 0.5f}));
         ASSERT_TRUE(files.AddBoxSet("fire_vol.vmesh", {-1.0f, 0.0f, -1.0f}, {1.0f, 2.0f, 1.0f}));
@@ -86,20 +86,20 @@ protected:
 
 TEST_F(ServerObjectProbes, AWallOfMessage45StopsThePlayerAndPickingFindsIt)
 {
-    // The collision set's face at x = 258, in front when facing +x.
-    ASSERT_TRUE(SectorObject(1, WallClass, YVector3(259.0f, 10.0f, 256.0f)));
-    p().position.x = 255.0f;
+    // The collision set's face at z = 258, in front when facing +z (yaw 0).
+    ASSERT_TRUE(SectorObject(1, WallClass, YVector3(256.0f, 10.0f, 259.0f)));
+    p().position.z = 255.0f;
     p().previousPosition = p().position;
     p().requests.autoMove = 1;
     w.Frames(200);
-    EXPECT_GT(p().position.x, 257.0f) << "walked up to the wall";
-    EXPECT_LT(p().position.x, 258.0f - 0.4f + 0.05f) << "and stopped at it";
-    EXPECT_NEAR(p().position.z, 256.0f, 0.05f) << "head on: no slide";
+    EXPECT_GT(p().position.z, 257.0f) << "walked up to the wall";
+    EXPECT_LT(p().position.z, 258.0f - 0.4f + 0.05f) << "and stopped at it";
+    EXPECT_NEAR(p().position.x, 256.0f, 0.05f) << "head on: no slide";
 
     YPosition none;
     YPosition hit;
     EXPECT_TRUE(p().PickObjectAhead(3.0f, none, hit));
-    EXPECT_NEAR(hit.x, 258.0f, 0.05f);
+    EXPECT_NEAR(hit.z, 258.0f, 0.05f);
 }
 
 TEST_F(ServerObjectProbes, TheCrateOfMessage49CarriesThePlayer)
