@@ -6,6 +6,7 @@
 #include "core/alert_list.h"
 #include "core/byte_writer.h"
 #include "core/engine.h"
+#include "entities/animation/character.h"
 #include "entities/player.h"
 #include "environment/scene_effects.h"
 #include "render/renderer.h"
@@ -91,11 +92,13 @@ protected:
     void SetUp() override
     {
         // The item objects of these tests (class 500 + id) have box meshes.
-        for (int32_t id : {31, 32, 33, 41, 42}) {
+        for (int32_t id : {31, 32, 33, 41, 42, 70}) {
             files.AddClass(500 + id, "thing" + std::to_string(id));
             ASSERT_TRUE(files.AddBoxSet("thing" + std::to_string(id) + ".mesh", {-0.5f, 0.0f, -0.5f},
                                         {0.5f, 1.0f, 0.5f}));
         }
+        // The bag of 3 (message 122).
+        ASSERT_TRUE(files.AddBoxSet("thing70_3.mesh", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}));
         ASSERT_TRUE(files.LoadClasses());
         world.meshLists.device.device = MeshTestDevice();
         world.sectors[4] = new YorvuSector(512);
@@ -329,6 +332,8 @@ TEST_F(ObjectCasesTest, ContainerItemsOutsideTheirPlacesAreLeftOut)
 
 TEST_F(ObjectCasesTest, InventoryAddRemoveAndContainerItems)
 {
+    // The player's model carries the bag.
+    static_cast<YorvuCreature&>(local).SetModel(new Character());
     ItemFixture bag = Item(70, 27);
     bag.values2[2] = 8;  // capacity
     Dispatch(WithItem(119, ByteWriter().U32(77).U32(0), bag));
@@ -351,11 +356,15 @@ TEST_F(ObjectCasesTest, InventoryAddRemoveAndContainerItems)
 
     Dispatch(BuildMessage(122, ByteWriter().I32(70).U32(77).U32(0).I32(3)));
     EXPECT_EQ(3, inventory.items[27].GetQuantity());
+    const YorvuCreature& carrier = local;
+    ASSERT_NE(carrier.model->attached[AttachedIndexOfSlot(27)], nullptr);
+    EXPECT_EQ(carrier.model->attached[AttachedIndexOfSlot(27)]->quantity, 3) << "the bag's new object";
 
     Dispatch(BuildMessage(120, ByteWriter().I32(70).U32(0).U32(77).I32(27)));
     EXPECT_EQ(0, inventory.items[27].itemId);
     EXPECT_EQ(0, inventory.containers[1].containerId);
     EXPECT_EQ(0, inventory.freeContainerSlots);
+    EXPECT_EQ(carrier.model->attached[AttachedIndexOfSlot(27)], nullptr);
 
     // A slot outside the 37 records changes nothing.
     Dispatch(WithItem(123, ByteWriter().U32(77), Item(73, 37)));

@@ -270,10 +270,13 @@ bool YorvuWorld::ServerCarriedItemValue(uint32_t characterId, int32_t itemId, in
     const YObject* old = creature->FindCarriedObject(static_cast<uint32_t>(itemId), slot);
     if (old == nullptr)
         return false;
-    // A carried object is replaced, never edited.
+    // A carried object is replaced, never edited; without a mesh for the
+    // new count the slot is left empty.
     YObject* object =
         CreateObject(static_cast<int32_t>(old->classId), static_cast<uint32_t>(itemId), slot, value, IsFemale(*creature));
-    if (object == nullptr || !PutCarriedObject(*creature, object, slot))
+    if (object == nullptr)
+        DropCarriedObject(*creature, slot);
+    else if (!PutCarriedObject(*creature, object, slot))
         delete object;
     if (items == nullptr)
         return true;

@@ -53,6 +53,8 @@
 #include <d3dx9.h>
 
 #include "render/cursor.h"
+#include "ui/interface.h"
+#include "ui/panel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -60,6 +62,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -740,7 +743,8 @@ MessageBytes InventoryAdd(uint32_t characterId, const ItemFixture& item)
 }
 
 // A scene frame of the engine's device, its picture taken before it is
-// presented.
+// presented. The player measures the characters' size on screen but is
+// not drawn itself.
 std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png)
 {
     CapturingServices services(e.renderer->device, e.world, e.camera, e.sceneCull, e.player->position.sector);
@@ -748,6 +752,7 @@ std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png)
     services.device = e.renderer->device;
     services.pngName = png;
     services.player = e.player;
+    services.playerSwitch = false;
     services.cameraMode = e.camera->mode;
     SceneSettings settings;
     settings.terrainDistance = e.options.terrainDistance;
@@ -778,10 +783,14 @@ void RunFrames(YorvuEngine& e, int32_t count)
 // item objects (49) carries the player.
 TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterShowsItsLantern)
 {
+    // Out of the offline world, as a return to the login window leaves it.
     YorvuEngine& e = Engine();
     e.DestroyWorld();
+    e.clientState.SetLoading(false);
+    e.clientState.SetWorldLoaded(false);
     e.clientState.SetWorldReady(false);
     e.clientState.SetEnteredWorld(false);
+    e.clientState.ClearWorldLoadRequest();
     e.clientState.TakeScreenModeRequest();
     WSADATA data;
     ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
@@ -807,6 +816,10 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     walker.z = static_cast<float>(sz + 6);
     walker.yaw = 3.1415927f;
     walker.halfY = 0.9f;
+    // The sample human's looks (in message order: 0, 1, gender, body
+    // variant, head, skin colour, eyes, hair, hair colour, beard).
+    const int32_t looks[10] = {0, 0, 0, 3, 2, static_cast<int32_t>(0xFFE0B496u), 1, 1, 2, 1};
+    std::copy(std::begin(looks), std::end(looks), walker.looks);
     ItemFixture lantern;
     lantern.itemId = 7001;
     lantern.classId = 1006;
@@ -831,9 +844,11 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     crate.flags[1] = 1;
     crate.name = "Crate";
 
+    // The loader reads the sample zones as an offline entry does, which may
+    // take a while on a busy machine.
     std::atomic<int> stage{0};
     ScriptedServerPeer peer;
-    peer.Timeout(10000)
+    peer.Timeout(60000)
         .Expect(6)
         .Send(LoginReply(0))
         .Accept(2)
@@ -849,29 +864,59 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
         .WaitUntil([&] { return stage.load() >= 3; })
         .Send(WriteObjectBatchMessage(SampleStartSector, {wall}))
         .Send(ObjectUpdate(cratePlace, crate));
+    // The interface's root builder makes no windows yet; an accepted login
+    // goes on to the character screen only where the link window (2) is.
+    struct LinkWindow {
+        explicit LinkWindow(DXInterface& ui) : windows(ui.panels), added(ui.FindPanel(2) == nullptr)
+        {
+            panel.id = 2;
+            if (added)
+                windows.push_back(&panel);
+        }
+        ~LinkWindow()
+        {
+            if (added)
+                windows.erase(std::remove(windows.begin(), windows.end(), &panel), windows.end());
+        }
+        DXPanel panel;
+        std::vector<DXPanel*>& windows;
+        bool added;
+    } linkWindow(*e.renderer->ui);
     ASSERT_TRUE(peer.Start());
     e.serverPort = peer.Port();
     ASSERT_TRUE(e.Play());
     SteamAPI_RunCallbacks();
-    ASSERT_TRUE(WaitFor([&] { return e.clientState.IsLoading(); }, 5000));
-    for (int i = 0; i < 1000 && e.clientState.IsLoading(); ++i) {
+    ASSERT_TRUE(WaitFor([&] { return e.clientState.IsLoading(); }, 5000)) << peer.Finish(100).message();
+    const auto loadEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (e.clientState.IsLoading() && std::chrono::steady_clock::now() < loadEnd) {
         e.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(e.clientState.IsWorldReady());
+    ASSERT_TRUE(e.clientState.IsWorldReady()) << peer.Finish(100).message();
     ASSERT_NE(e.world, nullptr);
     YorvuWorld& world = *e.world;
     RunFrames(e, 5);
 
     // The character, then its lantern: a frame of each.
     stage = 1;
-    ASSERT_TRUE(WaitFor([&] { return world.GetCharacterById(walker.id) != nullptr; }, 5000));
+    // The handlers run on the reader threads under the engine lock.
+    auto holds = [&e](const std::function<bool()>& condition) {
+        return WaitFor(
+            [&] {
+                YScopedLock hold(e.engineLock);
+                return condition();
+            },
+            5000);
+    };
+    ASSERT_TRUE(holds([&] {
+        const YorvuCreature* spawned = world.GetCharacterById(walker.id);
+        return spawned != nullptr && spawned->model != nullptr;
+    })) << "the sample human";
     YorvuCreature& character = *world.GetCharacterById(walker.id);
-    ASSERT_NE(character.model, nullptr) << "the sample human";
     RunFrames(e, 3);
     const std::vector<uint32_t> without = CapturedFrame(e, "sample_online_character.png");
     stage = 2;
-    ASSERT_TRUE(WaitFor([&] { return character.model->attached[AttachedIndexOfSlot(32)] != nullptr; }, 5000));
+    ASSERT_TRUE(holds([&] { return character.model->attached[AttachedIndexOfSlot(32)] != nullptr; }));
     RunFrames(e, 3);
     const std::vector<uint32_t> with = CapturedFrame(e, "sample_online_lantern.png");
     ASSERT_EQ(with.size(), without.size());
@@ -891,6 +936,14 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     const int32_t px = static_cast<int32_t>((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(width));
     const int32_t py = static_cast<int32_t>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(height));
     ASSERT_TRUE(px >= 0 && px < width && py >= 0 && py < height) << px << ", " << py;
+    // The character itself is drawn: its chest in both frames.
+    const YVector4 chest = TransformHomogeneous(
+        YVector3(character.position.x, character.position.y + 1.3f, character.position.z), e.camera->viewProjection);
+    ASSERT_GT(chest.w, 0.0f);
+    const int32_t cx = static_cast<int32_t>((chest.x / chest.w + 1.0f) * 0.5f * static_cast<float>(width));
+    const int32_t cy = static_cast<int32_t>((1.0f - chest.y / chest.w) * 0.5f * static_cast<float>(height));
+    ASSERT_TRUE(cx >= 0 && cx < width && cy >= 0 && cy < height) << cx << ", " << cy;
+    EXPECT_NE(without[static_cast<size_t>(cy) * width + cx] & 0xFFFFFFu, 0u) << "the character's chest";
     const uint32_t before = without[static_cast<size_t>(py) * width + px];
     const uint32_t after = with[static_cast<size_t>(py) * width + px];
     EXPECT_NE(after, before) << "the lantern at " << px << ", " << py;
@@ -902,7 +955,9 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     ASSERT_TRUE(WaitFor(
         [&] {
             e.Frame();
-            return world.FindServerObject(wall.id, false) != nullptr && world.FindServerObject(crate.itemId, true);
+            YScopedLock hold(e.engineLock);
+            return world.FindServerObject(wall.id, false) != nullptr &&
+                   world.FindServerObject(static_cast<uint32_t>(crate.itemId), true) != nullptr;
         },
         5000));
     const YPosition start = e.player->position;
@@ -927,7 +982,7 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     EXPECT_NEAR(e.player->position.y, crateTop, 0.05f) << "on the crate";
     EXPECT_EQ(e.player->groundSurface, 150u);
 
-    EXPECT_TRUE(peer.Finish());
+    EXPECT_TRUE(peer.Finish(60000));
     e.clientState.SetConnectionState(YClientState::ConnectionLost);
     e.CloseConnections(false);
     e.clientState.SetConnectionState(0);
