@@ -851,9 +851,10 @@ public:
     bool HasObjectAbove(const YObject& object);
     // The objects of a grid slot's sector; null for a slot outside 0 to 8.
     YSectorObjects* SlotObjects(int32_t slot);
-    // The meshes of a class's mesh set through classMeshLookup; false when
-    // the class has none (or no lookup is set).
-    bool FindClassMeshes(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes) const;
+    // The meshes of a class's mesh set (entities/objects/object_meshes.cpp):
+    // the ColName set of variant 0, the PlaceName set or LOD 0, found or
+    // loaded; false when the class has none.
+    bool FindClassMeshes(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes);
     // --- end of placement and construction checks ---
 
     // --- terrain editing and change maps ---
@@ -1297,11 +1298,6 @@ public:
     // take them (not owned): the object layer's objectCollision.
     YCollisionMeshes collisionGeometry{&objectCollision.helperSets, &objectCollision.meshes,
                                        &objectCollision.volSets, &objectCollision.rooSets};
-    // The object layer's class mesh lookup; null finds no meshes.
-    YClassMeshLookup classMeshLookup = nullptr;
-    // The construction category of an object class (the game data's CatID
-    // accessor); null gives 0.
-    int32_t (*classCategory)(int32_t classId) = nullptr;
     // --- end of members: placement and construction checks ---
 
     // --- members: terrain editing and change maps ---

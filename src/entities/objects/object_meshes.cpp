@@ -365,6 +365,27 @@ void YorvuWorld::ReleaseObjectMesh(const YObject& object)
     DropSetReference(*this, meshLists.helperSets, object.meshSets[YObject::ColSet]);
 }
 
+bool YorvuWorld::FindClassMeshes(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes)
+{
+    int32_t index = -1;
+    const std::vector<MeshSet*>* list = &meshLists.helperSets;
+    switch (kind) {
+    case YClassMeshKind::Collision: index = GetColMeshSet(classId, 0); break;
+    case YClassMeshKind::Placement: index = GetPlaceMeshSet(classId); break;
+    case YClassMeshKind::Render:
+        index = LoadObjectMesh(classId, 0, 0, 0);
+        list = &meshLists.objectSets;
+        break;
+    }
+    if (index < 0 || index >= static_cast<int32_t>(list->size()) || (*list)[index] == nullptr)
+        return false;
+    for (int32_t mesh : (*list)[index]->meshIndices) {
+        if (mesh >= 0 && mesh < static_cast<int32_t>(meshLists.meshes.size()) && meshLists.meshes[mesh] != nullptr)
+            meshes.push_back(meshLists.meshes[mesh]);
+    }
+    return true;
+}
+
 MeshSet* YorvuWorld::ObjectMeshSetAt(int32_t index) const
 {
     if (index < 0 || index >= static_cast<int32_t>(meshLists.objectSets.size()))

@@ -210,7 +210,7 @@ bool YorvuWorld::SetObjectFromItem(YObject& object, const ItemRecord& item)
     object.Reset();
     CopyItemFields(object, item);
     object.fromItem = 1;
-    object.category = classCategory != nullptr ? classCategory(item.classId) : 0;
+    object.category = GameData().GetObjectClientCatID(item.classId);
 
     const int32_t classId = item.classId;
     if (!LoadObjectMeshLods(classId, object.numberingMode, object.variant, object.quantity, object.lodMeshSets) ||

@@ -172,7 +172,7 @@ TEST_F(WorldObjectUpdates, AnUpdateFillsTheObjectFromItsItemRecord)
     EXPECT_TRUE(object->IsLoaded());
     EXPECT_EQ(object->fromItem, 1);
     EXPECT_EQ(object->classId, static_cast<uint32_t>(CrateClass));
-    EXPECT_EQ(object->category, 0) << "no category lookup set";
+    EXPECT_EQ(object->category, 9) << "the class's category";
     struct Field {
         const char* name;
         double got;
