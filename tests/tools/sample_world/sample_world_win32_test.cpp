@@ -783,9 +783,13 @@ void RunFrames(YorvuEngine& e, int32_t count)
 // item objects (49) carries the player.
 TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterShowsItsLantern)
 {
-    // Out of the offline world, as a return to the login window leaves it.
+    // Out of the offline world, as a return to the login window leaves it:
+    // no world and a new player, whose model holds nothing of the old
+    // world's animations.
     YorvuEngine& e = Engine();
     e.DestroyWorld();
+    delete e.player;
+    e.player = new YorvuPlayer(0);
     e.clientState.SetLoading(false);
     e.clientState.SetWorldLoaded(false);
     e.clientState.SetWorldReady(false);
