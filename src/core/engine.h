@@ -244,6 +244,10 @@ public:
                                float extra);
     void OpenEntityLabelPanel(int32_t entityId);
     void ServerUseMenu(const uint8_t* message, uint32_t size);
+    // The use options of message 144 in the interact frame (window 29) or
+    // the use menu (window 117); false when not shown.
+    bool ServerTargetActions(const uint8_t* message, uint32_t size);
+    bool ShowUseMenu(const uint8_t* message, uint32_t size);
     // Crafting, construction, cooking and buildings (panels/crafting/).
     void ServerSchemesChanged(int32_t category);
     void ServerCookSkill();

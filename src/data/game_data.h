@@ -204,8 +204,8 @@ public:
     // Surface word class of animation sounds: 100 in water, 20 for unknown
     // ids; scrap and charred earth give 121 on one draw in four of the
     // program's random generator (or of generator), else 0.
-    int32_t GetSurfaceSoundClass(int32_t id, bool inWater) const;
-    int32_t GetSurfaceSoundClass(int32_t id, bool inWater, class YRandomGenerator& generator) const;
+    int32_t GetSurfaceSoundNumber(int32_t id, bool inWater) const;
+    int32_t GetSurfaceSoundNumber(int32_t id, bool inWater, class YRandomGenerator& generator) const;
     // Movement speed factor; 1.0 for unknown ids.
     float GetSurfaceSpeedFactor(int32_t id) const;
     // Whether ground of the surface may be plowed (not 60 to 65, 120 to

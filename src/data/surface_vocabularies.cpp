@@ -108,13 +108,13 @@ bool YorvuGameData::IsWorkableDrySurface(int32_t id) const
     return IsWorkableSurface(id) && !InRange(id, 100, 102);
 }
 
-int32_t YorvuGameData::GetSurfaceSoundClass(int32_t id, bool inWater) const
+int32_t YorvuGameData::GetSurfaceSoundNumber(int32_t id, bool inWater) const
 {
-    return GetSurfaceSoundClass(id, inWater, ProcessRandomGenerator());
+    return GetSurfaceSoundNumber(id, inWater, ProcessRandomGenerator());
 }
 
-int32_t YorvuGameData::GetSurfaceSoundClass(int32_t id, bool inWater,
-                                            YRandomGenerator& generator) const
+int32_t YorvuGameData::GetSurfaceSoundNumber(int32_t id, bool inWater,
+                                             YRandomGenerator& generator) const
 {
     if (inWater)
         return kWaterSoundClass;

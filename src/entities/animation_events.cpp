@@ -76,7 +76,7 @@ bool YorvuCreature::ProcessAnimationEvents(YorvuWorld& world)
             if (distance > 50.0f)
                 break;
             context.surfaceSound =
-                GameData().GetSurfaceSoundClass(static_cast<int32_t>(groundSurface), wading != 0, world.eventRandom);
+                GameData().GetSurfaceSoundNumber(static_cast<int32_t>(groundSurface), wading != 0, world.eventRandom);
             const YTextShort name = BuildEventSoundName(event->text.c_str(), context, world.eventRandom);
             if (world.characterServices != nullptr)
                 world.characterServices->PlayEventSound(name.c_str(), listenerOffset);

@@ -64,21 +64,13 @@ void ObjectAdd(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     }
 }
 
-// Id 46. The hover marker lets go of the object before it goes.
+// Id 46. The world's removal lets the selections go (under both locks).
 void ObjectRemove(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     YScopedLock hold(engine.engineLock);
     YScopedLock input(engine.frameInputLock);
-    YorvuWorld* world = engine.world;
-    if (world == nullptr)
-        return;
-    const uint32_t id = Fields(message, size).U(12);
-    const YObject* object = world->FindServerObject(id, false);
-    const bool marked = object != nullptr && engine.hoverSelection != nullptr &&
-                        engine.hoverSelection->object == static_cast<const void*>(object);
-    world->ServerObjectRemove(id);
-    if (marked)
-        engine.hoverSelection->Clear();
+    if (YorvuWorld* world = engine.world)
+        world->ServerObjectRemove(Fields(message, size).U(12));
 }
 
 // Id 47: an item dropped into the world (the dispatcher holds the engine

@@ -88,9 +88,9 @@ HRESULT DXRenderer::Create(HICON icon, const char* name, int32_t* width, int32_t
     // 7. The windowed choice is made last and stays current.
     const DXDeviceRequirements requirements = {capsSummary.requireHal != 0,
                                                capsSummary.requireReference != 0};
-    if (!ChooseFullscreenSettings(enumeration, source, requirements, vsyncOn, settings))
+    if (!FindFullscreenSettings(enumeration, source, requirements, vsyncOn, settings))
         return ReportError(nullptr, "No Full Screen Settings Available!"), E_FAIL;
-    if (!ChooseWindowedSettings(enumeration, source, requirements, vsyncOn, settings))
+    if (!FindWindowedSettings(enumeration, source, requirements, vsyncOn, settings))
         return ReportError(nullptr, "No Windowed Settings Available!"), E_FAIL;
 
     // 8.

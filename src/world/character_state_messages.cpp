@@ -302,9 +302,11 @@ bool YorvuWorld::ServerCharacterDied(uint32_t id, float deathTimer, float bodyTi
         player->health[1] = 0.0f;
         player->UpdateGaugePercents();
         player->deathMarker.reset();
-        // The towed object stays where the player fell.
-        if (player->towedObjectId != 0)
-            SendRequest(BuildDetachRequest(player->towedObjectId, player->position).data());
+        // The towed object of the player's model stays where it stands.
+        const YorvuCreature& body = *player;
+        const YObject* towed = body.model != nullptr ? TowedObjectPlace(*body.model) : nullptr;
+        if (towed != nullptr)
+            SendRequest(BuildDetachRequest(towed->id, TowedObjectPlaceInWorld(*player, *towed)).data());
         return true;
     }
     YorvuCreature* character = GetCharacterById(id);

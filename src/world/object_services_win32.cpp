@@ -3,8 +3,11 @@
 #include "world/world_services.h"
 
 #include "core/engine.h"
+#include "entities/inventory/item_windows.h"
+#include "entities/objects/use_options.h"
 #include "entities/player.h"
 #include "environment/scene_effects.h"
+#include "panels/hud/engine_item_windows.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/windows/panel.h"
@@ -13,9 +16,7 @@
 
 namespace {
 
-constexpr int32_t TownWindowId = 64;
 constexpr int32_t PetsWindowId = 101;
-constexpr int32_t UseMenuWindowId = 117;
 
 DXPanel* FindWindow(YorvuEngine& engine, int32_t id)
 {
@@ -33,38 +34,52 @@ bool GlowShows(const YorvuGlowSelection* glow, const void* target)
 
 }  // namespace
 
-void ConnectObjectServices(YorvuEngine& engine, YorvuWorld& world)
-{
-    YObjectServices& services = world.objectServices;
-    services.clearSelections = [&engine](const YObject& object) {
+namespace {
+
+class EngineObjectServices final : public YObjectServices {
+public:
+    explicit EngineObjectServices(YorvuEngine& engine) : m_engine(engine) {}
+
+    void ClearSelections(const YObject& object) override
+    {
         const void* target = &object;
-        if (engine.circleSelection != nullptr && engine.circleSelection->creature == target) {
-            engine.circleSelection->Clear();
-            if (engine.player != nullptr)
-                engine.player->ClearUseTarget();
-            if (DXPanel* menu = FindWindow(engine, UseMenuWindowId)) {
+        YorvuCircleSelection* circle = m_engine.circleSelection;
+        if (circle != nullptr && circle->Shows(target)) {
+            circle->Clear();
+            if (m_engine.player != nullptr)
+                m_engine.player->ClearUseTarget();
+            if (DXPanel* menu = FindWindow(m_engine, UseMenuWindowId)) {
                 menu->open = 0;
                 menu->highlight = 0;
             }
         }
-        for (YorvuGlowSelection* glow : {engine.hoverSelection, engine.previousSelection}) {
+        for (YorvuGlowSelection* glow : {m_engine.hoverSelection, m_engine.previousSelection}) {
             if (GlowShows(glow, target))
                 glow->Clear();
         }
-    };
-    services.closeObjectPanels = [&engine](uint32_t id) {
-        engine.CloseContainerPanels(0, static_cast<int32_t>(id));
-        DXPanel* town = FindWindow(engine, TownWindowId);
-        if (town != nullptr && town->open != 0 && (id == 0 || town->boundId == static_cast<int32_t>(id))) {
-            town->open = 0;
-            town->visible = 0;
-            engine.CloseTownSubPanels();
-        }
-    };
-    services.refreshPetsWindow = [&engine] {
-        DXPanel* pets = FindWindow(engine, PetsWindowId);
+    }
+    void CloseObjectPanels(uint32_t id) override
+    {
+        YItemWindows& windows = EngineItemWindows(m_engine);
+        windows.CloseContainerPanels(0, static_cast<int32_t>(id));
+        windows.CloseTownPanels(static_cast<int32_t>(id));
+    }
+    void RefreshPetsWindow() override
+    {
+        DXPanel* pets = FindWindow(m_engine, PetsWindowId);
         if (pets != nullptr && pets->open != 0)
             pets->redraw = 1;
-    };
-    services.sortSectorObjectLists = [&engine] { engine.SortSectorObjectLists(); };
+    }
+    void SortSectorObjectLists() override { m_engine.SortSectorObjectLists(); }
+
+private:
+    YorvuEngine& m_engine;
+};
+
+}  // namespace
+
+void ConnectObjectServices(YorvuEngine& engine, YorvuWorld& world)
+{
+    static EngineObjectServices services(engine);
+    world.objectServices = &services;
 }

@@ -9,6 +9,24 @@
 // object.
 inline YObject*& TowedObjectPlace(Character& model) { return model.attached[AttachedIndexOfSlot(34)]; }
 
+// Where a towed object held in the character's frame stands in the world:
+// its place turned and moved by the character's, carried into its sector;
+// its angles the sums of its own and the character's.
+inline YPosition TowedObjectPlaceInWorld(const YorvuCreature& character, const YObject& towed)
+{
+    const YVector3 at = character.LocalToWorld(YVector3(towed.x, towed.y, towed.z));
+    YPosition place;
+    place.sector = character.position.sector;
+    place.x = at.x;
+    place.y = at.y;
+    place.z = at.z;
+    NormalizePosition(place.sector, place.x, place.z);
+    place.pitch = towed.pitch + character.position.pitch;
+    place.yaw = towed.yaw + character.position.yaw;
+    place.roll = towed.roll + character.position.roll;
+    return place;
+}
+
 // Whether the character holds a towed object (in its model or by id).
 inline bool HoldsTowedObject(YorvuCreature& character)
 {

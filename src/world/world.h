@@ -571,8 +571,9 @@ public:
     bool ServerObjectAdd(int32_t sectorIndex, const uint8_t* entry, size_t size);
     // Message 46: removes the sector object with the id from the first slot
     // that holds it: its mesh references released, its id out of the slot's
-    // table, id list and tree. False when none does. The caller also holds
-    // the frame/input lock.
+    // table, id list and tree, the selections that show it cleared (with the
+    // player's use target and the use menu, ClearSelections). False when
+    // none does. The caller also holds the frame/input lock.
     bool ServerObjectRemove(uint32_t objectId);
     // The sector object of a message 45 record (entities/objects/): reset,
     // filled from the record and its class (display name, LOD and ColName
@@ -759,7 +760,8 @@ public:
     void SendPlayerOffsetPosition();
     void BeginCraftAction();
     void BeginCookAction();
-    // The windows that show items; a set of least bodies while none is set.
+    // The windows that show items: itemWindows, or none at all for a world
+    // without an engine.
     YItemWindows& ItemWindows();
 
     // The item-backed or sector object with the id in the grid, and its slot;
@@ -826,6 +828,8 @@ public:
     void ReleaseMeshSetMeshes(MeshSet& set);
     // Frees the set's arrays and the set.
     void DeleteMeshSet(MeshSet* set);
+    // objectCollision made again from meshLists.
+    void RefreshCollisionView();
     // The set at index of the object list; null for an empty slot or an
     // index outside it.
     MeshSet* ObjectMeshSetAt(int32_t index) const;
@@ -864,9 +868,10 @@ public:
     bool HasObjectAbove(const YObject& object);
     // The objects of a grid slot's sector; null for a slot outside 0 to 8.
     YSectorObjects* SlotObjects(int32_t slot);
-    // The meshes of a class's mesh set through classMeshLookup; false when
-    // the class has none (or no lookup is set).
-    bool FindClassMeshes(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes) const;
+    // The meshes of a class's mesh set (entities/objects/object_meshes.cpp):
+    // the ColName set of variant 0, the PlaceName set or LOD 0, found or
+    // loaded; false when the class has none.
+    bool FindClassMeshes(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes);
     // --- end of placement and construction checks ---
 
     // --- terrain editing and change maps ---
@@ -1242,10 +1247,12 @@ public:
     // a thrown item, advanced and dropped by the thrown-object update.
     // Under the engine lock.
     std::vector<std::pair<uint32_t, int32_t>> thrownObjects;
-    // The engine's windows and selections the object handlers poke.
-    YObjectServices objectServices;
+    // The engine's windows and selections the object handlers poke (not
+    // owned); set by the engine. A world without an engine (tools, tests
+    // that bind none) has no windows or selections to tell.
+    YObjectServices* objectServices = nullptr;
     // The windows that show the local player's items (not owned); set by
-    // the engine, null gives least bodies.
+    // the engine. A world without an engine shows its items nowhere.
     YItemWindows* itemWindows = nullptr;
     // Where the world's requests go (not owned); null sends nothing. The
     // engine's stays valid across logins and sends on the current
@@ -1256,6 +1263,17 @@ public:
     // --- members: object meshes ---
     // The object mesh-set lists (their textures go into `textures`).
     YObjectMeshLists meshLists;
+    // meshLists as the collision tests read it (collisionGeometry points at
+    // it): the sets of the ".ymesh", VolName and RooName lists as mesh
+    // indexes and the meshes as collision meshes. Rebuilt by the object
+    // layer whenever one of those lists changes (RefreshCollisionView).
+    struct ObjectCollisionView {
+        std::vector<YCollisionMeshSet> helperSets;
+        std::vector<YCollisionMeshSet> volSets;
+        std::vector<YCollisionMeshSet> rooSets;
+        std::vector<YMesh*> meshes;
+    };
+    ObjectCollisionView objectCollision;
     // --- end of members: object meshes ---
 
     // --- members: placement and construction checks ---
@@ -1267,13 +1285,9 @@ public:
     // player's update on the main thread.
     YPlacementPlayer placementPlayer;
     // The world's collision mesh sets and mesh table as the object queries
-    // take them (not owned); set by the object layer. Empty finds no mesh.
-    YCollisionMeshes collisionGeometry;
-    // The object layer's class mesh lookup; null finds no meshes.
-    YClassMeshLookup classMeshLookup = nullptr;
-    // The construction category of an object class (the game data's CatID
-    // accessor); null gives 0.
-    int32_t (*classCategory)(int32_t classId) = nullptr;
+    // take them (not owned): the object layer's objectCollision.
+    YCollisionMeshes collisionGeometry{&objectCollision.helperSets, &objectCollision.meshes,
+                                       &objectCollision.volSets, &objectCollision.rooSets};
     // --- end of members: placement and construction checks ---
 
     // --- members: terrain editing and change maps ---

@@ -184,7 +184,8 @@ bool FileObject(YorvuWorld& world, YObject& object)
 }
 
 // Takes the sector object out of every slot table, id list and tree that
-// holds it, then frees it. False when the store does not hold the id.
+// holds it; the selections that show it let go; then it is freed. False when
+// the store does not hold the id.
 bool DropObject(YorvuWorld& world, YorvuWorld::ServerObjects& state, uint32_t id)
 {
     Store& store = state.sectorObjects;
@@ -203,6 +204,8 @@ bool DropObject(YorvuWorld& world, YorvuWorld::ServerObjects& state, uint32_t id
         }
         return true;
     });
+    if (world.objectServices != nullptr)
+        world.objectServices->ClearSelections(*object);
     world.ReleaseObjectMesh(*object);
     store.erase(found);
     return filed;

@@ -111,7 +111,6 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     world.characterAssets.frameTimer = engine.frameTimer;
     // Sectors loaded from here on see the game data's vocabularies.
     world.isKnownSurface = [](int32_t id) { return GameData().IsKnownSurface(id); };
-    world.classCategory = [](int32_t classId) { return GameData().GetObjectClientCatID(classId); };
     // The world's console texts go to the chat window as System lines.
     world.consoleLine = [](const YTextLong& text) {
         Engine().AddChatLine(text, static_cast<int32_t>(SystemChatType));

@@ -73,12 +73,12 @@ TEST_F(SurfaceVocabularies, Properties)
         EXPECT_EQ(data->IsWorkableDrySurface(row.id), row.workableDry) << row.id;
         EXPECT_EQ(data->GetSurfaceSpeedFactor(row.id), row.speed) << row.id;
         EXPECT_EQ(data->IsPlowedSurface(row.id), row.id == 4) << row.id;
-        EXPECT_EQ(data->GetSurfaceSoundClass(row.id, true, generator), 100) << row.id;
+        EXPECT_EQ(data->GetSurfaceSoundNumber(row.id, true, generator), 100) << row.id;
         if (row.soundClass >= 0) {
-            EXPECT_EQ(data->GetSurfaceSoundClass(row.id, false, generator), row.soundClass)
+            EXPECT_EQ(data->GetSurfaceSoundNumber(row.id, false, generator), row.soundClass)
                 << row.id;
         } else {
-            const int32_t c = data->GetSurfaceSoundClass(row.id, false, generator);
+            const int32_t c = data->GetSurfaceSoundNumber(row.id, false, generator);
             EXPECT_TRUE(c == 121 || c == 0) << row.id;
         }
     }
@@ -97,7 +97,7 @@ TEST_F(SurfaceVocabularies, ScrapSoundsAsScrapOnOneDrawInFour)
     for (int32_t i = 0; i < draws; ++i) {
         const int32_t id = 121 + i % 3;
         const int32_t expected = (twin.engine() & 3u) == 0 ? 121 : 0;
-        const int32_t c = data->GetSurfaceSoundClass(id, false, generator);
+        const int32_t c = data->GetSurfaceSoundNumber(id, false, generator);
         ASSERT_EQ(c, expected) << i;
         scrap += c == 121 ? 1 : 0;
     }
@@ -107,9 +107,9 @@ TEST_F(SurfaceVocabularies, ScrapSoundsAsScrapOnOneDrawInFour)
 
 TEST_F(SurfaceVocabularies, ProcessGeneratorVariantAnswersLikeTheSeededOne)
 {
-    EXPECT_EQ(data->GetSurfaceSoundClass(60, false), 60);
-    EXPECT_EQ(data->GetSurfaceSoundClass(60, true), 100);
-    const int32_t c = data->GetSurfaceSoundClass(122, false);
+    EXPECT_EQ(data->GetSurfaceSoundNumber(60, false), 60);
+    EXPECT_EQ(data->GetSurfaceSoundNumber(60, true), 100);
+    const int32_t c = data->GetSurfaceSoundNumber(122, false);
     EXPECT_TRUE(c == 121 || c == 0);
 }
 

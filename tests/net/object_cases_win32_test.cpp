@@ -6,7 +6,13 @@
 #include "core/alert_list.h"
 #include "core/byte_writer.h"
 #include "core/engine.h"
+#include "entities/animation/character.h"
 #include "entities/player.h"
+#include "environment/scene_effects.h"
+#include "render/renderer.h"
+#include "ui/interface.h"
+#include "ui/panel.h"
+#include "world/world_services.h"
 #include "support/message_builder.h"
 #include "support/object_mesh_fixture.h"
 #include "support/record_writer.h"
@@ -86,11 +92,13 @@ protected:
     void SetUp() override
     {
         // The item objects of these tests (class 500 + id) have box meshes.
-        for (int32_t id : {31, 32, 33, 41, 42}) {
+        for (int32_t id : {31, 32, 33, 41, 42, 70}) {
             files.AddClass(500 + id, "thing" + std::to_string(id));
             ASSERT_TRUE(files.AddBoxSet("thing" + std::to_string(id) + ".mesh", {-0.5f, 0.0f, -0.5f},
                                         {0.5f, 1.0f, 0.5f}));
         }
+        // The bag of 3 (message 122).
+        ASSERT_TRUE(files.AddBoxSet("thing70_3.mesh", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}));
         ASSERT_TRUE(files.LoadClasses());
         world.meshLists.device.device = MeshTestDevice();
         world.sectors[4] = new YorvuSector(512);
@@ -140,6 +148,84 @@ TEST_F(ObjectCasesTest, SectorObjectsAddAndRemove)
     Dispatch(BuildMessage(46, ByteWriter().U32(11)));
     EXPECT_EQ(nullptr, world.FindServerObject(11, false));
     EXPECT_EQ(std::vector<uint32_t>{12}, TreeIds(false));
+}
+
+// Message 46 of an object that a selection shows, through the engine's own
+// object services: the selection marker (by its object, or by its creature
+// when it marks no object) lets go with the player's use target and the use
+// menu (117); a glow selection lets go alone; the removal of another object
+// leaves them all as they were.
+TEST_F(ObjectCasesTest, RemovingASelectedSectorObjectClearsItsSelections)
+{
+    DXPanel menu;
+    menu.id = 117;
+    DXRenderer renderer;
+    renderer.ui = new DXInterface();
+    renderer.ui->panels.push_back(&menu);
+    YorvuCircleSelection circle(nullptr);
+    YorvuGlowSelection glow;
+    struct Swap {
+        DXRenderer* renderer = Engine().renderer;
+        YorvuCircleSelection* circle = Engine().circleSelection;
+        YorvuGlowSelection* hover = Engine().hoverSelection;
+        ~Swap()
+        {
+            Engine().renderer = renderer;
+            Engine().circleSelection = circle;
+            Engine().hoverSelection = hover;
+        }
+    } swap;
+    engine.renderer = &renderer;
+    engine.circleSelection = &circle;
+    engine.hoverSelection = &glow;
+    ConnectObjectServices(engine, world);
+
+    enum class Mark { CircleObject, CircleCreature, Glow, CircleOther };
+    struct Case {
+        const char* what;
+        Mark mark;
+        bool circleCleared, glowCleared, useTargetReset;
+    } cases[] = {
+        {"the circle's object", Mark::CircleObject, true, false, true},
+        {"the circle's creature, no object", Mark::CircleCreature, true, false, true},
+        {"the glow's object", Mark::Glow, false, true, false},
+        {"another object", Mark::CircleOther, false, false, false},
+    };
+    uint32_t id = 60;
+    for (const Case& c : cases) {
+        Dispatch(SectorObjects(LoadedSector, {id, id + 1}));
+        YObject* removed = world.FindServerObject(id, false);
+        YObject* kept = world.FindServerObject(id + 1, false);
+        ASSERT_TRUE(removed != nullptr && kept != nullptr) << c.what;
+        circle.Clear();
+        glow.Clear();
+        circle.state = 2;
+        circle.index = 5;
+        if (c.mark == Mark::CircleObject)
+            circle.object = removed;
+        else if (c.mark == Mark::CircleCreature)
+            circle.creature = removed;
+        else if (c.mark == Mark::CircleOther)
+            circle.object = kept;
+        glow.object = c.mark == Mark::Glow ? removed : kept;
+        menu.open = 1;
+        menu.highlight = 1;
+        local.useTarget.flags[0] = 1;
+
+        Dispatch(BuildMessage(46, ByteWriter().U32(id)));
+        EXPECT_EQ(world.FindServerObject(id, false), nullptr) << c.what;
+        const bool circleClear = circle.object == nullptr && circle.creature == nullptr && circle.state == 0 &&
+                                 circle.index == -1;
+        EXPECT_EQ(circleClear, c.circleCleared) << c.what;
+        EXPECT_EQ(glow.object == nullptr, c.glowCleared) << c.what;
+        EXPECT_EQ(local.useTarget.flags[0] == 0, c.useTargetReset) << c.what;
+        EXPECT_EQ(menu.open == 0 && menu.highlight == 0, c.useTargetReset) << c.what;
+        circle.Clear();
+        glow.Clear();
+        Dispatch(BuildMessage(46, ByteWriter().U32(id + 1)));
+        id += 2;
+    }
+    world.objectServices = nullptr;
 }
 
 // Entries with object id 0 are skipped; the light comes with the placed
@@ -248,6 +334,8 @@ TEST_F(ObjectCasesTest, ContainerItemsOutsideTheirPlacesAreLeftOut)
 
 TEST_F(ObjectCasesTest, InventoryAddRemoveAndContainerItems)
 {
+    // The player's model carries the bag.
+    static_cast<YorvuCreature&>(local).SetModel(new Character());
     ItemFixture bag = Item(70, 27);
     bag.values2[2] = 8;  // capacity
     Dispatch(WithItem(119, ByteWriter().U32(77).U32(0), bag));
@@ -270,11 +358,15 @@ TEST_F(ObjectCasesTest, InventoryAddRemoveAndContainerItems)
 
     Dispatch(BuildMessage(122, ByteWriter().I32(70).U32(77).U32(0).I32(3)));
     EXPECT_EQ(3, inventory.items[27].GetQuantity());
+    const YorvuCreature& carrier = local;
+    ASSERT_NE(carrier.model->attached[AttachedIndexOfSlot(27)], nullptr);
+    EXPECT_EQ(carrier.model->attached[AttachedIndexOfSlot(27)]->quantity, 3) << "the bag's new object";
 
     Dispatch(BuildMessage(120, ByteWriter().I32(70).U32(0).U32(77).I32(27)));
     EXPECT_EQ(0, inventory.items[27].itemId);
     EXPECT_EQ(0, inventory.containers[1].containerId);
     EXPECT_EQ(0, inventory.freeContainerSlots);
+    EXPECT_EQ(carrier.model->attached[AttachedIndexOfSlot(27)], nullptr);
 
     // A slot outside the 37 records changes nothing.
     Dispatch(WithItem(123, ByteWriter().U32(77), Item(73, 37)));

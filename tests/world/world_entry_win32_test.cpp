@@ -127,7 +127,6 @@ TEST_F(OfflineEntry, SectorsAreLoadedWithTheGameDataAndTheForestLock)
     YorvuWorld& world = *Engine().world;
     ASSERT_NE(world.forest, nullptr);
     EXPECT_EQ(world.terrainEdit.forestLock, &world.forest->lock);
-    EXPECT_NE(world.classCategory, nullptr);
     // Zone cell (107, 107) holds surface 7, which the game data does not know.
     uint8_t unknown = 255;
     uint8_t known = 255;

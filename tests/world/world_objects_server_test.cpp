@@ -104,7 +104,8 @@ TEST_F(ServerObjectsTest, SectorObjectGoesIntoItsSlotAndTree)
     EXPECT_FLOAT_EQ(0.2f, object->yaw);
     EXPECT_FLOAT_EQ(1.5f, object->scale);
     EXPECT_TRUE(object->IsPlaced());
-    EXPECT_EQ(5, object->flags[1]);
+    EXPECT_TRUE(object->IsCollidable());
+    EXPECT_EQ(5, object->states[1]);
     EXPECT_EQ(std::vector<uint32_t>{7}, TreeIds(world.ObjectTree(101, false)));
     EXPECT_EQ(nullptr, world.ObjectTree(101, true));
     EXPECT_EQ(nullptr, world.FindServerObject(7, true));

@@ -2,6 +2,38 @@
 
 #include "core/byte_writer.h"
 
+namespace {
+
+struct FacePlane {
+    YVector3 n{0.0f, 0.0f, 0.0f};
+    float d = 0.0f;
+};
+
+// n = (p1 - p0) x (p2 - p0) made unit, d = -n.p0: n.p + d = 0 on the face,
+// n out of the solid for faces wound as BoxMeshRecord winds them. A face
+// with an index past the positions, or of no area, gets a zero plane.
+FacePlane PlaneOf(const MeshFixtureRecord& record, const MeshFixtureFace& f)
+{
+    FacePlane plane;
+    const size_t count = record.positions.size();
+    if (f.i0 >= count || f.i1 >= count || f.i2 >= count)
+        return plane;
+    const YVector3& p0 = record.positions[f.i0];
+    const YVector3& p1 = record.positions[f.i1];
+    const YVector3& p2 = record.positions[f.i2];
+    const YVector3 a(p1.x - p0.x, p1.y - p0.y, p1.z - p0.z);
+    const YVector3 b(p2.x - p0.x, p2.y - p0.y, p2.z - p0.z);
+    YVector3 n(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    const float length = n.Length();
+    if (!(length > 0.0f))
+        return plane;
+    plane.n = YVector3(n.x / length, n.y / length, n.z / length);
+    plane.d = -(plane.n.x * p0.x + plane.n.y * p0.y + plane.n.z * p0.z);
+    return plane;
+}
+
+} // namespace
+
 MeshBytes WriteMeshRecord(const MeshFixtureRecord& record)
 {
     ByteWriter w;
@@ -16,8 +48,10 @@ MeshBytes WriteMeshRecord(const MeshFixtureRecord& record)
         w.U8(record.filler);
     for (const YVector3& p : record.positions)
         w.F32(p.x).F32(p.y).F32(p.z).F32(0.0f).F32(1.0f).F32(0.0f).F32(p.x).F32(p.z);
-    for (const MeshFixtureFace& f : record.faces)
-        w.U16(f.i0).U16(f.i1).U16(f.i2).U16(0).F32(-1.0f).F32(0.0f).F32(1.0f).F32(0.0f);
+    for (const MeshFixtureFace& f : record.faces) {
+        const FacePlane plane = PlaneOf(record, f);
+        w.U16(f.i0).U16(f.i1).U16(f.i2).U16(0).F32(plane.d).F32(plane.n.x).F32(plane.n.y).F32(plane.n.z);
+    }
     for (float v : record.storedBounds)
         w.F32(v);
     return w.Release();

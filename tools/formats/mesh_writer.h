@@ -21,13 +21,15 @@ struct MeshFixtureRecord {
     // Written instead of the real counts when not negative.
     int64_t faceCountOverride = -1;
     int64_t vertexCountOverride = -1;
-    // Written as the stored bounds (the reader recomputes them).
-    float storedBounds[14] = {};
+    // Written as the stored bounds: radius, squared radius, centre,
+    // minimum, maximum (the reader recomputes them).
+    float storedBounds[11] = {};
     // Fills the 2048 skipped bytes and the skipped word.
     uint8_t filler = 0xAB;
 };
 
-// One record; normals (0, 1, 0), texture coordinates from x and z.
+// One record; normals (0, 1, 0), texture coordinates from x and z, each
+// face's plane from its corners (n.p + d = 0, n out of the solid).
 MeshBytes WriteMeshRecord(const MeshFixtureRecord& record);
 // A mesh-set file: version, count (or countOverride when not negative), then
 // the records.
@@ -36,5 +38,6 @@ MeshBytes WriteMeshSetFile(const std::vector<MeshFixtureRecord>& records, int32_
 // Two lines per mesh: a comment-free first line and the texture name.
 MeshBytes WriteMeshTextureList(const std::vector<std::string>& textureNames);
 
-// A box mesh from minimum to maximum: 8 corners, 12 faces.
+// A box mesh from minimum to maximum: 8 corners, 12 faces wound so that
+// (p1 - p0) x (p2 - p0) points out of the box.
 MeshFixtureRecord BoxMeshRecord(const YVector3& minimum, const YVector3& maximum);

@@ -27,7 +27,10 @@ struct SampleBone {
     float x, y, z;      // from the parent's joint
 };
 
-// Arms hang down, toes point along +z.
+// Arms hang down, toes point along +z. The order puts the bones where the
+// character draw hangs carried objects: 1 the pelvis (belt), 4 the upper
+// spine (back), 11 the right hand (slot 32) and 31 the left hand (slot 33);
+// the bones between them (twists, fingers, toes and nubs) carry no mesh.
 const SampleBone kBones[] = {
     {"Bip01", nullptr, 0.0f, 0.0f, 0.0f},
     {"Bip01 Pelvis", "Bip01", 0.0f, 0.95f, 0.0f},
@@ -36,20 +39,31 @@ const SampleBone kBones[] = {
     {"Bip01 Spine2", "Bip01 Spine1", 0.0f, 0.2f, 0.0f},
     {"Bip01 Neck", "Bip01 Spine2", 0.0f, 0.18f, 0.0f},
     {"Bip01 Head", "Bip01 Neck", 0.0f, 0.07f, 0.0f},
+    {"Bip01 R Clavicle", "Bip01 Spine2", -0.05f, 0.14f, 0.0f},
+    {"Bip01 R UpperArm", "Bip01 R Clavicle", -0.17f, 0.0f, 0.0f},
+    {"Bip01 R Forearm", "Bip01 R UpperArm", 0.0f, -0.3f, 0.0f},
+    {"Bip01 R ForeTwist", "Bip01 R Forearm", 0.0f, 0.0f, 0.0f},
+    {"Bip01 R Hand", "Bip01 R Forearm", 0.0f, -0.27f, 0.0f},
+    {"Bip01 L Clavicle", "Bip01 Spine2", 0.05f, 0.14f, 0.0f},
+    {"Bip01 L UpperArm", "Bip01 L Clavicle", 0.17f, 0.0f, 0.0f},
+    {"Bip01 L Forearm", "Bip01 L UpperArm", 0.0f, -0.3f, 0.0f},
     {"Bip01 L Thigh", "Bip01 Pelvis", 0.1f, -0.02f, 0.0f},
     {"Bip01 L Calf", "Bip01 L Thigh", 0.0f, -0.45f, 0.0f},
     {"Bip01 L Foot", "Bip01 L Calf", 0.0f, -0.4f, 0.0f},
     {"Bip01 R Thigh", "Bip01 Pelvis", -0.1f, -0.02f, 0.0f},
     {"Bip01 R Calf", "Bip01 R Thigh", 0.0f, -0.45f, 0.0f},
     {"Bip01 R Foot", "Bip01 R Calf", 0.0f, -0.4f, 0.0f},
-    {"Bip01 L Clavicle", "Bip01 Spine2", 0.05f, 0.14f, 0.0f},
-    {"Bip01 L UpperArm", "Bip01 L Clavicle", 0.17f, 0.0f, 0.0f},
-    {"Bip01 L Forearm", "Bip01 L UpperArm", 0.0f, -0.3f, 0.0f},
+    {"Bip01 L ForeTwist", "Bip01 L Forearm", 0.0f, 0.0f, 0.0f},
+    {"Bip01 R Finger0", "Bip01 R Hand", 0.0f, 0.0f, 0.0f},
+    {"Bip01 R Finger1", "Bip01 R Hand", 0.0f, 0.0f, 0.0f},
+    {"Bip01 R Finger2", "Bip01 R Hand", 0.0f, 0.0f, 0.0f},
+    {"Bip01 R Finger3", "Bip01 R Hand", 0.0f, 0.0f, 0.0f},
+    {"Bip01 R Finger4", "Bip01 R Hand", 0.0f, 0.0f, 0.0f},
+    {"Bip01 L Toe0", "Bip01 L Foot", 0.0f, 0.0f, 0.0f},
+    {"Bip01 R Toe0", "Bip01 R Foot", 0.0f, 0.0f, 0.0f},
+    {"Bip01 Neck1", "Bip01 Neck", 0.0f, 0.0f, 0.0f},
+    {"Bip01 HeadNub", "Bip01 Head", 0.0f, 0.0f, 0.0f},
     {"Bip01 L Hand", "Bip01 L Forearm", 0.0f, -0.27f, 0.0f},
-    {"Bip01 R Clavicle", "Bip01 Spine2", -0.05f, 0.14f, 0.0f},
-    {"Bip01 R UpperArm", "Bip01 R Clavicle", -0.17f, 0.0f, 0.0f},
-    {"Bip01 R Forearm", "Bip01 R UpperArm", 0.0f, -0.3f, 0.0f},
-    {"Bip01 R Hand", "Bip01 R Forearm", 0.0f, -0.27f, 0.0f},
 };
 constexpr int32_t kBoneCount = static_cast<int32_t>(sizeof kBones / sizeof kBones[0]);
 

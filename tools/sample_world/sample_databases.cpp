@@ -46,6 +46,18 @@ CsvRow AxeRow(bool female, bool action)
     return axe.Row();
 }
 
+// The sample lantern carried in either hand (slots 32 and 33, blocks 11 and
+// 12), hanging just below the hand; the same in every table.
+CsvRow LanternRow()
+{
+    EquipmentCsv lantern;
+    lantern.classID = "1006";
+    lantern.name = "sample_lantern";
+    lantern.SetBlock(11, {"0", "-0.04", "0", "0", "0", "0"});
+    lantern.SetBlock(12, {"0", "-0.04", "0", "0", "0", "0"});
+    return lantern.Row();
+}
+
 } // namespace
 
 SamplePack SampleSourcePack()
@@ -78,10 +90,11 @@ SamplePack SampleSourcePack()
         {"data_object_client.csv", CsvBytes(classes, "\r\n")},
         {"data_object_attached.csv", CsvBytes(attached, "\r\n")},
         {"data_object_signs.csv", CsvBytes(signs, "\r\n")},
-        {"data_equipment.csv", CsvBytes({EquipmentHeader(), AxeRow(false, false)}, "\r\n")},
-        {"data_equipment_action.csv", CsvBytes({EquipmentHeader(), AxeRow(false, true)}, "\r\n")},
-        {"data_equipment_female.csv", CsvBytes({EquipmentHeader(), AxeRow(true, false)}, "\r\n")},
-        {"data_equipment_female_action.csv", CsvBytes({EquipmentHeader(), AxeRow(true, true)}, "\r\n")},
+        {"data_equipment.csv", CsvBytes({EquipmentHeader(), AxeRow(false, false), LanternRow()}, "\r\n")},
+        {"data_equipment_action.csv", CsvBytes({EquipmentHeader(), AxeRow(false, true), LanternRow()}, "\r\n")},
+        {"data_equipment_female.csv", CsvBytes({EquipmentHeader(), AxeRow(true, false), LanternRow()}, "\r\n")},
+        {"data_equipment_female_action.csv",
+         CsvBytes({EquipmentHeader(), AxeRow(true, true), LanternRow()}, "\r\n")},
     };
     return pack;
 }

@@ -1,19 +1,18 @@
-// The local player's slot records and the items characters carry and wear,
+// The items characters carry and wear, and the local player's slot records,
 // as server messages 119, 120, 122 and 123 change them.
 #include "world/world.h"
 
 #include "core/error_reporter.h"
 #include "data/item_record.h"
+#include "entities/character_appearance.h"
 #include "entities/inventory/inventory_slots.h"
 #include "entities/inventory/item_windows.h"
 #include "entities/player.h"
+#include "world/towed_object.h"
 
 using namespace inventory_slots;
 
 namespace {
-
-// The least bodies of the windows, while the engine has set none.
-YItemWindows g_noWindows;
 
 // The local player's items when the id is the local player's; null otherwise.
 YPlayerItems* LocalItems(YorvuPlayer* player, uint32_t characterId)
@@ -50,18 +49,82 @@ void ShowInSlot(YorvuWorld& world, InventoryRecord& inventory, const ItemRecord&
     windows.RefreshCraftSelection2021();
 }
 
-// Messages 119 and 123: the item into its slot. Add keeps the slot link
+bool IsFemale(const YorvuCreature& creature) { return creature.appearance.values[AppearanceGender] == 1; }
+
+// The object of an equipment slot (20 to 34) of the creature's model; null
+// without one.
+YObject* HeldObject(const YorvuCreature& creature, int32_t slot)
+{
+    const int32_t index = AttachedIndexOfSlot(slot);
+    return creature.model != nullptr && index >= 0 ? creature.model->attached[index] : nullptr;
+}
+
+// The slot's object leaves the creature's model (ClearEquipmentSlot); the
+// model's own objects go with it (those of slots 29 to 31 belong to whoever
+// put them there). A slot of no object place clears its equipment entries.
+void DropCarriedObject(YorvuCreature& creature, int32_t slot)
+{
+    YObject* held = HeldObject(creature, slot);
+    if (creature.ClearEquipmentSlot(slot) && held != nullptr && ModelOwnsAttachedSlot(slot))
+        delete held;
+}
+
+// The object into the creature's slot (SetEquipmentSlot), in place of the
+// one there. False, the object left to the caller, when the creature has
+// no model or the slot no object place.
+bool PutCarriedObject(YorvuCreature& creature, YObject* object, int32_t slot)
+{
+    if (creature.model == nullptr || AttachedIndexOfSlot(slot) < 0) {
+        creature.SetEquipmentSlot(object, slot);
+        return false;
+    }
+    if (HeldObject(creature, slot) != nullptr)
+        DropCarriedObject(creature, slot);
+    creature.SetEquipmentSlot(object, slot);
+    return true;
+}
+
+// A mounted character's mount in the world's list; null when none.
+YorvuCreature* MountOf(YorvuWorld& world, const YorvuCreature& rider)
+{
+    return rider.mountId != 0 ? world.GetCharacterById(rider.mountId) : nullptr;
+}
+
+// The carried object of a message 119 or 123 item (slot 20 and up) in the
+// character's slot; for a whole item (123) a mounted character's towed
+// object goes on to its mount, which draws and tows it.
+void CarryItem(YorvuWorld& world, YorvuCreature& creature, const ItemRecord& item, bool wholeItem)
+{
+    const int32_t slot = item.slot;
+    YObject* object = world.CreateObject(item.classId, static_cast<uint32_t>(item.itemId), slot,
+                                         item.GetQuantity(), IsFemale(creature));
+    if (object == nullptr)
+        return;
+    if (!PutCarriedObject(creature, object, slot)) {
+        delete object;
+        return;
+    }
+    if (wholeItem && slot == TowedSlot) {
+        if (YorvuCreature* mount = MountOf(world, creature))
+            HandOverTowedObject(creature, *mount);
+    }
+}
+
+// Messages 119 and 123 for a carried item: the object for the character,
+// then the local player's records and windows. Add keeps the slot link
 // (ids, the two values and the float), Set the whole item.
 bool PutIntoSlot(YorvuWorld& world, uint32_t characterId, const ItemRecord& item, bool wholeItem)
 {
-    YPlayerItems* items = LocalItems(world.player, characterId);
-    if (items == nullptr)
-        return true;
     const int32_t slot = item.slot;
     if (!IsSlot(slot)) {
         LogText("Item slot out of range");
         return false;
     }
+    if (YorvuCreature* creature = world.FindCreature(characterId))
+        CarryItem(world, *creature, item, wholeItem);
+    YPlayerItems* items = LocalItems(world.player, characterId);
+    if (items == nullptr)
+        return true;
     InventoryRecord& inventory = items->inventory;
     SetUpContainer(inventory, item, slot);
     if (wholeItem)
@@ -72,9 +135,47 @@ bool PutIntoSlot(YorvuWorld& world, uint32_t characterId, const ItemRecord& item
     return true;
 }
 
+// A world without an engine (tools, tests that bind no windows) shows its
+// items nowhere: every window it would poke is missing.
+class NoItemWindows final : public YItemWindows {
+public:
+    void SetupContainerPanel(int32_t, int32_t, int32_t, int32_t, const YTextShort&) override {}
+    void RefreshCraftSelection2021() override {}
+    void RemoveCraftItem(int32_t) override {}
+    void UpdateCraftItemCount(int32_t, int32_t, int32_t) override {}
+    void RemoveCookIngredient(int32_t) override {}
+    void UpdateCookIngredientCount(int32_t, int32_t) override {}
+    void RemoveUpkeepItem(int32_t) override {}
+    void RemoveQuestReward(int32_t) override {}
+    void ClearQuestCompletionItem(int32_t) override {}
+    void ClearVendorListingItem(int32_t) override {}
+    void CloseContainerPanels(int32_t, int32_t) override {}
+    void CloseTownPanels(int32_t) override {}
+    void OpenLootContainer(int32_t, int32_t, const YPosition&, uint8_t, const YTextShort&) override {}
+    void OpenExternalContainer(int32_t, int32_t, int32_t, int32_t, const YPosition&, uint8_t,
+                               const YTextShort&) override {}
+    void UpdateConstructSiteCounts(YorvuPlayer&, int32_t, const ItemRecord*) override {}
+    void RefreshInventoryPanels() override {}
+    bool CraftingPanelSetting() const override { return false; }
+    bool IsCraftingPanelOpen() const override { return false; }
+    int32_t CraftPieceCount() const override { return 0; }
+    int32_t CraftPieceItem(int32_t) const override { return 0; }
+    void ShowItemIcon(int32_t, int32_t, const ItemRecord&, const float*, bool) override {}
+    bool PieceShowsItem(int32_t, int32_t, int32_t) const override { return false; }
+    void SetPieceCount(int32_t, int32_t, int32_t) override {}
+    void ClearPieceIcon(int32_t, int32_t) override {}
+    void ResetContainerPanel(int32_t) override {}
+    void ResetDraggedItem(int32_t) override {}
+    void ClosePanelsBoundTo(int32_t) override {}
+};
+
 } // namespace
 
-YItemWindows& YorvuWorld::ItemWindows() { return itemWindows != nullptr ? *itemWindows : g_noWindows; }
+YItemWindows& YorvuWorld::ItemWindows()
+{
+    static NoItemWindows none;
+    return itemWindows != nullptr ? *itemWindows : none;
+}
 
 bool YorvuWorld::ServerInventoryAdd(uint32_t characterId, const ItemRecord& item)
 {
@@ -112,18 +213,30 @@ bool YorvuWorld::ServerInventoryRemove(uint32_t characterId, int32_t itemId, int
     windows.ClearQuestCompletionItem(itemId);
     windows.ClearVendorListingItem(itemId);
     YPlayerItems* items = LocalItems(player, characterId);
-    if (slot < FirstCarriedSlot)
+    if (slot < FirstCarriedSlot) {
         slot = HideEquipment(characterId, itemId);
-    else if (items != nullptr && IsSlot(slot)) {
-        InventoryRecord& inventory = items->inventory;
-        // A container's contents leave with it; only a bag's free places
-        // counted towards the total.
-        if (ItemContainer* container = HasContainer(slot) ? SlotContainer(inventory, slot) : nullptr) {
-            if (IsBagSlot(slot))
-                inventory.freeContainerSlots -= container->free;
-            container->Clear();
+    } else {
+        if (items != nullptr && IsSlot(slot)) {
+            InventoryRecord& inventory = items->inventory;
+            // A container's contents leave with it; only a bag's free places
+            // counted towards the total.
+            if (ItemContainer* container = HasContainer(slot) ? SlotContainer(inventory, slot) : nullptr) {
+                if (IsBagSlot(slot))
+                    inventory.freeContainerSlots -= container->free;
+                container->Clear();
+            }
+            inventory.items[slot].Clear();
         }
-        inventory.items[slot].Clear();
+        if (YorvuCreature* creature = FindCreature(characterId)) {
+            // The towed object of a mounted character is its mount's.
+            YorvuCreature* mount = slot == TowedSlot ? MountOf(*this, *creature) : nullptr;
+            if (mount != nullptr && mount->model != nullptr) {
+                YObject*& towed = TowedObjectPlace(*mount->model);
+                delete towed;
+                towed = nullptr;
+            }
+            DropCarriedObject(*creature, slot);
+        }
     }
     if (items == nullptr || !IsSlot(slot))
         return true;
@@ -146,20 +259,28 @@ bool YorvuWorld::ServerInventoryRemove(uint32_t characterId, int32_t itemId, int
 
 bool YorvuWorld::ServerCarriedItemValue(uint32_t characterId, int32_t itemId, int32_t value)
 {
+    // The local player, or a character of the world's list.
     YPlayerItems* items = LocalItems(player, characterId);
-    if (items == nullptr || itemId == 0)
+    YorvuCreature* creature = items != nullptr ? player : GetCharacterById(characterId);
+    if (creature == nullptr || itemId == 0)
         return false;
-    InventoryRecord& inventory = items->inventory;
-    SetUpdatedFlag(inventory);
+    if (items != nullptr)
+        SetUpdatedFlag(items->inventory);
     int32_t slot = -1;
-    for (int32_t carried : {26, 27, 28, 32, 33, 31}) {
-        if (inventory.items[carried].itemId == itemId) {
-            slot = carried;
-            break;
-        }
-    }
-    if (slot < 0)
+    const YObject* old = creature->FindCarriedObject(static_cast<uint32_t>(itemId), slot);
+    if (old == nullptr)
         return false;
+    // A carried object is replaced, never edited; without a mesh for the
+    // new count the slot is left empty.
+    YObject* object =
+        CreateObject(static_cast<int32_t>(old->classId), static_cast<uint32_t>(itemId), slot, value, IsFemale(*creature));
+    if (object == nullptr)
+        DropCarriedObject(*creature, slot);
+    else if (!PutCarriedObject(*creature, object, slot))
+        delete object;
+    if (items == nullptr)
+        return true;
+    InventoryRecord& inventory = items->inventory;
     inventory.items[slot].SetQuantity(value);
     YItemWindows& windows = ItemWindows();
     if (slot < 33 && windows.PieceShowsItem(InventoryWindowId, slot, itemId))
@@ -205,4 +326,5 @@ bool YorvuWorld::RefreshCraftSlots()
     return true;
 }
 
+// Actions (the timed-action requests): not built yet.
 void YorvuWorld::SendAction82Request() {}

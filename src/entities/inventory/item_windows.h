@@ -4,9 +4,10 @@
 // external-container, crafting, cooking, town, quest, vendor and
 // construction-site windows.
 //
-// Every operation here is the least body: it does nothing (and a query
-// answers "no"). The engine's windows override them (panels/hud/); a test
-// records them. Main thread or a reader thread, under the engine lock.
+// The engine implements every operation (panels/hud/
+// engine_item_windows_win32.cpp), with the least bodies of the windows that
+// are not built yet; a test derives a recorder. Main thread or a reader
+// thread, under the engine lock.
 #pragma once
 
 #include "core/text.h"
@@ -29,34 +30,37 @@ public:
     virtual ~YItemWindows() = default;
 
     // --- the engine's window operations, by their own names ---
-    virtual void SetupContainerPanel(int32_t /*itemId*/, int32_t /*itemKind*/, int32_t /*slot*/, int32_t /*capacity*/, const YTextShort& /*name*/) {}
-    virtual void RefreshCraftSelection2021() {}
-    virtual void RemoveCraftItem(int32_t /*itemId*/) {}
-    virtual void UpdateCraftItemCount(int32_t /*itemId*/, int32_t /*count*/, int32_t /*flag*/) {}
-    virtual void RemoveCookIngredient(int32_t /*itemId*/) {}
-    virtual void UpdateCookIngredientCount(int32_t /*itemId*/, int32_t /*count*/) {}
-    virtual void RemoveUpkeepItem(int32_t /*itemId*/) {}
-    virtual void RemoveQuestReward(int32_t /*itemId*/) {}
-    virtual void ClearQuestCompletionItem(int32_t /*itemId*/) {}
-    virtual void ClearVendorListingItem(int32_t /*itemId*/) {}
+    virtual void SetupContainerPanel(int32_t itemId, int32_t itemKind, int32_t slot, int32_t capacity,
+                                     const YTextShort& name) = 0;
+    virtual void RefreshCraftSelection2021() = 0;
+    virtual void RemoveCraftItem(int32_t itemId) = 0;
+    virtual void UpdateCraftItemCount(int32_t itemId, int32_t count, int32_t flag) = 0;
+    virtual void RemoveCookIngredient(int32_t itemId) = 0;
+    virtual void UpdateCookIngredientCount(int32_t itemId, int32_t count) = 0;
+    virtual void RemoveUpkeepItem(int32_t itemId) = 0;
+    virtual void RemoveQuestReward(int32_t itemId) = 0;
+    virtual void ClearQuestCompletionItem(int32_t itemId) = 0;
+    virtual void ClearVendorListingItem(int32_t itemId) = 0;
     // The loot and container windows bound to the object or key.
-    virtual void CloseContainerPanels(int32_t /*id*/, int32_t /*key*/) {}
+    virtual void CloseContainerPanels(int32_t id, int32_t key) = 0;
     // The town window (64) when it is open and bound to the id (or the id
     // is 0), with its sub-windows.
-    virtual void CloseTownPanels(int32_t /*id*/) {}
-    virtual void OpenLootContainer(int32_t /*id*/, int32_t /*kind*/, const YPosition& /*place*/, uint8_t /*value*/, const YTextShort& /*name*/) {}
-    virtual void OpenExternalContainer(int32_t /*id*/, int32_t /*kind*/, int32_t /*a*/, int32_t /*b*/, const YPosition& /*place*/, uint8_t /*value*/, const YTextShort& /*name*/) {}
-    virtual void UpdateConstructSiteCounts(YorvuPlayer& /*player*/, int32_t /*count*/, const ItemRecord* /*items*/) {}
+    virtual void CloseTownPanels(int32_t id) = 0;
+    virtual void OpenLootContainer(int32_t id, int32_t kind, const YPosition& place, uint8_t value,
+                                   const YTextShort& name) = 0;
+    virtual void OpenExternalContainer(int32_t id, int32_t kind, int32_t a, int32_t b, const YPosition& place,
+                                       uint8_t value, const YTextShort& name) = 0;
+    virtual void UpdateConstructSiteCounts(YorvuPlayer& player, int32_t count, const ItemRecord* items) = 0;
     // Windows 26, 13, 14, 17 and 18 take the inventory window's slots.
-    virtual void RefreshInventoryPanels() {}
+    virtual void RefreshInventoryPanels() = 0;
     // The options' crafting-panel setting: when on, the crafting window
     // keeps its items on their own.
-    virtual bool CraftingPanelSetting() const { return false; }
+    virtual bool CraftingPanelSetting() const = 0;
     // Whether the crafting window (51) is open, and the item ids its pieces
     // after the first name (0 for an unused piece).
-    virtual bool IsCraftingPanelOpen() const { return false; }
-    virtual int32_t CraftPieceCount() const { return 0; }
-    virtual int32_t CraftPieceItem(int32_t /*piece*/) const { return 0; }
+    virtual bool IsCraftingPanelOpen() const = 0;
+    virtual int32_t CraftPieceCount() const = 0;
+    virtual int32_t CraftPieceItem(int32_t piece) const = 0;
 
     // --- pieces of a window: piece = slot in the inventory window,
     // position in a container window. A window that is not built, or a
@@ -65,18 +69,19 @@ public:
     // The piece shows the item (DXInterface::SetItemIcon), tinted by red,
     // green and blue (white when tint is null); its link takes the item's
     // id and class id, and the slot too when linkSlot is set.
-    virtual void ShowItemIcon(int32_t /*window*/, int32_t /*piece*/, const ItemRecord& /*item*/, const float* /*tint*/, bool /*linkSlot*/) {}
+    virtual void ShowItemIcon(int32_t window, int32_t piece, const ItemRecord& item, const float* tint,
+                              bool linkSlot) = 0;
     // Whether the piece shows an icon of the item.
-    virtual bool PieceShowsItem(int32_t /*window*/, int32_t /*piece*/, int32_t /*itemId*/) const { return false; }
+    virtual bool PieceShowsItem(int32_t window, int32_t piece, int32_t itemId) const = 0;
     // The piece's count text: the count shown, or cleared and hidden for 0.
-    virtual void SetPieceCount(int32_t /*window*/, int32_t /*piece*/, int32_t /*count*/) {}
+    virtual void SetPieceCount(int32_t window, int32_t piece, int32_t count) = 0;
     // The piece back to "icon_blank", its link's slot cleared.
-    virtual void ClearPieceIcon(int32_t /*window*/, int32_t /*piece*/) {}
+    virtual void ClearPieceIcon(int32_t window, int32_t piece) = 0;
     // Every piece of the window back to "icon_blank"; the window closed
     // (bound id 0, open and highlight off).
-    virtual void ResetContainerPanel(int32_t /*window*/) {}
+    virtual void ResetContainerPanel(int32_t window) = 0;
     // The dragged piece back to "icon_blank" when it holds the item.
-    virtual void ResetDraggedItem(int32_t /*itemId*/) {}
+    virtual void ResetDraggedItem(int32_t itemId) = 0;
     // Every window bound to the item closed.
-    virtual void ClosePanelsBoundTo(int32_t /*itemId*/) {}
+    virtual void ClosePanelsBoundTo(int32_t itemId) = 0;
 };

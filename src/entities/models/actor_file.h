@@ -28,7 +28,9 @@ struct ActorPartEntry {
 struct ActorDescription {
     int32_t animationSet = 0;
     int32_t alternateAnimationSet = 0;
-    YTextShort skeletonName;
+    // Kept whole (up to 1023 characters); mesh and texture names are cut at
+    // 63.
+    YTextLong skeletonName;
     uint8_t tween = 0;
     uint8_t placementFlag = 0;
     YVector3 boundsMinimum;

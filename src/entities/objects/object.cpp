@@ -103,7 +103,7 @@ void YObject::Reset()
     for (int32_t& v : smallValues)
         v = 0;
     flags[PlacedFlag] = 0;
-    flags[1] = 0;
+    flags[CollidableFlag] = 0;
     itemSecond = itemFirst = linkValue = extraValue = 0;
     colour = 0;
     colourRecord = YColorRecord{};

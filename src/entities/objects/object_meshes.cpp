@@ -10,6 +10,7 @@
 #include "world/world_object.h"
 
 #include <memory>
+#include <utility>
 
 YObjectMeshLists::~YObjectMeshLists() { Clear(); }
 
@@ -65,13 +66,6 @@ int32_t LoadSetInto(YObjectMeshLists& lists, std::vector<DXTexturePack*>& textur
     return static_cast<int32_t>(list.size()) - 1;
 }
 
-int32_t FindOrLoad(YObjectMeshLists& lists, std::vector<DXTexturePack*>& textures, std::vector<MeshSet*>& list,
-                   const char* name, const char* extension)
-{
-    const int32_t found = FindSet(list, name);
-    return found >= 0 ? found : LoadSetInto(lists, textures, list, lists.meshes, name, extension);
-}
-
 // Whether the "Meshes" pack holds a non-empty file of that name: a loaded
 // set of the object list answers at once, else the pack's directory once.
 bool SeasonalFileExists(YorvuWorld& world, const YTextShort& seasonalName)
@@ -103,6 +97,7 @@ void DropSetReference(YorvuWorld& world, std::vector<MeshSet*>& list, int32_t in
         world.DeleteMeshSet(set);
         list[index] = nullptr;
     }
+    world.RefreshCollisionView();
 }
 
 void AddSetReference(YorvuWorld& world, std::vector<MeshSet*>& list, int32_t index)
@@ -175,22 +170,34 @@ int32_t YorvuWorld::FindObjectMeshSet(const char* name) const { return FindSet(m
 
 int32_t YorvuWorld::LoadObjectMeshSet(const char* name)
 {
-    return LoadSetInto(meshLists, textures, meshLists.objectSets, meshLists.meshes, name, ".mesh");
+    const int32_t index = LoadSetInto(meshLists, textures, meshLists.objectSets, meshLists.meshes, name, ".mesh");
+    if (index >= 0)
+        RefreshCollisionView();
+    return index;
 }
 
 int32_t YorvuWorld::LoadHelperMeshSet(const char* name)
 {
-    return LoadSetInto(meshLists, textures, meshLists.helperSets, meshLists.meshes, name, ".ymesh");
+    const int32_t index = LoadSetInto(meshLists, textures, meshLists.helperSets, meshLists.meshes, name, ".ymesh");
+    if (index >= 0)
+        RefreshCollisionView();
+    return index;
 }
 
 int32_t YorvuWorld::LoadVolMeshSet(const char* name)
 {
-    return LoadSetInto(meshLists, textures, meshLists.volSets, meshLists.meshes, name, ".vmesh");
+    const int32_t index = LoadSetInto(meshLists, textures, meshLists.volSets, meshLists.meshes, name, ".vmesh");
+    if (index >= 0)
+        RefreshCollisionView();
+    return index;
 }
 
 int32_t YorvuWorld::LoadRooMeshSet(const char* name)
 {
-    return LoadSetInto(meshLists, textures, meshLists.rooSets, meshLists.meshes, name, ".vmesh");
+    const int32_t index = LoadSetInto(meshLists, textures, meshLists.rooSets, meshLists.meshes, name, ".vmesh");
+    if (index >= 0)
+        RefreshCollisionView();
+    return index;
 }
 
 namespace {
@@ -205,7 +212,13 @@ int32_t ColumnSet(YorvuWorld& world, std::vector<MeshSet*>& list, const char* ex
         return -1;
     if (variant != 0)
         name = WithNumber(name, variant);
-    return FindOrLoad(world.meshLists, world.textures, list, name, extension);
+    const int32_t found = FindSet(list, name);
+    if (found >= 0)
+        return found;
+    const int32_t loaded = LoadSetInto(world.meshLists, world.textures, list, world.meshLists.meshes, name, extension);
+    if (loaded >= 0)
+        world.RefreshCollisionView();
+    return loaded;
 }
 
 } // namespace
@@ -305,6 +318,23 @@ void YorvuWorld::ReleaseMeshSetMeshes(MeshSet& set)
             mesh = nullptr;
         }
     }
+    RefreshCollisionView();
+}
+
+void YorvuWorld::RefreshCollisionView()
+{
+    ObjectCollisionView& view = objectCollision;
+    view.meshes.assign(meshLists.meshes.begin(), meshLists.meshes.end());
+    const std::pair<const std::vector<MeshSet*>*, std::vector<YCollisionMeshSet>*> lists[] = {
+        {&meshLists.helperSets, &view.helperSets}, {&meshLists.volSets, &view.volSets},
+        {&meshLists.rooSets, &view.rooSets}};
+    for (const auto& list : lists) {
+        list.second->resize(list.first->size());
+        for (size_t i = 0; i < list.first->size(); ++i) {
+            const MeshSet* set = (*list.first)[i];
+            (*list.second)[i].meshIndexes = set != nullptr ? set->meshIndices : std::vector<int32_t>();
+        }
+    }
 }
 
 void YorvuWorld::DeleteMeshSet(MeshSet* set)
@@ -333,6 +363,27 @@ void YorvuWorld::ReleaseObjectMesh(const YObject& object)
             DropSetReference(*this, meshLists.objectSets, object.lodMeshSets[level]);
     }
     DropSetReference(*this, meshLists.helperSets, object.meshSets[YObject::ColSet]);
+}
+
+bool YorvuWorld::FindClassMeshes(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes)
+{
+    int32_t index = -1;
+    const std::vector<MeshSet*>* list = &meshLists.helperSets;
+    switch (kind) {
+    case YClassMeshKind::Collision: index = GetColMeshSet(classId, 0); break;
+    case YClassMeshKind::Placement: index = GetPlaceMeshSet(classId); break;
+    case YClassMeshKind::Render:
+        index = LoadObjectMesh(classId, 0, 0, 0);
+        list = &meshLists.objectSets;
+        break;
+    }
+    if (index < 0 || index >= static_cast<int32_t>(list->size()) || (*list)[index] == nullptr)
+        return false;
+    for (int32_t mesh : (*list)[index]->meshIndices) {
+        if (mesh >= 0 && mesh < static_cast<int32_t>(meshLists.meshes.size()) && meshLists.meshes[mesh] != nullptr)
+            meshes.push_back(meshLists.meshes[mesh]);
+    }
+    return true;
 }
 
 MeshSet* YorvuWorld::ObjectMeshSetAt(int32_t index) const

@@ -40,8 +40,8 @@ void HoldFrameInput(std::optional<YScopedLock>& hold, YCriticalSection* frameInp
 void Deactivate(YorvuWorld& world, YObject& object, int32_t slot)
 {
     const uint32_t id = object.id;
-    if (world.objectServices.clearSelections)
-        world.objectServices.clearSelections(object);
+    if (world.objectServices != nullptr)
+        world.objectServices->ClearSelections(object);
     world.ReleaseObjectMesh(object);
     object.flags[YEntity::PlacedFlag] = 0;
     object.flags[2] = 0;
@@ -81,8 +81,8 @@ bool YorvuWorld::ServerObjectPlace(const ItemRecord& item, const YPosition& posi
                     YVector3(place.pitch, place.yaw, place.roll))) {
         if (!UpdateObject(item, place, scale, 0, 0, false))
             return false;
-        if (objectServices.sortSectorObjectLists)
-            objectServices.sortSectorObjectLists();
+        if (objectServices != nullptr)
+            objectServices->SortSectorObjectLists();
     }
     SendObjectPlace(socket, id, static_cast<uint32_t>(item.classId), place);
     return true;
@@ -120,8 +120,8 @@ bool YorvuWorld::RemoveWorldObject(uint32_t id)
 {
     std::optional<YScopedLock> input;
     HoldFrameInput(input, frameInputLock);
-    if (objectServices.closeObjectPanels)
-        objectServices.closeObjectPanels(id);
+    if (objectServices != nullptr)
+        objectServices->CloseObjectPanels(id);
     for (EntityLight& light : lights) {
         if (light.owner != id)
             continue;

@@ -71,7 +71,7 @@ void YorvuWorld::BuildSectorObject(YObject& object, int32_t sectorNumber, const 
     GameData().GetObjectClientDisplayName(static_cast<int32_t>(record.classId), displayName);
     TextCopy(object.displayName, displayName.c_str());
     object.quantity = 1;
-    object.category = classCategory != nullptr ? classCategory(static_cast<int32_t>(record.classId)) : 0;
+    object.category = GameData().GetObjectClientCatID(static_cast<int32_t>(record.classId));
 
     LoadObjectMeshLods(static_cast<int32_t>(record.classId), 0, 0, 1, object.lodMeshSets);
     object.meshSets[YObject::ColSet] = GetColMeshSet(static_cast<int32_t>(record.classId), 0);
@@ -85,7 +85,9 @@ void YorvuWorld::BuildSectorObject(YObject& object, int32_t sectorNumber, const 
     object.roll = record.roll;
     object.sector = sectorNumber;
     object.flags[YEntity::PlacedFlag] = 1;
-    object.flags[1] = record.state;
+    // The server lists scenery that stands in the way.
+    object.flags[YEntity::CollidableFlag] = 1;
+    object.states[1] = record.state;
     object.kind = record.kind;
 
     YBoundingVolume render = MeshSetUprightBounds(*this, meshLists.objectSets, object.lodMeshSets[0]);

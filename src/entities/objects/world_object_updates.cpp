@@ -210,7 +210,7 @@ bool YorvuWorld::SetObjectFromItem(YObject& object, const ItemRecord& item)
     object.Reset();
     CopyItemFields(object, item);
     object.fromItem = 1;
-    object.category = classCategory != nullptr ? classCategory(item.classId) : 0;
+    object.category = GameData().GetObjectClientCatID(item.classId);
 
     const int32_t classId = item.classId;
     if (!LoadObjectMeshLods(classId, object.numberingMode, object.variant, object.quantity, object.lodMeshSets) ||
@@ -235,6 +235,8 @@ bool YorvuWorld::SetObjectFromItem(YObject& object, const ItemRecord& item)
         ColorFromArgb(object.colourRecord, object.colour);
     AddObjectMeshReferences(object);
     object.flags[YEntity::PlacedFlag] = 1;
+    // The record's physical flag: a physical object stands in the way.
+    object.flags[YEntity::CollidableFlag] = item.IsPhysical() ? 1 : 0;
     return true;
 }
 
@@ -313,8 +315,8 @@ bool YorvuWorld::UpdateObject(const ItemRecord& item, const YPosition& position,
                     if (static_cast<uint32_t>(pet.petId) == object.id)
                         pet.names[0] = object.displayName;
                 }
-                if (objectServices.refreshPetsWindow)
-                    objectServices.refreshPetsWindow();
+                if (objectServices != nullptr)
+                    objectServices->RefreshPetsWindow();
             }
 
             SetItemObjectVolumes(*this, object);

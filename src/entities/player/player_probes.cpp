@@ -370,7 +370,8 @@ void YorvuPlayer::ProbeTouchedObjects()
                 if (found == nullptr || *found == nullptr)
                     continue;
                 const YObject& object = **found;
-                if (object.kind == 15 && object.flags[1] != 3)
+                // A fuel-burning object counts while it burns.
+                if (object.kind == 15 && object.states[1] != 3)
                     continue;
                 touchedName = object.displayName;
                 for (uint32_t& slot : touchedIds) {

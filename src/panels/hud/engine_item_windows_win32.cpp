@@ -3,6 +3,9 @@
 #include "core/engine.h"
 #include "entities/inventory/item_windows.h"
 #include "net/socket.h"
+#include "render/renderer.h"
+#include "ui/interface.h"
+#include "ui/panel.h"
 
 namespace {
 
@@ -31,7 +34,15 @@ public:
     void ClearQuestCompletionItem(int32_t itemId) override { m_engine.ClearQuestCompletionItem(itemId); }
     void ClearVendorListingItem(int32_t itemId) override { m_engine.ClearVendorListingItem(itemId); }
     void CloseContainerPanels(int32_t id, int32_t key) override { m_engine.CloseContainerPanels(id, key); }
-    void CloseTownPanels(int32_t) override { m_engine.CloseTownSubPanels(); }
+    void CloseTownPanels(int32_t id) override
+    {
+        DXPanel* town = Window(TownWindowId);
+        if (town != nullptr && town->open != 0 && (id == 0 || town->boundId == id)) {
+            town->open = 0;
+            town->visible = 0;
+            m_engine.CloseTownSubPanels();
+        }
+    }
     void OpenLootContainer(int32_t id, int32_t kind, const YPosition& place, uint8_t value,
                            const YTextShort& name) override
     {
@@ -48,8 +59,53 @@ public:
     }
     void RefreshInventoryPanels() override { m_engine.RefreshInventoryPanels(); }
     bool CraftingPanelSetting() const override { return m_engine.options.newCraftWindow; }
+    bool IsCraftingPanelOpen() const override
+    {
+        const DXPanel* crafting = Window(CraftingWindowId);
+        return crafting != nullptr && crafting->open != 0;
+    }
+    // Crafting panels: the crafting window's item pieces are not built yet.
+    int32_t CraftPieceCount() const override { return 0; }
+    int32_t CraftPieceItem(int32_t) const override { return 0; }
+
+    // HUD, inventory and character panels: the item pieces of the
+    // inventory, bag and container windows (and the dragged piece) are not
+    // built yet.
+    void ShowItemIcon(int32_t, int32_t, const ItemRecord&, const float*, bool) override {}
+    bool PieceShowsItem(int32_t, int32_t, int32_t) const override { return false; }
+    void SetPieceCount(int32_t, int32_t, int32_t) override {}
+    void ClearPieceIcon(int32_t, int32_t) override {}
+    void ResetDraggedItem(int32_t) override {}
+
+    // The container window closes unbound (its pieces are the panels').
+    void ResetContainerPanel(int32_t window) override
+    {
+        if (DXPanel* panel = Window(window)) {
+            panel->boundId = 0;
+            panel->open = 0;
+            panel->highlight = 0;
+        }
+    }
+    void ClosePanelsBoundTo(int32_t itemId) override
+    {
+        DXInterface* ui = m_engine.renderer != nullptr ? m_engine.renderer->ui : nullptr;
+        if (ui == nullptr || itemId == 0)
+            return;
+        for (DXPanel* panel : ui->panels) {
+            if (panel != nullptr && panel->boundId == itemId) {
+                panel->open = 0;
+                panel->highlight = 0;
+            }
+        }
+    }
 
 private:
+    DXPanel* Window(int32_t id) const
+    {
+        return m_engine.renderer != nullptr && m_engine.renderer->ui != nullptr ? m_engine.renderer->ui->FindPanel(id)
+                                                                                : nullptr;
+    }
+
     YorvuEngine& m_engine;
 };
 

@@ -1,7 +1,9 @@
 // HUD windows and chat reached from server messages.
 // The windows are not built yet: the handlers keep what the player holds.
 #include "core/engine.h"
+#include "entities/objects/use_options.h"
 #include "entities/player.h"
+#include "net/message_fields.h"
 
 void YorvuEngine::AddChatLine(const YTextLong&, int32_t) {}
 void YorvuEngine::ServerLogoffCountdown(int32_t, int32_t) {}
@@ -20,4 +22,18 @@ void YorvuEngine::ServerStatPoints(int32_t) {}
 void YorvuEngine::RefreshBuffsPanel() {}
 void YorvuEngine::ServerOpenEntityPanel(int32_t, int32_t, int32_t, const YPosition&, float) {}
 void YorvuEngine::OpenEntityLabelPanel(int32_t) {}
-void YorvuEngine::ServerUseMenu(const uint8_t*, uint32_t) {}
+// Message 144: the use options of a target, by the action menu setting and
+// the target's class at +16.
+void YorvuEngine::ServerUseMenu(const uint8_t* message, uint32_t size)
+{
+    const YMessageFields fields(message, size);
+    if (UseOptionsWindow(options.actionMenuTop, fields.I(16)) == InteractFrameWindowId)
+        ServerTargetActions(message, size);
+    else
+        ShowUseMenu(message, size);
+}
+// HUD, inventory and character panels: the target frame (window 29) is not
+// built yet.
+bool YorvuEngine::ServerTargetActions(const uint8_t*, uint32_t) { return false; }
+// UI framework, generic dialogs: the use menu (window 117) is not built yet.
+bool YorvuEngine::ShowUseMenu(const uint8_t*, uint32_t) { return false; }

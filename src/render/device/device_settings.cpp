@@ -35,9 +35,9 @@ void StoreCommon(const DXDeviceEnumeration& enumeration, const DXFormatCombinati
 
 } // namespace
 
-bool ChooseFullscreenSettings(const DXDeviceEnumeration& enumeration, DXAdapterSource& source,
-                              DXDeviceRequirements requirements, bool vsync,
-                              DXDeviceSettings& settings)
+bool FindFullscreenSettings(const DXDeviceEnumeration& enumeration, DXAdapterSource& source,
+                            DXDeviceRequirements requirements, bool vsync,
+                            DXDeviceSettings& settings)
 {
     DXAdapterRecord* bestAdapter = nullptr;
     DXDeviceRecord* bestDevice = nullptr;
@@ -109,9 +109,9 @@ bool ChooseFullscreenSettings(const DXDeviceEnumeration& enumeration, DXAdapterS
     return true;
 }
 
-bool ChooseWindowedSettings(const DXDeviceEnumeration& enumeration, DXAdapterSource& source,
-                            DXDeviceRequirements requirements, bool vsync,
-                            DXDeviceSettings& settings)
+bool FindWindowedSettings(const DXDeviceEnumeration& enumeration, DXAdapterSource& source,
+                          DXDeviceRequirements requirements, bool vsync,
+                          DXDeviceSettings& settings)
 {
     YDisplayMode desktop = {};
     source.GetAdapterDisplayMode(0, desktop);

@@ -37,11 +37,11 @@ struct DXDeviceRequirements {
 // The full-screen choice: a HAL combination whose adapter and back-buffer
 // formats equal the desktop's wins, with the desktop mode when the adapter
 // lists it. False when no combination exists (no report).
-bool ChooseFullscreenSettings(const DXDeviceEnumeration& enumeration, DXAdapterSource& source,
-                              DXDeviceRequirements requirements, bool vsync,
-                              DXDeviceSettings& settings);
-// The windowed choice, with adapter 0's desktop mode. Reports "No Windowed
-// Device Combo found" and returns false when no windowed combination exists.
-bool ChooseWindowedSettings(const DXDeviceEnumeration& enumeration, DXAdapterSource& source,
+bool FindFullscreenSettings(const DXDeviceEnumeration& enumeration, DXAdapterSource& source,
                             DXDeviceRequirements requirements, bool vsync,
                             DXDeviceSettings& settings);
+// The windowed choice, with adapter 0's desktop mode. Reports "No Windowed
+// Device Combo found" and returns false when no windowed combination exists.
+bool FindWindowedSettings(const DXDeviceEnumeration& enumeration, DXAdapterSource& source,
+                          DXDeviceRequirements requirements, bool vsync,
+                          DXDeviceSettings& settings);

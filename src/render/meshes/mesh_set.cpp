@@ -78,7 +78,7 @@ bool MeshSet::LoadFromData(const char* fileName, const uint8_t* data, size_t siz
     }
     meshCount = static_cast<uint32_t>(made.size());
     meshIndices.resize(meshCount);
-    textureIndices.assign(meshCount, -1);
+    textureIndices.assign(meshCount, 0);
     for (uint32_t i = 0; i < meshCount; ++i) {
         if (i == 0)
             bounds = made[i]->bounds;
@@ -88,11 +88,14 @@ bool MeshSet::LoadFromData(const char* fileName, const uint8_t* data, size_t siz
         meshList.push_back(made[i].release());
     }
 
+    // Without a texture list every mesh keeps texture index 0; with one a
+    // mesh whose line is missing has none.
     if (!hasTextureList)
         return true;
     std::vector<YTextShort> names;
     ParseMeshTextureList(textureListData, textureListSize, meshCount, names);
     for (uint32_t i = 0; i < meshCount; ++i) {
+        textureIndices[i] = -1;
         if (names[i].IsEmpty() || renderer.textureLookup == nullptr)
             continue;
         textureIndices[i] =

@@ -35,7 +35,7 @@ public:
     // meshes to meshList and looks up each mesh's texture set from
     // name + "_0.mtexts" (pack "Texture", ".dds"). False, with nothing
     // appended and the set empty, when the file is missing (silently) or bad
-    // (reported). Without a texture list every mesh has no texture (-1).
+    // (reported). Without a texture list every mesh keeps texture index 0.
     bool Load(const char* fileName, std::vector<DXMesh*>& meshList, std::vector<DXTexturePack*>& textureList,
               const MeshLoadDevice& renderer, int32_t textureQuality, int32_t textureFlag);
     // The same from a file's bytes already loaded (data not owned).

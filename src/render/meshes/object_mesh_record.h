@@ -9,8 +9,9 @@
 //   +2060   V x 32   vertices: position 3 x f32, normal 3 x f32, uv 2 x f32
 //   ...     F x 24   faces: u16 i0, i1, i2 at 0, 2, 4; 2 bytes not read;
 //                    the face plane (d, nx, ny, nz) as stored, at 8
-//   ...     56       stored bounds (radius, squared radius, centre, minimum,
-//                    maximum); read past, recomputed from the vertices
+//   ...     44       stored bounds: radius, squared radius (f32 each),
+//                    centre, minimum, maximum (3 x f32 each); read past,
+//                    recomputed from the vertices
 #pragma once
 
 #include "core/byte_reader.h"
@@ -23,7 +24,7 @@
 constexpr uint32_t MeshRecordSkippedBytes = 2048;
 constexpr uint32_t MeshVertexSize = 32;
 constexpr uint32_t MeshFaceSize = 24;
-constexpr uint32_t MeshStoredBoundsSize = 56;
+constexpr uint32_t MeshStoredBoundsSize = 4 + 4 + 12 + 12 + 12;
 // 16-bit indices address at most this many vertices.
 constexpr uint32_t MeshMaxVertices = 65536;
 

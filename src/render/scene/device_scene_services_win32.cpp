@@ -217,7 +217,8 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
         const float skinColour[4] = {skin.r, skin.g, skin.b, plan.opacity};
         renderer.DrawCharacter(plan.drawParts, model, position,
                                 YVector3(p.position.pitch, p.position.yaw, p.position.roll), scale, m_characterMeshes,
-                                {}, {}, m_characterTextures, {}, material, skinColour, plan.hairStates, nullptr, stamp,
+                                m_world->meshLists.namedSets, m_world->meshLists.namedMeshes, m_characterTextures,
+                                m_world->textures, material, skinColour, plan.hairStates, nullptr, stamp,
                                 plan.skipHead);
         if (plan.hiddenTechnique)
             RestoreTechniques();
@@ -248,8 +249,9 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
         Objects().SetLocalLights(death.box, death.position.sector, worldMatrix, nullptr);
         const float skinColour[4] = {skin.r, skin.g, skin.b, skin.a};
         renderer.DrawCharacter(true, model, position, YVector3(death.angles[0], death.angles[1], death.angles[2]),
-                                p.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
-                                !opaqueOnly, death.bones.empty() ? nullptr : &death.bones, stamp, false);
+                               p.scale, m_characterMeshes, m_world->meshLists.namedSets,
+                               m_world->meshLists.namedMeshes, m_characterTextures, m_world->textures, material,
+                               skinColour, !opaqueOnly, death.bones.empty() ? nullptr : &death.bones, stamp, false);
     }
 }
 
@@ -334,8 +336,9 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     if (queries != nullptr)
         c.queryIndex = queries->Begin();
     renderer.DrawCharacter(true, model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
-                            c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour,
-                            !opaqueOnly, nullptr, stamp, false);
+                           c.scale, m_characterMeshes, m_world->meshLists.namedSets, m_world->meshLists.namedMeshes,
+                           m_characterTextures, m_world->textures, material, skinColour, !opaqueOnly, nullptr, stamp,
+                           false);
     if (queries != nullptr)
         queries->End(c.queryIndex);
     SetSharedFloat("geometry", EffectName::Brightness, 0.0f);
@@ -376,8 +379,8 @@ bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
     m_world->CopyCharacterTables(m_characterMeshes, m_characterTextures);
     c.CopyShapeWeights();
     renderer.DrawCharacter(true, *c.model, position, YVector3(c.position.pitch, c.position.yaw, c.position.roll),
-                            c.scale, m_characterMeshes, {}, {}, m_characterTextures, {}, material, skinColour, false,
-                            nullptr, stamp, false);
+                           c.scale, m_characterMeshes, m_world->meshLists.namedSets, m_world->meshLists.namedMeshes,
+                           m_characterTextures, m_world->textures, material, skinColour, false, nullptr, stamp, false);
     SetSharedFloat("geometry", EffectName::Brightness, 0.0f);
     return true;
 }

@@ -16,15 +16,16 @@ namespace {
 
 YVector3 PositionOf(const YObject& o) { return YVector3(o.x, o.y, o.z); }
 
-// Calls fn(mesh) for each mesh of the set in array order until fn returns
-// true; true when it did.
+// Calls fn(mesh) for each mesh of the set (an index of the list of the
+// object's set number `number`) in array order until fn returns true; true
+// when it did.
 template <typename Fn>
-bool AnyMesh(const YCollisionMeshes& geometry, int32_t set, Fn fn)
+bool AnyMesh(const YCollisionMeshes& geometry, int32_t set, Fn fn, int32_t number = 1)
 {
-    if (set < 0 || geometry.sets == nullptr || geometry.meshes == nullptr ||
-        static_cast<size_t>(set) >= geometry.sets->size())
+    const std::vector<YCollisionMeshSet>* sets = geometry.SetsOf(number);
+    if (set < 0 || sets == nullptr || geometry.meshes == nullptr || static_cast<size_t>(set) >= sets->size())
         return false;
-    for (int32_t index : (*geometry.sets)[set].meshIndexes) {
+    for (int32_t index : (*sets)[set].meshIndexes) {
         if (index < 0 || static_cast<size_t>(index) >= geometry.meshes->size())
             continue;
         const YMesh* mesh = (*geometry.meshes)[index];
@@ -213,8 +214,8 @@ bool InsideSet(const YVector3& point, const YObject& o, int32_t n, const YCollis
         return false;
     YVector3 local;
     inv.TransformPoint(local, point);
-    return AnyMesh(geometry, o.MeshSet(n),
-                   [&](const YMesh& mesh) { return PointInsideScaledMesh(mesh, local, o.scale); });
+    return AnyMesh(
+        geometry, o.MeshSet(n), [&](const YMesh& mesh) { return PointInsideScaledMesh(mesh, local, o.scale); }, n);
 }
 
 } // namespace

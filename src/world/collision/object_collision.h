@@ -27,10 +27,24 @@ struct YCollisionMeshSet {
 };
 
 // The world's collision mesh sets and mesh table (not owned). Indexes out of
-// range are skipped.
+// range are skipped. An object's mesh sets 1 and 4 to 7 index sets, set 2
+// (VolName) volumeSets and set 3 (RooName) roofSets; a null volumeSets or
+// roofSets reads sets instead.
 struct YCollisionMeshes {
     const std::vector<YCollisionMeshSet>* sets = nullptr;
     const std::vector<YMesh*>* meshes = nullptr;
+    const std::vector<YCollisionMeshSet>* volumeSets = nullptr;
+    const std::vector<YCollisionMeshSet>* roofSets = nullptr;
+
+    // The list that an object's mesh set n (1 to 7) indexes.
+    const std::vector<YCollisionMeshSet>* SetsOf(int32_t n) const
+    {
+        if (n == 2 && volumeSets != nullptr)
+            return volumeSets;
+        if (n == 3 && roofSets != nullptr)
+            return roofSets;
+        return sets;
+    }
 };
 
 // W = Scale x Rotation x Translation of the object, with the translation

@@ -1,5 +1,6 @@
 // The checks of a construction site before its request is sent: a new site,
 // a moved construction and a completed building.
+#include "data/game_data.h"
 #include "world/placement/category_rules.h"
 #include "world/placement/placement_checker.h"
 #include "world/placement/placement_geometry.h"
@@ -53,7 +54,7 @@ bool PlacementChecker::CheckConstructionSite(int32_t classId, const YPosition& p
     YBoundingVolume site;
     if (!GetClassWorldBounds(classId, position, site))
         return true;
-    const int32_t category = m_world->classCategory != nullptr ? m_world->classCategory(classId) : 0;
+    const int32_t category = GameData().GetObjectClientCatID(classId);
     bool ok = true;
     {
         YReadHold read(m_world->sectorsCS);

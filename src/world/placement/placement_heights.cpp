@@ -32,11 +32,6 @@ YSectorObjects* YorvuWorld::SlotObjects(int32_t slot)
     return slot >= 0 && slot < GridSlotCount ? &slotObjects[slot] : nullptr;
 }
 
-bool YorvuWorld::FindClassMeshes(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes) const
-{
-    return classMeshLookup != nullptr && classMeshLookup(classId, kind, meshes);
-}
-
 // The highest contact of a vertical segment with the slot's drawn sector
 // objects and then item objects that lies above floor; floor when none.
 static float HighestContact(YorvuWorld& world, int32_t slot, const YSegment& segment, float floor)

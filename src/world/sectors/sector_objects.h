@@ -51,13 +51,9 @@ struct YPlacementPlayer {
     float Height() const { return heightValue / 100.0f; }
 };
 
-// Which of a class's mesh sets a lookup asks for.
+// Which of a class's mesh sets YorvuWorld::FindClassMeshes gives.
 enum class YClassMeshKind : int32_t {
-    Collision, // FindCollisionMeshSet, variant 0
-    Placement, // FindPlacementMeshSet
-    Render,    // LoadObjectMesh
+    Collision, // the ColName set, variant 0
+    Placement, // the PlaceName set
+    Render,    // LOD 0
 };
-
-// The object layer's lookup of a class's mesh set: appends its meshes and
-// returns true, or false when the class has no such set.
-using YClassMeshLookup = bool (*)(int32_t classId, YClassMeshKind kind, std::vector<const YMesh*>& meshes);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/byte_writer.h"
 #include "core/files/memory_file.h"
 #include "core/files/pack_directory.h"
 #include "support/pack_writer.h"
@@ -425,4 +426,38 @@ TEST(PackCache, LateAdditionsFromManyThreads)
     }
     EXPECT_EQ(mismatches.load(), 0);
     EXPECT_EQ(loads.load(), Threads * 3 * Archives * 20);
+}
+
+// Archives spelled out field by field from the format's table, without the
+// fixture writer: both entry layouts, stored data, two entries.
+TEST(PackArchive, ArchivesLaidOutByTheirTableRead)
+{
+    ScratchFolder scratch;
+    for (uint8_t version : {1, 2}) {
+        const size_t entryHead = version == 1 ? 12 : 20;
+        const size_t table = 22;
+        const size_t data = table + 2 * entryHead + 5 + 5;
+        ByteWriter w;
+        w.U8(0xAA).U8(version).U8(0xBB).U8(0xCC).U8(0xDD).U8(0);  // compression 0: stored
+        w.U32(2).Zeros(12);                                        // entry count, unused
+        const auto entry = [&](uint32_t size, size_t offset, const char* name) {
+            w.U32(size).U32(static_cast<uint32_t>(offset));
+            if (version == 2)
+                w.U32(7).U32(8);
+            w.U32(5).Bytes(name, 5);
+        };
+        entry(5, data, "a.txt");
+        entry(3, data + 5, "B.bin");
+        ASSERT_EQ(w.Size(), data);
+        w.Bytes("hello", 5).U8(1).U8(2).U8(3);
+        const std::string path = scratch.Path() + "laid_out_" + std::to_string(version) + ".ysip";
+        ASSERT_TRUE(WriteFixtureFile(path, w.Release()));
+
+        const Loaded first = LoadFrom(path, "A.TXT");
+        EXPECT_EQ(first.code, PackErrorNone) << int{version};
+        EXPECT_EQ(first.bytes, Bytes("hello")) << int{version};
+        const Loaded last = LoadFrom(path, "b.bin");
+        EXPECT_EQ(last.code, PackErrorNone) << int{version};
+        EXPECT_EQ(last.bytes, (std::vector<uint8_t>{1, 2, 3})) << "to the end of the archive, version " << int{version};
+    }
 }

@@ -1,5 +1,6 @@
 #include "entities/animation/animation_test_files.h"
 
+#include "core/byte_writer.h"
 #include "entities/animation/animation_file.h"
 #include "entities/animation/character_animation.h"
 
@@ -247,4 +248,37 @@ TEST(AnimationFile, LoadsFromTheAnimPackWithItsScript)
     CharacterAnimation cut;
     EXPECT_FALSE(LoadAnimation(cut, "0004_cut", 4));
     EXPECT_EQ(capture.Take(), std::vector<std::string>{"Error reading full flag: 0004_cut.anim"});
+}
+
+// An animation spelled out field by field from the format's table, without
+// the fixture writer: two bones, two frames, root translations.
+TEST(AnimationFile, AFileLaidOutByItsTableReads)
+{
+    ByteWriter w;
+    w.U32(7).I32(2).I32(2).U8(1);                 // version, bones, frames, root flag
+    w.I32(0).I32(5).Bytes("Bip01", 5);            // names: index, length, bytes
+    w.I32(1).I32(10).Bytes("Bip01 Head", 10);
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int bone = 0; bone < 2; ++bone) {
+            w.I32(100 + 10 * frame + bone);       // bone id, then the matrix
+            for (int i = 0; i < 16; ++i)
+                w.F32(i == 13 ? static_cast<float>(10 * frame + bone) : (i % 5 == 0 ? 1.0f : 0.0f));
+        }
+        w.I32(-1).F32(1.0f + static_cast<float>(frame)).F32(0.5f).F32(-2.0f).U32(0xFFFFFFFFu);
+    }
+    const std::vector<uint8_t> bytes = w.Release();
+    ASSERT_EQ(bytes.size(), 13u + (8 + 5) + (8 + 10) + 2 * (2 * 68 + 20));
+
+    CharacterAnimation animation;
+    const Parsed parsed = Parse(animation, bytes);
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_TRUE(parsed.reports.empty());
+    EXPECT_EQ(animation.boneCount, 2);
+    EXPECT_EQ(animation.frameCount, 2);
+    EXPECT_EQ(animation.boneIdList, (std::vector<int32_t>{0, 90}));
+    EXPECT_EQ(animation.frameBoneIds, (std::vector<int32_t>{100, 101, 110, 111}));
+    EXPECT_FLOAT_EQ(GetBoneXForm(animation, 1, 1).m[13], 11.0f);
+    EXPECT_FLOAT_EQ(GetBoneXForm(animation, 0, 1).m[13], 1.0f);
+    EXPECT_FLOAT_EQ(GetRootTranslation(animation, 1).x, 2.0f);
+    EXPECT_FLOAT_EQ(GetRootTranslation(animation, 1).z, -2.0f);
 }

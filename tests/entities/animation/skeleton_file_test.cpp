@@ -1,5 +1,6 @@
 #include "entities/animation/animation_test_files.h"
 
+#include "core/byte_writer.h"
 #include "entities/animation/bone_names.h"
 #include "entities/animation/character.h"
 #include "entities/animation/character_animation.h"
@@ -308,4 +309,39 @@ TEST(SkeletonFile, MissingEntryIsAWarning)
     EXPECT_FALSE(LoadSkeleton(model, "", "", "nobody", ".skel"));
     EXPECT_EQ(capture.Take(), std::vector<std::string>{"Missing Skeleton For File: nobody.skel"});
     EXPECT_TRUE(model.bones.empty());
+}
+
+// A skeleton spelled out field by field from the format's table, without the
+// fixture writer: two bones, the head's parents bone 0.
+TEST(SkeletonFile, AFileLaidOutByItsTableReads)
+{
+    ByteWriter w;
+    w.U32(5).I32(2);                              // version, bone count
+    w.I32(0).I32(-1).I32(-1);                     // bone 0: id, parents
+    w.I32(90).I32(0).I32(0);                      // bone 1
+    w.I32(0).I32(5).Bytes("Bip01", 5);            // names: index, length, bytes
+    w.I32(1).I32(10).Bytes("Bip01 Head", 10);
+    w.I32(1).F32(0.0f).F32(1.5f).F32(0.25f);      // translation of bone 1
+    w.I32(0).F32(0.0f).F32(0.0f).F32(0.0f);       // translation of bone 0
+    for (int bone = 1; bone >= 0; --bone) {       // transforms, bone 1 first
+        w.I32(bone);
+        for (int i = 0; i < 16; ++i)
+            w.F32(i % 5 == 0 ? 1.0f : (i == 12 ? 2.0f * static_cast<float>(bone) : 0.0f));
+    }
+    const std::vector<uint8_t> bytes = w.Release();
+    ASSERT_EQ(bytes.size(), 8u + 2 * 12 + (8 + 5) + (8 + 10) + 2 * 16 + 2 * 68);
+
+    SkeletonFile file;
+    const char* step = nullptr;
+    ASSERT_TRUE(ParseSkeleton(bytes.data(), bytes.size(), file, step)) << step;
+    EXPECT_EQ(file.version, 5u);
+    ASSERT_EQ(file.bones.size(), 2u);
+    EXPECT_EQ(file.bones[1].boneId, 90);
+    EXPECT_EQ(file.bones[1].positionParent, 0);
+    EXPECT_EQ(file.bones[1].rotationParent, 0);
+    EXPECT_STREQ(file.bones[1].name.c_str(), "Bip01 Head");
+    EXPECT_FLOAT_EQ(file.bones[1].translation.y, 1.5f);
+    EXPECT_FLOAT_EQ(file.bones[1].translation.z, 0.25f);
+    EXPECT_FLOAT_EQ(file.bones[1].transform.m[12], 2.0f);
+    EXPECT_FLOAT_EQ(file.bones[0].transform.m[12], 0.0f);
 }

@@ -22,28 +22,15 @@ constexpr int32_t Centre = 3281;
 constexpr uint32_t OwnId = 77;
 constexpr int32_t SiteClass = 500;
 
-bool UnitBox(int32_t classId, YClassMeshKind, std::vector<const YMesh*>& meshes)
-{
-    static YMesh* box = [] {
-        auto* m = new YMesh();
-        for (int i = 0; i < 8; ++i) {
-            YMeshVertex v;
-            v.position = YVector3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 1.0f : 0.0f, (i & 4) ? 0.5f : -0.5f);
-            m->vertices.push_back(v);
-        }
-        m->bounds.SetFromPoints(YVector3(-0.5f, 0.0f, -0.5f), YVector3(0.5f, 1.0f, 0.5f));
-        return m;
-    }();
-    if (classId != SiteClass)
-        return false;
-    meshes.push_back(box);
-    return true;
-}
-
 struct ReseatObjectsTest : ::testing::Test {
     ReseatObjectsTest()
     {
-        files.AddClass(SiteClass, "site");
+        // A unit box of category 9.
+        ObjectClassCsv site;
+        site.classID = std::to_string(SiteClass);
+        site.catID = "9";
+        site.className = "site";
+        files.AddClass(site);
         EXPECT_TRUE(files.LoadClasses());
         EXPECT_TRUE(files.AddBoxSet("site.mesh", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}));
         world.meshLists.device.device = MeshTestDevice();
@@ -57,8 +44,6 @@ struct ReseatObjectsTest : ::testing::Test {
         player.position.x = 100.0f;
         player.position.z = 100.0f;
         world.socket = &socket;
-        world.classMeshLookup = UnitBox;
-        world.classCategory = [](int32_t) { return 9; };
     }
 
     // A site of the owner at (x, y, z) of the centre sector, filed as the

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +74,14 @@ MessageBytes ContainerOpen(int32_t id, int32_t kind, int32_t capacity, const std
     return BuildMessage(163, w);
 }
 
+// A 32-bit value at a byte offset (the 16-bit ids of the headers are the
+// low half of a zero word).
+void PutLittleEndian(MessageBytes& bytes, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 size_t CountOf(const std::vector<uint16_t>& ids, const std::vector<uint16_t>& wanted)
 {
     return static_cast<size_t>(std::count_if(ids.begin(), ids.end(), [&](uint16_t id) {
@@ -123,14 +132,24 @@ TEST(InventoryMessagesTest, ScriptedServerDrivesTheRecordsTheWindowsAndTheReques
         .Send(BuildMessage(120, ByteWriter().I32(70).U32(0).U32(PlayerId).I32(27)))
         .Send(WithItem(123, ByteWriter().U32(PlayerId), cart))
         .Send(ContainerOpen(300, 1, 8, {Item(91, 3), Item(92, 40)}));
-    const ItemMoveRequest move = MakeItemMove(72, 2, 70, PlayerId, 1, 0, 5, 80, 9);
-    const EquipItemRequest equip = MakeEquipItem(72, 572, 3);
-    const MessageBytes moveBytes(reinterpret_cast<const uint8_t*>(&move),
-                                 reinterpret_cast<const uint8_t*>(&move) + sizeof move);
-    const MessageBytes equipBytes(reinterpret_cast<const uint8_t*>(&equip),
-                                  reinterpret_cast<const uint8_t*>(&equip) + sizeof equip);
-    peer.Expect(117, [&](const MessageBytes& m) { return m == moveBytes; })
-        .Expect(118, [&](const MessageBytes& m) { return m == equipBytes; });
+    // The two requests as their tables lay them out, every byte not listed
+    // 0. 117: +0 id, +4 length 56, +16 item, +20 target item, +24 source
+    // container, +28 target container, +32 character, +36 second id, +40
+    // source slot, +44 target slot, +48 source value. 118: +0 id, +4 length
+    // 24, +12 item, +16 class, +20 tool-belt slot.
+    const std::pair<size_t, uint32_t> moveFields[] = {{0, 117}, {4, 56},  {16, 72},      {20, 0},
+                                                      {24, 70}, {28, 80}, {32, PlayerId}, {36, 9},
+                                                      {40, 2},  {44, 5},  {48, 1}};
+    const std::pair<size_t, uint32_t> equipFields[] = {{0, 118}, {4, 24}, {12, 72}, {16, 572}, {20, 3}};
+    MessageBytes moveBytes(56, 0);
+    for (const auto& field : moveFields)
+        PutLittleEndian(moveBytes, field.first, field.second);
+    MessageBytes equipBytes(24, 0);
+    for (const auto& field : equipFields)
+        PutLittleEndian(equipBytes, field.first, field.second);
+    std::string moveMismatch, equipMismatch;
+    peer.Expect(117, ScriptedServerPeer::Exactly(moveBytes, &moveMismatch))
+        .Expect(118, ScriptedServerPeer::Exactly(equipBytes, &equipMismatch));
 
     uint8_t ticket[1024] = {};
     ASSERT_TRUE(peer.Start());
@@ -150,7 +169,7 @@ TEST(InventoryMessagesTest, ScriptedServerDrivesTheRecordsTheWindowsAndTheReques
     EXPECT_FALSE(SendItemMove(world.socket, 72, 2, 70, PlayerId, 1, 70, 5, 80, 9));
     EXPECT_TRUE(SendItemMove(world.socket, 72, 2, 70, PlayerId, 1, 0, 5, 80, 9));
     EXPECT_TRUE(SendEquipItem(world.socket, 72, 572, 3));
-    EXPECT_TRUE(peer.Finish());
+    EXPECT_TRUE(peer.Finish()) << moveMismatch << equipMismatch;
 
     const InventoryRecord& inventory = local.Items().inventory;
     EXPECT_EQ(0, inventory.items[27].itemId) << "the bag was removed";

@@ -8,6 +8,7 @@
 #include "entities/player.h"
 #include "render/skinned/skin_mesh.h"
 #include "render/textures/texture_pack.h"
+#include "support/object_mesh_fixture.h"
 #include "support/record_writer.h"
 #include "support/recording_item_windows.h"
 #include "support/report_capture.h"
@@ -232,7 +233,81 @@ TEST_F(InventoryModelTest, RemovingAnItemNoContainerHoldsChangesNothing)
 }
 
 // Message 122 changes only items carried in slots 26, 27, 28, 32, 33, 31.
-TEST_F(InventoryModelTest, CarriedItemValues)
+// The classes of the carried objects have their meshes (every name falls
+// back to "no_art_0"), and the local player, a world character and its
+// mount have models.
+struct CarriedItemsTest : InventoryModelTest {
+    CarriedItemsTest()
+    {
+        for (int32_t id : {60, 61, 62, 63, 64, 65})
+            files.AddClass(500 + id, "thing" + std::to_string(id));
+        EXPECT_TRUE(files.LoadClasses());
+        EXPECT_TRUE(files.AddBoxSet("no_art_0.mesh", {-0.1f, 0.0f, -0.1f}, {0.1f, 0.2f, 0.1f}));
+        world.meshLists.device.device = MeshTestDevice();
+        static_cast<YorvuCreature&>(local).SetModel(new Character());
+        for (uint32_t id : {RiderId, MountId}) {
+            auto* creature = new YorvuCreature;
+            creature->id = id;
+            creature->setUp = 1;
+            creature->SetModel(new Character());
+            world.characters.push_back(creature);
+        }
+        world.GetCharacterById(RiderId)->mountId = MountId;
+    }
+    // The object in an equipment slot of a character's model.
+    const YObject* Held(uint32_t characterId, int32_t slot)
+    {
+        const YorvuCreature* creature = world.FindCreature(characterId);
+        return creature != nullptr && creature->model != nullptr
+                   ? creature->model->attached[AttachedIndexOfSlot(slot)]
+                   : nullptr;
+    }
+
+    static constexpr uint32_t RiderId = 900;
+    static constexpr uint32_t MountId = 901;
+    ObjectMeshFixture files;
+};
+
+// Messages 119, 122, 120 and 123 for another character: the objects come
+// and go in its model's slots (a towed object in its mount's), and the
+// local player's records stay as they were.
+TEST_F(CarriedItemsTest, EveryCharacterCarriesTheObjectsOfItsItems)
+{
+    ASSERT_TRUE(world.ServerInventoryAdd(RiderId, Item(64, 32)));
+    const YObject* torch = Held(RiderId, 32);
+    ASSERT_NE(torch, nullptr);
+    EXPECT_EQ(torch->id, 64u);
+    EXPECT_EQ(torch->classId, 564u);
+    EXPECT_EQ(Inventory().items[32].itemId, 0) << "not the local player's";
+
+    ASSERT_TRUE(world.ServerCarriedItemValue(RiderId, 64, 5));
+    const YObject* counted = Held(RiderId, 32);
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(counted->quantity, 5) << "a new object for the new count";
+    EXPECT_EQ(counted->id, 64u);
+    EXPECT_FALSE(world.ServerCarriedItemValue(RiderId, 65, 5)) << "not carried";
+
+    ASSERT_TRUE(world.ServerInventoryRemove(RiderId, 64, 32));
+    EXPECT_EQ(Held(RiderId, 32), nullptr);
+
+    // The towed object of a mounted rider goes on to the mount, and leaves
+    // it with the rider's item.
+    ASSERT_TRUE(world.ServerInventorySet(RiderId, Item(65, 34)));
+    EXPECT_EQ(Held(RiderId, 34), nullptr);
+    ASSERT_NE(Held(MountId, 34), nullptr);
+    EXPECT_EQ(Held(MountId, 34)->id, 65u);
+    ASSERT_TRUE(world.ServerInventoryRemove(RiderId, 65, 34));
+    EXPECT_EQ(Held(MountId, 34), nullptr);
+    EXPECT_TRUE(windows.CallsOf("ShowItemIcon").empty()) << "no window shows another character's items";
+    EXPECT_TRUE(windows.CallsOf("ClearPieceIcon").empty());
+
+    // The local player's own item: its object and its record.
+    ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Item(63, 33)));
+    ASSERT_NE(Held(PlayerId, 33), nullptr);
+    EXPECT_EQ(Inventory().items[33].itemId, 63);
+}
+
+TEST_F(CarriedItemsTest, CarriedItemValues)
 {
     InventoryRecord& inventory = Inventory();
     ASSERT_TRUE(world.ServerInventorySet(PlayerId, Item(60, 33)));

@@ -237,6 +237,29 @@ TEST(ActorFile, ReadsItemsAndStopsAtIncompleteEntries)
     }
 }
 
+TEST(ActorFile, OnlyMeshAndTextureNamesAreCutAt63Characters)
+{
+    const std::string skeleton(80, 's'), mesh(70, 'm'), texture(65, 't');
+    const std::string text = "0\t0\t" + skeleton + "\t0\n0\n0\t0\t0\n1\t1\t1\nhead\t" + mesh + "\t" + texture + "\n";
+    ActorDescription description;
+    ASSERT_TRUE(ParseActorDescription(reinterpret_cast<const uint8_t*>(text.data()), text.size(), description));
+    EXPECT_EQ(std::string(description.skeletonName.c_str()), skeleton);
+    ASSERT_EQ(description.parts.size(), 1u);
+    EXPECT_EQ(std::string(description.parts[0].meshName.c_str()), mesh.substr(0, 63));
+    EXPECT_EQ(std::string(description.parts[0].textureName.c_str()), texture.substr(0, 63));
+
+    // The model loads the skeleton of the whole name.
+    CharacterPack pack;
+    pack.Write("Character", "longbones_1.actor", TextBytes("1\t0\t" + skeleton + "\t1\n0\n0\t0\t0\n1\t1\t1\nneck\tneck_a\tx\n"));
+    pack.Write("Character", skeleton + ".skel", WriteSkeletonFile(SmallSkeleton()).bytes);
+    YorvuWorld world;
+    std::vector<std::string> textures;
+    RecordTextureSets(world, textures);
+    std::unique_ptr<Character> model(world.GetCharacter("longbones", Looks(1)));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->boneCount, 6);
+}
+
 TEST(ActorFile, PartSlotsAndFileNames)
 {
     const std::pair<const char*, int32_t> slots[] = {

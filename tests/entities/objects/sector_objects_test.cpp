@@ -89,7 +89,8 @@ TEST_F(SectorObjectsTest, ARecordBuildsTheObjectWithItsMeshesVolumesAndLists)
     EXPECT_STREQ(post->displayName, "Fence Post");
     EXPECT_EQ(post->quantity, 1);
     EXPECT_EQ(post->kind, 3);
-    EXPECT_EQ(post->flags[1], 9);
+    EXPECT_EQ(post->states[1], 9);
+    EXPECT_TRUE(post->IsCollidable());
     EXPECT_TRUE(post->IsShown());
     EXPECT_FLOAT_EQ(post->scale, 2.0f);
     const int32_t lod0 = world.FindObjectMeshSet("post");

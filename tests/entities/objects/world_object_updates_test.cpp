@@ -4,6 +4,7 @@
 #include "core/math/vector3.h"
 #include "data/item_record.h"
 #include "entities/player.h"
+#include "support/recording_object_services.h"
 #include "support/recording_socket.h"
 #include "render/meshes/mesh_set.h"
 #include "support/object_mesh_fixture.h"
@@ -106,9 +107,7 @@ struct WorldObjectUpdates : ::testing::Test {
             world.sectors[k]->gridSlot = k;
         }
         world.meshLists.device.device = MeshTestDevice();
-        world.objectServices.clearSelections = [this](const YObject& object) { selectionsCleared.push_back(&object); };
-        world.objectServices.closeObjectPanels = [this](uint32_t id) { panelsClosed.push_back(id); };
-        world.objectServices.sortSectorObjectLists = [this] { ++sorts; };
+        world.objectServices = &services;
         world.snapshotClock = [] { return 123456u; };
         reports.Take();
     }
@@ -131,9 +130,10 @@ struct WorldObjectUpdates : ::testing::Test {
     ObjectMeshFixture files;
     ReportCapture reports;
     YorvuWorld world;
-    std::vector<const YObject*> selectionsCleared;
-    std::vector<uint32_t> panelsClosed;
-    int32_t sorts = 0;
+    RecordingObjectServices services;
+    std::vector<const YObject*>& selectionsCleared = services.selectionsCleared;
+    std::vector<uint32_t>& panelsClosed = services.panelsClosed;
+    int32_t& sorts = services.sorts;
 };
 
 TEST_F(WorldObjectUpdates, AnUpdateFillsTheObjectFromItsItemRecord)
@@ -172,7 +172,7 @@ TEST_F(WorldObjectUpdates, AnUpdateFillsTheObjectFromItsItemRecord)
     EXPECT_TRUE(object->IsLoaded());
     EXPECT_EQ(object->fromItem, 1);
     EXPECT_EQ(object->classId, static_cast<uint32_t>(CrateClass));
-    EXPECT_EQ(object->category, 0) << "no category lookup set";
+    EXPECT_EQ(object->category, 9) << "the class's category";
     struct Field {
         const char* name;
         double got;
@@ -187,6 +187,7 @@ TEST_F(WorldObjectUpdates, AnUpdateFillsTheObjectFromItsItemRecord)
         {"first item integer", static_cast<double>(object->itemFirst), 111},
         {"first state", static_cast<double>(object->states[0]), 7},
         {"second state", static_cast<double>(object->states[1]), 8},
+        {"collidable (physical)", static_cast<double>(object->IsCollidable()), 1},
         {"variant", static_cast<double>(object->variant), 2},
         {"further integer", static_cast<double>(object->extraValue), 55},
         {"fill ratio", static_cast<double>(object->fillRatio), 0.75},

@@ -1,7 +1,8 @@
 // A synthetic 3x3 world around sector 3281 with the local player at its
 // centre, its services and a socket that record what the player asks for
 // and sends, and helpers that shape the ground and water and place box
-// objects.
+// objects (which give the world the fixture's collision meshes in place of
+// its own).
 #pragma once
 
 #include "core/client_state.h"
@@ -31,7 +32,6 @@ public:
         PlaceGridAround(world, kCentreSector);
         geometry.sets = &sets;
         geometry.meshes = &meshPointers;
-        world.collisionGeometry = geometry;
         world.player = &player;
         world.socket = &socket;
         player.links.world = &world;

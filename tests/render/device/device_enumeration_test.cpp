@@ -158,7 +158,7 @@ TEST(DeviceSettings, FullScreenTakesTheDesktopModeWhenListed)
     ASSERT_EQ(e.Run(), 0);
 
     DXDeviceSettings settings;
-    ASSERT_TRUE(ChooseFullscreenSettings(e.enumeration, e.source, {}, true, settings));
+    ASSERT_TRUE(FindFullscreenSettings(e.enumeration, e.source, {}, true, settings));
     const DXDeviceChoice& c = settings.fullscreen;
     EXPECT_EQ(settings.isWindowed, 0);
     EXPECT_EQ(c.displayMode.width, 1280u);
@@ -192,7 +192,7 @@ TEST(DeviceSettings, FullScreenModeScanWhenTheDesktopModeIsMissing)
         e.source.adapters.push_back(adapter);
         ASSERT_EQ(e.Run(), 0) << c.name;
         DXDeviceSettings settings;
-        ASSERT_TRUE(ChooseFullscreenSettings(e.enumeration, e.source, {}, false, settings)) << c.name;
+        ASSERT_TRUE(FindFullscreenSettings(e.enumeration, e.source, {}, false, settings)) << c.name;
         EXPECT_EQ(settings.fullscreen.displayMode.width, c.width) << c.name;
         EXPECT_EQ(settings.fullscreen.displayMode.height, c.height) << c.name;
         EXPECT_EQ(settings.fullscreen.displayMode.refreshRate, c.rate) << c.name;
@@ -212,8 +212,8 @@ TEST(DeviceSettings, HalIsPreferredOverAnEarlierSoftwareType)
     ASSERT_EQ(e.Run(), 0);
 
     DXDeviceSettings settings;
-    ASSERT_TRUE(ChooseFullscreenSettings(e.enumeration, e.source, {}, false, settings));
-    ASSERT_TRUE(ChooseWindowedSettings(e.enumeration, e.source, {}, false, settings));
+    ASSERT_TRUE(FindFullscreenSettings(e.enumeration, e.source, {}, false, settings));
+    ASSERT_TRUE(FindWindowedSettings(e.enumeration, e.source, {}, false, settings));
     EXPECT_EQ(settings.isWindowed, 1) << "the windowed choice is made last and stays current";
     EXPECT_EQ(settings.fullscreen.device->deviceType, dxf::Hal);
     EXPECT_EQ(settings.windowed.device->deviceType, dxf::Hal);
@@ -226,8 +226,8 @@ TEST(DeviceSettings, HalIsPreferredOverAnEarlierSoftwareType)
     // Requiring the reference type leaves nothing to choose.
     ReportCapture reports;
     DXDeviceSettings none;
-    EXPECT_FALSE(ChooseFullscreenSettings(e.enumeration, e.source, {false, true}, false, none));
-    EXPECT_FALSE(ChooseWindowedSettings(e.enumeration, e.source, {false, true}, false, none));
+    EXPECT_FALSE(FindFullscreenSettings(e.enumeration, e.source, {false, true}, false, none));
+    EXPECT_FALSE(FindWindowedSettings(e.enumeration, e.source, {false, true}, false, none));
     EXPECT_EQ(reports.Take(), std::vector<std::string>{"No Windowed Device Combo found"});
 }
 
@@ -237,8 +237,8 @@ TEST(DeviceSettings, NoAdapterAtAllGivesNoChoice)
     ASSERT_EQ(e.Run(), 0);
     ReportCapture reports;
     DXDeviceSettings settings;
-    EXPECT_FALSE(ChooseFullscreenSettings(e.enumeration, e.source, {}, false, settings));
+    EXPECT_FALSE(FindFullscreenSettings(e.enumeration, e.source, {}, false, settings));
     EXPECT_TRUE(reports.Take().empty());
-    EXPECT_FALSE(ChooseWindowedSettings(e.enumeration, e.source, {}, false, settings));
+    EXPECT_FALSE(FindWindowedSettings(e.enumeration, e.source, {}, false, settings));
     EXPECT_EQ(reports.Take().size(), 1u);
 }

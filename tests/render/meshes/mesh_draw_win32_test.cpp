@@ -1,4 +1,5 @@
 // Object meshes on the real device: a mesh set read from the "Meshes" pack
+// (a file spelled out from the format's layout, not made by our writer)
 // into managed buffers and drawn through our "Textured.fx", whole and in a
 // batch of two instances and as sets by the graphics object, found in the
 // back buffer's pixels.
@@ -10,8 +11,8 @@
 #include "render/textures/texture_pack.h"
 #include "core/material.h"
 
+#include "render/meshes/mesh_file_by_layout.h"
 #include "support/effect_fixture.h"
-#include "support/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
 #include "support/pack_writer.h"
 
@@ -62,7 +63,8 @@ struct MeshDrawTest : ::testing::Test {
         ASSERT_NE(device, nullptr);
         ASSERT_TRUE(WriteCompiledEffect("Textured.fx"));
         SetPackLooseFiles(true);
-        ASSERT_TRUE(files.WriteLoose("Meshes", {{"crate.mesh", WriteMeshSetFile({BoxMeshRecord({-1, -1, -1}, {1, 1, 1})})}}));
+        const float low[3] = {-1, -1, -1}, high[3] = {1, 1, 1};
+        ASSERT_TRUE(files.WriteLoose("Meshes", {{"crate.mesh", MeshFileByLayout(1, {LayoutBox(low, high, 0x5A)})}}));
         ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
         D3DLOCKED_RECT locked;
         texture->LockRect(0, &locked, nullptr, 0);

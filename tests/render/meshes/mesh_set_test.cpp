@@ -2,6 +2,7 @@
 #include "render/meshes/mesh_set.h"
 #include "render/meshes/mesh_set_file.h"
 
+#include "render/meshes/mesh_file_by_layout.h"
 #include "support/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
 #include "support/report_capture.h"
@@ -112,12 +113,12 @@ TEST_F(MeshSetFixture, TwoMeshesAppendAfterTheListAndMergeTheirBounds)
     EXPECT_TRUE(set.meshIndices.empty() && set.textureIndices.empty());
 }
 
-TEST_F(MeshSetFixture, WithoutATextureListNoMeshBorrowsAnotherSetsTexture)
+TEST_F(MeshSetFixture, WithoutATextureListEveryMeshKeepsTextureIndexZero)
 {
     const MeshBytes file = WriteMeshSetFile({BoxMeshRecord({0, 0, 0}, {1, 1, 1}), BoxMeshRecord({0, 0, 0}, {1, 1, 1})});
     MeshSet set;
     ASSERT_TRUE(Load(set, "crate.mesh", file, nullptr));
-    EXPECT_EQ(set.textureIndices, (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(set.textureIndices, (std::vector<int32_t>{0, 0}));
     EXPECT_EQ(set.textureDevice, nullptr);
     // A list with fewer lines than meshes leaves the rest without texture.
     const MeshBytes shortList = WriteMeshTextureList({"one"});
@@ -173,4 +174,45 @@ TEST(Mesh, TextureIdsAndConstructionValues)
     mesh.GetTextureIds(one, 1);
     EXPECT_EQ(one[0], 7);
     EXPECT_EQ(one[1], 5);
+}
+
+// A file laid out at the offsets of the format's table, spelled out without
+// our writer: the reader takes it whole, and the writer makes the same bytes.
+TEST_F(MeshSetFixture, AFileSpelledOutFromTheLayoutLoadsAndEqualsTheWritersBytes)
+{
+    const float lowA[3] = {0, 0, 0}, highA[3] = {1, 2, 1};
+    const float lowB[3] = {-1, 1, -1}, highB[3] = {0, 3, 2};
+    LayoutRecord a = LayoutBox(lowA, highA, 0xAB);
+    LayoutRecord b = LayoutBox(lowB, highB, 0xAB);
+    // Stored bounds that the reader does not use.
+    for (int k = 0; k < 11; ++k)
+        a.storedBounds[k] = b.storedBounds[k] = 7.0f + static_cast<float>(k);
+    const std::vector<uint8_t> bytes = MeshFileByLayout(3, {a, b});
+    ASSERT_EQ(bytes.size(), 8u + 2u * (2060u + 8u * 32u + 12u * 24u + 44u));
+
+    MeshFixtureRecord boxA = BoxMeshRecord({0, 0, 0}, {1, 2, 1});
+    MeshFixtureRecord boxB = BoxMeshRecord({-1, 1, -1}, {0, 3, 2});
+    for (int k = 0; k < 11; ++k)
+        boxA.storedBounds[k] = boxB.storedBounds[k] = 7.0f + static_cast<float>(k);
+    EXPECT_EQ(WriteMeshSetFile({boxA, boxB}, 3), bytes) << "the writer follows the layout";
+
+    MeshSetFile parsed;
+    MeshRecordError record = MeshRecordError::None;
+    ASSERT_EQ(ParseMeshSetFile(bytes.data(), bytes.size(), parsed, record), MeshSetFileError::None)
+        << static_cast<int>(record);
+    EXPECT_EQ(parsed.version, 3);
+    ASSERT_EQ(parsed.meshes.size(), 2u);
+    EXPECT_FLOAT_EQ(parsed.meshes[1].vertices[7].position.y, 3.0f);
+    EXPECT_FLOAT_EQ(parsed.meshes[1].bounds.minimum.x, -1.0f);
+    EXPECT_EQ(parsed.meshes[1].indices, parsed.meshes[0].indices);
+    EXPECT_EQ(parsed.meshes[1].indices[0], 3) << "the first face (0, 2, 3) reversed";
+    // One byte short of the second record's bounds is that record's error.
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
+    EXPECT_EQ(ParseMeshSetFile(cut.data(), cut.size(), parsed, record), MeshSetFileError::Record);
+    EXPECT_EQ(record, MeshRecordError::Bounds);
+
+    MeshSet set;
+    ASSERT_TRUE(Load(set, "layout.mesh", bytes, nullptr));
+    EXPECT_EQ(set.meshCount, 2u);
+    EXPECT_FLOAT_EQ(set.bounds.maximum.y, 3.0f);
 }

@@ -49,8 +49,13 @@ TEST(ObjectMeshRecord, ReadsVerticesFacesReversedIndicesAndComputedBounds)
     EXPECT_FLOAT_EQ(record.vertices[2].u, 0.0f);
     EXPECT_EQ(record.indices, (std::vector<uint16_t>{3, 2, 1, 2, 1, 0}));
     EXPECT_EQ(record.faces[0].i0, 1);
-    EXPECT_FLOAT_EQ(record.faces[0].plane.d, -1.0f);
-    EXPECT_FLOAT_EQ(record.faces[0].plane.n.y, 1.0f);
+    // The face's plane as stored: unit n, n.p + d = 0 at its corners.
+    const YPlane& plane = record.faces[0].plane;
+    EXPECT_NEAR(plane.n.Length(), 1.0f, 1e-5f);
+    for (int i : {1, 2, 3}) {
+        const YVector3& p = record.vertices[i].position;
+        EXPECT_NEAR(plane.n.x * p.x + plane.n.y * p.y + plane.n.z * p.z + plane.d, 0.0f, 1e-4f) << i;
+    }
     ExpectBox(record.bounds, {-1, 1, -2}, {3, 5, 4});
     EXPECT_FLOAT_EQ(record.bounds.centre.y, 3.0f);
     // Half the diagonal of a 4 x 4 x 6 box.

@@ -10,7 +10,10 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "render/camera.h"
+#include "data/game_data.h"
+#include "data/item_record.h"
 #include "render/effects/effect_registry.h"
+#include "render/meshes/mesh_texture_lookup.h"
 #include "render/renderer.h"
 #include "render/scene/scene_depth.h"
 #include "render/scene/sector_culling.h"
@@ -197,6 +200,52 @@ TEST_F(CharacterDrawing, WorldCharacterLitByALocalLightInFrontOfIt)
     EXPECT_GT(lit >> 16 & 0xFF, (unlit >> 16 & 0xFF) + 40) << PixelRgb(lit);
     EXPECT_NEAR(static_cast<int>(lit >> 8 & 0xFF), static_cast<int>(unlit >> 8 & 0xFF), 4) << PixelRgb(lit);
     EXPECT_NEAR(static_cast<int>(lit & 0xFF), static_cast<int>(unlit & 0xFF), 4) << PixelRgb(lit);
+    EXPECT_TRUE(reports.Take().empty());
+}
+
+// Message 119 gives the character the sample lantern in its right hand
+// (slot 32, drawn at bone 11): the pass draws it there, from the world's
+// carried-object lists, and keeps where it drew it for the lights that
+// follow carried objects.
+TEST_F(CharacterDrawing, ACarriedObjectIsDrawnInTheCharactersHand)
+{
+    RenderPack meshes{"Meshes", SampleMeshPack().files, true};
+    RenderPack meshTextures{"Texture", SampleMeshTextures(), true};
+    RenderPack source{"CarriedSource", SampleSourcePack().files, true};
+    ASSERT_TRUE(meshes.Written() && meshTextures.Written() && source.Written());
+    ASSERT_TRUE(GameData().LoadObjectClasses("CarriedSource"));
+    ASSERT_TRUE(GameData().LoadEquipment("CarriedSource"));
+    ASSERT_TRUE(WriteCompiledEffect("Textured.fx"));
+    world.meshLists.device.device = device.Device();
+    world.meshLists.device.textureLookup = MeshSetTextureLookup;
+    YorvuCreature* human = AddHuman();
+    camera.eye = YVector3(0.5f, 1.0f, 0.0f);
+    auto pass = [&] { services.DrawCharacters(0, 0, 1, 0, 0); };
+    // The right hand's joint hangs at model x -0.22, y 1.02; the lantern
+    // (0.2 wide, 0.25 high) hangs 0.04 below it, beside the thigh.
+    const float beside = 0.5f - 0.28f, below = 0.8f;
+    const uint32_t empty = PixelAt(Frame("carried_none.png", pass), beside, below);
+    EXPECT_EQ(empty & 0xFFFFFFu, kBackground) << PixelRgb(empty);
+
+    ItemRecord lantern;
+    lantern.itemId = 4001;
+    lantern.classId = 1006;
+    lantern.slot = 32;
+    lantern.link = 32;
+    ASSERT_TRUE(world.ServerInventoryAdd(human->id, lantern));
+    const YObject* held = human->model->attached[AttachedIndexOfSlot(32)];
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->id, 4001u);
+    const uint32_t carried = PixelAt(Frame("carried_lantern.png", pass), beside, below);
+    EXPECT_TRUE(PixelNear(carried, PackRgb(0xF0, 0xD0, 0x60), 24)) << PixelRgb(carried);
+    EXPECT_NEAR(held->carriedPosition.x, 0.5f - 0.22f, 0.02f);
+    EXPECT_NEAR(held->carriedPosition.y, 1.02f - 0.04f, 0.02f);
+
+    // Message 120 takes it away again.
+    ASSERT_TRUE(world.ServerInventoryRemove(human->id, 4001, 32));
+    EXPECT_EQ(human->model->attached[AttachedIndexOfSlot(32)], nullptr);
+    const uint32_t removed = PixelAt(Frame("carried_removed.png", pass), beside, below);
+    EXPECT_EQ(removed & 0xFFFFFFu, kBackground) << PixelRgb(removed);
     EXPECT_TRUE(reports.Take().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "render/skinned/char_mesh_file.h"
 #include "render/skinned/character_texture_list.h"
 
+#include "core/byte_writer.h"
 #include "support/character_file_writer.h"
 
 #include <gtest/gtest.h>
@@ -262,4 +263,54 @@ TEST(CharacterTextureList, FirstLineAndNumberedNames)
     EXPECT_STREQ(CharacterTextureName("shirt_", 3).c_str(), "shirt_03");
     EXPECT_STREQ(CharacterTextureName("shirt_", 12).c_str(), "shirt_12");
     EXPECT_STREQ(CharacterTextureName("skin", 0).c_str(), "skin00");
+}
+
+// A character mesh spelled out field by field from the format's table,
+// without the fixture writer: one triangle of three 12-byte vertices, two
+// bones, one part.
+TEST(CharMeshFile, AFileLaidOutByItsTableReads)
+{
+    ByteWriter w;
+    w.I32(2).I32(6);                                  // version, mesh type
+    w.Zeros(1024);                                    // mesh name, not read
+    w.U32(1).I32(4);                                  // parts
+    w.U32(2).U32(5).Bytes("Bip01", 5).U32(10).Bytes("Bip01 Head", 10);
+    w.U32(1).I32(3).U32(4).Bytes("Skin", 4);          // bones per vertex, effect type, effect name
+    for (int i = 0; i < 11; ++i)                      // radius, squared, centre, minimum, maximum
+        w.F32(static_cast<float>(i) + 0.25f);
+    w.U32(2);                                         // elements: POSITION FLOAT3, the end marker
+    w.U16(0).U16(0).U8(2).U8(0).U8(0).U8(0);
+    w.U16(0xFF).U16(0).U8(17).U8(0).U8(0).U8(0);
+    w.U32(3).U32(12);                                 // vertex count, stride
+    for (int v = 0; v < 3; ++v)
+        w.F32(static_cast<float>(v)).F32(static_cast<float>(2 * v)).F32(0.0f);
+    w.U32(1).I32(4).U32(3).U16(0).U16(2).U16(1);      // faces, primitive type, indices
+    const std::vector<uint8_t> bytes = w.Release();
+    ASSERT_EQ(bytes.size(), 8u + 1024 + 8 + 4 + (4 + 5) + (4 + 10) + 12 + 4 + 44 + 4 + 16 + 8 + 36 + 12 + 6);
+
+    const Read read = ReadBytes(bytes);
+    ASSERT_TRUE(read.ok) << read.step;
+    const CharMeshFile& m = read.mesh;
+    EXPECT_EQ(m.version, 2);
+    EXPECT_EQ(m.meshType, 6);
+    EXPECT_EQ(m.parts, (std::vector<int32_t>{4}));
+    EXPECT_EQ(m.boneIds, (std::vector<int32_t>{0, 90}));
+    EXPECT_EQ(m.bonesPerVertex, 1u);
+    EXPECT_EQ(m.effectType, 3);
+    EXPECT_STREQ(m.effectName.c_str(), "Skin");
+    EXPECT_FLOAT_EQ(m.bounds.radius, 0.25f);
+    EXPECT_FLOAT_EQ(m.bounds.radiusSquared, 1.25f);
+    EXPECT_FLOAT_EQ(m.bounds.centre.x, 2.25f);
+    EXPECT_FLOAT_EQ(m.bounds.minimum.x, 5.25f);
+    EXPECT_FLOAT_EQ(m.bounds.maximum.z, 10.25f);
+    EXPECT_TRUE(SameElements(m.elements, {kPosition, EndElement()}));
+    EXPECT_EQ(m.vertexCount, 3u);
+    EXPECT_EQ(m.stride, 12u);
+    float y = 0;
+    std::memcpy(&y, m.vertices + 2 * 12 + 4, sizeof y);
+    EXPECT_FLOAT_EQ(y, 4.0f);
+    EXPECT_EQ(m.faceCount, 1u);
+    EXPECT_EQ(m.primitiveType, 4);
+    EXPECT_EQ(m.indexCount, 3u);
+    EXPECT_EQ(m.indices[2], 2);
 }

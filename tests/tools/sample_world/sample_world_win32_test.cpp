@@ -1,8 +1,11 @@
 // The sample world as the client reads it: the generator's set written into a
 // working folder of its own, the client started there in this process
 // without protocol.cfg, every file read back through the client's own
-// readers, and offline play into the sample world with its frames kept as
-// PNG files under build/ (this program's working folder).
+// readers, offline play into the sample world with its frames kept as PNG
+// files under build/ (this program's working folder), and online play
+// against the scripted server peer: objects the server sends stop the
+// player and carry it, and a character's carried object is drawn in its
+// hand.
 #include "sample_world/sample_world.h"
 
 #include "audio/sound_manager.h"
@@ -28,11 +31,16 @@
 #include "render/textures/texture_lookup.h"
 #include "render/textures/texture_pack.h"
 #include "net/engine_dispatch.h"
+#include "net/message_frame.h"
+#include "net/net_test_messages.h"
+#include "platform/steam_api.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_depth.h"
 #include "render/scene/scene_render.h"
 #include "world/world_services.h"
 #include "support/mesh_writer.h"
+#include "support/record_writer.h"
+#include "support/scripted_server_peer.h"
 #include "support/pixel_checks.h"
 #include "support/message_box_dismisser.h"
 #include "world/character_messages.h"
@@ -42,20 +50,24 @@
 #include "world/zones/zone_file.h"
 
 #include <gtest/gtest.h>
+#include <winsock2.h>
 #include <windows.h>
 #include <d3d9.h>
 #include <d3dx9.h>
 
 #include "render/cursor.h"
+#include "ui/interface.h"
+#include "ui/panel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
-#include <cstring>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -1165,4 +1177,295 @@ TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
     DispatchToEngine(e, revived.data(), static_cast<uint32_t>(revived.size()));
     EXPECT_EQ(p.deathMarker, nullptr);
     EXPECT_EQ(p.unconscious, 0);
+}
+
+namespace {
+
+constexpr uint32_t OnlinePlayerId = 4711;
+
+// 29: +12 player id, +16 position, +44 unused, +48/+52 the real time.
+MessageBytes EnterWorld(uint32_t playerId, int32_t sector, float x, float y, float z)
+{
+    ByteWriter w;
+    w.U32(playerId).I32(sector).F32(x).F32(y).F32(z).F32(0.0f).F32(0.0f).F32(0.0f);
+    w.U32(0).U32(1700000000u).U32(0);
+    return BuildMessage(29, w);
+}
+
+// The sample ground at a corner of the start sector (its height there is
+// exact).
+float StartGround(int32_t x, int32_t z) { return SampleGroundTenths(52 * 512 + x, 5 * 512 + z) / 10.0f; }
+
+// 49: +12 place, +40 scale, +52 placement state, +56 effect, +60 light
+// colour, +64 range, +68 fade, +72 fall, +76 the item.
+MessageBytes ObjectUpdate(const YPosition& place, const ItemFixture& item)
+{
+    ByteWriter w;
+    WritePosition(w, place);
+    w.F32(1.0f).Zeros(8).I32(0).I32(0).U32(0).F32(0.0f).F32(0.0f).I32(0);
+    const RecordBytes bytes = WriteItemMessage(item);
+    w.Bytes(bytes.data(), bytes.size());
+    return BuildMessage(49, w);
+}
+
+// 119: +12 character id, +20 the item.
+MessageBytes InventoryAdd(uint32_t characterId, const ItemFixture& item)
+{
+    ByteWriter w;
+    w.U32(characterId).U32(0);
+    const RecordBytes bytes = WriteItemMessage(item);
+    w.Bytes(bytes.data(), bytes.size());
+    return BuildMessage(119, w);
+}
+
+// A scene frame of the engine's device, its picture taken before it is
+// presented. The player measures the characters' size on screen but is
+// not drawn itself.
+std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png)
+{
+    CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
+    services.device = e.renderer->device;
+    services.pngName = png;
+    services.player = e.player;
+    services.playerSwitch = false;
+    services.cameraMode = e.camera->mode;
+    SceneSettings settings;
+    settings.terrainDistance = e.options.terrainDistance;
+    SceneFrameState state;
+    state.worldReady = true;
+    state.hasPlayer = true;
+    state.screenMode = 1;
+    state.worldWidth = e.world->worldWidth;
+    state.sectorSize = static_cast<float>(e.world->cellsPerSector * e.world->cellSize);
+    SceneFrameResult result;
+    EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
+    return services.pixels;
+}
+
+void RunFrames(YorvuEngine& e, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+}
+
+} // namespace
+
+// Online play into the sample world, the server being the scripted peer: a
+// character it spawns shows the lantern it gives it (119) in its right hand;
+// a wall of its sector objects (45) stops the walking player; a crate of its
+// item objects (49) carries the player.
+TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterShowsItsLantern)
+{
+    // Out of the offline world, as a return to the login window leaves it:
+    // no world and a new player, whose model holds nothing of the old
+    // world's animations.
+    YorvuEngine& e = Engine();
+    e.DestroyWorld();
+    delete e.player;
+    e.player = new YorvuPlayer(0);
+    e.clientState.SetLoading(false);
+    e.clientState.SetWorldLoaded(false);
+    e.clientState.SetWorldReady(false);
+    e.clientState.SetEnteredWorld(false);
+    e.clientState.ClearWorldLoadRequest();
+    e.clientState.TakeScreenModeRequest();
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
+    ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
+    SteamAPI_Shutdown();
+    ASSERT_TRUE(SteamLayerConfigure("ticket=00112233\nticket_result=ok\n"));
+    ASSERT_TRUE(SteamAPI_Init());
+    e.options.offlineMode = false;
+    e.keepAliveWaitMs = 30000;
+    TextCopy(e.serverAddress, "127.0.0.1");
+    e.clientState.SetConnectionState(0);
+
+    // The player enters at the sample start facing +z (yaw 0). A character
+    // stands 6 ahead and 2 to the left, facing the player; the wall (a crate
+    // four times its size, 3.2 wide) has its near face 1.4 ahead; the crate
+    // stands 5 to the right.
+    const int32_t sx = static_cast<int32_t>(SampleStartX), sz = static_cast<int32_t>(SampleStartZ);
+    SpawnFields walker;
+    walker.id = 6001;
+    walker.sector = SampleStartSector;
+    walker.x = static_cast<float>(sx - 2);
+    walker.y = 0.0f;
+    walker.z = static_cast<float>(sz + 6);
+    walker.yaw = 3.1415927f;
+    walker.halfY = 0.9f;
+    // The sample human's looks (in message order: 0, 1, gender, body
+    // variant, head, skin colour, eyes, hair, hair colour, beard).
+    const int32_t looks[10] = {0, 0, 0, 3, 2, static_cast<int32_t>(0xFFE0B496u), 1, 1, 2, 1};
+    std::copy(std::begin(looks), std::end(looks), walker.looks);
+    ItemFixture lantern;
+    lantern.itemId = 7001;
+    lantern.classId = 1006;
+    lantern.slot = 32;
+    lantern.link = 32;
+    lantern.flags[1] = 1;
+    lantern.name = "Lantern";
+    SectorObjectFixture wall;
+    wall.id = 7101;
+    wall.classId = 1002;
+    wall.position = YVector3(static_cast<float>(sx), StartGround(sx, sz + 3), static_cast<float>(sz + 3));
+    wall.scale = 4.0f;
+    const float crateGround = StartGround(sx + 5, sz);
+    YPosition cratePlace;
+    cratePlace.sector = SampleStartSector;
+    cratePlace.x = static_cast<float>(sx + 5);
+    cratePlace.y = crateGround;
+    cratePlace.z = static_cast<float>(sz);
+    ItemFixture crate;
+    crate.itemId = 7201;
+    crate.classId = 1002;
+    crate.flags[1] = 1;
+    crate.name = "Crate";
+
+    // The loader reads the sample zones as an offline entry does, which may
+    // take a while on a busy machine.
+    std::atomic<int> stage{0};
+    ScriptedServerPeer peer;
+    peer.Timeout(60000)
+        .Expect(6)
+        .Send(LoginReply(0))
+        .Accept(2)
+        .Expect(18)
+        .Send(EnterWorld(OnlinePlayerId, SampleStartSector, SampleStartX, StartGround(sx, sz), SampleStartZ))
+        .Expect(34)
+        .Send(BuildMessage(31))
+        .Expect(30)
+        .WaitUntil([&] { return stage.load() >= 1; })
+        .Send(SpawnMessage(walker))
+        .WaitUntil([&] { return stage.load() >= 2; })
+        .Send(InventoryAdd(walker.id, lantern))
+        .WaitUntil([&] { return stage.load() >= 3; })
+        .Send(WriteObjectBatchMessage(SampleStartSector, {wall}))
+        .Send(ObjectUpdate(cratePlace, crate));
+    // The interface's root builder makes no windows yet; an accepted login
+    // goes on to the character screen only where the link window (2) is.
+    struct LinkWindow {
+        explicit LinkWindow(DXInterface& ui) : windows(ui.panels), added(ui.FindPanel(2) == nullptr)
+        {
+            panel.id = 2;
+            if (added)
+                windows.push_back(&panel);
+        }
+        ~LinkWindow()
+        {
+            if (added)
+                windows.erase(std::remove(windows.begin(), windows.end(), &panel), windows.end());
+        }
+        DXPanel panel;
+        std::vector<DXPanel*>& windows;
+        bool added;
+    } linkWindow(*e.renderer->ui);
+    ASSERT_TRUE(peer.Start());
+    e.serverPort = peer.Port();
+    ASSERT_TRUE(e.Play());
+    SteamAPI_RunCallbacks();
+    ASSERT_TRUE(WaitFor([&] { return e.clientState.IsLoading(); }, 5000)) << peer.Finish(100).message();
+    const auto loadEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (e.clientState.IsLoading() && std::chrono::steady_clock::now() < loadEnd) {
+        e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(e.clientState.IsWorldReady()) << peer.Finish(100).message();
+    ASSERT_NE(e.world, nullptr);
+    YorvuWorld& world = *e.world;
+    RunFrames(e, 5);
+
+    // The character, then its lantern: a frame of each.
+    stage = 1;
+    // The handlers run on the reader threads under the engine lock.
+    auto holds = [&e](const std::function<bool()>& condition) {
+        return WaitFor(
+            [&] {
+                YScopedLock hold(e.engineLock);
+                return condition();
+            },
+            5000);
+    };
+    ASSERT_TRUE(holds([&] {
+        const YorvuCreature* spawned = world.GetCharacterById(walker.id);
+        return spawned != nullptr && spawned->model != nullptr;
+    })) << "the sample human";
+    YorvuCreature& character = *world.GetCharacterById(walker.id);
+    RunFrames(e, 3);
+    const std::vector<uint32_t> without = CapturedFrame(e, "sample_online_character.png");
+    stage = 2;
+    ASSERT_TRUE(holds([&] { return character.model->attached[AttachedIndexOfSlot(32)] != nullptr; }));
+    RunFrames(e, 3);
+    const std::vector<uint32_t> with = CapturedFrame(e, "sample_online_lantern.png");
+    ASSERT_EQ(with.size(), without.size());
+    ASSERT_FALSE(with.empty());
+    // The lantern hangs from where the draw put it, 0.125 above its middle.
+    const YObject& held = *character.model->attached[AttachedIndexOfSlot(32)];
+    const YVector3 middle(held.carriedPosition.x, held.carriedPosition.y - 0.125f, held.carriedPosition.z);
+    EXPECT_NEAR(held.carriedPosition.y, character.position.y + 1.02f - 0.04f, 0.1f) << "at the right hand";
+    const YVector4 clip = TransformHomogeneous(middle, e.camera->viewProjection);
+    ASSERT_GT(clip.w, 0.0f) << "the lantern ahead of the camera";
+    D3DSURFACE_DESC desc = {};
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(e.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    back->GetDesc(&desc);
+    back->Release();
+    const int32_t width = static_cast<int32_t>(desc.Width), height = static_cast<int32_t>(desc.Height);
+    const int32_t px = static_cast<int32_t>((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(width));
+    const int32_t py = static_cast<int32_t>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(height));
+    ASSERT_TRUE(px >= 0 && px < width && py >= 0 && py < height) << px << ", " << py;
+    // The character itself is drawn: its chest in both frames.
+    const YVector4 chest = TransformHomogeneous(
+        YVector3(character.position.x, character.position.y + 1.3f, character.position.z), e.camera->viewProjection);
+    ASSERT_GT(chest.w, 0.0f);
+    const int32_t cx = static_cast<int32_t>((chest.x / chest.w + 1.0f) * 0.5f * static_cast<float>(width));
+    const int32_t cy = static_cast<int32_t>((1.0f - chest.y / chest.w) * 0.5f * static_cast<float>(height));
+    ASSERT_TRUE(cx >= 0 && cx < width && cy >= 0 && cy < height) << cx << ", " << cy;
+    EXPECT_NE(without[static_cast<size_t>(cy) * width + cx] & 0xFFFFFFu, 0u) << "the character's chest";
+    const uint32_t before = without[static_cast<size_t>(py) * width + px];
+    const uint32_t after = with[static_cast<size_t>(py) * width + px];
+    EXPECT_NE(after, before) << "the lantern at " << px << ", " << py;
+    const int32_t r = after >> 16 & 0xFF, g = after >> 8 & 0xFF, b = after & 0xFF;
+    EXPECT_TRUE(r > b + 40 && g > b + 20) << "the lantern's yellow: " << PixelRgb(after);
+
+    // The wall and the crate.
+    stage = 3;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            e.Frame();
+            YScopedLock hold(e.engineLock);
+            return world.FindServerObject(wall.id, false) != nullptr &&
+                   world.FindServerObject(static_cast<uint32_t>(crate.itemId), true) != nullptr;
+        },
+        5000));
+    const YPosition start = e.player->position;
+    e.player->requests.autoMove = 1;
+    RunFrames(e, 90);
+    e.player->requests.autoMove = 0;
+    e.Frame();
+    const YVector3 walked = e.player->position.Difference(start);
+    EXPECT_GT(walked.z, 0.6f) << "the player walked up to the wall";
+    EXPECT_LT(walked.z, 1.4f) << "and stopped at it";
+    EXPECT_NEAR(walked.x, 0.0f, 0.2f);
+
+    // Set down above the crate, off its top's diagonal: it stands on it.
+    const float crateTop = crateGround + 0.8f;
+    YPosition above = cratePlace;
+    above.x += 0.2f;
+    above.z += 0.1f;
+    above.y = crateTop + 0.4f;
+    e.player->position = above;
+    e.player->previousPosition = above;
+    RunFrames(e, 30);
+    EXPECT_NEAR(e.player->position.y, crateTop, 0.05f) << "on the crate";
+    EXPECT_EQ(e.player->groundSurface, 150u);
+
+    EXPECT_TRUE(peer.Finish(60000));
+    e.clientState.SetConnectionState(YClientState::ConnectionLost);
+    e.CloseConnections(false);
+    e.clientState.SetConnectionState(0);
+    SteamAPI_Shutdown();
+    SteamLayerConfigure(nullptr);
+    WSACleanup();
 }

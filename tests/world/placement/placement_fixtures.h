@@ -1,12 +1,16 @@
 // A world of nine empty flat sectors around one centre sector, with box
 // objects added to the slots' item and sector objects, the player standing
-// in the centre and one box class for the class-bound lookups.
+// in the centre and two box classes (meshes in the "Meshes" pack) for the
+// class-bound lookups.
 #pragma once
 
+#include "support/object_mesh_fixture.h"
 #include "world/collision/collision_mesh.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
 #include "world/world_object.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
@@ -31,38 +35,19 @@ inline YPosition At(int32_t sector, float x, float y, float z, float yaw = 0.0f)
     return p;
 }
 
-// A box of side 2 half standing on the origin as a mesh of its eight
-// corners.
-inline YMesh* BoxMesh(float half)
-{
-    auto* m = new YMesh();
-    for (int i = 0; i < 8; ++i) {
-        YMeshVertex v;
-        v.position = YVector3((i & 1) ? half : -half, (i & 2) ? 2.0f * half : 0.0f, (i & 4) ? half : -half);
-        m->vertices.push_back(v);
-    }
-    return m;
-}
-
-inline bool BoxClassMeshes(int32_t classId, YClassMeshKind, std::vector<const YMesh*>& meshes)
-{
-    static const YMesh* unit = BoxMesh(0.5f);
-    static const YMesh* small = BoxMesh(0.15f);
-    if (classId == BoxClass)
-        meshes.push_back(unit);
-    else if (classId == SmallClass)
-        meshes.push_back(small);
-    else
-        return false;
-    return true;
-}
-
 class PlacementWorld {
 public:
+    // The two box classes' meshes (their render sets) are mesh files of the
+    // "Meshes" pack.
     PlacementWorld()
     {
+        m_files.AddClass(BoxClass, "unit_box");
+        m_files.AddClass(SmallClass, "small_box");
+        EXPECT_TRUE(m_files.LoadClasses());
+        EXPECT_TRUE(m_files.AddBoxSet("unit_box.mesh", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}));
+        EXPECT_TRUE(m_files.AddBoxSet("small_box.mesh", {-0.15f, 0.0f, -0.15f}, {0.15f, 0.3f, 0.15f}));
+        world.meshLists.device.device = MeshTestDevice();
         PlaceGridAround(world, Centre);
-        world.classMeshLookup = BoxClassMeshes;
         world.placementPlayer.position = At(Centre, 100.0f, 0.0f, 100.0f);
         world.placementPlayer.heightValue = 180.0f;
         world.placementPlayer.scale = 1.0f;
@@ -117,6 +102,7 @@ private:
         return object;
     }
 
+    ObjectMeshFixture m_files;
     std::vector<std::unique_ptr<YObject>> m_objects;
 };
 

@@ -1,5 +1,6 @@
 // Zone numbers and the zone file's water chunks, on files made by the
 // fixture writer, hostile ones included.
+#include "core/byte_writer.h"
 #include "support/zone_writer.h"
 #include "world/terrain/half_float.h"
 #include "world/zones/zone_file.h"
@@ -216,4 +217,47 @@ TEST(ZoneFile, SyntheticZoneGivesEachSectorItsChunks)
         EXPECT_TRUE(r.complete);
         EXPECT_EQ(r.chunks.size(), c.chunks) << c.x0 << "," << c.z0;
     }
+}
+
+// A zone file spelled out field by field from the format's table, without the
+// fixture writer: one chunk of one quad and two points in the sector whose
+// zone corner is (512, 512).
+TEST(ZoneFile, AFileLaidOutByItsTableReads)
+{
+    ByteWriter w;
+    w.U16(1).U16(520).U16(521).U16(530).U16(531);    // quads, minimum x, maximum x, minimum z, maximum z
+    w.F32(-1.0f).F32(4.0f).F32(3.0f).F32(4.0f);      // minimum y, maximum y, flow x, flow z
+    w.U16(2);                                        // points
+    w.F32(520.0f).F32(2.0f).F32(530.0f).F32(521.5f).F32(2.5f).F32(531.5f);
+    for (int v = 0; v < 6; ++v) {                    // x, y, z, w, normal 2, uv 2 as half floats
+        w.U16(FloatToHalf(520.0f + static_cast<float>(v & 1))).U16(FloatToHalf(2.0f));
+        w.U16(FloatToHalf(530.0f + static_cast<float>(v >> 1 & 1))).U16(FloatToHalf(1.0f));
+        w.U16(FloatToHalf(0.5f)).U16(FloatToHalf(-0.5f)).U16(FloatToHalf(0.25f)).U16(FloatToHalf(0.75f));
+    }
+    const std::vector<uint8_t> file = w.Release();
+    ASSERT_EQ(file.size(), 28u + 2 * 12 + 96);
+
+    const Read r = ReadWater(file, 512, 512);
+    ASSERT_TRUE(r.complete);
+    ASSERT_EQ(r.chunks.size(), 1u);
+    const WaterChunk& c = r.chunks[0];
+    EXPECT_EQ(c.bounds.minimum.x, 8.0f);
+    EXPECT_EQ(c.bounds.maximum.x, 10.0f);
+    EXPECT_EQ(c.bounds.minimum.z, 18.0f);
+    EXPECT_EQ(c.bounds.maximum.z, 20.0f);
+    EXPECT_EQ(c.bounds.minimum.y, -1.0f);
+    EXPECT_EQ(c.bounds.maximum.y, 4.0f);
+    EXPECT_FLOAT_EQ(c.flow[0], 0.6f);
+    EXPECT_FLOAT_EQ(c.flow[1], -0.8f);
+    ASSERT_EQ(c.sprayPoints.size(), 2u);
+    EXPECT_FLOAT_EQ(c.sprayPoints[1].x, 9.5f);
+    EXPECT_FLOAT_EQ(c.sprayPoints[1].y, 2.5f);
+    EXPECT_FLOAT_EQ(c.sprayPoints[1].z, 19.5f);
+    EXPECT_EQ(c.firstVertex, 0u);
+    EXPECT_EQ(c.vertexCount, 6u);
+    ASSERT_EQ(r.vertices.size(), 96u);
+    EXPECT_EQ(VertexHalf(r.vertices, 3, 0), 9.0f) << "x rebased";
+    EXPECT_EQ(VertexHalf(r.vertices, 3, 2), 19.0f) << "z rebased";
+    EXPECT_EQ(VertexHalf(r.vertices, 3, 1), 2.0f);
+    EXPECT_EQ(VertexHalf(r.vertices, 3, 7), 0.75f);
 }
