@@ -5,7 +5,8 @@
 #include "environment/sky_objects.h"
 #include "environment/water_effects.h"
 #include "environment/world_environment.h"
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/sector_forest.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
 
@@ -23,7 +24,7 @@ protected:
         world.environment = new WorldEnvironment(nullptr, 0, 0, 0, 0);
         world.sun = new YorvuSun(options.longitude, options.latitude);
         world.snow = new SnowCover(nullptr);
-        world.forest = new DXArborForest(nullptr);
+        world.forest = new DXArborForest();
     }
     void TearDown() override
     {

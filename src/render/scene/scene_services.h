@@ -109,7 +109,9 @@ public:
     virtual void UpdateGrassVisibility() { Note("YorvuArborGrass::UpdateVisibility"); }
     virtual void DrawTerrainPatches(TerrainTechnique technique);
     virtual void DrawTerrainPatchesTextured() { Note("DrawTerrainPatchesTextured"); }
-    virtual void DrawTrees(int32_t kind) { Note("DrawTrees(" + std::to_string(kind) + ")"); }
+    // The forest's trees for a pass kind (0 main view, 1 depth pre-pass, 2
+    // shadow casters).
+    virtual void DrawTrees(int32_t kind) = 0;
     virtual void DrawGrass(int32_t a, int32_t b) { Note("DrawGrass(" + std::to_string(a) + "," + std::to_string(b) + ")"); }
     virtual SceneColour HorizonColour() { Note("DXSkyDome::GetHorizonColour"); return SceneColour{0, 0, 0, 255}; }
     virtual bool SampleEnvironment(SceneColour& colour, float& fogDistance, float& weight)

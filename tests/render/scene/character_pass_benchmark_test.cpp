@@ -23,6 +23,7 @@ namespace {
 
 struct TimedServices : SceneServices {
     explicit TimedServices(YorvuWorld& w) : world(w), mountBones(60) {}
+    void DrawTrees(int32_t) override {}
     bool DrawWorldCharacter(YorvuCreature* c, bool, bool issueQuery, bool useQueries, bool opaqueOnly) override
     {
         WorldCharacterCull cull;

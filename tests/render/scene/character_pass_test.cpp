@@ -19,6 +19,7 @@ namespace {
 
 struct Recorder : SceneServices {
     void Note(const std::string& name) override { calls.push_back(name); }
+    void DrawTrees(int32_t kind) override { Note("DrawTrees(" + std::to_string(kind) + ")"); }
     bool DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery, bool useQueries,
                             bool opaqueOnly) override
     {

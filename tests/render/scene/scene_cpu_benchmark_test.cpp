@@ -28,6 +28,7 @@ constexpr int32_t ObjectsPerSector = 1500;
 
 struct CpuServices : SceneServices {
     CpuServices(YorvuWorld& w, SectorCullState& c) : world(w), cull(c) { view.playerSector = Centre; }
+    void DrawTrees(int32_t) override {}
     void SetCamera(SceneCamera camera, float nearPlane, float farPlane) override
     {
         if (camera != SceneCamera::Main)

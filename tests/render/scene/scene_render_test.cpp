@@ -11,6 +11,7 @@ namespace {
 
 struct Recorder : SceneServices {
     void Note(const std::string& name) override { calls.push_back(name); }
+    void DrawTrees(int32_t kind) override { Note("DrawTrees(" + std::to_string(kind) + ")"); }
     bool BeginFrame(bool wireframe) override
     {
         SceneServices::BeginFrame(wireframe);
