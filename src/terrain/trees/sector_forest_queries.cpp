@@ -28,6 +28,19 @@ YBoundingVolume SegmentBox(const YSegment& segment)
     return box;
 }
 
+// The point of the segment nearest to the vertical line through point.
+YVector3 NearestOnSweep(const YSegment& segment, const YVector3& point)
+{
+    const float dx = segment.end.x - segment.start.x, dz = segment.end.z - segment.start.z;
+    const float length2 = dx * dx + dz * dz;
+    float t = 0.0f;
+    if (length2 > 0.0f)
+        t = std::fmin(std::fmax(((point.x - segment.start.x) * dx + (point.z - segment.start.z) * dz) / length2, 0.0f),
+                      1.0f);
+    return YVector3(segment.start.x + dx * t, segment.start.y + (segment.end.y - segment.start.y) * t,
+                    segment.start.z + dz * t);
+}
+
 } // namespace
 
 float DXArborForestSector::TrunkRadius(const Arbor::CCore* model, const Arbor::CInstance& instance) const
@@ -111,16 +124,20 @@ bool DXArborForestSector::PickTree(const YSegment& segment, YVector3& point, YVe
                 if (Dot(Sub(tree.position, segment.start), segment.direction) < 0.0f)
                     continue;
                 const float r = TrunkRadius(entry.first, tree);
-                YBoundingVolume sphere;
-                sphere.radius = r;
-                sphere.radiusSquared = r * r;
-                sphere.centre = centre;
+                // The segment entering the circle; a start inside it, with
+                // the tree ahead, meets it at once.
                 float distance = 0.0f;
-                if (!SegmentHitsSphere(start, end, sphere, &distance)) {
-                    const YVector3 away = Sub(centre, start);
-                    if (!(Dot(away, away) <= r * r && Dot(away, flat) > 0.0f))
+                const YVector3 away = Sub(centre, start);
+                if (Dot(away, away) <= r * r) {
+                    if (!(Dot(away, flat) > 0.0f))
                         continue;
-                    distance = 0.0f;
+                } else {
+                    YBoundingVolume sphere;
+                    sphere.radius = r;
+                    sphere.radiusSquared = r * r;
+                    sphere.centre = centre;
+                    if (!SegmentHitsSphere(start, end, sphere, &distance))
+                        continue;
                 }
                 if (hit && !(distance < nearest))
                     continue;
@@ -161,8 +178,11 @@ bool DXArborForestSector::CollideSegment(const YSegment& segment, const YUpright
                 trunk.radiusX = trunk.radiusZ = TrunkRadius(entry.first, tree);
                 trunk.halfHeight = (high - low) * 0.5f;
                 trunk.position = YVector3(tree.position.x, low, tree.position.z);
+                // The body where its sweep passes nearest the trunk.
+                YUprightBody moving = body;
+                moving.position = NearestOnSweep(segment, tree.position);
                 YVector3 c, p, n;
-                if (!CollideMovingCylinder(segment, body, trunk, c, p, n))
+                if (!CollideMovingCylinder(segment, moving, trunk, c, p, n))
                     continue;
                 const YVector3 d = Sub(p, segment.start);
                 const float d2 = Dot(d, d);
