@@ -80,6 +80,23 @@ TEST_F(WorldUpdate, ServerWindReachesCloudsAndTreesEveryFrame)
     EXPECT_EQ(world.snow->amount, 0.25f);
 }
 
+TEST_F(WorldUpdate, TreesFollowTheEnvironmentsWindFromFrameToFrame)
+{
+    // A forest sector of the world's forest, listed as a grid load lists it.
+    DXArborForestSector* trees = new DXArborForestSector();
+    trees->AttachToForest(world.forest);
+    world.forest->AddSector(trees);
+    world.Update(0.0f, clock);
+    ASSERT_TRUE(SetFromThisThread(0.8f, 0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(trees->wind.strengthTarget, 0.8f);
+    Run(3.0f);
+    EXPECT_FLOAT_EQ(trees->wind.strengthTarget, 0.8f) << "the frames keep the server's wind";
+    EXPECT_GT(trees->wind.strength, 0.6f) << "the transition ran on";
+    Run(3.0f);
+    EXPECT_NEAR(trees->wind.strength, 0.8f, 0.01f);
+    delete trees;
+}
+
 TEST_F(WorldUpdate, ServerWeatherOffStoresNothing)
 {
     world.serverWeather = 0;
