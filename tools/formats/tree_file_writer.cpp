@@ -357,11 +357,16 @@ TreeFileModel BuildSimpleTreeModel(const SimpleTreeShape& shape)
     TreeFileMaterial leaves;
     leaves.textures[0] = shape.leafTexture;
     model.materials = {bark, leaves};
+    if (!shape.billboardTexture.empty()) {
+        TreeFileMaterial billboard;
+        billboard.textures[0] = shape.billboardTexture;
+        model.materials.push_back(billboard);
+    }
 
     model.branches = {Trunk(shape, 4), Trunk(shape, 2)};
     model.cards = {Crown(shape, shape.cards), Crown(shape, shape.cards / 2 > 0 ? shape.cards / 2 : 1)};
 
-    model.billboardMaterial = 1;
+    model.billboardMaterial = shape.billboardTexture.empty() ? 1 : 2;
     model.billboardWidth = 2.0f * r;
     model.billboardBottom = 0.0f;
     model.billboardTop = top;

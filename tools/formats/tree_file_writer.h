@@ -104,7 +104,8 @@ std::vector<uint8_t> WriteTreeFile(const TreeFileModel& model);
 
 // A simple tree: a six-sided trunk of branches (levels of detail with fewer
 // rings), a crown of leaf cards (one level per card density), and a
-// billboard of one image; materials 0 (bark) and 1 (leaves).
+// billboard of one image; materials 0 (bark), 1 (leaves) and, with a
+// billboard texture, 2 (the billboard's; else the leaves').
 struct SimpleTreeShape {
     float trunkHeight = 6.0f;
     float trunkRadius = 0.4f;
@@ -115,5 +116,6 @@ struct SimpleTreeShape {
     bool conifer = false;       // cards on a cone instead of a ball
     std::string barkTexture = "bark.dds";
     std::string leafTexture = "leaves.dds";
+    std::string billboardTexture;
 };
 TreeFileModel BuildSimpleTreeModel(const SimpleTreeShape& shape);
