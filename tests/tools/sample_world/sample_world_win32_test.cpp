@@ -36,6 +36,10 @@
 #include "world/terrain/terrain_bitmap.h"
 #include "world/world.h"
 #include "world/zones/zone_file.h"
+#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/sector_forest.h"
+#include "core/byte_writer.h"
+#include "support/message_builder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -50,6 +54,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -686,5 +691,61 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     const size_t chestPixel = static_cast<size_t>(chestY * width + chestX);
     EXPECT_NE(withPlayer.pixels[chestPixel], objects[chestPixel]) << "its chest at " << chestX << ", " << chestY;
     EXPECT_NE(withPlayer.pixels[chestPixel] & 0xFFFFFFu, 0u);
+
+    // The grove around the start, set down as the server's tree messages
+    // (a batch a sector, ended by species 0): every tree on the ground and
+    // drawn into the same view.
+    std::map<int32_t, std::vector<SampleTree>> grove;
+    for (const SampleTree& tree : SampleTrees())
+        grove[tree.sector].push_back(tree);
+    for (const auto& [sector, trees] : grove) {
+        ByteWriter batch;
+        batch.U16(static_cast<uint16_t>(trees.size() + 1)).U16(0).I32(sector);
+        for (size_t i = 0; i < trees.size(); ++i) {
+            batch.U32(static_cast<uint32_t>(7000 + i)).U32(0).U16(trees[i].cellX).U16(trees[i].cellZ);
+            batch.U8(trees[i].species).Zeros(3).F32(trees[i].rotation).F32(trees[i].scale);
+        }
+        batch.U32(0).U32(0).U16(0).U16(0).U8(0).Zeros(3).F32(0.0f).F32(0.0f);
+        const MessageBytes message = BuildMessage(40, batch);
+        DispatchToEngine(e, message.data(), static_cast<uint32_t>(message.size()));
+    }
+    ASSERT_NE(world.forest, nullptr);
+    ASSERT_EQ(world.forest->models.size(), 8u) << "a model for every species";
+    DXArborForestSector* trees = world.sectors[4]->forestSector;
+    ASSERT_NE(trees, nullptr);
+    std::vector<Arbor::CInstance> planted;
+    YBoundingVolume sectorBox;
+    sectorBox.SetFromPoints(YVector3(0, -1000, 0), YVector3(512, 1000, 512));
+    trees->GetInstancesInVolume(sectorBox, planted);
+    ASSERT_EQ(planted.size(), SampleTrees().size());
+    for (const Arbor::CInstance& tree : planted) {
+        const float ground = world.GetTerrainHeightXZ(SampleStartSector, tree.position.x, tree.position.z);
+        EXPECT_LE(tree.position.y, ground + 0.01f) << "standing on the ground, not above it";
+        EXPECT_GT(tree.position.y, ground - 1.0f) << "the lowest ground under its trunk";
+    }
+    CapturingServices withTrees(e.renderer->device, e.world, e.camera, e.sceneCull, after.sector);
+    withTrees.renderer = e.renderer;
+    withTrees.device = e.renderer->device;
+    withTrees.pngName = "sample_world_trees.png";
+    withTrees.player = e.player;
+    withTrees.cameraMode = e.camera->mode;
+    EXPECT_TRUE(RenderSceneFrame(settings, state, withTrees, result));
+    ASSERT_EQ(withTrees.pixels.size(), withPlayer.pixels.size());
+    size_t greener = 0;
+    for (size_t i = 0; i < withTrees.pixels.size(); ++i) {
+        const uint32_t p = withTrees.pixels[i];
+        if (p != withPlayer.pixels[i] && ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF))
+            ++greener;
+    }
+    EXPECT_GT(greener, withTrees.pixels.size() / 50) << "leaves cover at least 2 % of the picture";
+
+    // Felled, the trees go.
+    for (const SampleTree& tree : SampleTrees()) {
+        const MessageBytes felled = BuildMessage(38, ByteWriter().I32(tree.sector).U32(tree.cellX).U32(tree.cellZ));
+        DispatchToEngine(e, felled.data(), static_cast<uint32_t>(felled.size()));
+    }
+    planted.clear();
+    trees->GetInstancesInVolume(sectorBox, planted);
+    EXPECT_TRUE(planted.empty());
     e.options.offlineMode = false;
 }
