@@ -14,12 +14,7 @@
 
 namespace {
 
-D3DXMATRIX ToD3D(const float* m)
-{
-    D3DXMATRIX out;
-    std::memcpy(&out, m, sizeof(out));
-    return out;
-}
+D3DXMATRIX ToD3D(const float* m) { return D3DXMATRIX(m); }
 
 void SetTransposed(DXShaderEffect* effect, int32_t name, const float* m)
 {

@@ -6,7 +6,8 @@
 // projects it with "g_mModelViewProj" (set transposed: one column a
 // register); it lights the diffuse texture "g_tDiffuse" by "g_vLightDir".
 // Its techniques are the colour pass ("Branches", "Fronds", ...), "Depth"
-// (depth only) and the shadow pass ("Branches_Depth", ...: depth as colour).
+// (depth only: the colour blended away) and the shadow pass
+// ("Branches_Depth", ...: depth as colour).
 // Geometry fades out (alpha) while the level-of-detail value goes from 0 to
 // -1; the billboards fade in over the same distances. Alpha reaches the
 // alpha test when ARBOR_ALPHA_TESTING is "TRUE".
@@ -184,8 +185,11 @@ FxEffect GeometryEffect(const DXMacroList& macros, const char* colourTechnique, 
     FxPass colour;
     colour.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), vs,
                      FxShader(false, ColourShader(alphaTesting), {{"diffuseSampler", 0}})};
+    // Depth only: the colour blended away (zero of the source, all of the
+    // target), the alpha test still cutting the leaves.
     FxPass depth;
-    depth.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), FxSetInt(FxOp::ColorWriteEnable, 0), vs,
+    depth.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), FxSetInt(FxOp::AlphaBlendEnable, 1),
+                    FxSetInt(FxOp::SrcBlend, FxValue::BlendZero), FxSetInt(FxOp::DestBlend, FxValue::BlendOne), vs,
                     FxShader(false, ColourShader(alphaTesting), {{"diffuseSampler", 0}})};
     FxPass shadow;
     shadow.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), vs,
@@ -196,19 +200,26 @@ FxEffect GeometryEffect(const DXMacroList& macros, const char* colourTechnique, 
     return fx;
 }
 
-// Billboards: the instance position plus scale x (half width x the first
-// tangent + height x the second); texture coordinates from the first of
-// "g_av360TexCoords" (u, v, u extent, v extent); alpha rising from 0 at
-// the billboard start to 1 at its end, by the squared distance from
-// "g_vCameraPosition". c12-c14 tangents, c15 camera, c16 g_vLodProfile, c17
-// the first image.
+// Billboards: each faces the camera about the up axis: the instance
+// position plus scale x (half width x the horizontal direction across the
+// line from "g_vCameraPosition" + height x up); texture coordinates from the
+// first of "g_av360TexCoords" (u, v, u extent, v extent); alpha rising from
+// 0 at the billboard start to 1 at its end, by the squared distance. c15
+// camera, c16 g_vLodProfile, c17 the first image.
 const char* const kBillboardVertexShader = R"(
     vs_2_0
     def c8, 1, 0, 2, 0
     dcl_position v0
     dcl_texcoord0 v1
-    mul r1.xyz, c12, v1.x
-    mad r1.xyz, c13, v1.y, r1
+    add r5.xyz, v0, -c15
+    mov r6.x, r5.z
+    mov r6.y, c8.y
+    mov r6.z, -r5.x
+    dp3 r6.w, r6, r6
+    rsq r6.w, r6.w
+    mul r6.xyz, r6, r6.w
+    mul r1.xyz, r6, v1.x
+    add r1.y, r1.y, v1.y
     mul r1.xyz, r1, v1.z
     add r0.xyz, v0, r1
     mov r0.w, c8.x
@@ -221,8 +232,7 @@ const char* const kBillboardVertexShader = R"(
     sge r2.y, v0.w, c8.z
     add r2.y, c8.x, -r2.y
     mad oT0.y, r2.y, c17.w, c17.y
-    add r3.xyz, v0, -c15
-    dp3 r3.x, r3, r3
+    dp3 r3.x, r5, r5
     mul r4.x, c16.z, c16.z
     mul r4.y, c16.w, c16.w
     add r4.y, r4.y, -r4.x
@@ -271,7 +281,6 @@ FxEffect BuildTreeBillboardEffect(const DXMacroList& macros)
     pass.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), FxSetInt(FxOp::CullMode, FxValue::CullNone),
                    FxShader(true, kBillboardVertexShader,
                             {{"g_mModelViewProj", 0},
-                             {"g_avBillboardTangents", 12},
                              {"g_vCameraPosition", 15},
                              {"g_vLodProfile", 16},
                              {"g_av360TexCoords", 17}}),
