@@ -4,6 +4,7 @@
 // edits the terrain of the live world and relocates the player.
 #include "core/alert_list.h"
 #include "core/math/view_matrices.h"
+#include "data/game_data.h"
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "entities/player.h"
@@ -320,9 +321,12 @@ TEST_F(OnlineEntry, RelocationRebuildsTheWorldAroundTheNewPlace)
 
 TEST_F(OnlineEntry, ATreeTheServerPlantsAppearsInTheViewAndGoesWhenItIsFelled)
 {
-    // The species' tree models where the world's initialisation reads them.
+    // The species' tree models where the world's initialisation reads them,
+    // in either pack mode.
     StandardPackFiles environment;
     ASSERT_TRUE(environment.WriteArchive("Environment", BuildPackArchive(SampleTreeFiles(), 2, PackFixtureZlib).bytes));
+    ASSERT_TRUE(environment.WriteLoose("Environment", SampleTreeFiles()));
+    GameData().BuildTreeSpecies();
     std::atomic<bool> seen{false};
     ScriptedServerPeer peer;
     EnteringScript(peer)

@@ -115,7 +115,9 @@ bool CForest::AddInstances(CCore* model, const CInstance* instances, int32_t cou
         cell.column = key.column;
         cell.dirty = 1;
 
-        const float* e = model->extents;
+        // A model with no extents read gives a sphere of radius 0.
+        static const float kNone[6] = {0, 0, 0, 0, 0, 0};
+        const float* e = model->extents[0] <= model->extents[3] ? model->extents : kNone;
         const float s = copy.scale;
         const YVector3 corners[4] = {YVector3(e[0] * s, e[1] * s, e[2] * s), YVector3(e[3] * s, e[4] * s, e[5] * s),
                                      YVector3(e[0] * s, e[4] * s, e[2] * s), YVector3(e[3] * s, e[1] * s, e[2] * s)};

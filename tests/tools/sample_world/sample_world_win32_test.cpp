@@ -9,6 +9,7 @@
 #include "core/error_reporter.h"
 #include "core/files/packer.h"
 #include "data/game_data.h"
+#include "data/tree_species.h"
 #include "entities/animation/animation_file.h"
 #include "entities/animation/character.h"
 #include "entities/animation/character_animation.h"
@@ -291,6 +292,8 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
             if (sample.name != pack)
                 continue;
             for (const PackFixtureFile& file : sample.files) {
+                if (file.name.size() < 4 || file.name.compare(file.name.size() - 4, 4, ".dds") != 0)
+                    continue;
                 const std::string name = file.name.substr(0, file.name.size() - 4);
                 std::unique_ptr<DXTexturePack> texture(GetTexturePack(device, name.c_str(), pack, ".dds", 0, 0));
                 ASSERT_NE(texture, nullptr) << file.name;
@@ -711,17 +714,35 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     }
     ASSERT_NE(world.forest, nullptr);
     ASSERT_EQ(world.forest->models.size(), 8u) << "a model for every species";
-    DXArborForestSector* trees = world.sectors[4]->forestSector;
-    ASSERT_NE(trees, nullptr);
-    std::vector<Arbor::CInstance> planted;
+    // The grid's trees, each with its sector.
     YBoundingVolume sectorBox;
     sectorBox.SetFromPoints(YVector3(0, -1000, 0), YVector3(512, 1000, 512));
-    trees->GetInstancesInVolume(sectorBox, planted);
-    ASSERT_EQ(planted.size(), SampleTrees().size());
-    for (const Arbor::CInstance& tree : planted) {
-        const float ground = world.GetTerrainHeightXZ(SampleStartSector, tree.position.x, tree.position.z);
-        EXPECT_LE(tree.position.y, ground + 0.01f) << "standing on the ground, not above it";
-        EXPECT_GT(tree.position.y, ground - 1.0f) << "the lowest ground under its trunk";
+    auto planted = [&] {
+        std::vector<std::pair<int32_t, Arbor::CInstance>> all;
+        for (YorvuSector* sector : world.sectors) {
+            if (sector == nullptr || sector->forestSector == nullptr)
+                continue;
+            std::vector<Arbor::CInstance> found;
+            sector->forestSector->GetInstancesInVolume(sectorBox, found);
+            for (const Arbor::CInstance& tree : found)
+                all.emplace_back(sector->sectorIndex, tree);
+        }
+        return all;
+    };
+    ASSERT_EQ(planted().size(), SampleTrees().size());
+    // Each stands on the ground under its trunk: not above its base, not
+    // below the lowest ground a trunk's radius (in feet, times the scale)
+    // around it.
+    for (const auto& [sector, tree] : planted()) {
+        const float r = GameData().GetTreeSpecies(tree.species)->trunkRadius * tree.scale / 3.28084f;
+        const float base = world.GetTerrainHeightXZ(sector, tree.position.x, tree.position.z);
+        float lowest = base;
+        for (const float dx : {-r, 0.0f, r}) {
+            for (const float dz : {-r, 0.0f, r})
+                lowest = std::min(lowest, world.GetTerrainHeightXZ(sector, tree.position.x + dx, tree.position.z + dz));
+        }
+        EXPECT_LE(tree.position.y, base + 0.01f) << "not above the ground";
+        EXPECT_GE(tree.position.y, lowest - 0.01f) << "not below the ground under its trunk";
     }
     CapturingServices withTrees(e.renderer->device, e.world, e.camera, e.sceneCull, after.sector);
     withTrees.renderer = e.renderer;
@@ -744,8 +765,6 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
         const MessageBytes felled = BuildMessage(38, ByteWriter().I32(tree.sector).U32(tree.cellX).U32(tree.cellZ));
         DispatchToEngine(e, felled.data(), static_cast<uint32_t>(felled.size()));
     }
-    planted.clear();
-    trees->GetInstancesInVolume(sectorBox, planted);
-    EXPECT_TRUE(planted.empty());
+    EXPECT_TRUE(planted().empty());
     e.options.offlineMode = false;
 }
