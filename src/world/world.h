@@ -888,7 +888,9 @@ public:
                               uint8_t layer);
     void ServerTerrainSurfaces(int32_t sectorIndex, uint32_t count, const TerrainTriple* triples);
     // Species 0 closes a batch: the sector's forest rebuilds its render data.
-    // Lock order: world read lock, sector lock, then the forest lock.
+    // An unknown species, or a sector not in the grid, is logged and
+    // ignored. Lock order: the forest lock, the world read lock, then the
+    // sector lock.
     void ServerTreeAdded(uint32_t id, int32_t sectorIndex, int32_t cellX, int32_t cellZ,
                          int32_t species, float rotation, float scale);
     void ServerTreeRemoved(int32_t sectorIndex, int32_t cellX, int32_t cellZ);

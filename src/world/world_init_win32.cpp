@@ -16,7 +16,9 @@
 #include "environment/world_environment.h"
 #include "render/textures/texture_lookup.h"
 #include "render/textures/texture_pack.h"
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/coordinate_system.h"
+#include "terrain/trees/dx_arbor.h"
+#include "terrain/trees/forest_manager.h"
 #include "terrain/terrain_context.h"
 #include "terrain/terrain_geometry.h"
 #include "world/world.h"
@@ -206,16 +208,18 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     // 13. Forest and base trees.
     Show(alerts, "Loading Base Trees");
     LogText("Creating base trees");
-    forest = new (std::nothrow) DXArborForest(terrainContext);
+    forest = new (std::nothrow) DXArborForest();
     if (forest == nullptr) {
         ReportOutOfMemory(nullptr, "Arbor Forest");
         return false;
     }
     // Terrain edits hold the forest while they move its trees.
     terrainEdit.forestLock = &forest->lock;
+    ConnectForestServices(*this);
     if (graphics != nullptr) {
         forest->SetDevice(graphics);
-        SetArborCoordinateSystem(3);
+        Arbor::SetRuntimeCoordinateSystemId(3);
+        Arbor::SelectCoordinateSystem(3);
         forest->LoadEffects();
     }
     LoadBaseTrees();
@@ -309,13 +313,11 @@ bool YorvuWorld::LoadBaseTrees()
         const TreeSpecies* species = data.GetTreeSpecies(id);
         if (species == nullptr)
             break;
-        DXArbor* tree = new DXArbor(forest->settings);
-        if (tree->Load(id, species->name.c_str(), 0.3048f, season, quality)) {
-            forest->trees.push_back(tree);
-            tree->SetForest(forest);
-        } else {
+        DXArbor* tree = new DXArbor(forest->device, &forest->textures);
+        if (tree->Load(id, species->name.c_str(), 0.3048f, season, quality))
+            forest->AddModel(tree);
+        else
             delete tree;
-        }
     }
     return true;
 }

@@ -5,7 +5,7 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "environment/sky_updates.h"
-#include "terrain/forest_wind.h"
+#include "terrain/trees/forest_manager.h"
 #include "world/trees/falling_tree.h"
 #include "world/world.h"
 
@@ -43,10 +43,11 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
         cloudsCover = cover;
         cloudsSpeed = Clamp(windStrength * 0.001f, 0.0f, 0.001f);
     }
-    // The trees sway with the server's wind (not with none).
-    if (forest != nullptr) {
+    // The trees sway with the server's wind (not with none); a change starts
+    // a transition that the next frames carry on.
+    if (forest != nullptr && forestWind != windStrength) {
         forestWind = windStrength;
-        SetForestWindStrength(*forest, forestWind);
+        forest->SetWindStrength(forestWind);
     }
     if (water != nullptr)
         UpdateWater(*water, *this, t, windStrength);
@@ -67,7 +68,7 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
         cloudsScroll[1] += cloudsSpeed * t;
     }
     if (forest != nullptr)
-        UpdateForestWind(*forest, t);
+        forest->UpdateWind(t);
 
     // The three water points nearest the player.
     for (YVector3& point : nearWaterPoints)
@@ -202,7 +203,7 @@ bool YorvuWorld::ApplyEnvironment(const PendingEnvironment& values, YGameClock& 
     weatherValue = values.weatherValue;
     if (forest != nullptr) {
         forestWind = windStrength;
-        SetForestWindStrength(*forest, forestWind);
+        forest->SetWindStrength(forestWind);
     }
     switch (values.precipitationType) {
     case 0:

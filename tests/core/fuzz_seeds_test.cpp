@@ -9,6 +9,7 @@
 #include "support/mesh_writer.h"
 #include "support/pack_writer.h"
 #include "support/record_writer.h"
+#include "support/tree_fixture.h"
 #include "support/zone_writer.h"
 #include "formats/ogg_writer.h"
 
@@ -312,6 +313,19 @@ TEST(FuzzSeeds, DISABLED_WriteRender)
     WriteSeed("font_fuzz", "columns",
               Joined({Bytes{48, 0x1A}, font.Texcoord(), Text("a^bb^ccc^dddd|\nW i W i")}));
     WriteSeed("font_fuzz", "short_glyph_file", Joined({Bytes{20, 16}, font.Texcoord(700)}));
+
+    // Tree model files: the fixture in its variants.
+    WriteSeed("tree_file_fuzz", "fixture", TreeFixtureFile());
+    TreeFixtureOptions big;
+    big.bigEndian = true;
+    big.wind = false;
+    WriteSeed("tree_file_fuzz", "big_endian_no_wind", TreeFixtureFile(big));
+    TreeFixtureOptions converted;
+    converted.coordinateSystem = 1;
+    converted.tangentFrames = false;
+    converted.textureOrientation = 0;
+    WriteSeed("tree_file_fuzz", "converted_no_tangents", TreeFixtureFile(converted));
+    WriteSeed("tree_file_fuzz", "simple_tree", WriteTreeFile(BuildSimpleTreeModel(SimpleTreeShape())));
 }
 
 TEST(FuzzSeeds, DISABLED_WriteSounds)

@@ -3,8 +3,15 @@
 // sector contents, the world-ready message ends the load; then the server
 // edits the terrain of the live world and relocates the player.
 #include "core/alert_list.h"
+#include "core/math/view_matrices.h"
+#include "data/game_data.h"
 #include "render/renderer.h"
+#include "sample_world/sample_world.h"
+#include "support/pack_writer.h"
+#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/sector_forest.h"
 #include "world/online_entry_fixture.h"
+#include "world/sectors/sector.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 
@@ -46,6 +53,17 @@ MessageBytes Weather(float cloudCover, float windStrength)
     w.U32(0).U32(1700000000u).U32(0).U32(0).F32(cloudCover).F32(0.0f).F32(windStrength).F32(0.0f);
     w.F32(0.0f).F32(0.0f).U8(0).U8(0);
     return BuildMessage(37, w);
+}
+
+// 40: +12 count, +16 sector, 24-byte entries: +0 tree id, +8 cell x, +10
+// cell z, +12 species, +16 rotation, +20 scale. Species 0 ends the batch.
+MessageBytes TreeBatch(int32_t sector, uint32_t id, uint16_t x, uint16_t z, uint8_t species)
+{
+    ByteWriter w;
+    w.U16(2).U16(0).I32(sector);
+    w.U32(id).U32(0).U16(x).U16(z).U8(species).Zeros(3).F32(0.5f).F32(1.0f);
+    w.U32(0).U32(0).U16(0).U16(0).U8(0).Zeros(3).F32(0.0f).F32(0.0f);
+    return BuildMessage(40, w);
 }
 
 // 32: +12 zone number, then eight char[64] texts: prefix + the text's index.
@@ -191,6 +209,60 @@ TEST_F(OnlineEntry, RelocationRebuildsTheWorldAroundTheNewPlace)
     ASSERT_NE(e.world->sectors[4], nullptr);
     EXPECT_EQ(e.world->sectors[4]->sectorIndex, PlayerSector - 81);
     EXPECT_EQ(e.world->sectors[0]->sectorIndex, PlayerSector - 81 - 81);
+}
+
+TEST_F(OnlineEntry, ATreeTheServerPlantsAppearsInTheViewAndGoesWhenItIsFelled)
+{
+    // The species' tree models where the world's initialisation reads them,
+    // in either pack mode.
+    StandardPackFiles environment;
+    ASSERT_TRUE(environment.WriteArchive("Environment", BuildPackArchive(SampleTreeFiles(), 2, PackFixtureZlib).bytes));
+    ASSERT_TRUE(environment.WriteLoose("Environment", SampleTreeFiles()));
+    GameData().BuildTreeSpecies();
+    std::atomic<bool> seen{false};
+    ScriptedServerPeer peer;
+    EnteringScript(peer)
+        .Send(BuildMessage(31))
+        .Expect(30, FromPlayer(30))
+        .Send(TreeBatch(PlayerSector, 901, 40, 20, 2))
+        .WaitUntil([&seen] { return seen.load(); })
+        .Send(BuildMessage(38, ByteWriter().I32(PlayerSector).U32(40).U32(20)));
+    Login(peer);
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(EnterThroughFrames());
+    YorvuWorld& world = *e.world;
+    ASSERT_NE(world.forest, nullptr);
+    ASSERT_EQ(world.forest->models.size(), 8u) << "a model for every species";
+
+    // The trees the culling pass of the frame's view gives for the player's
+    // sector: the player stands at (10, 3, 20) and looks east at the tree.
+    auto treesInView = [&] {
+        TreePassView view;
+        view.view = LookAtLH(YVector3(10, 5, 20), YVector3(40, 8, 20), YVector3(0, 1, 0));
+        view.projection = PerspectiveFovLH(0.9f, 1.3f, 0.5f, 500.0f);
+        view.Derive();
+        view.cameraSector = PlayerSector;
+        YScopedLock hold(world.forest->lock);
+        size_t trees = 0;
+        for (DXArborForestSector* sector : world.forest->sectors) {
+            if (sector->sectorIndex != PlayerSector)
+                continue;
+            Arbor::TreeCullResult result;
+            TreeCameraState camera;
+            YVector3 shift;
+            YMatrix4 sectorView;
+            world.forest->CullSector(*sector, view, shift, sectorView, camera, result);
+            for (const auto& list : result.lods)
+                trees += list.second.size();
+        }
+        return trees;
+    };
+    ASSERT_TRUE(WaitFor([&] { return treesInView() == 1; }, 3000)) << "the planted fir";
+    seen = true;
+    EXPECT_TRUE(WaitFor([&] { return treesInView() == 0; }, 3000)) << "felled";
+    ASSERT_TRUE(peer.Finish());
+    for (const std::string& text : reports.Take())
+        EXPECT_EQ(text.find("Arbor Error"), std::string::npos) << text;
 }
 
 TEST_F(OnlineEntry, WeatherThatComesWhileLoadingGivesTheServersSky)

@@ -5,7 +5,7 @@
 #include "entities/player.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/forest_manager.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/entry_engine_scope.h"

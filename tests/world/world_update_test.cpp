@@ -5,7 +5,8 @@
 #include "environment/sky_objects.h"
 #include "environment/water_effects.h"
 #include "environment/world_environment.h"
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/sector_forest.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
 
@@ -23,7 +24,7 @@ protected:
         world.environment = new WorldEnvironment(nullptr, 0, 0, 0, 0);
         world.sun = new YorvuSun(options.longitude, options.latitude);
         world.snow = new SnowCover(nullptr);
-        world.forest = new DXArborForest(nullptr);
+        world.forest = new DXArborForest();
     }
     void TearDown() override
     {
@@ -77,6 +78,23 @@ TEST_F(WorldUpdate, ServerWindReachesCloudsAndTreesEveryFrame)
     EXPECT_EQ(world.cloudsSpeed, 0.001f);
     EXPECT_EQ(world.forestWind, 1.0f);
     EXPECT_EQ(world.snow->amount, 0.25f);
+}
+
+TEST_F(WorldUpdate, TreesFollowTheEnvironmentsWindFromFrameToFrame)
+{
+    // A forest sector of the world's forest, listed as a grid load lists it.
+    DXArborForestSector* trees = new DXArborForestSector();
+    trees->AttachToForest(world.forest);
+    world.forest->AddSector(trees);
+    world.Update(0.0f, clock);
+    ASSERT_TRUE(SetFromThisThread(0.8f, 0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(trees->wind.strengthTarget, 0.8f);
+    Run(3.0f);
+    EXPECT_FLOAT_EQ(trees->wind.strengthTarget, 0.8f) << "the frames keep the server's wind";
+    EXPECT_GT(trees->wind.strength, 0.6f) << "the transition ran on";
+    Run(3.0f);
+    EXPECT_NEAR(trees->wind.strength, 0.8f, 0.01f);
+    delete trees;
 }
 
 TEST_F(WorldUpdate, ServerWeatherOffStoresNothing)

@@ -15,6 +15,11 @@ FxEffect BuildSkinTweenEffect(const DXMacroList& macros);
 FxEffect BuildWaterEffect(const DXMacroList& macros);
 FxEffect BuildWaterfallEffect(const DXMacroList& macros);
 FxEffect BuildMistEffect(const DXMacroList& macros);
+FxEffect BuildTreeBranchEffect(const DXMacroList& macros);
+FxEffect BuildTreeFrondEffect(const DXMacroList& macros);
+FxEffect BuildTreeLeafCardEffect(const DXMacroList& macros);
+FxEffect BuildTreeLeafMeshEffect(const DXMacroList& macros);
+FxEffect BuildTreeBillboardEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -28,6 +33,11 @@ const std::vector<FxEffectSource>& EffectSet()
         {"Water.fx", BuildWaterEffect},
         {"Waterfall.fx", BuildWaterfallEffect},
         {"waterfallMyst.fx", BuildMistEffect},
+        {"AR_Branch.fx", BuildTreeBranchEffect},
+        {"AR_Frond.fx", BuildTreeFrondEffect},
+        {"AR_Leaf.fx", BuildTreeLeafCardEffect},
+        {"AR_LeafMesh.fx", BuildTreeLeafMeshEffect},
+        {"AR_Billboard.fx", BuildTreeBillboardEffect},
     };
     return set;
 }

@@ -4,11 +4,12 @@
 // without the scene depth macro), the compiled cache's name, and the plain
 // file name, which the registry falls back to for any other macro set.
 // The skinned effects also under the names of the sample character's
-// macros.
+// macros, the tree effects under those of the tree macros.
 #include "sample_world/sample_world.h"
 
 #include "effects/effect_set.h"
 #include "effects/effect_writer.h"
+#include "terrain/trees/tree_effects.h"
 
 #include <set>
 
@@ -30,6 +31,10 @@ bool SampleScriptsPack(SamplePack& out, std::string& error)
         const std::string name = source.fileName;
         if ((name == "Skin.fx" || name == "SkinTween.fx") &&
             !MakeAllEffectFiles(source.fileName, globalSets, {{"BONE_NUMBER", "1"}}, files, error))
+            return false;
+        // The forest manager opens the tree effects with the tree macros.
+        if (name.rfind("AR_", 0) == 0 &&
+            !MakeAllEffectFiles(source.fileName, globalSets, TreeEffectMacroList(), files, error))
             return false;
         // Tween meshes (the heads) blend their shapes' textures.
         if (name == "SkinTween.fx" &&

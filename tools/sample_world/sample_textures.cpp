@@ -121,6 +121,8 @@ SamplePack SampleEnvironmentPack()
             pack.files.push_back({name, SurfaceTexture(look, season)});
         }
     }
+    for (PackFixtureFile& file : SampleTreeFiles())
+        pack.files.push_back(std::move(file));
     return pack;
 }
 

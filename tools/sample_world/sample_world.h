@@ -7,7 +7,8 @@
 // What it holds: the databases start-up reads ("Source"), a world of 3 x 3
 // zones around the offline start ("Zone": ground-level and surface bitmaps,
 // water files), the surface textures of every season ("Environment"), the
-// water texture ("Texture"), the graphics object's fonts ("Font"), our
+// water texture ("Texture"), a tree model of every species with its
+// textures ("Environment"), the graphics object's fonts ("Font"), our
 // compiled effects ("Scripts"), mesh sets of every object class with their
 // texture lists ("Meshes"; their textures in "Texture"), a human character (skeleton, body-part
 // meshes, texture lists and description files in "Character", its texture
@@ -39,7 +40,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 10;
+constexpr uint32_t SampleSetVersion = 11;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -80,6 +81,20 @@ SamplePack SampleCharacterPack();
 SamplePack SampleAnimationPack();
 // The character's texture sets, which go into the "Texture" pack.
 std::vector<PackFixtureFile> SampleCharacterTextures();
+// A tree model (".srt") for every tree species of the game data, with its
+// textures, which go into the "Environment" pack.
+std::vector<PackFixtureFile> SampleTreeFiles();
+// A grove around the offline start: trees as the server's tree messages
+// place them (sector, cell, species 1 to 8, rotation, scale).
+struct SampleTree {
+    int32_t sector;
+    uint16_t cellX;
+    uint16_t cellZ;
+    uint8_t species;
+    float rotation;
+    float scale;
+};
+std::vector<SampleTree> SampleTrees();
 PackFixtureFile SampleCursor();
 // The interface sounds ("button_thump", "button_shake", "button_pack", mono),
 // the music theme that start-up plays (SampleThemeName, stereo, eight

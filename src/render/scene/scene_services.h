@@ -130,6 +130,11 @@ public:
     // White, with the renderer's font; nothing when it has none.
     virtual void DrawScreenText(const std::string& text, float x, float y, TextAlign align) = 0;
 
+    // --- Trees ---
+    // The forest's trees for a pass kind (0 main view, 1 depth pre-pass, 2
+    // shadow casters).
+    virtual void DrawTrees(int32_t kind) = 0;
+
     // --- 7 Terrain and vegetation (least bodies) ---
     virtual void ProcessTerrainChanges(int32_t slot) {}
     virtual void CollectTerrainPatches() {}
@@ -139,8 +144,6 @@ public:
     virtual void UpdateGrassVisibility() {}
     virtual void DrawTerrainPatches(TerrainTechnique technique) {}
     virtual void DrawTerrainPatchesTextured() {}
-    // Pass kind 0 main view, 1 depth pre-pass, 2 shadow casters.
-    virtual void DrawTrees(int32_t kind) {}
     virtual void DrawGrass(int32_t depthPass, int32_t mainView) {}
 
     // --- 8 Environment and effects (least bodies) ---

@@ -3,7 +3,7 @@
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/forest_manager.h"
 #include "terrain/arbor_grass.h"
 #include "world/world.h"
 

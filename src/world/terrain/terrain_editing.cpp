@@ -5,6 +5,7 @@
 #include "core/byte_writer.h"
 #include "core/client_state.h"
 #include "core/critical_section.h"
+#include "core/error_reporter.h"
 #include "data/tree_species.h"
 #include "world/collision/object_collision.h"
 #include "world/position.h"
@@ -361,8 +362,13 @@ void YorvuWorld::ServerTreeAdded(uint32_t id, int32_t sectorIndex, int32_t cellX
         }
         const TreeSpecies* kind = terrainEdit.treeSpecies ? terrainEdit.treeSpecies(species)
                                                           : nullptr;
-        if (kind == nullptr)
+        if (kind == nullptr) {
+            YTextLong line("Tree of unknown species ");
+            line.AppendInt(species);
+            line.Append(" ignored");
+            LogText(line.c_str());
             return;
+        }
         const float r = kind->trunkRadius * scale;
         const float x = static_cast<float>(cellX * cellSize);
         const float z = static_cast<float>(cellZ * cellSize);
@@ -380,6 +386,10 @@ void YorvuWorld::ServerTreeAdded(uint32_t id, int32_t sectorIndex, int32_t cellX
                                         scale * 3.28084f);
         return;
     }
+    YTextLong line("Tree for sector ");
+    line.AppendInt(sectorIndex);
+    line.Append(" ignored: the sector is not loaded");
+    LogText(line.c_str());
 }
 
 void YorvuWorld::ServerTreeRemoved(int32_t sectorIndex, int32_t cellX, int32_t cellZ)

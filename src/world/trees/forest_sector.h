@@ -1,5 +1,6 @@
-// The platform edge of a sector's tree forest: the terrain layer's forest
-// sector on Windows; the native build has no forest.
+// The world's side of the tree runtime's sector forests
+// (terrain/trees/sector_forest.h): making, listing and deleting them, and
+// the tree lookups of the world's own queries.
 #pragma once
 
 #include "core/critical_section.h"
@@ -55,7 +56,13 @@ struct YTreeInstance {
     float scale = 1.0f;
 };
 
-// Appends the forest sector's tree instances in the cells that the volume
-// overlaps; null (or the native build) gives none.
+// Appends the forest sector's tree instances whose trunk circle overlaps
+// the volume's box (in x and z); null gives none.
 void ForestInstancesInVolume(DXArborForestSector* forestSector, const YBoundingVolume& volume,
                              std::vector<YTreeInstance>& instances);
+
+class YorvuWorld;
+// Binds the world's tree hooks (the tree messages' additions, batches and
+// removals, and the pick and collide queries) to the forest sectors of its
+// grid. The world's initialisation calls it when it has made its forest.
+void ConnectForestServices(YorvuWorld& world);

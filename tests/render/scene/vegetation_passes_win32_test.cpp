@@ -5,7 +5,8 @@
 #include "render/scene/device_scene_services.h"
 
 #include "render/camera.h"
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/dx_arbor.h"
+#include "terrain/trees/forest_manager.h"
 #include "world/world.h"
 
 #include <d3d9.h>
@@ -13,7 +14,9 @@
 TEST_F(RendererTest, TreesAreDrawnWithWrappedAddressingNoWorldTransformAndTheDetailDistance)
 {
     YorvuWorld world;
-    DXArborForest forest(nullptr);
+    DXArborForest forest;
+    auto* model = new DXArbor(nullptr, &forest.textures);
+    forest.AddModel(model);
     world.forest = &forest;
     DXCamera camera;
     SectorCullState cull;
@@ -39,6 +42,10 @@ TEST_F(RendererTest, TreesAreDrawnWithWrappedAddressingNoWorldTransformAndTheDet
     device->GetTransform(D3DTS_WORLD, &worldTransform);
     EXPECT_EQ(worldTransform._41, 0.0f);
     EXPECT_EQ(worldTransform._11, 1.0f);
-    EXPECT_EQ(forest.lodDistance, 272.0f);
+    // Every model's range from the distance: 0.2, 0.8, 0.9 and 1.0 times it.
+    EXPECT_FLOAT_EQ(model->lodDistances[0], 54.4f);
+    EXPECT_FLOAT_EQ(model->lodDistances[1], 217.6f);
+    EXPECT_FLOAT_EQ(model->lodDistances[2], 244.8f);
+    EXPECT_FLOAT_EQ(model->lodDistances[3], 272.0f);
     world.forest = nullptr;
 }

@@ -23,6 +23,7 @@ struct Recorder : RecordingSceneServices {
         calls.push_back(name);
         planeCounts.push_back(camera.frustum.planeCount);
     }
+    void DrawTrees(int32_t kind) override { Note("DrawTrees(" + std::to_string(kind) + ")"); }
     DXCamera& camera;
     std::vector<int32_t> planeCounts;
 };

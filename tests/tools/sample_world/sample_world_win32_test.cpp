@@ -13,6 +13,7 @@
 #include "core/error_reporter.h"
 #include "core/files/packer.h"
 #include "data/game_data.h"
+#include "data/tree_species.h"
 #include "entities/animation/animation_file.h"
 #include "entities/animation/character.h"
 #include "entities/animation/character_animation.h"
@@ -48,6 +49,10 @@
 #include "world/terrain/terrain_bitmap.h"
 #include "world/world.h"
 #include "world/zones/zone_file.h"
+#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/sector_forest.h"
+#include "core/byte_writer.h"
+#include "support/message_builder.h"
 
 #include <gtest/gtest.h>
 #include <winsock2.h>
@@ -69,6 +74,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -421,6 +427,8 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
             if (sample.name != pack)
                 continue;
             for (const PackFixtureFile& file : sample.files) {
+                if (file.name.size() < 4 || file.name.compare(file.name.size() - 4, 4, ".dds") != 0)
+                    continue;
                 const std::string name = file.name.substr(0, file.name.size() - 4);
                 std::unique_ptr<DXTexturePack> texture(GetTexturePack(device, name.c_str(), pack, ".dds", 0, 0));
                 ASSERT_NE(texture, nullptr) << file.name;
@@ -861,6 +869,78 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     const size_t chestPixel = static_cast<size_t>(chestY * width + chestX);
     EXPECT_NE(withPlayer.pixels[chestPixel], objects[chestPixel]) << "its chest at " << chestX << ", " << chestY;
     EXPECT_NE(withPlayer.pixels[chestPixel] & 0xFFFFFFu, 0u);
+
+    // The grove around the start, set down as the server's tree messages
+    // (a batch a sector, ended by species 0): every tree on the ground and
+    // drawn into the same view.
+    std::map<int32_t, std::vector<SampleTree>> grove;
+    for (const SampleTree& tree : SampleTrees())
+        grove[tree.sector].push_back(tree);
+    for (const auto& [sector, trees] : grove) {
+        ByteWriter batch;
+        batch.U16(static_cast<uint16_t>(trees.size() + 1)).U16(0).I32(sector);
+        for (size_t i = 0; i < trees.size(); ++i) {
+            batch.U32(static_cast<uint32_t>(7000 + i)).U32(0).U16(trees[i].cellX).U16(trees[i].cellZ);
+            batch.U8(trees[i].species).Zeros(3).F32(trees[i].rotation).F32(trees[i].scale);
+        }
+        batch.U32(0).U32(0).U16(0).U16(0).U8(0).Zeros(3).F32(0.0f).F32(0.0f);
+        const MessageBytes message = BuildMessage(40, batch);
+        DispatchToEngine(e, message.data(), static_cast<uint32_t>(message.size()));
+    }
+    ASSERT_NE(world.forest, nullptr);
+    ASSERT_EQ(world.forest->models.size(), 8u) << "a model for every species";
+    // The grid's trees, each with its sector.
+    YBoundingVolume sectorBox;
+    sectorBox.SetFromPoints(YVector3(0, -1000, 0), YVector3(512, 1000, 512));
+    auto planted = [&] {
+        std::vector<std::pair<int32_t, Arbor::CInstance>> all;
+        for (YorvuSector* sector : world.sectors) {
+            if (sector == nullptr || sector->forestSector == nullptr)
+                continue;
+            std::vector<Arbor::CInstance> found;
+            sector->forestSector->GetInstancesInVolume(sectorBox, found);
+            for (const Arbor::CInstance& tree : found)
+                all.emplace_back(sector->sectorIndex, tree);
+        }
+        return all;
+    };
+    ASSERT_EQ(planted().size(), SampleTrees().size());
+    // Each stands on the ground under its trunk: not above its base, not
+    // below the lowest ground a trunk's radius (in feet, times the scale)
+    // around it.
+    for (const auto& [sector, tree] : planted()) {
+        const float r = GameData().GetTreeSpecies(tree.species)->trunkRadius * tree.scale / 3.28084f;
+        const float base = world.GetTerrainHeightXZ(sector, tree.position.x, tree.position.z);
+        float lowest = base;
+        for (const float dx : {-r, 0.0f, r}) {
+            for (const float dz : {-r, 0.0f, r})
+                lowest = std::min(lowest, world.GetTerrainHeightXZ(sector, tree.position.x + dx, tree.position.z + dz));
+        }
+        EXPECT_LE(tree.position.y, base + 0.01f) << "not above the ground";
+        EXPECT_GE(tree.position.y, lowest - 0.01f) << "not below the ground under its trunk";
+    }
+    CapturingServices withTrees(e.renderer->device, e.world, e.camera, e.sceneCull, after.sector);
+    withTrees.renderer = e.renderer;
+    withTrees.device = e.renderer->device;
+    withTrees.pngName = "sample_world_trees.png";
+    withTrees.player = e.player;
+    withTrees.cameraMode = e.camera->mode;
+    EXPECT_TRUE(RenderSceneFrame(settings, state, withTrees, result));
+    ASSERT_EQ(withTrees.pixels.size(), withPlayer.pixels.size());
+    size_t greener = 0;
+    for (size_t i = 0; i < withTrees.pixels.size(); ++i) {
+        const uint32_t p = withTrees.pixels[i];
+        if (p != withPlayer.pixels[i] && ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF))
+            ++greener;
+    }
+    EXPECT_GT(greener, withTrees.pixels.size() / 50) << "leaves cover at least 2 % of the picture";
+
+    // Felled, the trees go.
+    for (const SampleTree& tree : SampleTrees()) {
+        const MessageBytes felled = BuildMessage(38, ByteWriter().I32(tree.sector).U32(tree.cellX).U32(tree.cellZ));
+        DispatchToEngine(e, felled.data(), static_cast<uint32_t>(felled.size()));
+    }
+    EXPECT_TRUE(planted().empty());
     e.options.offlineMode = false;
 }
 

@@ -1,7 +1,8 @@
 // The forest's list of sector forests follows the grid through a crossing:
 // the trees of the sectors the thread loads join it at the swap, those of
 // the sectors that leave are deleted.
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/sector_forest.h"
 #include "world/sectors/sector_streaming_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         SectorStreaming::SetUp();
-        world.forest = new DXArborForest(nullptr);
+        world.forest = new DXArborForest();
         player.position.sector = 3281;
         player.position.x = 300.0f;
         player.position.z = 300.0f;

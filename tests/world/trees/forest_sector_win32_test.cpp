@@ -1,7 +1,8 @@
 // Each loaded sector gets one new, empty forest sector of the world's
 // forest; a reload replaces it and the forest forgets the old one.
 #include "entities/player.h"
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/sector_forest.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
 #include "world/zones/zone_test_files.h"
@@ -17,7 +18,7 @@ TEST(ForestSectors, EveryLoadLeavesExactlyOneForestSectorPerSector)
     YorvuWorld world;
     world.player = &player;
     world.device = SharedTestDevice();
-    world.forest = new DXArborForest(nullptr);
+    world.forest = new DXArborForest();
     ASSERT_TRUE(world.CreateSectors());
     // Sectors whose zone files are missing load nothing and get no forest.
     size_t loaded = 0;
@@ -27,7 +28,7 @@ TEST(ForestSectors, EveryLoadLeavesExactlyOneForestSectorPerSector)
             continue;
         ++loaded;
         EXPECT_EQ(trees->sectorIndex, world.sectors[k]->sectorIndex);
-        EXPECT_EQ(trees->forest, world.forest);
+        EXPECT_EQ(trees->manager, world.forest);
     }
     ASSERT_NE(world.sectors[4]->forestSector, nullptr);
     EXPECT_EQ(world.forest->sectors.size(), loaded);

@@ -1,7 +1,9 @@
 // A sector's tree lookups around the player: the query volume, the trunk
 // and reach of each species, and the player's point in the sector's frame.
 #include "data/game_data.h"
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/dx_arbor.h"
+#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/sector_forest.h"
 #include "world/trees/forest_sector.h"
 #include "world/position.h"
 #include "world/sectors/sector.h"
@@ -19,6 +21,12 @@ protected:
     SectorTrees()
     {
         GameData().BuildTreeSpecies();
+        // A model of the fir species, not loaded: its instances are what
+        // the lookups read.
+        auto* fir = new DXArbor(nullptr, &forest.textures);
+        fir->name = "DouglasFir";
+        fir->species = Fir;
+        forest.AddModel(fir);
         sector.sectorIndex = 3281;
         sector.forestSector = CreateForestSectorFor(&forest, 3281);
         player.sector = 3281;
@@ -32,15 +40,11 @@ protected:
     }
     void Tree(int32_t id, float dx, float dz, float scale)
     {
-        DXArborForestSector::Instance instance;
-        instance.id = id;
-        instance.species = Fir;
-        instance.position = YVector3(100.0f + dx, 7.0f, 100.0f + dz);
-        instance.scale = scale;
-        sector.forestSector->AddTreeInstance(instance);
+        ASSERT_TRUE(sector.forestSector->AddTreeInstance(id, "DouglasFir", YVector3(100.0f + dx, 7.0f, 100.0f + dz),
+                                                         0.0f, scale));
     }
 
-    DXArborForest forest{nullptr};
+    DXArborForest forest;
     YorvuSector sector{512};
     YPosition player;
 };
@@ -84,11 +88,7 @@ TEST_F(SectorTrees, ThePlayerIsMovedIntoTheSectorsFrame)
     player.sector = 3280;
     player.x = 511.0f;
     player.z = 100.0f;
-    DXArborForestSector::Instance instance;
-    instance.id = 20;
-    instance.species = Fir;
-    instance.position = YVector3(0.5f, 0.0f, 100.0f);
-    sector.forestSector->AddTreeInstance(instance);
+    ASSERT_TRUE(sector.forestSector->AddTreeInstance(20, "DouglasFir", YVector3(0.5f, 0.0f, 100.0f), 0.0f, 1.0f));
     EXPECT_EQ(sector.FindTreeWithin(player, 2.0f), 20);
 
     YorvuSector bare(512);

@@ -10,6 +10,8 @@ namespace FxValue {
 constexpr int32_t CullNone = 1;
 constexpr int32_t FillWireframe = 2;
 constexpr int32_t FillSolid = 3;
+constexpr int32_t BlendZero = 1;
+constexpr int32_t BlendOne = 2;
 constexpr int32_t BlendSrcAlpha = 5;
 constexpr int32_t BlendInvSrcAlpha = 6;
 constexpr int32_t AddressWrap = 1;

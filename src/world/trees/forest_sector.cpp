@@ -1,6 +1,7 @@
 #include "world/trees/forest_sector.h"
 
-#include "terrain/arbor_forest.h"
+#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/sector_forest.h"
 
 YCriticalSection* ForestLockOf(DXArborForest* forest) { return forest != nullptr ? &forest->lock : nullptr; }
 
@@ -16,16 +17,13 @@ DXArborForestSector* CreateForestSectorFor(DXArborForest* forest, int32_t sector
 
 void RegisterForestSector(DXArborForestSector* forestSector)
 {
-    if (forestSector != nullptr && forestSector->forest != nullptr)
-        forestSector->forest->AddSector(forestSector);
+    if (forestSector != nullptr && forestSector->manager != nullptr)
+        forestSector->manager->AddSector(forestSector);
 }
 
 void DeleteForestSector(DXArborForestSector* forestSector)
 {
-    if (forestSector == nullptr)
-        return;
-    if (forestSector->forest != nullptr)
-        forestSector->forest->RemoveSector(forestSector);
+    // The forest sector leaves its manager's list itself.
     delete forestSector;
 }
 
@@ -34,8 +32,8 @@ void ForestInstancesInVolume(DXArborForestSector* forestSector, const YBoundingV
 {
     if (forestSector == nullptr)
         return;
-    std::vector<DXArborForestSector::Instance> found;
+    std::vector<Arbor::CInstance> found;
     forestSector->GetInstancesInVolume(volume, found);
-    for (const DXArborForestSector::Instance& instance : found)
+    for (const Arbor::CInstance& instance : found)
         instances.push_back({instance.id, instance.species, instance.position, instance.scale});
 }
