@@ -7,7 +7,7 @@
 #include "entities/player.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
-#include "render/particles/particle_effect.h"
+#include "environment/particles/particle_effect.h"
 #include "world/world.h"
 #include "world/world_init.h"
 #include "world/world_object.h"

@@ -3,7 +3,7 @@
 #include "core/byte_writer.h"
 #include "entities/creature.h"
 #include "entities/player.h"
-#include "render/particles/particle_effect.h"
+#include "environment/particles/particle_effect.h"
 #include "support/recording_socket.h"
 #include "world/world.h"
 #include "world/world_object.h"

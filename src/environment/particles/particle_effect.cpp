@@ -1,4 +1,4 @@
-#include "render/particles/particle_effect.h"
+#include "environment/particles/particle_effect.h"
 
 bool YScript::Parse(const char* text, YEffectScript& script)
 {
