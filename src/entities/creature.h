@@ -9,7 +9,7 @@
 #include "data/condition_table.h"
 #include "entities/animation/character.h"
 #include "entities/character_appearance.h"
-#include "environment/particles/particle_effect.h"
+#include "environment/particles/effect.h"
 #include "world/position.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "core/critical_section.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "environment/particles/effect.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -91,6 +92,8 @@ void YorvuWorld::UpdateCharacters(float frameSeconds)
             if (second < 0.0f)
                 second = 0.0f;
         }
+        if (character->attachedEffect != nullptr && !character->attachedEffect->Update(frameSeconds, EffectWind()))
+            character->attachedEffect.reset();
     }
     for (uint32_t id : far)
         RemoveCharacter(id);

@@ -2,7 +2,9 @@
 // update thread and from another thread.
 #include "core/time/game_clock.h"
 #include "core/game_options.h"
-#include "environment/sky_objects.h"
+#include "environment/sky/celestial_body.h"
+#include "environment/sky/clouds.h"
+#include "environment/sky/sky_dome.h"
 #include "environment/water_effects.h"
 #include "environment/world_environment.h"
 #include "terrain/arbor_forest.h"
@@ -21,7 +23,7 @@ protected:
     {
         world.options = &options;
         world.environment = new WorldEnvironment(nullptr, 0, 0, 0, 0);
-        world.sun = new YorvuSun(options.longitude, options.latitude);
+        world.sun = new YorvuSun(options.latitude, options.longitude);
         world.snow = new SnowCover(nullptr);
         world.forest = new DXArborForest(nullptr);
     }
@@ -66,7 +68,8 @@ TEST_F(WorldUpdate, CloudCoverRunsAtItsRateAndStaysInRange)
     world.cloudRate = -0.5f;
     Run(3.0f);
     EXPECT_EQ(world.cloudCover, 0.0f);
-    EXPECT_EQ(world.cloudsCover, 0.00001f) << "the clouds never get a cover of 0";
+    ASSERT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.clouds->cover, 0.00001f) << "the clouds never get a cover of 0";
 }
 
 TEST_F(WorldUpdate, ServerWindReachesCloudsAndTreesEveryFrame)
@@ -74,7 +77,8 @@ TEST_F(WorldUpdate, ServerWindReachesCloudsAndTreesEveryFrame)
     world.Update(0.0f, clock);
     ASSERT_TRUE(SetFromThisThread(1.0f, 0.5f, 0.0f));
     Run(0.5f);
-    EXPECT_EQ(world.cloudsSpeed, 0.001f);
+    ASSERT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.clouds->speed, 0.001f);
     EXPECT_EQ(world.forestWind, 1.0f);
     EXPECT_EQ(world.snow->amount, 0.25f);
 }

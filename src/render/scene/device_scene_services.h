@@ -78,6 +78,17 @@ public:
     void DrawGrass(int32_t depthPass, int32_t mainView) override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
     void RenderDebugShapes() override;
+    // The sky, sun, moon, clouds, halo and particle effects of the world
+    // (environment_passes_win32.cpp); nothing without the world's objects.
+    SceneColour HorizonColour() override;
+    bool SampleEnvironment(SceneColour& colour, float& fogDistance, float& weight) override;
+    void CelestialLight(SceneColour& ambient, SceneColour& specular, SceneColour& diffuse) override;
+    void SetAmbientTint(const SceneColour& colour, float weight) override;
+    void DrawSkyDome(bool cubeMap) override;
+    void DrawClouds(bool mainView) override;
+    void DrawSunAndMoon() override;
+    void DrawHalo() override;
+    void DrawParticles() override;
     void AgeAndDrawAlerts() override;
     void EndScene() override;
     bool Present() override;

@@ -1,6 +1,5 @@
 #include "render/scene/object_passes.h"
 
-#include "environment/sky_objects.h"
 #include "render/effects/effect_registry.h"
 #include "render/effects/effect_values_win32.h"
 #include "render/meshes/mesh_set.h"
