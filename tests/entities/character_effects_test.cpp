@@ -1,6 +1,7 @@
 #include "entities/animation/animation_test_files.h"
 
 #include "core/byte_writer.h"
+#include "core/time/game_clock.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "environment/particles/dx_effect.h"
@@ -22,9 +23,9 @@ const DXEffect* AsParticles(const YEffect* effect) { return dynamic_cast<const D
 // The name its script gave the effect.
 std::string ScriptOf(const DXEffect* effect) { return effect != nullptr ? effect->name.c_str() : "(none)"; }
 
-std::vector<uint8_t> NamedScript(const std::string& name)
+std::vector<uint8_t> NamedScript(const std::string& name, float life = 1800.0f)
 {
-    const std::string text = "EFFECT { NAME = \"" + name + "\" LIFE = 1800 }";
+    const std::string text = "EFFECT { NAME = \"" + name + "\" LIFE = " + std::to_string(life) + " }";
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -143,4 +144,32 @@ TEST_F(CharacterEffects, ReplacedRemovedOrLeftWithoutAScript)
     ASSERT_TRUE(world.SetCharacterEffect(12, 7, 1, 0));
     character.Reset();
     EXPECT_EQ(character.attachedEffect.get(), nullptr);
+}
+
+TEST_F(CharacterEffects, TheWorldUpdateAdvancesEveryEffectAndDeletesThoseThatEnded)
+{
+    files.Write("Scripts", "fx_003.effect", NamedScript("brief", 0.5f));
+    // The local player, its carried object, a world character and a placed
+    // object each get the short effect; the character a second, endless one
+    // after its first has gone.
+    ASSERT_FALSE(world.SetCharacterEffect(9, 3, 1, 0));
+    ASSERT_TRUE(world.SetCharacterEffect(70, 3, 0, 0));
+    ASSERT_TRUE(world.SetCharacterEffect(12, 3, 1, 0));
+    ASSERT_TRUE(world.SetCharacterEffect(80, 3, 0, 0));
+    YGameClock clock(0, 0);
+    world.Update(0.3f, clock);
+    EXPECT_NE(local.attachedEffect, nullptr);
+    EXPECT_NE(carried->particleEffect, nullptr);
+    EXPECT_NE(character.attachedEffect, nullptr);
+    EXPECT_NE(placed->particleEffect, nullptr);
+    world.Update(0.3f, clock);
+    EXPECT_EQ(local.attachedEffect, nullptr);
+    EXPECT_EQ(carried->particleEffect, nullptr);
+    EXPECT_EQ(character.attachedEffect, nullptr);
+    EXPECT_EQ(placed->particleEffect, nullptr);
+
+    ASSERT_TRUE(world.SetCharacterEffect(12, 7, 1, 0));
+    for (int i = 0; i < 10; ++i)
+        world.Update(1.0f, clock);
+    EXPECT_EQ(ScriptOf(AsParticles(character.attachedEffect.get())), "seven");
 }

@@ -319,7 +319,8 @@ TEST_F(OnlineEntry, WeatherThatComesWhileLoadingGivesTheServersSky)
     }
     YorvuWorld& world = *Engine().world;
     EXPECT_NE(world.skyDome, nullptr);
-    EXPECT_EQ(world.cloudsCover, 0.7f);
+    ASSERT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.clouds->cover, 0.7f);
     EXPECT_EQ(world.windStrength, 0.2f);
 }
 

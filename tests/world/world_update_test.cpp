@@ -135,3 +135,33 @@ TEST_F(WorldUpdate, OnlyTheFirstEnvironmentSetsTheClock)
     world.SetEnvironment(later, 0, clock, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0);
     EXPECT_EQ(clock.realTime, first);
 }
+
+TEST_F(WorldUpdate, TheSkyFollowsTheClockAndTheMoonLightsTheNight)
+{
+    world.moon = new YorvuMoon(options.latitude, options.longitude);
+    world.moon->phase = 1.0f;
+    world.Update(0.0f, clock);
+    ASSERT_TRUE(SetFromThisThread(0.0f, 0.5f, 0.0f));
+    struct Case {
+        int32_t hour; // UTC of the game clock
+        bool night;
+    };
+    for (const Case& c : {Case{12, false}, Case{0, true}, Case{8, false}, Case{22, true}}) {
+        // Game time runs 9 times as fast from the epoch: a real time whose
+        // game time falls on that hour of 21 June.
+        const int64_t gameTime = (165 * 86400 + c.hour * 3600) + 86400 * 365 * 10;
+        clock.SetTime(YGameClock::Epoch + gameTime / YGameClock::Multiplier, 0);
+        world.Update(0.0f, clock);
+        EXPECT_EQ(world.night, c.night) << c.hour;
+        EXPECT_EQ(world.currentBody == world.moon, c.night) << c.hour;
+        EXPECT_EQ(world.moon->sunElevation, world.sun->elevation);
+        EXPECT_EQ(world.moon->sunBrightness, world.sun->brightness);
+        // The clouds take the sun's light, the ambient grey 0.3 x 255 x b^2.
+        const float b = world.sun->brightness;
+        EXPECT_FLOAT_EQ(world.clouds->ambientColour[0], 0.3f * 255.0f * b * b) << c.hour;
+        EXPECT_EQ(world.clouds->sunColour[0], world.sun->colour[0]);
+        EXPECT_FLOAT_EQ(world.skyDome->timeOfDay, SkyTimeOfDay(world.sun->direction));
+    }
+    delete world.moon;
+    world.moon = nullptr;
+}

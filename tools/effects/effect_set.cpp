@@ -15,6 +15,11 @@ FxEffect BuildSkinTweenEffect(const DXMacroList& macros);
 FxEffect BuildWaterEffect(const DXMacroList& macros);
 FxEffect BuildWaterfallEffect(const DXMacroList& macros);
 FxEffect BuildMistEffect(const DXMacroList& macros);
+FxEffect BuildSkyEffect(const DXMacroList& macros);
+FxEffect BuildSunEffect(const DXMacroList& macros);
+FxEffect BuildCloudsEffect(const DXMacroList& macros);
+FxEffect BuildParticlesEffect(const DXMacroList& macros);
+FxEffect BuildFlameEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -28,6 +33,11 @@ const std::vector<FxEffectSource>& EffectSet()
         {"Water.fx", BuildWaterEffect},
         {"Waterfall.fx", BuildWaterfallEffect},
         {"waterfallMyst.fx", BuildMistEffect},
+        {"Sky.fx", BuildSkyEffect},
+        {"Sun.fx", BuildSunEffect},
+        {"Clouds.fx", BuildCloudsEffect},
+        {"Particles.fx", BuildParticlesEffect},
+        {"Effectflame.fx", BuildFlameEffect},
     };
     return set;
 }

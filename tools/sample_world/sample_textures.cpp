@@ -121,6 +121,7 @@ SamplePack SampleEnvironmentPack()
             pack.files.push_back({name, SurfaceTexture(look, season)});
         }
     }
+    pack.files.push_back(SampleStarFile());
     return pack;
 }
 
@@ -140,6 +141,10 @@ SamplePack SampleTexturePack()
     for (PackFixtureFile& file : SampleMeshTextures())
         pack.files.push_back(std::move(file));
     for (PackFixtureFile& file : SampleCharacterTextures())
+        pack.files.push_back(std::move(file));
+    for (PackFixtureFile& file : SampleSkyTextures())
+        pack.files.push_back(std::move(file));
+    for (PackFixtureFile& file : SampleParticleTextures())
         pack.files.push_back(std::move(file));
     return pack;
 }
