@@ -15,6 +15,7 @@
 #include "data/social_records.h"
 #include "data/town_record.h"
 #include "net/message_frame.h"
+#include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>
 
@@ -311,4 +312,18 @@ TEST(FuzzSeeds, DISABLED_WriteRender)
     WriteSeed("font_fuzz", "columns",
               Joined({Bytes{48, 0x1A}, font.Texcoord(), Text("a^bb^ccc^dddd|\nW i W i")}));
     WriteSeed("font_fuzz", "short_glyph_file", Joined({Bytes{20, 16}, font.Texcoord(700)}));
+}
+
+TEST(FuzzSeeds, DISABLED_WriteEnvironment)
+{
+    // The sample world's effect scripts, and one of every statement.
+    for (const PackFixtureFile& script : SampleEffectScripts())
+        WriteSeed("effect_script_fuzz", script.name.c_str(), script.data);
+    WriteSeed("effect_script_fuzz", "every_statement", Text(R"(EFFECT { NAME = "all" LIFE = 3
+        EMITTER { LIFE = 2 SORT = 1 SHADER = "s" GEOMETRY = "billboards" ORIGINHEIGHT = 1 ORIGINRADIUS = RANGE(0, 1)
+          ORIGINYAW = 90 ORIGINPITCH = -10 EMITRATE = 50 EMITSIZE = 0.2 EMITSPEED = 1 EMITYAW = 5 EMITPITCH = -80
+          EMITLIFE = 1 EMITCOLORR = 1 EMITCOLORG = 2 EMITCOLORB = 3 EMITALPHA = 4 GRAVITY = -1 WIND = 1
+          LOOPPAUSE = 0.5 LOOPS = TRUE INHERIT = FALSE SOURCEBLEND = D3DBLEND_ONE DESTBLEND = D3DBLEND_ZERO
+          TEXTURE = "t" MODEL = SET SPEED + 2 AT 0.5 SET YAW = 30 AT 0.1 FADE PITCH - 4 START 0 END 1 }
+        EMITTER = "flame" { EMITRATE = RANGE 10 20 EMITSIZE = 1 } } )"));
 }

@@ -168,7 +168,12 @@ void YEmitter::Update(float dt, const YVector3& position, const YVector3&, float
     if (inPause != 0)
         return;
 
-    const float exact = emitRate.Random() * dt;
+    float exact = emitRate.Random() * dt;
+    // More than a full array is never spawned; a script's huge or undefined
+    // rate must not overflow the count.
+    const float limit = static_cast<float>(MaxParticles);
+    if (!(exact >= -limit && exact <= limit))
+        exact = exact < 0.0f ? -limit : limit;
     int32_t count = static_cast<int32_t>(exact);
     spawnRemainder += exact - static_cast<float>(count);
     if (spawnRemainder >= 1.0f) {

@@ -27,8 +27,8 @@ YFlameEmitter::YFlameEmitter(YEffect* owner_) : YBaseEmitter(owner_), flames(Max
 void YFlameEmitter::Start()
 {
     const float drawn = emitRate.Random();
-    // A negative draw also gives the full ring.
-    count = drawn < 0.0f || drawn >= static_cast<float>(MaxFlames) ? MaxFlames : static_cast<uint32_t>(drawn);
+    // A negative draw also gives the full ring (as does an undefined one).
+    count = drawn >= 0.0f && drawn < static_cast<float>(MaxFlames) ? static_cast<uint32_t>(drawn) : MaxFlames;
     for (uint32_t i = 0; i < count; ++i) {
         FlameParticle& flame = flames[i];
         YMatrix4 turn;

@@ -4,7 +4,8 @@
 // them by "Time" and fades toward "fog" by its weight. SkyWithStars adds
 // "StarTexture" turned by "StarRotation" where the sky is dark; StarSprites
 // draws the star points (through "StarsProj") as bright as the sky behind
-// them is dark. Everything lands at the far end of the depth range.
+// them is dark. Everything lands at the far end of the depth range (just
+// inside it, so that no rounding clips it).
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
 
@@ -59,12 +60,14 @@ const std::string kSkyColour = R"(
 // The dome: the direction to the pixel, the stars' turned direction in t1.
 const char* const kDomeVertexShader = R"(
     vs_2_0
+    def c8, 0.99999, 0, 0, 0
     dcl_position v0
     mul r0, v0.x, c0
     mad r0, v0.y, c1, r0
     mad r0, v0.z, c2, r0
     add r0, r0, c3
-    mov oPos, r0.xyww
+    mul r0.z, r0.w, c8.x
+    mov oPos, r0
     mov oT0.xyz, v0
     mul r1, v0.x, c4
     mad r1, v0.y, c5, r1
@@ -98,14 +101,15 @@ const std::string kSkyWithStarsShader = "ps_2_0\n" + kSkyDeclarations + R"(
 // s in t1.x; 1.5 + 2 s pixels wide.
 const char* const kStarVertexShader = R"(
     vs_2_0
-    def c8, 1.5, 2, 0, 1
+    def c8, 1.5, 2, 0.99999, 1
     dcl_position v0
     dcl_texcoord v1
     mul r0, v0.x, c0
     mad r0, v0.y, c1, r0
     mad r0, v0.z, c2, r0
     add r0, r0, c3
-    mov oPos, r0.xyww
+    mul r0.z, r0.w, c8.z
+    mov oPos, r0
     mul r1, v0.x, c4
     mad r1, v0.y, c5, r1
     mad r1, v0.z, c6, r1

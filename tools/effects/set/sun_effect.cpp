@@ -14,14 +14,17 @@
 
 namespace {
 
+// At the far end of the depth range, just inside it.
 const char* const kQuadVertexShader = R"(
     vs_2_0
+    def c8, 0.99999, 0, 0, 0
     dcl_position v0
     dcl_texcoord v1
     mul r0, v0.x, c0
     mad r0, v0.y, c1, r0
     mad r0, v0.z, c2, r0
     add r0, r0, c3
+    mul r0.z, r0.w, c8.x
     mov oPos, r0
     mov oT0.xy, v1
 )";
