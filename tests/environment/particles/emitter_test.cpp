@@ -160,6 +160,13 @@ TEST(ParticleEffect, RecordsAreReusedUpTo5000)
     EXPECT_EQ(emitter.AllocParticle(), -1);
     emitter.particles[1234].alive = 0;
     EXPECT_EQ(emitter.AllocParticle(), 1234);
+
+    // A rate beyond any count (infinite in single precision) fills the
+    // array and no more.
+    YEffect flood;
+    Start(flood, "EFFECT { LIFE = 1800 EMITTER { EMITLIFE = 10 EMITRATE = 1" + std::string(45, '0') + " } }", kOrigin);
+    flood.Update(0.1f, nullptr);
+    EXPECT_EQ(Generic(flood).liveCount, YEmitter::MaxParticles);
 }
 
 TEST(ParticleEffect, SetAndFadeModifiers)
