@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "entities/player.h"
+#include "environment/sky/clouds.h"
 #include "net/message_frame.h"
 #include "net/socket.h"
 #include "platform/steam_api.h"

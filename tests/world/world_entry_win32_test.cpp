@@ -3,6 +3,7 @@
 #include "core/alert_list.h"
 #include "core/engine.h"
 #include "entities/player.h"
+#include "environment/sky/clouds.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "terrain/arbor_forest.h"

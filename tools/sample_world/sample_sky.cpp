@@ -101,7 +101,7 @@ std::vector<PackFixtureFile> SampleSkyTextures()
                                  }).Dds()});
     files.push_back({"halo.tga", Disc(128, [](float d, uint32_t, uint32_t) {
                                      const float falloff = std::clamp(1.0f - d, 0.0f, 1.0f);
-                                     return Argb(static_cast<int32_t>(falloff * falloff * 160.0f), 255, 240, 200);
+                                     return Argb(static_cast<int32_t>(falloff * falloff * 255.0f), 255, 240, 200);
                                  }).Tga()});
     return files;
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -25,11 +26,18 @@ namespace {
 
 constexpr int32_t Side = 200;
 
+// One device for the suite: making one takes seconds under Wine.
 class ParticlesDraw : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { screen = new RenderTestDevice(Side, Side); }
+    static void TearDownTestSuite()
+    {
+        delete screen;
+        screen = nullptr;
+    }
     void SetUp() override
     {
-        device = screen.Device();
+        device = screen->Device();
         ASSERT_NE(device, nullptr);
         for (const char* file : {"Particles.fx", "Effectflame.fx", "Textured.fx"})
             ASSERT_TRUE(WriteCompiledEffect(file)) << file;
@@ -70,18 +78,20 @@ protected:
         device->SetRenderState(D3DRS_ZENABLE, TRUE);
         effect.Draw(cull, nullptr);
         device->EndScene();
-        std::vector<uint32_t> pixels = screen.ReadBack(png);
+        std::vector<uint32_t> pixels = screen->ReadBack(png);
         device->Present(nullptr, nullptr, nullptr, nullptr);
         return pixels;
     }
 
-    RenderTestDevice screen{Side, Side};
+    static RenderTestDevice* screen;
     IDirect3DDevice9* device = nullptr;
     std::unique_ptr<RenderPack> pack;
     std::vector<DXTexturePack*> textures;
     float at[3] = {0.0f, 0.0f, 10.0f};
     YFrustum frustum;
 };
+
+RenderTestDevice* ParticlesDraw::screen = nullptr;
 
 size_t Lit(const std::vector<uint32_t>& pixels, uint32_t colour, int32_t tolerance)
 {

@@ -31,11 +31,18 @@ uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y)
     return PixelOfBackBuffer(pixels, Width, x, y);
 }
 
+// One device for the suite: making one takes seconds under Wine.
 class SkyDraw : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { screen = new RenderTestDevice(Width, Height); }
+    static void TearDownTestSuite()
+    {
+        delete screen;
+        screen = nullptr;
+    }
     void SetUp() override
     {
-        device = screen.Device();
+        device = screen->Device();
         ASSERT_NE(device, nullptr);
         ASSERT_TRUE(WriteCompiledEffect("Sky.fx"));
         ASSERT_TRUE(WriteCompiledEffect("Sun.fx"));
@@ -71,16 +78,18 @@ protected:
     std::vector<uint32_t> End(const char* png)
     {
         device->EndScene();
-        std::vector<uint32_t> pixels = screen.ReadBack(png);
+        std::vector<uint32_t> pixels = screen->ReadBack(png);
         device->Present(nullptr, nullptr, nullptr, nullptr);
         return pixels;
     }
 
-    RenderTestDevice screen{Width, Height};
+    static RenderTestDevice* screen;
     IDirect3DDevice9* device = nullptr;
     std::unique_ptr<RenderPack> textures;
     std::unique_ptr<RenderPack> stars;
 };
+
+RenderTestDevice* SkyDraw::screen = nullptr;
 
 } // namespace
 
@@ -251,4 +260,5 @@ TEST_F(SkyDraw, TheGlareShowsOnlyWhileTheSunIsSeen)
     const std::vector<uint32_t> hidden = draw(true, "halo_hidden.png");
     EXPECT_GT(Brightness(At(seen, gx, gy)), 60) << PixelRgb(At(seen, gx, gy));
     EXPECT_LT(Brightness(At(hidden, gx, gy)), 10) << PixelRgb(At(hidden, gx, gy));
+    EXPECT_EQ(Brightness(At(hidden, cx, cy)), 0) << "the wall hides the glare's source too";
 }
