@@ -43,7 +43,7 @@ const std::string kSlotVertexCode = R"(
     mul r6.x, r6.x, r1.w
     mul r6.x, r6.x, c5.y
     mul r6.x, r6.x, c208.y
-    mul oPts.x, r6.x, c209.y
+    mul oPts, r6.x, c209.y
     add oT0.x, r4.x, c209.y
     add oT0.y, -r4.y, c209.y
 )";

@@ -13,17 +13,22 @@
 
 namespace {
 
-// The declarations of the sky's colour code: the direction in t0, the
-// gradients in s0 and s1, and its constants.
-const std::string kSkyDeclarations = R"(
+// The declarations of the sky's colour code and its constants: the
+// direction in t0, further inputs, the gradients in s0 and s1, further
+// samplers (inputs before samplers, as the library's assembler orders them).
+std::string SkyDeclarations(const std::string& inputs = std::string(), const std::string& samplers = std::string())
+{
+    return R"(
     def c10, 0.159154943, 0.5, 1, 0.000001
     def c11, -0.0464964749, 0.15931422, -0.327622764, 1.57079633
     def c12, 3.14159265, 0, 0.3, 0.59
     def c13, 0.11, 3, 0, 0
     dcl t0.xyz
+)" + inputs + R"(
     dcl_2d s0
     dcl_2d s1
-)";
+)" + samplers;
+}
 
 // r7 = the sky's colour in the direction t0 ("Time" c0, "SunDir" c1, "fog"
 // c2). atan2(x, z) by an odd polynomial of min / max on the first octant,
@@ -75,16 +80,13 @@ const char* const kDomeVertexShader = R"(
     mov oT1.xyz, r1
 )";
 
-const std::string kSkyShader = "ps_2_0\n" + kSkyDeclarations + kSkyColour + R"(
+const std::string kSkyShader = "ps_2_0\n" + SkyDeclarations() + kSkyColour + R"(
     mov r7.w, c10.z
     mov oC0, r7
 )";
 
 // Stars where the sky is dark: luminance l, stars x saturate(1 - 3 l).
-const std::string kSkyWithStarsShader = "ps_2_0\n" + kSkyDeclarations + R"(
-    dcl t1.xyz
-    dcl_2d s2
-)" + kSkyColour + R"(
+const std::string kSkyWithStarsShader = "ps_2_0\n" + SkyDeclarations("dcl t1.xyz\n", "dcl_2d s2\n") + kSkyColour + R"(
     nrm r8.xyz, t1
     mad r8.xy, r8.xzzz, c10.y, c10.y
     texld r8, r8, s2
@@ -114,13 +116,11 @@ const char* const kStarVertexShader = R"(
     mad r1, v0.y, c5, r1
     mad r1, v0.z, c6, r1
     mov oT0.xyz, r1
-    mad oPts.x, v1.x, c8.y, c8.x
+    mad oPts, v1.x, c8.y, c8.x
     mov oT1.x, v1.x
 )";
 
-const std::string kStarShader = "ps_2_0\n" + kSkyDeclarations + R"(
-    dcl t1.x
-)" + kSkyColour + R"(
+const std::string kStarShader = "ps_2_0\n" + SkyDeclarations("dcl t1.x\n") + kSkyColour + R"(
     mul r9.x, r7.x, c12.z
     mad r9.x, r7.y, c12.w, r9.x
     mad r9.x, r7.z, c13.x, r9.x

@@ -83,7 +83,7 @@ const char* const kVisibilityVertexShader = R"(
     mov oPos, c5
     add r0.xy, v0, c6.y
     mul oT0.xy, r0, c0
-    mov oPts.x, c6.x
+    mov oPts, c6.x
 )";
 
 const char* const kVisibilityShader = R"(
