@@ -94,12 +94,26 @@ public:
     virtual void RenderDebugShapes() { Note("DebugShapeRenderer::Render"); }
     virtual void RenderWater() { Note("YorvuWater::Render"); }
     virtual void ComputeNearPlaneOutline() { Note("ComputeNearPlaneOutline"); }
-    virtual void DrawParticles() { Note("DrawParticles"); }
     virtual void DrawSelection() { Note("YorvuSelection::Draw"); }
     virtual void DrawSelectionGlow() { Note("YorvuSelection::Glow"); }
     virtual void DrawPortrait() { Note("Portrait"); }
     virtual void DrawPreview() { Note("Preview"); }
     virtual void FreeFrameLists() { Note("FreeFrameLists"); }
+
+    // Sky and particle effects: the horizon colour in the view direction
+    // (0..255), the current sky body's light (0..1), the fog tint of the sky
+    // and the clouds, the dome (into a cube face or the main view), the
+    // clouds (mainView: with their depth test), the sun and moon, the sun's
+    // glare and the particle effects of the player, its carried objects, the
+    // objects in view and the characters in view.
+    virtual SceneColour HorizonColour() = 0;
+    virtual void CelestialLight(SceneColour& ambient, SceneColour& specular, SceneColour& diffuse) = 0;
+    virtual void SetAmbientTint(const SceneColour& colour, float weight) = 0;
+    virtual void DrawSkyDome(bool cubeMap) = 0;
+    virtual void DrawClouds(bool mainView) = 0;
+    virtual void DrawSunAndMoon() = 0;
+    virtual void DrawHalo() = 0;
+    virtual void DrawParticles() = 0;
 
     // Terrain, vegetation and environment (their own subsystems).
     virtual void CollectTerrainPatches() { Note("DXTerrainSector::CollectVisiblePatches"); }
@@ -111,26 +125,16 @@ public:
     virtual void DrawTerrainPatchesTextured() { Note("DrawTerrainPatchesTextured"); }
     virtual void DrawTrees(int32_t kind) { Note("DrawTrees(" + std::to_string(kind) + ")"); }
     virtual void DrawGrass(int32_t a, int32_t b) { Note("DrawGrass(" + std::to_string(a) + "," + std::to_string(b) + ")"); }
-    virtual SceneColour HorizonColour() { Note("DXSkyDome::GetHorizonColour"); return SceneColour{0, 0, 0, 255}; }
+    // The world environment's fog map (its least body: no sample).
     virtual bool SampleEnvironment(SceneColour& colour, float& fogDistance, float& weight)
     {
         Note("WorldEnvironment::SampleMap");
         return false;
     }
-    virtual void CelestialLight(SceneColour& ambient, SceneColour& specular, SceneColour& diffuse)
-    {
-        Note("YorvuCelestialBody::Light");
-        ambient = specular = diffuse = SceneColour{0, 0, 0, 1};
-    }
-    virtual void SetAmbientTint(const SceneColour& colour, float weight) { Note("SetAmbientTint"); }
-    virtual void DrawSkyDome(bool cubeMap) { Note(cubeMap ? "DXSkyDome::Draw(cube)" : "DXSkyDome::Draw"); }
-    virtual void DrawClouds(bool update) { Note(update ? "DXClouds::Draw(update)" : "DXClouds::Draw"); }
-    virtual void DrawSunAndMoon() { Note("YorvuCelestialBody::Draw"); }
     virtual void DrawLowResTerrain(int32_t mode) { Note("LowResTerrain::Draw(" + std::to_string(mode) + ")"); }
     virtual void BeginOcclusionMap() { Note("DXPrecipitation::BeginOcclusionMap"); }
     virtual void EndOcclusionMap() { Note("DXPrecipitation::EndOcclusionMap"); }
     virtual void RenderPrecipitation() { Note("DXPrecipitation::Render"); }
-    virtual void DrawHalo() { Note("CelestialHalo::Draw"); }
     virtual void GlowBegin() { Note("DXGlow::Begin"); }
     virtual void GlowEnd() { Note("DXGlow::End"); }
     virtual void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) { Note("PostProcessChain::Run"); }

@@ -11,6 +11,7 @@
 #include "entities/creature.h"
 #include "world/sectors/sector.h"
 #include "world/world.h"
+#include "render/scene/sky_particle_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-struct TimedServices : SceneServices {
+struct TimedServices : SkyAndParticleNotes {
     explicit TimedServices(YorvuWorld& w) : world(w), mountBones(60) {}
     bool DrawWorldCharacter(YorvuCreature* c, bool, bool issueQuery, bool useQueries, bool opaqueOnly) override
     {

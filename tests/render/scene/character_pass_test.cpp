@@ -8,6 +8,7 @@
 #include "render/scene/scene_services.h"
 #include "world/sectors/sector.h"
 #include "world/world.h"
+#include "render/scene/sky_particle_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-struct Recorder : SceneServices {
+struct Recorder : SkyAndParticleNotes {
     void Note(const std::string& name) override { calls.push_back(name); }
     bool DrawWorldCharacter(YorvuCreature* character, bool translucentPass, bool issueQuery, bool useQueries,
                             bool opaqueOnly) override

@@ -13,6 +13,7 @@
 #include "support/report_capture.h"
 #include "world/world.h"
 #include "world/world_object.h"
+#include "render/scene/sky_particle_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ constexpr int32_t Centre = 3281;
 constexpr int32_t ClassCount = 60;
 constexpr int32_t ObjectsPerSector = 1500;
 
-struct CpuServices : SceneServices {
+struct CpuServices : SkyAndParticleNotes {
     CpuServices(YorvuWorld& w, SectorCullState& c) : world(w), cull(c) { view.playerSector = Centre; }
     void SetCamera(SceneCamera camera, float nearPlane, float farPlane) override
     {

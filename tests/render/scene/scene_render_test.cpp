@@ -1,4 +1,5 @@
 #include "render/scene/scene_render.h"
+#include "render/scene/sky_particle_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-struct Recorder : SceneServices {
+struct Recorder : SkyAndParticleNotes {
     void Note(const std::string& name) override { calls.push_back(name); }
     bool BeginFrame(bool wireframe) override
     {

@@ -8,6 +8,7 @@
 #include "render/camera.h"
 #include "render/scene/scene_services.h"
 #include "render/shadows/sun_shadow_camera.h"
+#include "render/scene/sky_particle_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-struct Recorder : SceneServices {
+struct Recorder : SkyAndParticleNotes {
     explicit Recorder(DXCamera& camera_) : camera(camera_) {}
     void Note(const std::string& name) override
     {
