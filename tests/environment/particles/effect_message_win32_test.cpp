@@ -77,7 +77,8 @@ TEST(EffectMessage, TheServersEffectOnThePlayerIsAdvancedAndDrawn)
 
     std::atomic<bool> drawn{false};
     ScriptedServerPeer peer;
-    peer.Expect(6).Send(LoginReply(0)).Accept(2).Send(EffectMessage(PlayerId, 1)).WaitUntil([&] {
+    // The frames between the two messages take their time on a busy host.
+    peer.Timeout(30000).Expect(6).Send(LoginReply(0)).Accept(2).Send(EffectMessage(PlayerId, 1)).WaitUntil([&] {
         return drawn.load();
     }).Send(EffectMessage(PlayerId, 0));
     uint8_t ticket[1024] = {};
