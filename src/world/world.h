@@ -259,6 +259,13 @@ public:
 
     // Sun, moon, current body, sky dome and clouds from the game time.
     void UpdateSky(const YGameClock& clock);
+    // A game master's "*" line from the chat input (main thread). The sky
+    // words: "*setlong" and "*setlat" and a decimal number (atof, so a
+    // missing number is 0) store the longitude or latitude in the settings
+    // and in the sky dome, the sun and the moon, each when present.
+    void RunGMCommand(YTextLong line);
+    // The words that ask the server to act; true when the line was one.
+    bool RunGMServerCommand(YTextLong line);
     // The server's, the console's or offline initialisation's weather. Any
     // thread: off the world's update thread the values are recorded and the
     // next Update (or ApplyPendingEnvironments) applies them, so device
@@ -966,8 +973,9 @@ public:
     // on it.
     IDirect3DDevice9* device = nullptr;
     // The engine's current settings (not owned), set by the loader: zone
-    // work mode and the extra diagnostics.
-    const GameOptions* options = nullptr;
+    // work mode and the extra diagnostics; the sky's game-master words
+    // write the longitude and latitude.
+    GameOptions* options = nullptr;
     // The game data's surface vocabulary; null counts every id as known.
     bool (*isKnownSurface)(int32_t id) = nullptr;
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -162,6 +163,53 @@ TEST_F(WorldUpdate, TheSkyFollowsTheClockAndTheMoonLightsTheNight)
         EXPECT_EQ(world.clouds->sunColour[0], world.sun->colour[0]);
         EXPECT_FLOAT_EQ(world.skyDome->timeOfDay, SkyTimeOfDay(world.sun->direction));
     }
+    delete world.moon;
+    world.moon = nullptr;
+}
+
+TEST_F(WorldUpdate, SkyGameMasterWordsMoveEveryBodyPresent)
+{
+    // Before the environment there is no sky dome and no moon.
+    world.RunGMCommand("*setlat 5");
+    EXPECT_EQ(options.latitude, 5.0f);
+    EXPECT_EQ(world.sun->latitude, 5.0f);
+
+    world.moon = new YorvuMoon(options.latitude, options.longitude);
+    world.Update(0.0f, clock);
+    ASSERT_TRUE(SetFromThisThread(0.0f, 0.5f, 0.0f));
+    ASSERT_NE(world.skyDome, nullptr);
+    struct Case {
+        const char* line;
+        float longitude;
+        float latitude;
+    };
+    const Case cases[] = {
+        {"*setlat -33.5", 119.0f, -33.5f},
+        {"*SETLONG 151.25", 151.25f, -33.5f},
+        {"*setLong", 0.0f, -33.5f},      // no number reads as 0
+        {"*setlat north", 0.0f, 0.0f},   // nor does a word
+        {"*setlatitude 10", 0.0f, 0.0f}, // not a word of the sky
+        {"*setlong 7 8", 7.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        world.RunGMCommand(c.line);
+        EXPECT_EQ(options.longitude, c.longitude) << c.line;
+        EXPECT_EQ(options.latitude, c.latitude) << c.line;
+        for (const YorvuCelestialBody* body : {static_cast<YorvuCelestialBody*>(world.sun),
+                                               static_cast<YorvuCelestialBody*>(world.moon)}) {
+            EXPECT_EQ(body->longitude, c.longitude) << c.line;
+            EXPECT_EQ(body->latitude, c.latitude) << c.line;
+        }
+        EXPECT_EQ(world.skyDome->longitude, c.longitude) << c.line;
+        EXPECT_EQ(world.skyDome->latitude, c.latitude) << c.line;
+    }
+
+    // The next frame places the sun from the new latitude.
+    world.Update(0.0f, clock);
+    const float equatorElevation = world.sun->elevation;
+    world.RunGMCommand("*setlat 80");
+    world.Update(0.0f, clock);
+    EXPECT_GT(std::fabs(world.sun->elevation - equatorElevation), 1.0f);
     delete world.moon;
     world.moon = nullptr;
 }
