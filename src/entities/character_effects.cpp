@@ -1,13 +1,17 @@
 // Particle effects on characters and world objects (message and request
-// 54). Under the engine lock; the object search takes the world's read hold
-// and one sector lock at a time.
+// 54) and their advance each frame. Under the engine lock; the object
+// search and the advance of the sector objects' effects take the world's
+// read hold and one sector lock at a time.
 #include "core/files/packer.h"
 #include "core/text.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
-#include "render/particles/particle_effect.h"
+#include "environment/particles/dx_effect.h"
+#include "environment/particles/effect_script.h"
+#include "environment/world_environment.h"
+#include "entities/animation/character.h"
 #include "world/world.h"
 #include "world/world_init.h"
 #include "world/world_object.h"
@@ -33,8 +37,9 @@ static_assert(offsetof(EffectRequest, effect) == 20, "effect number at +20");
 
 constexpr uint16_t EffectRequestId = 54;
 
-// Effect n's script, or false when the pack has none.
-bool ReadEffectScript(int32_t effect, YEffectScript& script)
+// Effect n's script as a zero-terminated text, or false when the pack has
+// none.
+bool ReadEffectScript(int32_t effect, std::vector<char>& text)
 {
     YTextShort name("fx_");
     AppendPaddedNumber(name, effect);
@@ -48,24 +53,30 @@ bool ReadEffectScript(int32_t effect, YEffectScript& script)
     std::unique_ptr<uint8_t[]> data(raw);
     if (data == nullptr)
         return false;
-    std::vector<char> text(static_cast<size_t>(size) + 1, '\0');
+    text.assign(static_cast<size_t>(size) + 1, '\0');
     std::memcpy(text.data(), data.get(), size);
-    return YScript::Parse(text.data(), script);
+    return true;
 }
 
-// Effect n following the position (and offset) at the scale; null without
-// its script.
-DXEffect* BuildEffect(int32_t effect, const YPosition* follow, const YVector3* offset, float scale)
+// Effect n following position (or override, when given) at the scale; null
+// without its script. A script that does not read or build gives an effect
+// without emitters, which draws nothing.
+DXEffect* BuildEffect(YorvuWorld& world, int32_t effect, const float* position, const float* override, float scale)
 {
+    std::vector<char> text;
+    if (!ReadEffectScript(effect, text))
+        return nullptr;
     YEffectScript script;
-    if (!ReadEffectScript(effect, script))
-        return nullptr;
-    // The world's environment values belong to the environment layer.
-    const float environment[3] = {};
     auto built = std::make_unique<DXEffect>();
-    if (!built->Create(nullptr, environment, follow, offset, scale, script))
-        return nullptr;
+    if (script.Parse(text.data()))
+        built->Create(world.device, &world.textures, position, override, scale, script);
     return built.release();
+}
+
+// Advances an effect a frame; false when it has ended.
+bool Advance(YEffect* effect, float seconds, const YVector3* wind)
+{
+    return effect == nullptr || effect->Update(seconds, wind);
 }
 
 } // namespace
@@ -74,7 +85,7 @@ void YorvuWorld::CreateCharacterEffect(YorvuCreature* creature, int32_t effect)
 {
     if (creature == nullptr)
         return;
-    if (DXEffect* built = BuildEffect(effect, &creature->position, nullptr, creature->scale))
+    if (DXEffect* built = BuildEffect(*this, effect, &creature->position.x, nullptr, creature->scale))
         creature->attachedEffect.reset(built);
 }
 
@@ -82,7 +93,7 @@ void YorvuWorld::CreateObjectEffect(YObject* object, const YVector3* offset, int
 {
     if (object == nullptr)
         return;
-    if (DXEffect* built = BuildEffect(effect, object, offset, object->scale))
+    if (DXEffect* built = BuildEffect(*this, effect, &object->x, offset != nullptr ? &offset->x : nullptr, object->scale))
         object->particleEffect = built;
 }
 
@@ -138,4 +149,36 @@ bool YorvuWorld::SetCharacterEffect(uint32_t entityId, int32_t effect, uint8_t c
     if (found && send != 0)
         SendRequest(&request);
     return found;
+}
+
+const YVector3* YorvuWorld::EffectWind() const { return environment != nullptr ? &environment->wind : nullptr; }
+
+void YorvuWorld::UpdateObjectEffects(float frameSeconds)
+{
+    const YVector3* wind = EffectWind();
+    if (player != nullptr) {
+        if (!Advance(player->attachedEffect.get(), frameSeconds, wind))
+            player->attachedEffect.reset();
+        // The model the carried objects hang on is the creature's.
+        const Character* body = static_cast<YorvuCreature*>(player)->model.get();
+        if (body != nullptr) {
+            for (int32_t slot : CarriedEffectSlots) {
+                YObject* carried = body->attached[AttachedIndexOfSlot(slot)];
+                if (carried != nullptr && !Advance(carried->particleEffect, frameSeconds, wind))
+                    RemoveObjectEffect(carried);
+            }
+        }
+    }
+    ForEachGridSector([&](YorvuSector&, int32_t k) {
+        const YObjectTable& table = slotObjects[k].itemObjects;
+        YIdTablePosition walk;
+        table.First(walk);
+        YObject* const* entry = nullptr;
+        while (table.Next(walk, entry)) {
+            YObject* object = *entry;
+            if (object != nullptr && !Advance(object->particleEffect, frameSeconds, wind))
+                RemoveObjectEffect(object);
+        }
+        return true;
+    });
 }

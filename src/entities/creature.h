@@ -9,7 +9,7 @@
 #include "data/condition_table.h"
 #include "entities/animation/character.h"
 #include "entities/character_appearance.h"
-#include "render/particles/particle_effect.h"
+#include "environment/particles/effect.h"
 #include "world/position.h"
 
 #include <algorithm>
@@ -105,10 +105,11 @@ public:
         }
         bodyTime = std::max(0.0f, bodyTime - seconds);
     }
-    // Advances the attached particle effect; one that has ended is deleted.
-    void AdvanceEffect(float seconds)
+    // Advances the attached particle effect in the world's wind (none:
+    // still air); one that has ended is deleted.
+    void AdvanceEffect(float seconds, const YVector3* wind)
     {
-        if (attachedEffect != nullptr && !attachedEffect->Update(seconds))
+        if (attachedEffect != nullptr && !attachedEffect->Update(seconds, wind))
             attachedEffect.reset();
     }
     // The body's shape weights (width and muscle) into the model, which

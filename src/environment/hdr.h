@@ -8,9 +8,9 @@
 // reads each frame.
 #pragma once
 
-#include <d3d9.h>
-
 #include <cstdint>
+
+struct IDirect3DDevice9;
 
 class DXHdr {
 public:

@@ -4,9 +4,9 @@
 
 #include "render/shadows/shadow_map.h"
 
-#include <d3d9.h>
-
 #include <cstdint>
+
+struct IDirect3DDevice9;
 
 class YorvuEngine;
 

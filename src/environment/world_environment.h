@@ -1,5 +1,9 @@
-// The world's ambient sound set and weather sounds.
+// The world's ambient sound set, weather sounds, fog map and wind. Least
+// bodies of the world environment until it is built: it loads nothing,
+// samples no fog and keeps the wind still.
 #pragma once
+
+#include "core/math/vector3.h"
 
 #include <cstdint>
 
@@ -13,7 +17,15 @@ public:
     {
     }
     bool Load(int32_t, DXTerrainContext*, const char*) { return true; }
+    // The fog at a point of a sector: colour 0..255, distance and weight;
+    // false while no fog map is loaded, the outputs untouched.
+    bool SampleMap(int32_t sector, const YVector3& position, float colour[3], float& distance, float& weight) const
+    {
+        return false;
+    }
 
     YSoundManager* sounds;
     int32_t ambient[4];
+    // The particle effects move with it; nothing changes it.
+    YVector3 wind;
 };

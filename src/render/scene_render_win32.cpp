@@ -1,6 +1,7 @@
 // The frame's scene render on the engine's device.
 #include "core/engine.h"
 #include "entities/player.h"
+#include "environment/sky/celestial_body.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
@@ -107,6 +108,7 @@ SceneFrameState FrameOf(YorvuEngine& engine)
         state.boundingBoxDisplay = engine.world->boundingBoxDisplay;
         state.worldWidth = engine.world->worldWidth;
         state.sectorSize = static_cast<float>(engine.world->cellsPerSector * engine.world->cellSize);
+        state.sunHasHalo = engine.world->sun != nullptr && engine.world->sun->halo != nullptr;
     }
     return state;
 }

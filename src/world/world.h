@@ -34,7 +34,7 @@
 
 class AlertList; class DXArborForest; class DXClouds; class DXPrecipitation; class DXSkyDome;
 class DXTerrainContext; class DXTexturePack; class LowResTerrain; class PostProcessChain; class SnowCover;
-class WorldEnvironment; class YClientState; class YorvuMoticController; class YorvuCreature; class YorvuMoon; class YorvuPlayer; class YorvuSun; class YorvuWater;
+class WorldEnvironment; class YClientState; class YorvuCelestialBody; class YorvuMoticController; class YorvuCreature; class YorvuMoon; class YorvuPlayer; class YorvuSun; class YorvuWater;
 class GameOptions;
 class YObject;
 class YItemWindows;
@@ -260,6 +260,13 @@ public:
 
     // Sun, moon, current body, sky dome and clouds from the game time.
     void UpdateSky(const YGameClock& clock);
+    // A game master's "*" line from the chat input (main thread). The sky
+    // words: "*setlong" and "*setlat" and a decimal number (atof, so a
+    // missing number is 0) store the longitude or latitude in the settings
+    // and in the sky dome, the sun and the moon, each when present.
+    void RunGMCommand(YTextLong line);
+    // The words that ask the server to act; true when the line was one.
+    bool RunGMServerCommand(YTextLong line);
     // The server's, the console's or offline initialisation's weather. Any
     // thread: off the world's update thread the values are recorded and the
     // next Update (or ApplyPendingEnvironments) applies them, so device
@@ -659,6 +666,15 @@ public:
     // Delete the target's effect, if any; true.
     bool RemoveCharacterEffect(YorvuCreature* creature);
     bool RemoveObjectEffect(YObject* object);
+    // The carried slots of the player's model whose objects' effects are
+    // advanced and drawn: those the effect message can reach.
+    static constexpr int32_t CarriedEffectSlots[6] = {26, 27, 28, 32, 33, 31};
+    // Advances the effects of the local player, its carried objects and
+    // the objects of the nine sectors by a frame, deleting those that
+    // ended (main thread, engine lock held).
+    void UpdateObjectEffects(float frameSeconds);
+    // The world's wind the effects move with; null without an environment.
+    const YVector3* EffectWind() const;
     // Construction sites (entities/construction/). Message 55: re-checks
     // the local player's sites within 36 units (x, z) and 2048 (y) of the
     // place and sends request 82 for each whose state changed. Under the
@@ -981,8 +997,9 @@ public:
     // on it.
     IDirect3DDevice9* device = nullptr;
     // The engine's current settings (not owned), set by the loader: zone
-    // work mode and the extra diagnostics.
-    const GameOptions* options = nullptr;
+    // work mode and the extra diagnostics; the sky's game-master words
+    // write the longitude and latitude.
+    GameOptions* options = nullptr;
     // The game data's surface vocabulary; null counts every id as known.
     bool (*isKnownSurface)(int32_t id) = nullptr;
 
@@ -1073,7 +1090,7 @@ public:
     DXClouds* clouds = nullptr;
     YorvuSun* sun = nullptr;
     YorvuMoon* moon = nullptr;
-    void* currentBody = nullptr;   // sun or moon, whichever lights the scene
+    YorvuCelestialBody* currentBody = nullptr; // sun or moon, whichever lights the scene
     YorvuWater* water = nullptr;
     SnowCover* snow = nullptr;
     DXPrecipitation* precipitation = nullptr;
@@ -1123,12 +1140,7 @@ public:
     // thread); null sends nothing.
     void (*sendPlayerPosition)(YorvuWorld& world) = nullptr;
 
-    // Per-frame environment values as the world last gave them to the
-    // clouds and the forest (main thread).
-    float cloudsCover = 0.0f;
-    float cloudsSpeed = 0.0f;
-    float cloudsScroll[2] = {};
-    bool cloudsChanged = false;
+    // The wind the world last gave the forest (main thread).
     float forestWind = 0.0f;
     // The three water points nearest the player, in its sector's frame.
     YVector3 nearWaterPoints[3];

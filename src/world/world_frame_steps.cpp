@@ -3,6 +3,7 @@
 #include "core/critical_section.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "environment/particles/effect.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -90,7 +91,7 @@ void YorvuWorld::UpdateCharacters(float frameSeconds)
         character->previousPosition = character->position;
         if (character->unconscious != 0)
             character->RunDeathTimers(frameSeconds);
-        character->AdvanceEffect(frameSeconds);
+        character->AdvanceEffect(frameSeconds, EffectWind());
     }
     for (uint32_t id : far)
         RemoveCharacter(id);

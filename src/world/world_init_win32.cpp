@@ -11,7 +11,9 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "environment/post_process_chain.h"
-#include "environment/sky_objects.h"
+#include "environment/sky/celestial_body.h"
+#include "environment/sky/clouds.h"
+#include "environment/sky/sky_dome.h"
 #include "environment/water_effects.h"
 #include "environment/world_environment.h"
 #include "render/textures/texture_lookup.h"
@@ -153,11 +155,12 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     environment = new WorldEnvironment(engine.soundManager, settings.ambientParams[0], settings.ambientParams[1],
                                        settings.ambientParams[3], settings.ambientParams[2]);
     LogText("Creating sun");
-    sun = new YorvuSun(settings.longitude, settings.latitude);
+    sun = new YorvuSun(settings.latitude, settings.longitude);
     sun->Create(graphics);
     LogText("Creating moon");
-    moon = new YorvuMoon(settings.longitude, settings.latitude);
+    moon = new YorvuMoon(settings.latitude, settings.longitude);
     moon->Create(graphics);
+    moon->phase = 1.0f;
     currentBody = sun;
     LogText("Creating water");
     water = new YorvuWater(graphics, settings.waterTransparency, settings.waterInteraction, settings.waterRefraction);

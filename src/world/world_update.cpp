@@ -4,6 +4,9 @@
 #include "core/game_options.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "environment/sky/celestial_body.h"
+#include "environment/sky/clouds.h"
+#include "environment/sky/sky_dome.h"
 #include "environment/sky_updates.h"
 #include "terrain/trees/forest_manager.h"
 #include "world/trees/falling_tree.h"
@@ -15,6 +18,10 @@
 namespace {
 
 float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }
+
+// The sun this far below the horizon (degrees) makes it night: the moon
+// lights the scene.
+constexpr float NightElevation = -5.0f;
 
 // The first environment applied in the process sets the game clock.
 std::atomic<bool> g_clockSetByEnvironment{false};
@@ -38,10 +45,8 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
     windStrength = Clamp(windStrength + windRate * t, 0.0f, 1.0f);
     snowAmount = Clamp(snowAmount + snowRate * t, 0.0f, 1.0f);
     if (clouds != nullptr) {
-        const float cover = Clamp(cloudCover, 0.00001f, 1.0f);
-        cloudsChanged = cover != cloudsCover;
-        cloudsCover = cover;
-        cloudsSpeed = Clamp(windStrength * 0.001f, 0.0f, 0.001f);
+        clouds->SetCover(cloudCover);
+        clouds->SetSpeed(windStrength);
     }
     // The trees sway with the server's wind (not with none); a change starts
     // a transition that the next frames carry on.
@@ -63,10 +68,8 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
     UpdateProjectiles();
     UpdateCharacters(frameSeconds);
 
-    if (clouds != nullptr) {
-        cloudsScroll[0] += cloudsSpeed * t;
-        cloudsScroll[1] += cloudsSpeed * t;
-    }
+    if (clouds != nullptr)
+        clouds->Scroll(t);
     if (forest != nullptr)
         forest->UpdateWind(t);
 
@@ -115,11 +118,11 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
         motionControllers.erase(motionControllers.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
-    night = sun != nullptr && SunElevationDegrees(*sun) < -5.0f;
+    night = sun != nullptr && sun->elevation < NightElevation;
     if (environment != nullptr && player != nullptr)
         UpdateAmbientSounds(*environment, player->position, t, nearWaterPoints, night);
     UpdateEntityLights();
-    // The item objects' particle effects come with the effects layer.
+    UpdateObjectEffects(frameSeconds);
     AdvanceAnimatedGroups(frameSeconds);
 }
 
@@ -138,17 +141,25 @@ void YorvuWorld::ApplyPendingEnvironments(YGameClock& clock)
 void YorvuWorld::UpdateSky(const YGameClock& clock)
 {
     if (sun != nullptr)
-        UpdateSun(*sun, clock);
-    if (moon != nullptr && sun != nullptr)
-        UpdateMoon(*moon, clock, *sun);
-    if (sun != nullptr && SunElevationDegrees(*sun) < -5.0f && moon != nullptr)
+        sun->Update(clock.gameTime);
+    if (moon != nullptr) {
+        moon->Update(clock.gameTime);
+        if (sun != nullptr) {
+            moon->sunBrightness = sun->brightness;
+            moon->sunElevation = sun->elevation;
+        }
+    }
+    if (sun != nullptr && sun->elevation < NightElevation && moon != nullptr)
         currentBody = moon;
     else
         currentBody = sun;
     if (skyDome != nullptr && sun != nullptr)
-        UpdateSkyDome(*skyDome, clock, *sun);
-    if (clouds != nullptr && sun != nullptr)
-        UpdateClouds(*clouds, *sun);
+        skyDome->Update(clock.gameTime, sun->direction);
+    if (clouds != nullptr && sun != nullptr) {
+        const float grey = 0.3f * 255.0f * sun->brightness * sun->brightness;
+        const float ambient[3] = {grey, grey, grey};
+        clouds->SetLighting(sun->direction, sun->colour, ambient);
+    }
 }
 
 bool YorvuWorld::SetEnvironment(uint32_t realTimeLow, uint32_t realTimeHigh, YGameClock& clock,
@@ -191,12 +202,13 @@ bool YorvuWorld::ApplyEnvironment(const PendingEnvironment& values, YGameClock& 
         skyDome = new DXSkyDome(options->latitude, options->longitude);
         skyDome->Create(device, 500.0f, options->skyOption);
     }
-    if (clouds == nullptr) {
+    const bool madeClouds = clouds == nullptr;
+    if (madeClouds)
         clouds = new DXClouds();
+    clouds->SetCover(cloudCover);
+    clouds->SetSpeed(windStrength);
+    if (madeClouds)
         clouds->Create(device);
-    }
-    cloudsCover = cloudCover;
-    cloudsSpeed = windStrength;
     if (snow != nullptr)
         snow->amount = Clamp(snowAmount, 0.0f, 1.0f);
     UpdateSky(clock);

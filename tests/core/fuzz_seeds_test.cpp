@@ -17,6 +17,7 @@
 #include "data/social_records.h"
 #include "data/town_record.h"
 #include "net/message_frame.h"
+#include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +333,18 @@ TEST(FuzzSeeds, DISABLED_WriteSounds)
 {
     WriteSeed("ogg_stream_fuzz", "mono", EncodeOggVorbis(ToneSamples(1, 22050, 440.0, 1100, 0.5f), 0.0f));
     WriteSeed("ogg_stream_fuzz", "stereo", EncodeOggVorbis(ToneSamples(2, 11025, 220.0, 600, 0.5f, true), 0.0f));
+}
+
+TEST(FuzzSeeds, DISABLED_WriteEnvironment)
+{
+    // The sample world's effect scripts, and one of every statement.
+    for (const PackFixtureFile& script : SampleEffectScripts())
+        WriteSeed("effect_script_fuzz", script.name.c_str(), script.data);
+    WriteSeed("effect_script_fuzz", "every_statement", Text(R"(EFFECT { NAME = "all" LIFE = 3
+        EMITTER { LIFE = 2 SORT = 1 SHADER = "s" GEOMETRY = "billboards" ORIGINHEIGHT = 1 ORIGINRADIUS = RANGE(0, 1)
+          ORIGINYAW = 90 ORIGINPITCH = -10 EMITRATE = 50 EMITSIZE = 0.2 EMITSPEED = 1 EMITYAW = 5 EMITPITCH = -80
+          EMITLIFE = 1 EMITCOLORR = 1 EMITCOLORG = 2 EMITCOLORB = 3 EMITALPHA = 4 GRAVITY = -1 WIND = 1
+          LOOPPAUSE = 0.5 LOOPS = TRUE INHERIT = FALSE SOURCEBLEND = D3DBLEND_ONE DESTBLEND = D3DBLEND_ZERO
+          TEXTURE = "t" MODEL = SET SPEED + 2 AT 0.5 SET YAW = 30 AT 0.1 FADE PITCH - 4 START 0 END 1 }
+        EMITTER = "flame" { EMITRATE = RANGE 10 20 EMITSIZE = 1 } } )"));
 }

@@ -1,9 +1,10 @@
 #include "entities/animation/animation_test_files.h"
 
 #include "core/byte_writer.h"
+#include "core/time/game_clock.h"
 #include "entities/creature.h"
 #include "entities/player.h"
-#include "render/particles/particle_effect.h"
+#include "environment/particles/dx_effect.h"
 #include "support/recording_socket.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -19,7 +20,14 @@ constexpr int32_t Centre = 3281;
 
 const DXEffect* AsParticles(const YEffect* effect) { return dynamic_cast<const DXEffect*>(effect); }
 
-std::string ScriptOf(const DXEffect* effect) { return effect != nullptr ? effect->script.text : "(none)"; }
+// The name its script gave the effect.
+std::string ScriptOf(const DXEffect* effect) { return effect != nullptr ? effect->name.c_str() : "(none)"; }
+
+std::vector<uint8_t> NamedScript(const std::string& name, float life = 1800.0f)
+{
+    const std::string text = "EFFECT { NAME = \"" + name + "\" LIFE = " + std::to_string(life) + " }";
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 // The local player (9) carrying object 70 in slot 27, world character 12,
 // an item-backed object 80 in the centre sector, and effect scripts 7, 12
@@ -28,9 +36,9 @@ class CharacterEffects : public ::testing::Test {
 protected:
     CharacterEffects() : local(9)
     {
-        files.Write("Scripts", "fx_007.effect", {'s', 'e', 'v', 'e', 'n'});
-        files.Write("Scripts", "fx_012.effect", {'t', 'w', 'e', 'l', 'v', 'e'});
-        files.Write("Scripts", "fx_1234.effect", {'m', 'a', 'n', 'y'});
+        files.Write("Scripts", "fx_007.effect", NamedScript("seven"));
+        files.Write("Scripts", "fx_012.effect", NamedScript("twelve"));
+        files.Write("Scripts", "fx_1234.effect", NamedScript("many"));
         PlaceGridAround(world, Centre);
         world.player = &local;
         world.socket = &socket;
@@ -90,18 +98,18 @@ TEST_F(CharacterEffects, EffectsByNumberOnEachKindOfTarget)
     const DXEffect* onCharacter = AsParticles(character.attachedEffect.get());
     EXPECT_EQ(ScriptOf(onCharacter), "seven");
     ASSERT_NE(onCharacter, nullptr);
-    EXPECT_EQ(onCharacter->follow, &character.position);
-    EXPECT_EQ(onCharacter->offset, nullptr);
+    EXPECT_EQ(onCharacter->positionSource, &character.position.x);
+    EXPECT_EQ(onCharacter->overridePositionSource, nullptr);
     EXPECT_FLOAT_EQ(onCharacter->scale, 1.8f);
 
     EXPECT_EQ(ScriptOf(placed->particleEffect), "many");
-    EXPECT_EQ(placed->particleEffect->follow, placed.get());
-    EXPECT_EQ(placed->particleEffect->offset, nullptr);
+    EXPECT_EQ(placed->particleEffect->positionSource, &placed->x);
+    EXPECT_EQ(placed->particleEffect->overridePositionSource, nullptr);
     EXPECT_FLOAT_EQ(placed->particleEffect->scale, 2.0f);
 
     // The carried object's effect sits at its drawn place in the hand.
     EXPECT_EQ(ScriptOf(carried->particleEffect), "twelve");
-    EXPECT_EQ(carried->particleEffect->offset, &carried->carriedPosition);
+    EXPECT_EQ(carried->particleEffect->overridePositionSource, &carried->carriedPosition.x);
 
     EXPECT_EQ(ScriptOf(AsParticles(local.attachedEffect.get())), "twelve");
 
@@ -136,4 +144,32 @@ TEST_F(CharacterEffects, ReplacedRemovedOrLeftWithoutAScript)
     ASSERT_TRUE(world.SetCharacterEffect(12, 7, 1, 0));
     character.Reset();
     EXPECT_EQ(character.attachedEffect.get(), nullptr);
+}
+
+TEST_F(CharacterEffects, TheWorldUpdateAdvancesEveryEffectAndDeletesThoseThatEnded)
+{
+    files.Write("Scripts", "fx_003.effect", NamedScript("brief", 0.5f));
+    // The local player, its carried object, a world character and a placed
+    // object each get the short effect; the character a second, endless one
+    // after its first has gone.
+    ASSERT_FALSE(world.SetCharacterEffect(9, 3, 1, 0));
+    ASSERT_TRUE(world.SetCharacterEffect(70, 3, 0, 0));
+    ASSERT_TRUE(world.SetCharacterEffect(12, 3, 1, 0));
+    ASSERT_TRUE(world.SetCharacterEffect(80, 3, 0, 0));
+    YGameClock clock(0, 0);
+    world.Update(0.3f, clock);
+    EXPECT_NE(local.attachedEffect, nullptr);
+    EXPECT_NE(carried->particleEffect, nullptr);
+    EXPECT_NE(character.attachedEffect, nullptr);
+    EXPECT_NE(placed->particleEffect, nullptr);
+    world.Update(0.3f, clock);
+    EXPECT_EQ(local.attachedEffect, nullptr);
+    EXPECT_EQ(carried->particleEffect, nullptr);
+    EXPECT_EQ(character.attachedEffect, nullptr);
+    EXPECT_EQ(placed->particleEffect, nullptr);
+
+    ASSERT_TRUE(world.SetCharacterEffect(12, 7, 1, 0));
+    for (int i = 0; i < 10; ++i)
+        world.Update(1.0f, clock);
+    EXPECT_EQ(ScriptOf(AsParticles(character.attachedEffect.get())), "seven");
 }

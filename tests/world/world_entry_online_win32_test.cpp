@@ -5,6 +5,7 @@
 #include "core/alert_list.h"
 #include "core/math/view_matrices.h"
 #include "data/game_data.h"
+#include "environment/sky/clouds.h"
 #include "render/renderer.h"
 #include "sample_world/sample_world.h"
 #include "support/pack_writer.h"
@@ -283,7 +284,8 @@ TEST_F(OnlineEntry, WeatherThatComesWhileLoadingGivesTheServersSky)
     }
     YorvuWorld& world = *Engine().world;
     EXPECT_NE(world.skyDome, nullptr);
-    EXPECT_EQ(world.cloudsCover, 0.7f);
+    ASSERT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.clouds->cover, 0.7f);
     EXPECT_EQ(world.windStrength, 0.2f);
 }
 

@@ -3,6 +3,7 @@
 #include "core/alert_list.h"
 #include "core/engine.h"
 #include "entities/player.h"
+#include "environment/sky/clouds.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "terrain/trees/forest_manager.h"
@@ -114,7 +115,8 @@ TEST_F(OfflineEntry, OwnWeatherBringsTheSkyWithoutTheDefaults)
     YorvuWorld& world = *e.world;
     EXPECT_NE(world.skyDome, nullptr);
     EXPECT_NE(world.clouds, nullptr);
-    EXPECT_EQ(world.cloudsCover, 0.5f);
+    ASSERT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.clouds->cover, 0.5f);
     EXPECT_EQ(world.windStrength, 0.0f);
     EXPECT_EQ(world.snowAmount, 0.0f);
     EXPECT_GE(e.gameClock.realTime, clockBefore);

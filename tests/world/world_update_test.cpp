@@ -2,7 +2,9 @@
 // update thread and from another thread.
 #include "core/time/game_clock.h"
 #include "core/game_options.h"
-#include "environment/sky_objects.h"
+#include "environment/sky/celestial_body.h"
+#include "environment/sky/clouds.h"
+#include "environment/sky/sky_dome.h"
 #include "environment/water_effects.h"
 #include "environment/world_environment.h"
 #include "terrain/trees/forest_manager.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -22,7 +25,7 @@ protected:
     {
         world.options = &options;
         world.environment = new WorldEnvironment(nullptr, 0, 0, 0, 0);
-        world.sun = new YorvuSun(options.longitude, options.latitude);
+        world.sun = new YorvuSun(options.latitude, options.longitude);
         world.snow = new SnowCover(nullptr);
         world.forest = new DXArborForest();
     }
@@ -67,7 +70,8 @@ TEST_F(WorldUpdate, CloudCoverRunsAtItsRateAndStaysInRange)
     world.cloudRate = -0.5f;
     Run(3.0f);
     EXPECT_EQ(world.cloudCover, 0.0f);
-    EXPECT_EQ(world.cloudsCover, 0.00001f) << "the clouds never get a cover of 0";
+    ASSERT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.clouds->cover, 0.00001f) << "the clouds never get a cover of 0";
 }
 
 TEST_F(WorldUpdate, ServerWindReachesCloudsAndTreesEveryFrame)
@@ -75,7 +79,8 @@ TEST_F(WorldUpdate, ServerWindReachesCloudsAndTreesEveryFrame)
     world.Update(0.0f, clock);
     ASSERT_TRUE(SetFromThisThread(1.0f, 0.5f, 0.0f));
     Run(0.5f);
-    EXPECT_EQ(world.cloudsSpeed, 0.001f);
+    ASSERT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.clouds->speed, 0.001f);
     EXPECT_EQ(world.forestWind, 1.0f);
     EXPECT_EQ(world.snow->amount, 0.25f);
 }
@@ -148,4 +153,81 @@ TEST_F(WorldUpdate, OnlyTheFirstEnvironmentSetsTheClock)
     const uint32_t later = static_cast<uint32_t>(YGameClock::Epoch + 86400);
     world.SetEnvironment(later, 0, clock, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0);
     EXPECT_EQ(clock.realTime, first);
+}
+
+TEST_F(WorldUpdate, TheSkyFollowsTheClockAndTheMoonLightsTheNight)
+{
+    world.moon = new YorvuMoon(options.latitude, options.longitude);
+    world.moon->phase = 1.0f;
+    world.Update(0.0f, clock);
+    ASSERT_TRUE(SetFromThisThread(0.0f, 0.5f, 0.0f));
+    struct Case {
+        int32_t hour; // UTC of the game clock
+        bool night;
+    };
+    for (const Case& c : {Case{12, false}, Case{0, true}, Case{8, false}, Case{22, true}}) {
+        // Game time runs 9 times as fast from the epoch: a real time whose
+        // game time falls on that hour of 21 June.
+        const int64_t gameTime = (165 * 86400 + c.hour * 3600) + 86400 * 365 * 10;
+        clock.SetTime(YGameClock::Epoch + gameTime / YGameClock::Multiplier, 0);
+        world.Update(0.0f, clock);
+        EXPECT_EQ(world.night, c.night) << c.hour;
+        EXPECT_EQ(world.currentBody == world.moon, c.night) << c.hour;
+        EXPECT_EQ(world.moon->sunElevation, world.sun->elevation);
+        EXPECT_EQ(world.moon->sunBrightness, world.sun->brightness);
+        // The clouds take the sun's light, the ambient grey 0.3 x 255 x b^2.
+        const float b = world.sun->brightness;
+        EXPECT_FLOAT_EQ(world.clouds->ambientColour[0], 0.3f * 255.0f * b * b) << c.hour;
+        EXPECT_EQ(world.clouds->sunColour[0], world.sun->colour[0]);
+        EXPECT_FLOAT_EQ(world.skyDome->timeOfDay, SkyTimeOfDay(world.sun->direction));
+    }
+    delete world.moon;
+    world.moon = nullptr;
+}
+
+TEST_F(WorldUpdate, SkyGameMasterWordsMoveEveryBodyPresent)
+{
+    // Before the environment there is no sky dome and no moon.
+    world.RunGMCommand("*setlat 5");
+    EXPECT_EQ(options.latitude, 5.0f);
+    EXPECT_EQ(world.sun->latitude, 5.0f);
+
+    world.moon = new YorvuMoon(options.latitude, options.longitude);
+    world.Update(0.0f, clock);
+    ASSERT_TRUE(SetFromThisThread(0.0f, 0.5f, 0.0f));
+    ASSERT_NE(world.skyDome, nullptr);
+    struct Case {
+        const char* line;
+        float longitude;
+        float latitude;
+    };
+    const Case cases[] = {
+        {"*setlat -33.5", 119.0f, -33.5f},
+        {"*SETLONG 151.25", 151.25f, -33.5f},
+        {"*setLong", 0.0f, -33.5f},      // no number reads as 0
+        {"*setlat north", 0.0f, 0.0f},   // nor does a word
+        {"*setlatitude 10", 0.0f, 0.0f}, // not a word of the sky
+        {"*setlong 7 8", 7.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        world.RunGMCommand(c.line);
+        EXPECT_EQ(options.longitude, c.longitude) << c.line;
+        EXPECT_EQ(options.latitude, c.latitude) << c.line;
+        for (const YorvuCelestialBody* body : {static_cast<YorvuCelestialBody*>(world.sun),
+                                               static_cast<YorvuCelestialBody*>(world.moon)}) {
+            EXPECT_EQ(body->longitude, c.longitude) << c.line;
+            EXPECT_EQ(body->latitude, c.latitude) << c.line;
+        }
+        EXPECT_EQ(world.skyDome->longitude, c.longitude) << c.line;
+        EXPECT_EQ(world.skyDome->latitude, c.latitude) << c.line;
+    }
+
+    // The next frame places the sun from the new latitude.
+    world.Update(0.0f, clock);
+    const float equatorElevation = world.sun->elevation;
+    world.RunGMCommand("*setlat 80");
+    world.Update(0.0f, clock);
+    EXPECT_GT(std::fabs(world.sun->elevation - equatorElevation), 1.0f);
+    delete world.moon;
+    world.moon = nullptr;
 }

@@ -20,6 +20,11 @@ FxEffect BuildTreeFrondEffect(const DXMacroList& macros);
 FxEffect BuildTreeLeafCardEffect(const DXMacroList& macros);
 FxEffect BuildTreeLeafMeshEffect(const DXMacroList& macros);
 FxEffect BuildTreeBillboardEffect(const DXMacroList& macros);
+FxEffect BuildSkyEffect(const DXMacroList& macros);
+FxEffect BuildSunEffect(const DXMacroList& macros);
+FxEffect BuildCloudsEffect(const DXMacroList& macros);
+FxEffect BuildParticlesEffect(const DXMacroList& macros);
+FxEffect BuildFlameEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -38,6 +43,11 @@ const std::vector<FxEffectSource>& EffectSet()
         {"AR_Leaf.fx", BuildTreeLeafCardEffect},
         {"AR_LeafMesh.fx", BuildTreeLeafMeshEffect},
         {"AR_Billboard.fx", BuildTreeBillboardEffect},
+        {"Sky.fx", BuildSkyEffect},
+        {"Sun.fx", BuildSunEffect},
+        {"Clouds.fx", BuildCloudsEffect},
+        {"Particles.fx", BuildParticlesEffect},
+        {"Effectflame.fx", BuildFlameEffect},
     };
     return set;
 }

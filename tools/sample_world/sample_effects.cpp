@@ -4,7 +4,8 @@
 // without the scene depth macro), the compiled cache's name, and the plain
 // file name, which the registry falls back to for any other macro set.
 // The skinned effects also under the names of the sample character's
-// macros, the tree effects under those of the tree macros.
+// macros, the tree effects under those of the tree macros, the clouds under
+// those of their pixel-shader macro; and the particle effect scripts.
 #include "sample_world/sample_world.h"
 
 #include "effects/effect_set.h"
@@ -36,6 +37,9 @@ bool SampleScriptsPack(SamplePack& out, std::string& error)
         if (name.rfind("AR_", 0) == 0 &&
             !MakeAllEffectFiles(source.fileName, globalSets, TreeEffectMacroList(), files, error))
             return false;
+        // The clouds open theirs for pixel shaders 2.b.
+        if (name == "Clouds.fx" && !MakeAllEffectFiles(source.fileName, globalSets, {{"PS_2_B", "1"}}, files, error))
+            return false;
         // Tween meshes (the heads) blend their shapes' textures.
         if (name == "SkinTween.fx" &&
             !MakeAllEffectFiles(source.fileName, globalSets, {{"BONE_NUMBER", "1"}, {"TEXTURE_BLEND", "1"}}, files,
@@ -54,5 +58,7 @@ bool SampleScriptsPack(SamplePack& out, std::string& error)
                 out.files.push_back({file.name, std::move(file.bytes)});
         }
     }
+    for (PackFixtureFile& script : SampleEffectScripts())
+        out.files.push_back(std::move(script));
     return true;
 }

@@ -123,6 +123,7 @@ SamplePack SampleEnvironmentPack()
     }
     for (PackFixtureFile& file : SampleTreeFiles())
         pack.files.push_back(std::move(file));
+    pack.files.push_back(SampleStarFile());
     return pack;
 }
 
@@ -142,6 +143,10 @@ SamplePack SampleTexturePack()
     for (PackFixtureFile& file : SampleMeshTextures())
         pack.files.push_back(std::move(file));
     for (PackFixtureFile& file : SampleCharacterTextures())
+        pack.files.push_back(std::move(file));
+    for (PackFixtureFile& file : SampleSkyTextures())
+        pack.files.push_back(std::move(file));
+    for (PackFixtureFile& file : SampleParticleTextures())
         pack.files.push_back(std::move(file));
     return pack;
 }

@@ -9,7 +9,9 @@
 // water files), the surface textures of every season ("Environment"), the
 // water texture ("Texture"), a tree model of every species with its
 // textures ("Environment"), the graphics object's fonts ("Font"), our
-// compiled effects ("Scripts"), mesh sets of every object class with their
+// compiled effects and two particle effect scripts ("Scripts"), the sky's
+// gradients, discs and glare with the particle textures ("Texture") and
+// star points ("Environment"), mesh sets of every object class with their
 // texture lists ("Meshes"; their textures in "Texture"), a human character (skeleton, body-part
 // meshes, texture lists and description files in "Character", its texture
 // sets in "Texture", idle, walk and run animations and a death of
@@ -40,7 +42,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 11;
+constexpr uint32_t SampleSetVersion = 12;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -101,6 +103,16 @@ PackFixtureFile SampleCursor();
 // seconds) and the player's splash ("water_descending splash", mono).
 constexpr const char* SampleThemeName = "music_theme_yorvu";
 SamplePack SampleSoundPack();
+// The sky's textures (sky gradients, "sun", "moon", "halo") and the
+// particles' ("spark", "flame", "flameBase", "flameNoise"), for the
+// "Texture" pack; the star points "stars.yvb" for "Environment"; the effect
+// scripts "fx_001.effect" and "fx_002.effect" for "Scripts".
+constexpr int32_t SampleSkyGradientCount = 8;
+constexpr uint32_t SampleStarCount = 600;
+std::vector<PackFixtureFile> SampleSkyTextures();
+std::vector<PackFixtureFile> SampleParticleTextures();
+PackFixtureFile SampleStarFile();
+std::vector<PackFixtureFile> SampleEffectScripts();
 
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);

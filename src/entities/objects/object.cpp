@@ -1,5 +1,5 @@
 #include "world/world_object.h"
-#include "render/particles/particle_effect.h"
+#include "environment/particles/dx_effect.h"
 
 // The entity base's unit scale is kept: code that places objects without a
 // server record (tests, carried children) relies on it.

@@ -120,6 +120,18 @@ public:
     // The local player's model in front of the preview camera
     // (device_screen_texts_win32.cpp).
     void DrawPreview() override;
+    // The sky, sun, moon, clouds, halo and particle effects of the world
+    // (environment_passes_win32.cpp); nothing without the world's objects.
+    SceneColour HorizonColour() override;
+    SceneLight CelestialLight() override;
+    // The world environment's fog map at the player.
+    bool SampleEnvironment(SceneColour& colour, float& fogDistance, float& weight) override;
+    void SetAmbientTint(const SceneColour& colour, float weight) override;
+    void DrawSkyDome(bool cubeMap) override;
+    void DrawClouds(bool mainView) override;
+    void DrawSunAndMoon() override;
+    void DrawHalo() override;
+    void DrawParticles() override;
 
     // 2D and screen texts (device_screen_texts_win32.cpp).
     void SetOrthoProjection() override;

@@ -1,6 +1,6 @@
 #include "render/scene/object_passes.h"
 
-#include "environment/sky_objects.h"
+#include "environment/sky/celestial_body.h"
 #include "render/effects/effect_registry.h"
 #include "render/effects/effect_values_win32.h"
 #include "render/meshes/mesh_set.h"

@@ -130,6 +130,22 @@ public:
     // White, with the renderer's font; nothing when it has none.
     virtual void DrawScreenText(const std::string& text, float x, float y, TextAlign align) = 0;
 
+    // --- Sky and particle effects ---
+    // The horizon colour in the view direction (0..255), the current sky
+    // body's light (0..1), the fog tint of the sky and the clouds, the dome
+    // (into a cube face or the main view), the clouds (mainView: with their
+    // depth test), the sun and moon, the sun's glare and the particle
+    // effects of the player, its carried objects, the objects in view and
+    // the characters in view.
+    virtual SceneColour HorizonColour() = 0;
+    virtual SceneLight CelestialLight() = 0;
+    virtual void SetAmbientTint(const SceneColour& colour, float weight) = 0;
+    virtual void DrawSkyDome(bool cubeMap) = 0;
+    virtual void DrawClouds(bool mainView) = 0;
+    virtual void DrawSunAndMoon() = 0;
+    virtual void DrawHalo() = 0;
+    virtual void DrawParticles() = 0;
+
     // --- Trees ---
     // The forest's trees for a pass kind (0 main view, 1 depth pre-pass, 2
     // shadow casters).
@@ -147,25 +163,15 @@ public:
     virtual void DrawGrass(int32_t depthPass, int32_t mainView) {}
 
     // --- 8 Environment and effects (least bodies) ---
-    // The sky's horizon colour in the view direction, 0..255.
-    virtual SceneColour HorizonColour() { return SceneColour{0, 0, 0, 255}; }
     virtual bool SampleEnvironment(SceneColour& colour, float& fogDistance, float& weight) { return false; }
-    // The current sun or moon light.
-    virtual SceneLight CelestialLight() { return SceneLight{}; }
-    virtual void SetAmbientTint(const SceneColour& colour, float weight) {}
-    virtual void DrawSkyDome(bool cubeMap) {}
-    virtual void DrawClouds(bool update) {}
-    virtual void DrawSunAndMoon() {}
     virtual void DrawLowResTerrain(int32_t mode) {}
     virtual void BeginOcclusionMap() {}
     virtual void EndOcclusionMap() {}
     virtual void RenderPrecipitation() {}
-    virtual void DrawHalo() {}
     virtual void DrawSelection() {}
     virtual void GlowBegin() {}
     virtual void DrawSelectionGlow() {}
     virtual void GlowEnd() {}
-    virtual void DrawParticles() {}
     virtual void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) {}
     virtual void HdrProcess() {}
     virtual void HdrCompose() {}

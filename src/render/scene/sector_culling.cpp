@@ -111,7 +111,7 @@ struct ObjectWalk {
         if (IsCulledBySize(object.render.bounds.radiusSquared, distance))
             return;
         if (object.particleEffect != nullptr)
-            state.effects.push_back(object.particleEffect);
+            state.effects.push_back({object.particleEffect, object.render.sectorOffset});
         if (refreshed) {
             ObjectWorldMatrix(object, object.render.sectorOffset);
             object.render.transformStamp = state.frameCounter;

@@ -30,9 +30,13 @@ struct SectorCullState {
     uint32_t frameCounter = 0;
     // The last one receives the dynamic objects of the nine sectors.
     uint32_t statistics[StatisticCount] = {};
-    // The particle effects of the objects in view, refilled by each
-    // collection.
-    std::vector<DXEffect*> effects;
+    // The particle effects of the objects in view with their objects'
+    // offsets into the player's sector frame, refilled by each collection.
+    struct SectorEffect {
+        DXEffect* effect;
+        YVector3 offset;
+    };
+    std::vector<SectorEffect> effects;
     // Per character of the world's list: cull stamp, bounds in the player's
     // sector frame, and whether it is in view this frame.
     std::vector<uint32_t> characterStamps;

@@ -19,6 +19,7 @@
 #include "entities/animation/character_animation.h"
 #include "entities/animation/skeleton_load.h"
 #include "entities/player.h"
+#include "environment/sky/sky_dome.h"
 #include "render/effects/effect_registry.h"
 #include "render/font/font.h"
 #include "core/math/projection.h"
@@ -430,7 +431,13 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
                 if (file.name.size() < 4 || file.name.compare(file.name.size() - 4, 4, ".dds") != 0)
                     continue;
                 const std::string name = file.name.substr(0, file.name.size() - 4);
-                std::unique_ptr<DXTexturePack> texture(GetTexturePack(device, name.c_str(), pack, ".dds", 0, 0));
+                const std::string extension = file.name.substr(file.name.size() - 4);
+                if (file.name == "stars.yvb") {
+                    EXPECT_EQ(ReadStarFile(file.data.data(), file.data.size()).size(), SampleStarCount);
+                    continue;
+                }
+                std::unique_ptr<DXTexturePack> texture(
+                    GetTexturePack(device, name.c_str(), pack, extension.c_str(), 0, 0));
                 ASSERT_NE(texture, nullptr) << file.name;
                 EXPECT_NE(texture->GetCurrentTexture(), nullptr) << file.name;
             }
@@ -869,6 +876,28 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     const size_t chestPixel = static_cast<size_t>(chestY * width + chestX);
     EXPECT_NE(withPlayer.pixels[chestPixel], objects[chestPixel]) << "its chest at " << chestX << ", " << chestY;
     EXPECT_NE(withPlayer.pixels[chestPixel] & 0xFFFFFFu, 0u);
+
+    // Above it all the sky of the game clock's time and the clouds: the top
+    // rows are the sky dome's (not the clear colour), and the clouds change
+    // the picture where a frame without them shows the bare sky.
+    ASSERT_NE(world.skyDome, nullptr);
+    ASSERT_NE(world.clouds, nullptr);
+    EXPECT_EQ(world.skyDome->gradients.size(), static_cast<size_t>(SampleSkyGradientCount));
+    EXPECT_EQ(world.skyDome->starCount, SampleStarCount);
+    const size_t topRows = static_cast<size_t>(width) * static_cast<size_t>(height / 10);
+    EXPECT_EQ(std::count(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(topRows), 0u), 0)
+        << "the sky fills the top of the picture";
+    CapturingServices bareSky(*e.renderer, e.world, e.camera, e.sceneCull, after.sector);
+    bareSky.device = e.renderer->device;
+    bareSky.pngName = "sample_world_without_clouds.png";
+    SceneSettings withoutClouds = settings;
+    withoutClouds.drawClouds = false;
+    EXPECT_TRUE(RenderSceneFrame(withoutClouds, state, bareSky, result));
+    ASSERT_EQ(bareSky.pixels.size(), objects.size());
+    size_t clouded = 0;
+    for (size_t i = 0; i < topRows; ++i)
+        clouded += PixelNear(bareSky.pixels[i], objects[i], 3) ? 0 : 1;
+    EXPECT_GT(clouded, topRows / 20) << "clouds over at least 5 % of the sky";
 
     // The grove around the start, set down as the server's tree messages
     // (a batch a sector, ended by species 0): every tree on the ground and

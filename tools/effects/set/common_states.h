@@ -17,6 +17,8 @@ constexpr int32_t BlendInvSrcAlpha = 6;
 constexpr int32_t AddressWrap = 1;
 constexpr int32_t AddressClamp = 3;
 constexpr int32_t FilterLinear = 2;
+constexpr int32_t FilterPoint = 1;
+constexpr int32_t CompareLessEqual = 4;
 } // namespace FxValue
 
 // The sampler states every filtered texture of ours takes from the filter
