@@ -9,7 +9,7 @@
 #include "entities/animation/character_animation.h"
 #include "player_world_fixture.h"
 #include "render/camera.h"
-#include "render/particles/particle_effect.h"
+#include "environment/particles/effect.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +18,15 @@
 
 namespace {
 
-// An effect that ends after a number of updates.
-class CountedEffect : public YEffect {
-public:
-    explicit CountedEffect(int updates) : m_left(updates) {}
-    bool Update(float) override { return --m_left > 0; }
-
-private:
-    int m_left;
-};
+// A started effect without emitters whose life ends in its second update
+// of the given length.
+std::unique_ptr<YEffect> EffectOfTwoUpdates(float seconds)
+{
+    std::unique_ptr<YEffect> effect(new YEffect());
+    effect->life = seconds * 1.5f;
+    effect->started = 1;
+    return effect;
+}
 
 // The player with the small skeleton as its model; every animation key
 // loads as a clip over all of its bones, with a state event (kind 1, text
@@ -112,7 +112,7 @@ TEST_F(PlayerModel, WalkingStartsTheWalkOnTheCreaturesOwnModelAndItAdvancesWithI
 
 TEST_F(PlayerModel, TheModelStepRunsTheCarriedEffectOutAndTheEyeFollowsTheHead)
 {
-    w.player.attachedEffect = std::make_unique<CountedEffect>(2);
+    w.player.attachedEffect = EffectOfTwoUpdates(settings.frameSeconds);
     ASSERT_TRUE(UpdatePlayerModel(w.player, camera, settings));
     EXPECT_NE(w.player.attachedEffect, nullptr);
     ASSERT_TRUE(UpdatePlayerModel(w.player, camera, settings));
