@@ -11,7 +11,7 @@
 #include "environment/scene_effects.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 #include "world/world_services.h"
 #include "support/message_builder.h"
 #include "support/object_mesh_fixture.h"

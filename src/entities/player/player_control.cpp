@@ -305,7 +305,8 @@ bool UpdatePlayerModel(YorvuPlayer& player, const DXCamera& camera, const YPlaye
         model->HideHandAttachments(hideSlot32, hideSlot33);
     player.animationChanged = 0;
     // 7. The carried effect.
-    player.AdvanceEffect(settings.frameSeconds, player.links.world != nullptr ? player.links.world->EffectWind() : nullptr);
+    player.AdvanceEffect(settings.frameSeconds,
+                         player.links.world != nullptr ? player.links.world->EffectWind() : nullptr);
     // 8. The eye point.
     const YPosition& p = player.position;
     if (settings.freeCameraMode != 0) {

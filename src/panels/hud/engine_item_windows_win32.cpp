@@ -5,7 +5,7 @@
 #include "net/socket.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 
 namespace {
 

@@ -112,6 +112,7 @@ TEST_F(PlayerModel, WalkingStartsTheWalkOnTheCreaturesOwnModelAndItAdvancesWithI
 
 TEST_F(PlayerModel, TheModelStepRunsTheCarriedEffectOutAndTheEyeFollowsTheHead)
 {
+    settings.frameSeconds = 0.1f;
     w.player.attachedEffect = EffectOfTwoUpdates(settings.frameSeconds);
     ASSERT_TRUE(UpdatePlayerModel(w.player, camera, settings));
     EXPECT_NE(w.player.attachedEffect, nullptr);

@@ -117,8 +117,9 @@ TEST(EffectMessage, TheServersEffectOnThePlayerIsAdvancedAndDrawn)
     device->SetTransform(D3DTS_PROJECTION, &projection);
     device->SetTransform(D3DTS_WORLD, &identity);
     SectorCullState cull;
+    RendererOverDevice graphics{device, Side, Side};
     auto frame = [&](const char* png) {
-        DeviceSceneServices services(device, &world, nullptr, cull, local.position.sector);
+        DeviceSceneServices services(graphics, &world, nullptr, cull, local.position.sector);
         services.player = &local;
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
         device->BeginScene();

@@ -26,7 +26,7 @@
 #include "support/object_mesh_fixture.h"
 #include "terrain/terrain_sector_mesh.h"
 #include "ui/interface.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
@@ -174,9 +174,9 @@ struct ProbingServices : DeviceSceneServices {
         Take("backgrounds");
         // Another thread cannot take the interface lock meanwhile.
         uiLockFree = std::async(std::launch::async, [] {
-                         const bool free = InterfaceLock().TryEnter();
+                         const bool free = UiLock().TryEnter();
                          if (free)
-                             InterfaceLock().Leave();
+                             UiLock().Leave();
                          return free;
                      }).get();
         DeviceSceneServices::DrawWindowBackgrounds();
@@ -469,8 +469,8 @@ TEST_F(SceneDeviceSteps, WireframeFillsTheWorldAndTheInterfaceDrawsSolidUnderIts
     ASSERT_FALSE(frame->pixels.empty());
     EXPECT_TRUE(Near(frame->pixels[static_cast<size_t>(30) * Width + 50], WindowGreen & 0xFFFFFF, 8))
         << std::hex << frame->pixels[static_cast<size_t>(30) * Width + 50];
-    EXPECT_TRUE(InterfaceLock().TryEnter()) << "free again after the frame";
-    InterfaceLock().Leave();
+    EXPECT_TRUE(UiLock().TryEnter()) << "free again after the frame";
+    UiLock().Leave();
 
     window.backgroundBuffer->Release();
     ui->panels.clear();

@@ -63,7 +63,7 @@
 
 #include "render/cursor.h"
 #include "ui/interface.h"
-#include "ui/panel.h"
+#include "ui/windows/panel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -948,8 +948,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
         EXPECT_LE(tree.position.y, base + 0.01f) << "not above the ground";
         EXPECT_GE(tree.position.y, lowest - 0.01f) << "not below the ground under its trunk";
     }
-    CapturingServices withTrees(e.renderer->device, e.world, e.camera, e.sceneCull, after.sector);
-    withTrees.renderer = e.renderer;
+    CapturingServices withTrees(*e.renderer, e.world, e.camera, e.sceneCull, after.sector);
     withTrees.device = e.renderer->device;
     withTrees.pngName = "sample_world_trees.png";
     withTrees.player = e.player;
@@ -1046,9 +1045,8 @@ std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& p
 {
     YorvuEngine& e = Engine();
     YorvuWorld& world = *e.world;
-    auto services = std::make_unique<CapturingServices>(e.renderer->device, e.world, &camera, e.sceneCull,
-                                                        e.player->position.sector);
-    services->renderer = e.renderer;
+    auto services =
+        std::make_unique<CapturingServices>(*e.renderer, e.world, &camera, e.sceneCull, e.player->position.sector);
     services->device = e.renderer->device;
     services->pngName = png;
     services->player = e.player;
