@@ -112,6 +112,7 @@ public:
 
     // The local player's position; null before a world is entered.
     void SetListenerSource(const YPosition* source) { m_listenerSource.store(source); }
+    const YPosition* ListenerSource() const { return m_listenerSource.load(); }
     // Per frame: posted one-shots, the listener, kind-4 3D, reaping of
     // finished duplicates, unloading of kind-5 sources unused for a minute.
     void Update(uint32_t elapsedMs);

@@ -10,7 +10,7 @@
 #include "net/socket.h"
 #include "environment/particles/dx_effect.h"
 #include "environment/particles/effect_script.h"
-#include "environment/world_environment.h"
+#include "environment/ambient/world_environment.h"
 #include "entities/animation/character.h"
 #include "world/world.h"
 #include "world/world_init.h"

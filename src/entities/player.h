@@ -107,6 +107,10 @@ public:
     bool mouseLookLock = false;
     // The model tows an object.
     bool towing = false;
+    // Set while the player stands in a town (the ambient sounds play the
+    // town bed). Characters subsystem: the server's player-state field that
+    // sets it is not read yet.
+    uint8_t inTown = 0;
     // Placed when the death timer ran out (it shows the body where the
     // player died); deleted by revival. Null while none.
     std::unique_ptr<DeathMarker> deathMarker;

@@ -15,7 +15,7 @@
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
 #include "environment/water_effects.h"
-#include "environment/world_environment.h"
+#include "environment/ambient/world_environment.h"
 #include "render/textures/texture_lookup.h"
 #include "render/textures/texture_pack.h"
 #include "terrain/trees/coordinate_system.h"
@@ -170,7 +170,7 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     precipitation = new DXPrecipitation(this);
     precipitation->Create(graphics, settings.rainRefraction);
     LogText("Loading ambient sound set");
-    environment->Load(season, terrainContext, settings.biome);
+    environment->Load(season, device);
     // The sound listener follows the local player from here on.
     if (engine.soundManager != nullptr && engine.player != nullptr)
         engine.soundManager->SetListenerSource(&engine.player->position);

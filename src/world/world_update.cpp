@@ -4,6 +4,7 @@
 #include "core/game_options.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "environment/ambient/world_environment.h"
 #include "environment/sky/celestial_body.h"
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
@@ -120,7 +121,7 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
 
     night = sun != nullptr && sun->elevation < NightElevation;
     if (environment != nullptr && player != nullptr)
-        UpdateAmbientSounds(*environment, player->position, t, nearWaterPoints, night);
+        environment->UpdateAmbientSounds(player->position, t, nearWaterPoints, player->inTown, night);
     UpdateEntityLights();
     UpdateObjectEffects(frameSeconds);
     AdvanceAnimatedGroups(frameSeconds);
@@ -225,7 +226,7 @@ bool YorvuWorld::ApplyEnvironment(const PendingEnvironment& values, YGameClock& 
             precipitation->kind = values.precipitationType - 1;
         if (water != nullptr)
             SetWaterRain(*water, values.precipitationType == 1);
-        SetWeatherSound(*environment, values.precipitationType);
+        environment->SetWeatherSound(values.precipitationType);
         return true;
     default:
         return true;

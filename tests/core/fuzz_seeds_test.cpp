@@ -347,4 +347,11 @@ TEST(FuzzSeeds, DISABLED_WriteEnvironment)
           LOOPPAUSE = 0.5 LOOPS = TRUE INHERIT = FALSE SOURCEBLEND = D3DBLEND_ONE DESTBLEND = D3DBLEND_ZERO
           TEXTURE = "t" MODEL = SET SPEED + 2 AT 0.5 SET YAW = 30 AT 0.1 FADE PITCH - 4 START 0 END 1 }
         EMITTER = "flame" { EMITRATE = RANGE 10 20 EMITSIZE = 1 } } )"));
+    // The sample world's first day and night definitions, and one with
+    // comments, a repeated key and an empty line.
+    for (const PackFixtureFile& file : SampleAmbientSounds())
+        if (file.name == "ambient_forest_day_winter.sns" || file.name == "ambient_forest_night_winter.sns")
+            WriteSeed("sns_file_fuzz", file.name.c_str(), file.data);
+    WriteSeed("sns_file_fuzz", "comments",
+              Text("/ forest\r\n\tAmbientFactor\t2 / half\r\nambientfactor\t5\r\nbird\t3\r\n\r\nowl\t1\r\n"));
 }

@@ -1,14 +1,20 @@
 // CPU time per frame of the particle effects and of the sky: 5,000 live
 // particles (each running a fade and a set) updated and put into batches,
-// and the sun, moon, sky dome and clouds updated from the game time. The
+// the sun, moon, sky dome and clouds updated from the game time, and the
+// world environment's sounds and fog sample. The
 // device draws are not timed. On demand:
 //   environment_tests --gtest_also_run_disabled_tests --gtest_filter='EnvironmentBenchmark.*'
+#include "audio/sound_manager.h"
+#include "environment/ambient/world_environment.h"
 #include "environment/particles/effect.h"
 #include "environment/particles/effect_script.h"
 #include "environment/particles/particle_batches.h"
 #include "environment/sky/celestial_body.h"
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
+
+#include "support/sound_device_stand_in.h"
+#include "support/sound_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +96,50 @@ TEST(EnvironmentBenchmark, DISABLED_SkyUpdatesAFrame)
     const double us = Elapsed(start, frames);
     EXPECT_NE(checksum, 0.0);
     std::printf("sun, moon, sky dome and clouds updated: %.2f us per frame\n", us);
+}
+
+// The world environment's per-frame work: the beds, one-shot timer and
+// river over the ambient map, the three waterfalls, and the scene's fog
+// sample, against the sound manager on the stand-in device.
+TEST(EnvironmentBenchmark, DISABLED_WorldEnvironmentUpdateAFrame)
+{
+    ASSERT_TRUE(WriteEnvironmentSoundPack());
+    auto state = std::make_shared<StandInDeviceState>();
+    YSoundManager manager(std::unique_ptr<YSoundDevice>(new StandInSoundDevice(state)));
+    ASSERT_TRUE(manager.Init(nullptr));
+    WorldEnvironment environment(&manager, 3, 4, 15, 40);
+    for (int32_t i = 0; i < BiomeCount; ++i) {
+        environment.dayBeds[i] = manager.LoadSound("tone_mono", SoundKindAmbient);
+        environment.nightBeds[i] = manager.LoadSound("tone_mono", SoundKindAmbient);
+    }
+    environment.riverSound = manager.LoadSound("tone_mono", SoundKindAmbient);
+    for (int32_t& index : environment.waterfallSounds)
+        index = manager.LoadSound("tone_mono", SoundKindEmitter);
+    // 2048 x 2048 texels, river and biome changing every 64.
+    const int32_t side = 2048;
+    std::vector<uint8_t> texels(static_cast<size_t>(side) * side * 4);
+    for (size_t i = 0; i < texels.size(); i += 4) {
+        const size_t texel = i / 4;
+        texels[i] = static_cast<uint8_t>(texel / 64 % 7);     // blue: biome
+        texels[i + 1] = 100;                                   // green: fog distance
+        texels[i + 2] = static_cast<uint8_t>(texel / 64 % 3 * 100); // red: river, fog kind
+    }
+    environment.SetAmbientMap(texels.data(), side, side, side * 4);
+    environment.SetFogMap(texels.data(), side, side, side * 4);
+    YPosition listener;
+    listener.sector = 80 * 40 + 40;
+    const YVector3 waterfalls[3] = {YVector3(10, 0, 10), YVector3(200, 0, 0), YVector3(0, 0, 300)};
+    const int32_t frames = 20000;
+    double checksum = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t frame = 0; frame < frames; ++frame) {
+        listener.x = static_cast<float>(frame % 512);
+        environment.UpdateAmbientSounds(listener, 1.0f / 60.0f, waterfalls, 0, frame % 1000 < 500);
+        float colour[3], distance, weight;
+        environment.SampleMap(listener.sector, YVector3(listener.x, 0.0f, listener.z), colour, distance, weight);
+        checksum += colour[1] + distance + weight;
+    }
+    const double us = Elapsed(start, frames);
+    EXPECT_NE(checksum, 0.0);
+    std::printf("world environment updated and fog sampled: %.2f us per frame\n", us);
 }

@@ -20,3 +20,11 @@ std::vector<PackFixtureFile> SoundFixtureFiles();
 // Writes the files as "Data\\Sound.ysip" in the working folder the first
 // time it is called in the process; false when it cannot be written.
 bool WriteSoundFixturePack();
+
+// The world environment's "Sound" pack, for programs that use it in place of
+// the one above: the fixture's files, the river, waterfall and weather loops
+// ("river_01" .. "snow_01"), the summer day beds of the forest and the
+// meadow (tone_mono's bytes) and the forest's definitions
+// "ambient_forest_day_summer.sns" (frequency 2.5, factor 3, distances 20 to
+// 30, "tone_low" weight 2, "tone_long" weight 0).
+bool WriteEnvironmentSoundPack();

@@ -6,7 +6,7 @@
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
 #include "environment/water_effects.h"
-#include "environment/world_environment.h"
+#include "environment/ambient/world_environment.h"
 #include "terrain/trees/forest_manager.h"
 #include "terrain/trees/sector_forest.h"
 #include "world/world.h"

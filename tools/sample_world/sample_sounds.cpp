@@ -41,5 +41,7 @@ SamplePack SampleSoundPack()
     pack.files.push_back(Sound(SampleThemeName, 2, 44100, ThemeNotes()));
     pack.files.push_back(Sound("water_descending splash", 1, 22050,
                                {{180.0f, 0.05f, 0.7f}, {140.0f, 0.1f, 0.5f}, {100.0f, 0.15f, 0.3f}}));
+    for (PackFixtureFile& file : SampleAmbientSounds())
+        pack.files.push_back(std::move(file));
     return pack;
 }

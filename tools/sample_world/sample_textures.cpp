@@ -124,6 +124,8 @@ SamplePack SampleEnvironmentPack()
     for (PackFixtureFile& file : SampleTreeFiles())
         pack.files.push_back(std::move(file));
     pack.files.push_back(SampleStarFile());
+    for (PackFixtureFile& file : SampleAmbientMaps())
+        pack.files.push_back(std::move(file));
     return pack;
 }
 

@@ -16,7 +16,8 @@
 // meshes, texture lists and description files in "Character", its texture
 // sets in "Texture", idle, walk and run animations and a death of
 // animation sets 0 and 1 in "Anim"), the interface sounds, the login music
-// theme and the player's splash ("Sound") and "cursor.tga".
+// theme, the player's splash and the world environment's sounds ("Sound"),
+// the ambient and fog maps ("Environment") and "cursor.tga".
 #pragma once
 
 #include "formats/pack_writer.h"
@@ -42,7 +43,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 12;
+constexpr uint32_t SampleSetVersion = 13;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -113,6 +114,16 @@ std::vector<PackFixtureFile> SampleSkyTextures();
 std::vector<PackFixtureFile> SampleParticleTextures();
 PackFixtureFile SampleStarFile();
 std::vector<PackFixtureFile> SampleEffectScripts();
+
+// The world environment: "ambient_map_2048.png" (SampleAmbientMapSize on a
+// side: forest, the lake's biome at the lake and the river loudness around
+// it) and "fog_map.png" (a light fog) for "Environment"; the river,
+// waterfall and weather loops, every biome's day and night bed of every
+// season with its ".sns" definitions and the one-shots they name for
+// "Sound".
+constexpr uint32_t SampleAmbientMapSize = 256;
+std::vector<PackFixtureFile> SampleAmbientMaps();
+std::vector<PackFixtureFile> SampleAmbientSounds();
 
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);

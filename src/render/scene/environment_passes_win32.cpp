@@ -10,7 +10,7 @@
 #include "environment/sky/celestial_halo.h"
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
-#include "environment/world_environment.h"
+#include "environment/ambient/world_environment.h"
 #include "render/camera.h"
 #include "world/world.h"
 #include "world/world_object.h"

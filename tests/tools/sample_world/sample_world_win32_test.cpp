@@ -19,6 +19,7 @@
 #include "entities/animation/character_animation.h"
 #include "entities/animation/skeleton_load.h"
 #include "entities/player.h"
+#include "environment/ambient/world_environment.h"
 #include "environment/sky/sky_dome.h"
 #include "render/effects/effect_registry.h"
 #include "render/font/font.h"
@@ -704,20 +705,30 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     e.Frame();
     EXPECT_EQ(e.clientState.GetTakenScreenMode(), 1) << "the in-world screen mode";
     ASSERT_NE(e.world, nullptr);
-    // The world frame's fog and ambient stay on the device after it: fog of
-    // the sky's horizon colour (black until the sky is built) ending at
-    // (0.5 x cloud cover + 1.5) x 3000, and the 0x202020 ambient the 2D
-    // passes put back.
+    // The world frame's fog and ambient stay on the device after it: the
+    // fog map's black fog of weight one half over the sky's horizon colour
+    // (black until the sky is built), its end mixed from the map's 2000
+    // units and (0.5 x cloud cover + 1.5) x 3000; the 0x202020 ambient the
+    // 2D passes put back.
     DWORD ambient = 0, fogColour = 0, fogEndBits = 0;
     e.device->GetRenderState(D3DRS_AMBIENT, &ambient);
     e.device->GetRenderState(D3DRS_FOGCOLOR, &fogColour);
     e.device->GetRenderState(D3DRS_FOGEND, &fogEndBits);
     EXPECT_EQ(ambient, 0xFF202020u);
+    ASSERT_NE(e.world->environment, nullptr);
+    float mapColour[3] = {}, mapDistance = 0.0f, mapWeight = 0.0f;
+    const YPosition& at = e.player->position;
+    ASSERT_TRUE(e.world->environment->SampleMap(at.sector, YVector3(at.x, at.y, at.z), mapColour, mapDistance,
+                                                mapWeight));
+    EXPECT_NEAR(mapDistance, 2000.0f, 0.1f);
+    EXPECT_NEAR(mapWeight, 128.0f / 255.0f, 1e-4f);
     if (e.renderer->capsSummary.fogMode != 0) {
         float fogEnd = 0.0f;
         std::memcpy(&fogEnd, &fogEndBits, sizeof fogEnd);
         EXPECT_EQ(fogColour, 0xFF000000u);
-        EXPECT_FLOAT_EQ(fogEnd, (0.5f * e.world->cloudCover + 1.5f) * 3000.0f);
+        const float fallback = (0.5f * e.world->cloudCover + 1.5f) * 3000.0f;
+        EXPECT_NEAR(fogEnd, mapDistance * mapWeight + fallback * (1.0f - mapWeight), 0.5f);
+        EXPECT_LT(fogEnd, fallback - 500.0f);
     }
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
 
@@ -997,6 +1008,45 @@ TEST_F(SampleWorld, InTheWorldTheWorldsAndThePlayersSoundsPlayAndEnd)
     }
     EXPECT_TRUE(sounds.Playing().empty());
     EXPECT_EQ(sounds.GetList(SoundKindOneShot)->size(), 1u) << "the splash's source stays loaded";
+}
+
+TEST_F(SampleWorld, TheAmbientBedOfTheLakeAndTheRiverPlayAtTheStart)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.world, nullptr);
+    ASSERT_TRUE(e.clientState.IsWorldReady());
+    ASSERT_NE(e.player, nullptr);
+    const WorldEnvironment& environment = *e.world->environment;
+    ASSERT_EQ(environment.biomeMap.size(), SampleAmbientMapSize * SampleAmbientMapSize);
+    ASSERT_EQ(environment.fogMap.size(), 64u * 64u);
+    // The start lies by the lake: its biome, and the river map's loudness.
+    EXPECT_EQ(environment.SampleByteMap(e.player->position, environment.biomeMap, false), 4.0f);
+    EXPECT_GT(environment.SampleByteMap(e.player->position, environment.riverMap, true), 0.0f);
+    e.Frame();
+
+    YSoundManager& sounds = *e.soundManager;
+    const bool night = e.world->night;
+    for (int32_t biome = 0; biome < BiomeCount; ++biome)
+        for (bool atNight : {false, true}) {
+            const YSound* bed =
+                sounds.SoundAt(SoundKindAmbient, (atNight ? environment.nightBeds : environment.dayBeds)[biome]);
+            ASSERT_NE(bed, nullptr) << biome;
+            const bool full = bed->IsPlaying() && bed->fadingOut == 0;
+            EXPECT_EQ(full, biome == 4 && atNight == night) << bed->name.c_str();
+        }
+    const YSound* river = sounds.SoundAt(SoundKindAmbient, environment.riverSound);
+    ASSERT_NE(river, nullptr);
+    EXPECT_TRUE(river->IsPlaying());
+    EXPECT_GT(river->volume, 0.0f);
+    for (int32_t index : environment.waterfallSounds)
+        EXPECT_NE(sounds.SoundAt(SoundKindEmitter, index), nullptr);
+    EXPECT_EQ(environment.dayOneShots[0].picks, (std::vector<int32_t>{0, 0, 0, 1}));
+
+    const std::string started =
+        std::string("Ambient bed started: ") + AmbientSetName(4, night, e.world->season).c_str();
+    const std::vector<std::string> log = ClientLogTexts();
+    EXPECT_NE(std::find(log.begin(), log.end(), started), log.end()) << started;
+    EXPECT_NE(std::find(log.begin(), log.end(), "Loading ambient sound set"), log.end());
 }
 
 namespace {
