@@ -6,9 +6,11 @@
 #include "sample_world/sample_world.h"
 
 #include "audio/ogg_stream.h"
+#include "core/files/memory_file.h"
 #include "core/files/packer.h"
 #include "core/game_options.h"
 #include "data/game_data.h"
+#include "environment/ambient/ambient_definitions.h"
 #include "render/font/texcoord_file.h"
 #include "render/textures/image_size.h"
 #include "world/position.h"
@@ -108,6 +110,7 @@ TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
 {
     size_t images = 0;
     size_t sounds = 0;
+    size_t definitions = 0;
     for (const SamplePack& pack : Set().packs) {
         for (const PackFixtureFile& file : pack.files) {
             const std::string ext = file.name.substr(file.name.rfind('.'));
@@ -131,10 +134,29 @@ TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
                 EXPECT_EQ(stream.Channels(), file.name == std::string(SampleThemeName) + ".ogg" ? 2 : 1) << file.name;
                 EXPECT_GT(stream.TotalFrames(), stream.Rate() / 20) << file.name;
                 ++sounds;
+            } else if (ext == ".sns") {
+                // Every one-shot a definition names is a sound of the pack.
+                YMemoryFile reader(file.name.c_str(), file.data.data(), static_cast<int32_t>(file.data.size()),
+                                   false);
+                AmbientSoundParams params;
+                AmbientOneShots oneShots;
+                ReadAmbientDefinitions(reader, params, oneShots);
+                EXPECT_GT(params.factor, 0) << file.name;
+                EXPECT_FALSE(oneShots.picks.empty()) << file.name;
+                for (const YTextLong& name : oneShots.names) {
+                    const std::string ogg = std::string(name.c_str()) + ".ogg";
+                    EXPECT_TRUE(std::any_of(pack.files.begin(), pack.files.end(),
+                                            [&](const PackFixtureFile& f) { return f.name == ogg; }))
+                        << ogg;
+                }
+                ++definitions;
             }
         }
     }
-    EXPECT_EQ(sounds, 5u);
+    // The interface's three, the theme, the splash, seven loops, three
+    // one-shots and a bed of every biome, time of day and season.
+    EXPECT_EQ(sounds, 5u + 7u + 3u + 64u);
+    EXPECT_EQ(definitions, 64u);
     ImageSize cursor;
     ASSERT_EQ(Set().workingFolderFiles.size(), 1u);
     EXPECT_TRUE(ReadImageSize(Set().workingFolderFiles[0].data.data(), Set().workingFolderFiles[0].data.size(), cursor));
