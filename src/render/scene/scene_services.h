@@ -138,6 +138,9 @@ public:
     // effects of the player, its carried objects, the objects in view and
     // the characters in view.
     virtual SceneColour HorizonColour() = 0;
+    // The world environment's fog map at the player: colour 0..255, end
+    // distance and weight; false without a fog map or a player.
+    virtual bool SampleEnvironment(SceneColour& colour, float& fogDistance, float& weight) = 0;
     virtual SceneLight CelestialLight() = 0;
     virtual void SetAmbientTint(const SceneColour& colour, float weight) = 0;
     virtual void DrawSkyDome(bool cubeMap) = 0;
@@ -163,7 +166,6 @@ public:
     virtual void DrawGrass(int32_t depthPass, int32_t mainView) {}
 
     // --- 8 Environment and effects (least bodies) ---
-    virtual bool SampleEnvironment(SceneColour& colour, float& fogDistance, float& weight) { return false; }
     virtual void DrawLowResTerrain(int32_t mode) {}
     virtual void BeginOcclusionMap() {}
     virtual void EndOcclusionMap() {}
