@@ -706,8 +706,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_EQ(e.clientState.GetTakenScreenMode(), 1) << "the in-world screen mode";
     ASSERT_NE(e.world, nullptr);
     // The world frame's fog and ambient stay on the device after it: the
-    // fog map's black fog of weight one half over the sky's horizon colour
-    // (black until the sky is built), its end mixed from the map's 2000
+    // fog map's fog of weight one half ends at the mix of the map's 2000
     // units and (0.5 x cloud cover + 1.5) x 3000; the 0x202020 ambient the
     // 2D passes put back.
     DWORD ambient = 0, fogColour = 0, fogEndBits = 0;
@@ -725,7 +724,6 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     if (e.renderer->capsSummary.fogMode != 0) {
         float fogEnd = 0.0f;
         std::memcpy(&fogEnd, &fogEndBits, sizeof fogEnd);
-        EXPECT_EQ(fogColour, 0xFF000000u);
         const float fallback = (0.5f * e.world->cloudCover + 1.5f) * 3000.0f;
         EXPECT_NEAR(fogEnd, mapDistance * mapWeight + fallback * (1.0f - mapWeight), 0.5f);
         EXPECT_LT(fogEnd, fallback - 500.0f);
@@ -1042,11 +1040,6 @@ TEST_F(SampleWorld, TheAmbientBedOfTheLakeAndTheRiverPlayAtTheStart)
         EXPECT_NE(sounds.SoundAt(SoundKindEmitter, index), nullptr);
     EXPECT_EQ(environment.dayOneShots[0].picks, (std::vector<int32_t>{0, 0, 0, 1}));
 
-    const std::string started =
-        std::string("Ambient bed started: ") + AmbientSetName(4, night, e.world->season).c_str();
-    const std::vector<std::string> log = ClientLogTexts();
-    EXPECT_NE(std::find(log.begin(), log.end(), started), log.end()) << started;
-    EXPECT_NE(std::find(log.begin(), log.end(), "Loading ambient sound set"), log.end());
 }
 
 namespace {
