@@ -44,7 +44,7 @@ void ConnectObjectServices(YorvuEngine& engine, YorvuWorld& world)
                 engine.player->ClearUseTarget();
             if (DXPanel* menu = FindWindow(engine, UseMenuWindowId)) {
                 menu->open = 0;
-                menu->highlight = 0;
+                menu->active = 0;
             }
         }
         for (YorvuGlowSelection* glow : {engine.hoverSelection, engine.previousSelection}) {
@@ -55,9 +55,8 @@ void ConnectObjectServices(YorvuEngine& engine, YorvuWorld& world)
     services.closeObjectPanels = [&engine](uint32_t id) {
         engine.CloseContainerPanels(0, static_cast<int32_t>(id));
         DXPanel* town = FindWindow(engine, TownWindowId);
-        if (town != nullptr && town->open != 0 && (id == 0 || town->boundId == static_cast<int32_t>(id))) {
+        if (town != nullptr && town->open != 0 && (id == 0 || town->boundKey == static_cast<int32_t>(id))) {
             town->open = 0;
-            town->visible = 0;
             engine.CloseTownSubPanels();
         }
     };

@@ -26,7 +26,8 @@
 #include "support/object_mesh_fixture.h"
 #include "terrain/terrain_sector_mesh.h"
 #include "ui/interface.h"
-#include "ui/panel.h"
+#include "ui/pieces/overlay.h"
+#include "ui/windows/panel.h"
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
@@ -452,12 +453,12 @@ TEST_F(SceneDeviceSteps, WireframeFillsTheWorldAndTheInterfaceDrawsSolidUnderIts
     DXTexturePack green;
     green.textures.push_back(SolidTexture(renderer->device, 0xFF000000 | WindowGreen));
     ui->textureSets = {&green};
-    DXPanel window;
-    window.visible = 1;
-    window.backgroundTexture = 0;
-    window.backgroundBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 10.0f, 50.0f, 90.0f);
-    ASSERT_NE(window.backgroundBuffer, nullptr);
-    ui->panels = {&window};
+    auto* background = new DXOverlay();  // the interface's
+    background->visible = 1;
+    background->textureIndex = 0;
+    background->vertexBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 10.0f, 50.0f, 90.0f);
+    ASSERT_NE(background->vertexBuffer, nullptr);
+    ui->backgrounds = {background};
 
     const std::unique_ptr<ProbingServices> frame = Frame("scene_device_steps_wireframe.png");
     EXPECT_EQ(frame->readings.at("main view").State(D3DRS_FILLMODE), static_cast<DWORD>(D3DFILL_WIREFRAME));
@@ -472,8 +473,6 @@ TEST_F(SceneDeviceSteps, WireframeFillsTheWorldAndTheInterfaceDrawsSolidUnderIts
     EXPECT_TRUE(InterfaceLock().TryEnter()) << "free again after the frame";
     InterfaceLock().Leave();
 
-    window.backgroundBuffer->Release();
-    ui->panels.clear();
     ui->textureSets.clear();
     green.ReleaseTextures();
 }
