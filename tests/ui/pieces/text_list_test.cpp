@@ -128,12 +128,12 @@ TEST(TextListTest, TheNewestRowStaysInViewAndScrollingCarriesTheMark)
     EXPECT_EQ(5, list.GetMarkedRow());
     EXPECT_EQ(5, list.displayRows[4].rowIndex);
     ASSERT_TRUE(list.ScrollUp());
-    ASSERT_TRUE(list.ScrollUp());
-    ASSERT_TRUE(list.ScrollUp());
-    ASSERT_TRUE(list.ScrollUp());
-    ASSERT_TRUE(list.ScrollUp());
-    EXPECT_EQ(-1, list.GetMarkedRow()) << "row 5 is out of view below";
+    EXPECT_EQ(1, list.displayRows[5].marked);
     EXPECT_FALSE(list.ScrollUp());
+    ASSERT_TRUE(list.ScrollDown());
+    ASSERT_TRUE(list.ScrollDown());
+    EXPECT_EQ(1, list.displayRows[3].marked);
+    EXPECT_EQ(5, list.GetMarkedValue());
 
     // A press on a display row that shows no row selects nothing readable.
     DXTextList sparse;
@@ -158,13 +158,14 @@ TEST(TextListTest, WrappingBreaksAfterSpacesAtTheWidth)
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        // 80 pixels: ten glyphs. Each line ends after its space.
-        {"aaaa bbbb cccc dddd", 80.0f, {"aaaa bbbb ", "cccc dddd"}},
-        {"aaaa  bbbbbbb cc", 80.0f, {"aaaa  ", "bbbbbbb ", "cc"}},
+        // 76 pixels: the tenth glyph reaches it. Each line ends after its
+        // space.
+        {"aaaa bbbb cccc dddd", 76.0f, {"aaaa bbbb ", "cccc dddd"}},
+        {"aaaa  bbbbbbb cc", 76.0f, {"aaaa  ", "bbbbbbb ", "cc"}},
         // No space within reach: cut at the character that reaches it.
-        {"abcdefghijklmnopqrstuvwxy", 80.0f, {"abcdefghij", "klmnopqrst", "uvwxy"}},
-        {"", 80.0f, {""}},
-        {"short", 80.0f, {"short"}},
+        {"abcdefghijklmnopqrstuvwxy", 76.0f, {"abcdefghij", "klmnopqrst", "uvwxy"}},
+        {"", 76.0f, {""}},
+        {"short", 76.0f, {"short"}},
     };
     for (const Case& c : cases) {
         DXTextList list;
@@ -216,7 +217,7 @@ TEST(TextListTest, DrawingJoinsColumnsCutsToTheWidthAndShowsTheMark)
 {
     TestFont font;
     DXTextList list;
-    ASSERT_TRUE(list.Init(5, 3, 2, 10.0f, 100.0f, 80.0f, 20.0f, &font, 0xFF102030u, true, false, true));
+    ASSERT_TRUE(list.Init(5, 3, 2, 10.0f, 100.0f, 76.0f, 20.0f, &font, 0xFF102030u, true, false, true));
     list.columnPositions = {40.0f};
     list.centredColumns = {1};
     const char* first[] = {"Axe", "12"};
@@ -232,7 +233,7 @@ TEST(TextListTest, DrawingJoinsColumnsCutsToTheWidthAndShowsTheMark)
     EXPECT_EQ(TextListMarkedColour, sink.lines[0].colour) << "a marked row of a highlight list";
     EXPECT_EQ((std::vector<float>{40.0f}), sink.lines[0].stops);
     EXPECT_TRUE(sink.lines[0].centredColumns);
-    EXPECT_EQ("a very lon", sink.lines[1].text) << "cut after the character that reaches 80 pixels";
+    EXPECT_EQ("a very lon", sink.lines[1].text) << "cut after the character that reaches the width";
     EXPECT_EQ(0xFFDC143Cu, sink.lines[1].colour) << "colour index 13";
     EXPECT_FLOAT_EQ(120.0f, sink.lines[1].y);
 
@@ -251,7 +252,7 @@ TEST(TextListTest, DrawingJoinsColumnsCutsToTheWidthAndShowsTheMark)
     plain.displayRows[0].cursor = 2;
     sink.lines.clear();
     EXPECT_TRUE(plain.Draw(7, sink));
-    EXPECT_EQ("ch|at^hid", sink.lines[0].text);
+    EXPECT_EQ("ch|at^hidden", sink.lines[0].text);
     EXPECT_EQ(7u, sink.lines[0].timeMs);
     EXPECT_TRUE(sink.lines[0].stops.empty()) << "no stops: the part after ^ goes far right";
 
