@@ -183,8 +183,6 @@ void DXPanel::BindObject(int32_t key, int32_t kind, int32_t alternativeKey, int3
 
 bool DXPanel::BoundObjectInReach(YorvuWorld& world) const
 {
-    if (boundReach == 0.0f && boundKey == 0)
-        return true;
     const bool alternative = boundAlternativeKey != 0;
     const int32_t key = alternative ? boundAlternativeKey : boundKey;
     const int32_t kind = alternative ? boundAlternativeKind : boundKind;

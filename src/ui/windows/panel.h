@@ -93,8 +93,8 @@ public:
     void CenterAt(float x, float y, int32_t screenWidth, int32_t screenHeight);
     void BindObject(int32_t key, int32_t kind, int32_t alternativeKey, int32_t alternativeKind,
                     const YPosition& position, const YBoundingVolume& bounds, float reach);
-    // Whether the player is within reach of the bound object (true when
-    // unbound); the HUD's per-frame check closes the window otherwise.
+    // Whether the player is within reach of the bound object (see
+    // bound_windows.h).
     bool BoundObjectInReach(YorvuWorld& world) const;
     DXSwitch* FindSwitch(int32_t value) const;
     DXButton* FindHoveredIconSlot() const;

@@ -8,7 +8,10 @@
 #include "ui/pieces/slider_fixed.h"
 #include "ui/pieces/switch.h"
 #include "ui/text/text_input.h"
+#include "ui/windows/bound_windows.h"
 #include "ui/windows/panel.h"
+#include "entities/player.h"
+#include "world/world.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +385,43 @@ TEST(InterfaceTest, HoveredPiecesAndBackgrounds)
     EXPECT_EQ(1, t.ui.backgrounds[1]->visible);
     t.ui.ShowBackground(-1);
     EXPECT_EQ(0, t.ui.backgrounds[1]->visible);
+}
+
+// Windows bound to an object close once the player is out of reach; the
+// revival window and unbound windows stay.
+TEST(PanelTest, ABoundWindowClosesOutOfReach)
+{
+    TestInterface t;
+    YorvuWorld world;
+    YorvuPlayer player{1};
+    world.player = &player;
+    YPosition here;
+    here.sector = 3281;
+    here.x = 100.0f;
+    here.z = 100.0f;
+    player.position = here;
+    YPosition chest = here;
+    chest.x = 110.0f;
+    YBoundingVolume none;
+    std::vector<std::string> log;
+    AddWindow(t.ui, 47, 10.0f, 10.0f);
+    AddWindow(t.ui, ReviveWindowId, 10.0f, 10.0f);
+    AddWindow(t.ui, 26, 10.0f, 10.0f);
+    DXPanel& container = *t.ui.panels[0];
+    container.closeAction = new RecordingAction(log, "closed");
+    container.BindObject(77, 6, 0, 0, chest, none, 16.0f);
+    t.ui.panels[1]->BindObject(78, 6, 0, 0, chest, none, 16.0f);
+
+    EXPECT_EQ(0, CloseWindowsOutOfReach(t.ui, world)) << "10 units away, reach 16";
+    player.position.x = 130.0f;
+    EXPECT_EQ(1, CloseWindowsOutOfReach(t.ui, world));
+    EXPECT_EQ(0, container.open);
+    EXPECT_EQ((std::vector<std::string>{"closed.Run"}), log);
+    EXPECT_FLOAT_EQ(0.0f, container.boundReach) << "closing forgets the place";
+    EXPECT_EQ(77, container.boundKey) << "but keeps the key";
+    EXPECT_EQ(1, t.ui.panels[1]->open) << "the revival window";
+    EXPECT_EQ(1, t.ui.panels[2]->open) << "not bound";
+    world.player = nullptr;
 }
 
 } // namespace
