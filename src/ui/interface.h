@@ -95,6 +95,8 @@ public:
     int32_t AddImageEx(int32_t w, const char* name, const char* folder, const DXRect& rect, int32_t atlasX,
                        int32_t atlasY, int32_t atlasSize);
     int32_t AddFrameImage(int32_t w, const char* name, const DXRect& rect, bool report);
+    // A new render-target texture set of width x height behind the picture.
+    int32_t AddRenderTarget(int32_t w, const char* name, int32_t width, int32_t height, const DXRect& rect);
     int32_t AddButton(int32_t w, YAction* click, YAction* sound, const char* name, const DXRect& draw,
                       const DXRect& hit, bool runOnPress);
     int32_t AddTextButton(int32_t w, YAction* click, YAction* sound, const char* name, const char* caption,
@@ -121,6 +123,17 @@ public:
                      uint32_t colour);
     int32_t AddLabelEx(int32_t w, const char* text, float x, float y, float width, float height, bool centred,
                        int32_t format);
+
+    // Icons (interface_icons.cpp); each true on success. A texture triple
+    // with a missing member falls back to the "icon_blank" triple.
+    bool SetIconTextures(DXButton& slot, const char* name, const char* textureName, int32_t ownerId,
+                         bool clearTexts);
+    // False (slot unchanged) when the item's class has no client name.
+    bool SetItemIcon(DXButton& slot, const struct ItemRecord& item);
+    bool SetOverlayTexture(DXOverlay& overlay, const char* name, const char* fallbackName);
+    bool SetAtlasImage(DXOverlay& image, const char* name, const char* fallbackName, int32_t atlasX,
+                       int32_t atlasY, int32_t atlasSize, const char* from);
+    bool SetTextIcon(DXButton& slot, const char* name, int32_t code, const char* textureName);
 
     // Lookup.
     int32_t FindPanelIndex(int32_t id) const;

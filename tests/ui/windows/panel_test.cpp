@@ -424,4 +424,31 @@ TEST(PanelTest, ABoundWindowClosesOutOfReach)
     world.player = nullptr;
 }
 
+TEST(InterfaceTest, IconTexturesFallBackToTheBlankTriple)
+{
+    TestInterface t;
+    t.graphics.missing.insert("icon_axe_s");
+    DXButton slot;
+    EXPECT_TRUE(t.ui.SetIconTextures(slot, "Axe", "icon_axe", 26, true));
+    EXPECT_EQ(t.graphics.Index("icon_blank"), slot.stateTextures[0]);
+    EXPECT_EQ(t.graphics.Index("icon_blank_f"), slot.stateTextures[1]);
+    EXPECT_EQ(t.graphics.Index("icon_blank_s"), slot.stateTextures[2]);
+    EXPECT_EQ(t.graphics.Index("icon_frame_overlay"), slot.frameTexture);
+    EXPECT_EQ(1, slot.visible);
+    EXPECT_TRUE(t.ui.SetIconTextures(slot, "Saw", "icon_saw", 26, true));
+    EXPECT_EQ(t.graphics.Index("icon_saw_s"), slot.stateTextures[2]);
+
+    DXOverlay picture;
+    t.graphics.missing.insert("map_7");
+    t.graphics.missing.insert("map_none");
+    EXPECT_TRUE(t.ui.SetOverlayTexture(picture, "map_7", "map_blank"));
+    EXPECT_EQ(t.graphics.Index("map_blank"), picture.textureIndex);
+    EXPECT_FALSE(t.ui.SetOverlayTexture(picture, "map_7", "map_none"));
+    EXPECT_EQ(t.graphics.Index("map_blank"), picture.textureIndex) << "unchanged";
+    EXPECT_FALSE(t.ui.SetTextIcon(slot, "Skill", 4, "map_none"));
+    EXPECT_TRUE(t.ui.SetTextIcon(slot, "Skill", 4, "skill_icon"));
+    EXPECT_EQ(1, slot.inUse);
+    EXPECT_EQ(4, slot.slotValues[0]);
+}
+
 } // namespace
