@@ -12,16 +12,20 @@
 #include <memory>
 #include <vector>
 
-static_assert(UiRsAlphaTestEnable == D3DRS_ALPHATESTENABLE && UiRsSrcBlend == D3DRS_SRCBLEND &&
-                  UiRsDestBlend == D3DRS_DESTBLEND && UiRsAlphaRef == D3DRS_ALPHAREF &&
-                  UiRsAlphaBlendEnable == D3DRS_ALPHABLENDENABLE && UiRsStencilEnable == D3DRS_STENCILENABLE &&
-                  UiRsStencilPass == D3DRS_STENCILPASS && UiRsStencilFunc == D3DRS_STENCILFUNC &&
-                  UiRsStencilRef == D3DRS_STENCILREF && UiRsColorWriteEnable == D3DRS_COLORWRITEENABLE,
-              "the interface's render states are the device's");
-static_assert(UiBlendSrcAlpha == D3DBLEND_SRCALPHA && UiBlendInvSrcAlpha == D3DBLEND_INVSRCALPHA &&
-                  UiStencilKeep == D3DSTENCILOP_KEEP && UiStencilReplace == D3DSTENCILOP_REPLACE &&
-                  UiCompareEqual == D3DCMP_EQUAL && UiCompareAlways == D3DCMP_ALWAYS,
-              "the interface's render values are the device's");
+// The interface's render states and values are the device's.
+constexpr bool SameNumber(uint32_t ours, uint32_t device) { return ours == device; }
+static_assert(SameNumber(UiRsAlphaTestEnable, D3DRS_ALPHATESTENABLE) && SameNumber(UiRsSrcBlend, D3DRS_SRCBLEND) &&
+                  SameNumber(UiRsDestBlend, D3DRS_DESTBLEND) && SameNumber(UiRsAlphaRef, D3DRS_ALPHAREF) &&
+                  SameNumber(UiRsAlphaBlendEnable, D3DRS_ALPHABLENDENABLE) &&
+                  SameNumber(UiRsStencilEnable, D3DRS_STENCILENABLE) &&
+                  SameNumber(UiRsStencilPass, D3DRS_STENCILPASS) && SameNumber(UiRsStencilFunc, D3DRS_STENCILFUNC) &&
+                  SameNumber(UiRsStencilRef, D3DRS_STENCILREF) &&
+                  SameNumber(UiRsColorWriteEnable, D3DRS_COLORWRITEENABLE),
+              "render states");
+static_assert(SameNumber(UiBlendSrcAlpha, D3DBLEND_SRCALPHA) && SameNumber(UiBlendInvSrcAlpha, D3DBLEND_INVSRCALPHA) &&
+                  SameNumber(UiStencilKeep, D3DSTENCILOP_KEEP) && SameNumber(UiStencilReplace, D3DSTENCILOP_REPLACE) &&
+                  SameNumber(UiCompareEqual, D3DCMP_EQUAL) && SameNumber(UiCompareAlways, D3DCMP_ALWAYS),
+              "render values");
 
 namespace {
 

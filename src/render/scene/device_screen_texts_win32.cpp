@@ -5,6 +5,7 @@
 
 #include "core/alert_list.h"
 #include "core/engine.h"
+#include "core/process_locks.h"
 #include "entities/animation/character.h"
 #include "entities/player.h"
 #include "render/camera.h"
@@ -27,9 +28,9 @@ void DeviceSceneServices::Begin2D() { renderer.Begin2D(); }
 
 void DeviceSceneServices::End2D() { renderer.End2D(); }
 
-void DeviceSceneServices::LockInterface() { InterfaceLock().Enter(); }
+void DeviceSceneServices::LockInterface() { UiLock().Enter(); }
 
-void DeviceSceneServices::UnlockInterface() { InterfaceLock().Leave(); }
+void DeviceSceneServices::UnlockInterface() { UiLock().Leave(); }
 
 void DeviceSceneServices::DrawWindowBackgrounds()
 {

@@ -10,6 +10,7 @@
 
 #include "core/alert_list.h"
 #include "core/engine.h"
+#include "core/process_locks.h"
 #include "core/math/view_matrices.h"
 #include "net/engine_dispatch.h"
 #include "render/camera.h"
@@ -175,9 +176,9 @@ struct ProbingServices : DeviceSceneServices {
         Take("backgrounds");
         // Another thread cannot take the interface lock meanwhile.
         uiLockFree = std::async(std::launch::async, [] {
-                         const bool free = InterfaceLock().TryEnter();
+                         const bool free = UiLock().TryEnter();
                          if (free)
-                             InterfaceLock().Leave();
+                             UiLock().Leave();
                          return free;
                      }).get();
         DeviceSceneServices::DrawWindowBackgrounds();
@@ -470,8 +471,8 @@ TEST_F(SceneDeviceSteps, WireframeFillsTheWorldAndTheInterfaceDrawsSolidUnderIts
     ASSERT_FALSE(frame->pixels.empty());
     EXPECT_TRUE(Near(frame->pixels[static_cast<size_t>(30) * Width + 50], WindowGreen & 0xFFFFFF, 8))
         << std::hex << frame->pixels[static_cast<size_t>(30) * Width + 50];
-    EXPECT_TRUE(InterfaceLock().TryEnter()) << "free again after the frame";
-    InterfaceLock().Leave();
+    EXPECT_TRUE(UiLock().TryEnter()) << "free again after the frame";
+    UiLock().Leave();
 
     ui->textureSets.clear();
     green.ReleaseTextures();
