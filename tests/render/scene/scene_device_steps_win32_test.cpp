@@ -460,6 +460,15 @@ TEST_F(SceneDeviceSteps, WireframeFillsTheWorldAndTheInterfaceDrawsSolidUnderIts
     background->vertexBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 10.0f, 50.0f, 90.0f);
     ASSERT_NE(background->vertexBuffer, nullptr);
     ui->backgrounds = {background};
+    // An open window, drawn by the frame's interface pass.
+    auto* window = new DXPanel(&ui->panels);  // the interface's
+    window->open = 1;
+    window->background = new DXOverlay();
+    window->background->visible = 1;
+    window->background->textureIndex = 0;
+    window->background->vertexBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 100.0f, 50.0f, 140.0f);
+    ui->panels = {window};
+    ui->ready = 1;
 
     const std::unique_ptr<ProbingServices> frame = Frame("scene_device_steps_wireframe.png");
     EXPECT_EQ(frame->readings.at("main view").State(D3DRS_FILLMODE), static_cast<DWORD>(D3DFILL_WIREFRAME));
@@ -471,6 +480,8 @@ TEST_F(SceneDeviceSteps, WireframeFillsTheWorldAndTheInterfaceDrawsSolidUnderIts
     ASSERT_FALSE(frame->pixels.empty());
     EXPECT_TRUE(Near(frame->pixels[static_cast<size_t>(30) * Width + 50], WindowGreen & 0xFFFFFF, 8))
         << std::hex << frame->pixels[static_cast<size_t>(30) * Width + 50];
+    EXPECT_TRUE(Near(frame->pixels[static_cast<size_t>(30) * Width + 120], WindowGreen & 0xFFFFFF, 8))
+        << "the window: " << std::hex << frame->pixels[static_cast<size_t>(30) * Width + 120];
     EXPECT_TRUE(UiLock().TryEnter()) << "free again after the frame";
     UiLock().Leave();
 
