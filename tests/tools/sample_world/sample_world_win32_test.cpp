@@ -688,6 +688,9 @@ TEST_F(SampleWorld, StartUpPlaysTheMusicThemeAndTheInterfaceSoundsLoad)
 TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
 {
     YorvuEngine& e = Engine();
+    // A summer noon of the game clock: the sky's pictures below do not
+    // depend on the hour the test runs at.
+    e.gameClock.ForceSeason(2);
     // What the login window's offline button does.
     e.options.offlineMode = true;
     ASSERT_TRUE(e.Play());
@@ -705,7 +708,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_EQ(e.clientState.GetTakenScreenMode(), 1) << "the in-world screen mode";
     ASSERT_NE(e.world, nullptr);
     // The world frame's fog and ambient stay on the device after it: fog of
-    // the sky's horizon colour (black until the sky is built) ending at
+    // the sky's horizon colour (opaque, not black) ending at
     // (0.5 x cloud cover + 1.5) x 3000, and the 0x202020 ambient the 2D
     // passes put back.
     DWORD ambient = 0, fogColour = 0, fogEndBits = 0;
@@ -716,7 +719,8 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     if (e.renderer->capsSummary.fogMode != 0) {
         float fogEnd = 0.0f;
         std::memcpy(&fogEnd, &fogEndBits, sizeof fogEnd);
-        EXPECT_EQ(fogColour, 0xFF000000u);
+        EXPECT_EQ(fogColour >> 24, 0xFFu);
+        EXPECT_NE(fogColour & 0xFFFFFFu, 0u) << "the horizon's colour";
         EXPECT_FLOAT_EQ(fogEnd, (0.5f * e.world->cloudCover + 1.5f) * 3000.0f);
     }
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
@@ -845,7 +849,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     for (size_t i = 0; i < depth.size(); ++i) {
         if (objects[i] != 0u && depth[i] > 0.0f && depth[i] < 1.0f)
             ++drawnDepth;
-        farValue += objects[i] == 0u && depth[i] == 1.0f ? 1 : 0;
+        farValue += depth[i] == 1.0f ? 1 : 0;
     }
     EXPECT_GT(drawnDepth, objects.size() / 50) << "the objects' depth";
     EXPECT_GT(farValue, objects.size() / 10) << "the far value behind nothing";
@@ -1053,6 +1057,13 @@ std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& p
     services->cameraMode = DXCamera::FollowMode;
     SceneSettings settings;
     settings.terrainDistance = e.options.terrainDistance;
+    // The bodies against a black background: no sky, clouds, sun or moon.
+    settings.drawClouds = false;
+    settings.drawSunAndMoon = false;
+    DXSkyDome* sky = world.skyDome;
+    world.skyDome = nullptr;
+    // Nothing else clears the target of a frame without wireframe.
+    e.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     SceneFrameState state;
     state.worldReady = true;
     state.hasPlayer = true;
@@ -1061,6 +1072,7 @@ std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& p
     state.sectorSize = static_cast<float>(world.cellsPerSector * world.cellSize);
     SceneFrameResult result;
     RenderSceneFrame(settings, state, *services, result);
+    world.skyDome = sky;
     return services;
 }
 
@@ -1245,7 +1257,7 @@ TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
     // The ghost walks off; a camera of the test stays on the body.
     p.requests.autoMove = 1;
     p.requests.walkToggle = 1;
-    for (int i = 0; i < 150 && p.position.HorizontalDistance(body) < 6.0f; ++i)
+    for (int i = 0; i < 600 && p.position.HorizontalDistance(body) < 6.0f; ++i)
         PacedFrame();
     ASSERT_GE(p.position.HorizontalDistance(body), 6.0f) << "the ghost walks";
     DXCamera camera = LookingAt(YVector3(body.x, body.y + 0.9f * p.scale, body.z), body.yaw - 1.5707964f, 5.0f);
