@@ -290,15 +290,15 @@ bool YorvuEngine::ModeStep(bool withMouse)
     ApplyShowHealth();
     if (ui == nullptr || input == nullptr)
         return false;
-    void* hovered = ui->hoveredPiece;
-    void* pressed = ui->pressedPiece;
+    void* hovered = ui->hoveredIconSlot;
+    void* image = ui->hoveredImage;
     int32_t handled = ui->HandleInput(input->mouse, withMouse, renderer->window.width,
                                       renderer->window.height);
-    if (withMouse && (ui->hoveredPiece != hovered || ui->pressedPiece != pressed))
-        OnHoverChanged(ui->hoveredPiece, hovered, ui->pressedPiece, pressed);
+    if (withMouse && (ui->hoveredIconSlot != hovered || ui->hoveredImage != image))
+        OnHoverChanged(ui->hoveredIconSlot, hovered, ui->hoveredImage, image);
     UpdateChatOpacity();
     UpdatePartyBars();
-    return handled >= 0 || ui->mouseCapture;
+    return handled >= 0;
 }
 
 void YorvuEngine::RotatePreview()

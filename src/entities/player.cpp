@@ -34,18 +34,18 @@ void YorvuPlayer::ClearPets()
     activePet = YPetEntry();
 }
 
-void YorvuPlayer::AddPet(int32_t petId, int32_t classId, int32_t stabled, int32_t homeStable, uint8_t flag,
-                         int32_t state, uint8_t unconscious, const YTextShort& name1, const YTextShort& name2,
+void YorvuPlayer::AddPet(int32_t petId, int32_t petClass, int32_t stabled, int32_t homeStable, uint8_t flag,
+                         int32_t state, uint8_t petUnconscious, const YTextShort& name1, const YTextShort& name2,
                          const YTextShort& name3)
 {
     YPetEntry entry;
     entry.petId = petId;
-    entry.classId = classId;
+    entry.classId = petClass;
     entry.stabled = stabled;
     entry.homeStable = homeStable;
     entry.flag = flag;
     entry.state = state;
-    entry.unconscious = unconscious;
+    entry.unconscious = petUnconscious;
     entry.names[0] = name1;
     entry.names[1] = name2;
     entry.names[2] = name3;
@@ -71,9 +71,9 @@ bool YorvuPlayer::SetPetState(int32_t petId, int32_t state)
     return false;
 }
 
-std::vector<YSocialListEntry>* YorvuPlayer::SocialList(int32_t kind)
+std::vector<YSocialListEntry>* YorvuPlayer::SocialList(int32_t listKind)
 {
-    switch (kind) {
+    switch (listKind) {
     case 1:
         return &socialLists[0];
     case 3:
@@ -81,18 +81,18 @@ std::vector<YSocialListEntry>* YorvuPlayer::SocialList(int32_t kind)
     case 5:
     case 6:
     case 7:
-        return &socialLists[kind - 2];
+        return &socialLists[listKind - 2];
     default:
         return nullptr;
     }
 }
 
-bool YorvuPlayer::SetSocialOnline(int32_t kind, int32_t key, int32_t value)
+bool YorvuPlayer::SetSocialOnline(int32_t listKind, int32_t key, int32_t value)
 {
-    std::vector<YSocialListEntry>* list = SocialList(kind);
+    std::vector<YSocialListEntry>* list = SocialList(listKind);
     if (list == nullptr)
         return false;
-    if (kind <= 4 && static_cast<uint32_t>(key) == id)
+    if (listKind <= 4 && static_cast<uint32_t>(key) == id)
         value = 1;
     for (YSocialListEntry& entry : *list) {
         if (entry.key == key) {

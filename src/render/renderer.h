@@ -24,6 +24,7 @@
 #include <vector>
 
 class DXInterface;
+class DXPanel;
 class DXCursor;
 class DXCamera;
 class DXTool;
@@ -120,8 +121,13 @@ public:
     // transform is identity again afterwards; an angle of 0 leaves it alone).
     void DrawRotatedQuad(const DXInterface* textureOwner, IDirect3DVertexBuffer9* vertexBuffer,
                          int32_t textureIndex, float angle, const YVector3& pivot, const float* colour);
-    // The backgrounds of the visible windows, in window order (UI lock held).
+    // The interface's visible full-screen backgrounds (UI lock held).
     void DrawWindowBackgrounds(const DXInterface& ui);
+    // The interface draw pass (interface/interface_draw_win32.cpp), after
+    // Begin2D with the UI lock held; timeMs is the frame timer's running
+    // total. DrawPanel draws one window, open or not.
+    void DrawInterface(DXInterface& interfaceObject, uint32_t timeMs);
+    void DrawPanel(DXInterface& interfaceObject, DXPanel& window, uint32_t timeMs);
     // Camera set-up (device/camera_setup_win32.cpp).
     void SetCamera(DXCamera& camera, const YVector3& origin, float farPlane, float nearPlane);
     void SetOrthoProjection();

@@ -50,7 +50,7 @@ public:
                 m_engine.player->ClearUseTarget();
             if (DXPanel* menu = FindWindow(m_engine, UseMenuWindowId)) {
                 menu->open = 0;
-                menu->highlight = 0;
+                menu->active = 0;
             }
         }
         for (YorvuGlowSelection* glow : {m_engine.hoverSelection, m_engine.previousSelection}) {

@@ -91,7 +91,7 @@ TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
     std::string folder = RunFolder("client_no_steam");
     WriteProtocolConfig(folder);
     std::ofstream(fs::path(folder) / "steam.cfg") << "init=fail\n";
-    MessageBoxDismisser errors("Error");
+    MessageBoxDismisser errors("Error", MessageBoxDismisser::Owner::AnyProcess);
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     ASSERT_TRUE(client.Started());
     int32_t code = client.WaitForExit(30000);
@@ -113,7 +113,7 @@ TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
 TEST(ClientProgram, StartsWithoutProtocolSettingsForOfflinePlay)
 {
     std::string folder = RunFolder("client_no_protocol");
-    MessageBoxDismisser errors("Error");
+    MessageBoxDismisser errors("Error", MessageBoxDismisser::Owner::AnyProcess);
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
@@ -132,7 +132,7 @@ TEST(ClientProgram, ProtocolSettingsThatAreThereMustBeSound)
 {
     std::string folder = RunFolder("client_bad_protocol");
     std::ofstream(fs::path(folder) / "protocol.cfg") << "scramble_key=short\n";
-    MessageBoxDismisser errors("Error");
+    MessageBoxDismisser errors("Error", MessageBoxDismisser::Owner::AnyProcess);
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     ASSERT_TRUE(client.Started());
     int32_t code = client.WaitForExit(30000);

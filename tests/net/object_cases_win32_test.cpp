@@ -209,7 +209,7 @@ TEST_F(ObjectCasesTest, RemovingASelectedSectorObjectClearsItsSelections)
             circle.object = kept;
         glow.object = c.mark == Mark::Glow ? removed : kept;
         menu.open = 1;
-        menu.highlight = 1;
+        menu.active = 1;
         local.useTarget.flags[0] = 1;
 
         Dispatch(BuildMessage(46, ByteWriter().U32(id)));
@@ -219,7 +219,7 @@ TEST_F(ObjectCasesTest, RemovingASelectedSectorObjectClearsItsSelections)
         EXPECT_EQ(circleClear, c.circleCleared) << c.what;
         EXPECT_EQ(glow.object == nullptr, c.glowCleared) << c.what;
         EXPECT_EQ(local.useTarget.flags[0] == 0, c.useTargetReset) << c.what;
-        EXPECT_EQ(menu.open == 0 && menu.highlight == 0, c.useTargetReset) << c.what;
+        EXPECT_EQ(menu.open == 0 && menu.active == 0, c.useTargetReset) << c.what;
         circle.Clear();
         glow.Clear();
         Dispatch(BuildMessage(46, ByteWriter().U32(id + 1)));

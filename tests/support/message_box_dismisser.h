@@ -8,8 +8,12 @@
 
 class MessageBoxDismisser {
 public:
+    // The boxes of this process only, or of a client program the test
+    // started too (test programs running at the same time share the
+    // desktop).
+    enum class Owner { ThisProcess, AnyProcess };
     // Watches for message boxes with this caption and presses OK on each.
-    explicit MessageBoxDismisser(std::string caption);
+    explicit MessageBoxDismisser(std::string caption, Owner owner = Owner::ThisProcess);
     ~MessageBoxDismisser();
     MessageBoxDismisser(const MessageBoxDismisser&) = delete;
     MessageBoxDismisser& operator=(const MessageBoxDismisser&) = delete;
@@ -23,6 +27,7 @@ private:
     void Watch();
 
     std::string m_caption;
+    Owner m_owner;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_dismissed{0};
     std::string m_lastText;

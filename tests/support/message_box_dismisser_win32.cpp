@@ -3,9 +3,10 @@
 #include <windows.h>
 
 #include <chrono>
+#include <string>
 
-MessageBoxDismisser::MessageBoxDismisser(std::string caption)
-    : m_caption(std::move(caption)), m_thread([this] { Watch(); })
+MessageBoxDismisser::MessageBoxDismisser(std::string caption, Owner owner)
+    : m_caption(std::move(caption)), m_owner(owner), m_thread([this] { Watch(); })
 {
 }
 
@@ -17,10 +18,42 @@ MessageBoxDismisser::~MessageBoxDismisser()
 
 std::string MessageBoxDismisser::LastText() const { return m_lastText; }
 
+namespace {
+
+struct BoxSearch {
+    const std::string* caption;
+    bool anyProcess;
+    HWND found;
+};
+
+// A message box with the caption, of this process unless any will do: test
+// programs running at the same time share the desktop, and their boxes are
+// theirs.
+BOOL CALLBACK FindOwnBox(HWND window, LPARAM parameter)
+{
+    BoxSearch& search = *reinterpret_cast<BoxSearch*>(parameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (!search.anyProcess && process != GetCurrentProcessId())
+        return TRUE;
+    char name[16] = {};
+    char caption[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (std::string(name) != "#32770" || *search.caption != caption)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+}  // namespace
+
 void MessageBoxDismisser::Watch()
 {
     while (!m_stop) {
-        HWND box = FindWindowA("#32770", m_caption.c_str());
+        BoxSearch search{&m_caption, m_owner == Owner::AnyProcess, nullptr};
+        EnumWindows(FindOwnBox, reinterpret_cast<LPARAM>(&search));
+        HWND box = search.found;
         if (box != nullptr) {
             // The box's text is its static control 0xFFFF.
             char text[1024] = {};

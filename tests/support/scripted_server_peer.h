@@ -61,6 +61,9 @@ public:
     ScriptedServerPeer& Timeout(int milliseconds);
     // Waits for the client to open the connection.
     ScriptedServerPeer& Accept(int connection);
+    // Messages of this id that arrive while an Expect waits for another are
+    // passed over (periodic reports whose timing the script cannot know).
+    ScriptedServerPeer& Ignore(uint16_t id);
     // Reads one message; fails on another id, on a predicate that says no,
     // on bytes that are not a valid message, on a close or a time-out.
     ScriptedServerPeer& Expect(uint16_t id, Predicate predicate = {}, int connection = 1);

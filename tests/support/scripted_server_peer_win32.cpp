@@ -86,6 +86,8 @@ bool IsCloseError(int error)
 
 struct ScriptedServerPeer::Impl {
     std::vector<Step> steps;
+    // Ids an Expect of another id passes over; set before Start.
+    std::vector<uint16_t> ignored;
     bool started = false;
     bool winSockStarted = false;
     SOCKET listener = INVALID_SOCKET;
@@ -372,7 +374,10 @@ struct ScriptedServerPeer::Impl {
             }
             PeerMessage message;
             std::string detail;
-            const IoResult result = ReadMessage(s, step.connection, deadline, message, detail);
+            IoResult result = ReadMessage(s, step.connection, deadline, message, detail);
+            while (result == IoResult::Done && message.Id() != step.id &&
+                   std::find(ignored.begin(), ignored.end(), message.Id()) != ignored.end())
+                result = ReadMessage(s, step.connection, deadline, message, detail);
             if (result != IoResult::Done) {
                 why = detail;
                 return false;
@@ -457,6 +462,12 @@ struct ScriptedServerPeer::Impl {
 ScriptedServerPeer::ScriptedServerPeer() : m_impl(new Impl) {}
 
 ScriptedServerPeer::~ScriptedServerPeer() = default;
+
+ScriptedServerPeer& ScriptedServerPeer::Ignore(uint16_t id)
+{
+    m_impl->ignored.push_back(id);
+    return *this;
+}
 
 ScriptedServerPeer& ScriptedServerPeer::Timeout(int milliseconds)
 {

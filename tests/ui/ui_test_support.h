@@ -53,11 +53,20 @@ public:
         uint32_t flags;
         int32_t selectionStart;
         int32_t selectionEnd;
+        std::vector<float> stops;
+        bool centredColumns;
     };
     void DrawLine(float x, float y, uint32_t colour, const char* text, uint32_t timeMs, uint32_t flags,
                   int32_t selectionStart, int32_t selectionEnd) override
     {
-        lines.push_back({x, y, colour, text, timeMs, flags, selectionStart, selectionEnd});
+        lines.push_back({x, y, colour, text, timeMs, flags, selectionStart, selectionEnd, {}, false});
+    }
+    void DrawColumnLine(float x, float y, uint32_t colour, const char* text, uint32_t timeMs, uint32_t flags,
+                        int32_t selectionStart, int32_t selectionEnd, const std::vector<float>* stops,
+                        const std::vector<uint8_t>* centredStops) override
+    {
+        lines.push_back({x, y, colour, text, timeMs, flags, selectionStart, selectionEnd,
+                         stops != nullptr ? *stops : std::vector<float>(), centredStops != nullptr});
     }
     std::vector<std::string> Texts() const
     {

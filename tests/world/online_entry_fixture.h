@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "entities/player.h"
+#include "entities/player/player_reports.h"
 #include "net/message_frame.h"
 #include "net/socket.h"
 #include "platform/steam_api.h"
@@ -43,10 +44,12 @@ inline ScriptedServerPeer::Predicate FromPlayer(uint16_t id)
 }
 
 // The server's side of a login and of the enter-world message, up to the
-// loader's request for the sector contents.
+// loader's request for the sector contents. The player's position reports
+// come when the frames say, between the messages the script waits for.
 inline ScriptedServerPeer& EnteringScript(ScriptedServerPeer& peer)
 {
-    return peer.Timeout(10000)
+    return peer.Ignore(PositionReportId)
+        .Timeout(10000)
         .Expect(6)
         .Send(LoginReply(0))
         .Accept(2)

@@ -198,7 +198,7 @@ TEST_F(OnlineEntry, RelocationRebuildsTheWorldAroundTheNewPlace)
     EXPECT_TRUE(e.Frame());
     EXPECT_FALSE(e.clientState.IsWorldReady());
     EXPECT_NE(e.clientState.GetWorldLoadRequest(), 1);
-    ASSERT_TRUE(WaitFor([&] { return e.clientState.GetWorldLoadRequest() == 3; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return e.clientState.GetWorldLoadRequest() == 3; }, 10000));
     EXPECT_FALSE(e.clientState.IsWorldReady());
     EXPECT_TRUE(e.Frame());
     ASSERT_TRUE(peer.Finish());

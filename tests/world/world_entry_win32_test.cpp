@@ -7,6 +7,7 @@
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "terrain/trees/forest_manager.h"
+#include "ui/pieces/overlay.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/entry_engine_scope.h"
@@ -176,17 +177,27 @@ TEST_F(OfflineEntry, BackgroundsFollowTheEntryAndANewCharacterGetsTheTutorial)
     if (renderer->ui == nullptr)
         renderer->ui = ownUi = new DXInterface();
     DXInterface& ui = *renderer->ui;
+    // Five full-screen pictures: 0 the main one, 2 loading, 3 teleport, 4 death.
+    while (ui.backgrounds.size() < 5)
+        ui.backgrounds.push_back(new DXOverlay());
+    auto shown = [&ui] {
+        for (size_t i = 0; i < ui.backgrounds.size(); ++i) {
+            if (ui.backgrounds[i]->visible != 0)
+                return static_cast<int32_t>(i);
+        }
+        return -1;
+    };
     e.player->level = 0;
     e.options.newCharacter = false;
     e.clientState.SetLoading(true);
     e.Frame();
     ASSERT_TRUE(e.clientState.IsLoading()) << "the loader runs behind the loading screen";
-    EXPECT_EQ(ui.background, 2) << "the loading screen";
+    EXPECT_EQ(shown(), 2) << "the loading screen";
     ASSERT_TRUE(RunFramesWhileLoading());
-    EXPECT_EQ(ui.background, -1);
+    EXPECT_EQ(shown(), -1);
     EXPECT_TRUE(e.options.newCharacter) << "level 0 opens the tutorial";
     EXPECT_TRUE(e.DestroyWorld());
-    EXPECT_EQ(ui.background, 0);
+    EXPECT_EQ(shown(), 0);
     if (ownUi != nullptr) {
         renderer->ui = nullptr;
         delete ownUi;

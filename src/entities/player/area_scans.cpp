@@ -143,7 +143,7 @@ bool YorvuPlayer::HasNoPlowedCell(float h, int32_t* surface)
     return clear;
 }
 
-bool YorvuPlayer::ScanSurfaceArea(float h, int32_t mode, int32_t* surface)
+bool YorvuPlayer::ScanSurfaceArea(float h, int32_t scanMode, int32_t* surface)
 {
     bool allowed = true;
     if (links.world == nullptr)
@@ -157,7 +157,7 @@ bool YorvuPlayer::ScanSurfaceArea(float h, int32_t mode, int32_t* surface)
                 // The cell read at its centre.
                 const int32_t value = SurfaceAt(sector, static_cast<int32_t>(std::floor(static_cast<float>(i) + 0.5f)),
                                                 static_cast<int32_t>(std::floor(static_cast<float>(j) + 0.5f)));
-                if (Refuses(mode, value)) {
+                if (Refuses(scanMode, value)) {
                     if (surface != nullptr)
                         *surface = value;
                     allowed = false;

@@ -77,15 +77,15 @@ void YorvuPlayer::SetStats(const float values[24])
     }
 }
 
-bool YorvuPlayer::ClearList(int32_t kind)
+bool YorvuPlayer::ClearList(int32_t listKind)
 {
-    if (std::vector<YSocialListEntry>* list = SocialList(kind)) {
+    if (std::vector<YSocialListEntry>* list = SocialList(listKind)) {
         list->clear();
-        if (kind == PartyListType)
+        if (listKind == PartyListType)
             partyFlag = 0;
         return true;
     }
-    switch (kind) {
+    switch (listKind) {
     case 2:
         rankNames.clear();
         return true;
@@ -103,11 +103,11 @@ bool YorvuPlayer::ClearList(int32_t kind)
     }
 }
 
-bool YorvuPlayer::AddSocialEntry(int32_t kind, int32_t key, const YTextShort& entryName, const YTextShort& text2,
+bool YorvuPlayer::AddSocialEntry(int32_t listKind, int32_t key, const YTextShort& entryName, const YTextShort& text2,
                                  const YTextShort& text3, int32_t value1, int32_t value2, int32_t value3,
                                  int32_t value4, int32_t online)
 {
-    std::vector<YSocialListEntry>* list = SocialList(kind);
+    std::vector<YSocialListEntry>* list = SocialList(listKind);
     if (list == nullptr)
         return false;
     if (FindKey(*list, key, &YSocialListEntry::key) != nullptr)
@@ -126,9 +126,9 @@ bool YorvuPlayer::AddSocialEntry(int32_t kind, int32_t key, const YTextShort& en
     return true;
 }
 
-bool YorvuPlayer::RemoveSocialEntry(int32_t kind, int32_t key)
+bool YorvuPlayer::RemoveSocialEntry(int32_t listKind, int32_t key)
 {
-    std::vector<YSocialListEntry>* list = SocialList(kind);
+    std::vector<YSocialListEntry>* list = SocialList(listKind);
     return list != nullptr && RemoveKey(*list, key, &YSocialListEntry::key);
 }
 

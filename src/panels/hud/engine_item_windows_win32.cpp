@@ -37,9 +37,8 @@ public:
     void CloseTownPanels(int32_t id) override
     {
         DXPanel* town = Window(TownWindowId);
-        if (town != nullptr && town->open != 0 && (id == 0 || town->boundId == id)) {
+        if (town != nullptr && town->open != 0 && (id == 0 || town->boundKey == id)) {
             town->open = 0;
-            town->visible = 0;
             m_engine.CloseTownSubPanels();
         }
     }
@@ -81,9 +80,9 @@ public:
     void ResetContainerPanel(int32_t window) override
     {
         if (DXPanel* panel = Window(window)) {
-            panel->boundId = 0;
+            panel->boundKey = 0;
             panel->open = 0;
-            panel->highlight = 0;
+            panel->active = 0;
         }
     }
     void ClosePanelsBoundTo(int32_t itemId) override
@@ -92,9 +91,9 @@ public:
         if (ui == nullptr || itemId == 0)
             return;
         for (DXPanel* panel : ui->panels) {
-            if (panel != nullptr && panel->boundId == itemId) {
+            if (panel != nullptr && panel->boundKey == itemId) {
                 panel->open = 0;
-                panel->highlight = 0;
+                panel->active = 0;
             }
         }
     }

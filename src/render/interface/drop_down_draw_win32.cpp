@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t RowTextColour = 0xFFFFFFFFu;
-
 IDirect3DBaseTexture9* CurrentTexture(const std::vector<DXTexturePack*>& sets, int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= sets.size() || sets[index] == nullptr)
@@ -20,13 +18,6 @@ IDirect3DBaseTexture9* CurrentTexture(const std::vector<DXTexturePack*>& sets, i
 }
 
 } // namespace
-
-void DXTextList::Draw(DXFont& font)
-{
-    YScopedLock hold(lock);
-    for (const TextListEntry& row : rows)
-        font.DrawText(row.rect.left, row.rect.top, RowTextColour, row.text.c_str());
-}
 
 void DXDropDown::DrawClosed(DXFont& font, const std::vector<DXTexturePack*>& textureSets)
 {
@@ -40,11 +31,11 @@ void DXDropDown::DrawClosed(DXFont& font, const std::vector<DXTexturePack*>& tex
     DrawHeader(font);
 }
 
-void DXDropDown::DrawHeader(DXFont& font)
+void DXDropDown::DrawHeader(DXFont&)
 {
     if (visible == 0)
         return;
-    header.Draw(font);
+    header.Draw(0);
     if (frame[0] != nullptr) {
         frame[0]->state = 0;
         frame[0]->visible = open;

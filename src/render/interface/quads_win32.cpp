@@ -6,7 +6,7 @@
 #include "render/effects/compiled_effect.h"
 #include "render/textures/texture_pack.h"
 #include "ui/interface.h"
-#include "ui/windows/panel.h"
+#include "ui/pieces/overlay.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ void DXRenderer::DrawRotatedQuad(const DXInterface* textureOwner, IDirect3DVerte
 
 void DXRenderer::DrawWindowBackgrounds(const DXInterface& ui)
 {
-    for (const DXPanel* panel : ui.panels) {
-        if (panel == nullptr || panel->visible == 0 || panel->backgroundTexture == -1)
+    for (const DXOverlay* background : ui.backgrounds) {
+        if (background == nullptr || background->visible == 0 || background->textureIndex == -1)
             continue;
-        DrawTexturedQuad(panel->backgroundBuffer, CurrentTexture(ui, panel->backgroundTexture), nullptr);
+        DrawTexturedQuad(background->vertexBuffer, CurrentTexture(ui, background->textureIndex), background->tint);
     }
 }

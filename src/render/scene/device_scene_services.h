@@ -140,6 +140,8 @@ public:
     void LockInterface() override;
     void UnlockInterface() override;
     void DrawWindowBackgrounds() override;
+    // The interface draw pass (UI lock held by the frame).
+    void DrawInterface() override;
     void AgeAndDrawAlerts() override;
     void DrawScreenText(const std::string& text, float x, float y, TextAlign align) override;
 

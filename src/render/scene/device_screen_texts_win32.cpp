@@ -38,6 +38,12 @@ void DeviceSceneServices::DrawWindowBackgrounds()
         renderer.DrawWindowBackgrounds(*renderer.ui);
 }
 
+void DeviceSceneServices::DrawInterface()
+{
+    if (renderer.ui != nullptr)
+        renderer.DrawInterface(*renderer.ui, totalMilliseconds);
+}
+
 // The live lines from the top, centred on the list's x.
 void DeviceSceneServices::AgeAndDrawAlerts()
 {

@@ -184,8 +184,10 @@ public:
     virtual void CaptureScreen() {}
     virtual void RenderTransition() {}
 
+    // --- 10 Interface ---
+    // The interface draw pass; the frame holds the UI lock around it.
+    virtual void DrawInterface() = 0;
     // --- 10 Interface (least bodies) ---
-    virtual void DrawInterface() {}
     // The character window's portrait, drawn into its own target.
     virtual void DrawPortrait() {}
     virtual void UpdateCrosshair() {}

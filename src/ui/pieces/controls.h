@@ -1,5 +1,5 @@
-// The selector, the text list with its rows and the drop-down list (see
-// overlay.h and button.h).
+// The selector and the drop-down list (see overlay.h, button.h and
+// text_list.h).
 #pragma once
 
 #include "core/critical_section.h"
@@ -7,6 +7,7 @@
 #include "ui/input/mouse_state.h"
 #include "ui/pieces/button.h"
 #include "ui/pieces/overlay.h"
+#include "ui/pieces/text_list.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,60 +38,7 @@ public:
     int32_t textures[TextureCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     uint8_t pressed = 0;
     uint8_t disabled = 0;
-};
-
-// One row of a text list: its text, and the characters the mouse selects
-// in it.
-class TextListEntry {
-public:
-    // The row's new selection state (0 outside, 1 inside, 2 selecting), or
-    // 2 when a press focused the row.
-    int32_t HandleMouse(const MouseState& mouse);
-
-    uint8_t focused = 0;
-    YTextLong text;
-    DXRect rect;
-    // A single press starts a selection (and an unfocused row selects).
-    uint8_t singlePress = 0;
-    int32_t selectState = 0;
-    int32_t cursor = 0;
-    int32_t anchor = 0;
-    int32_t selectionStart = 0;
-    int32_t selectionEnd = 0;
-    const DXFont* font = nullptr;  // not owned
-    uint8_t fontOption = 0;
-    // The text is centred on the rectangle's left coordinate.
-    uint8_t centred = 0;
-    uint8_t noCentreAdjust = 0;
-
-private:
-    // The character under the mouse, from the top-left corner or, centred,
-    // the top centre of the rectangle.
-    int32_t CharacterAt(const MouseState& mouse, const DXRect& area) const;
-    void SelectTo(int32_t position);
-};
-
-// A list of rows, `topIndex` the first one shown.
-class DXTextList : public DXOverlay {
-public:
-    // Hands the mouse to every row under the list's lock; 2 when a row was
-    // chosen (it becomes the selected row), else the largest row result.
-    int32_t HandleInput(const MouseState& mouse);
-    // The selected row's text (1024 bytes); empty without one. The column
-    // is the window framework's.
-    void GetSelectedText(char* buffer, int32_t column) const;
-    // topIndex + the selected row; -1 when none.
-    int32_t GetSelectedListIndex() const;
-    // Replaces a row's text; rows are added up to it.
-    void SetRowText(const char* value, int32_t row);
-    // The rows' texts, each at its rectangle, with the font (the window
-    // framework's drawing; the least body draws the plain text).
-    void Draw(DXFont& font);
-
-    YCriticalSection lock;
-    std::vector<TextListEntry> rows;
-    int32_t topIndex = 0;
-    int32_t selectedRow = -1;
+    DXTextList* textList = nullptr;  // the list whose rows it serves, not owned
 };
 
 // A button that opens a list of texts and shows the chosen one in its

@@ -44,8 +44,8 @@ bool VisitTreeObjects(YorvuWorld& world, uint32_t id, bool stopAtFirst, Visit vi
 
 } // namespace
 
-YorvuFallingTreeController::YorvuFallingTreeController(uint32_t entityId, YorvuWorld* world)
-    : YorvuMoticController(entityId, world)
+YorvuFallingTreeController::YorvuFallingTreeController(uint32_t treeId, YorvuWorld* treeWorld)
+    : YorvuMoticController(treeId, treeWorld)
 {
     if (world == nullptr)
         return;

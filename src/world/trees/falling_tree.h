@@ -31,7 +31,7 @@ class YorvuFallingTreeController : public YorvuMoticController {
 public:
     // Saves the object's pitch and stands every object with this id upright
     // (pitch -pi/2).
-    YorvuFallingTreeController(uint32_t entityId, YorvuWorld* world);
+    YorvuFallingTreeController(uint32_t treeId, YorvuWorld* treeWorld);
     // Restores the saved pitch of every object with this id.
     ~YorvuFallingTreeController() override;
 

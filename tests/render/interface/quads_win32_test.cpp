@@ -57,6 +57,10 @@ protected:
     void TearDown() override
     {
         whiteSet.ReleaseTextures();
+        ui.textureSets.clear();  // the sets are the fixture's
+        for (DXOverlay* background : ui.backgrounds)
+            delete background;
+        ui.backgrounds.clear();
         RendererTest::TearDown();
     }
     void BeginDraw()
@@ -158,23 +162,20 @@ TEST_F(QuadTest, ARotatedQuadTurnsAboutItsPivotAndLeavesTheWorldAsItWas)
     bar->Release();
 }
 
-TEST_F(QuadTest, OnlyVisibleWindowsWithATextureDrawTheirBackground)
+TEST_F(QuadTest, OnlyVisibleBackgroundsWithATextureAreDrawn)
 {
-    DXPanel shown;
-    DXPanel hidden;
-    DXPanel bare;
-    DXPanel emptyTexture;
-    shown.visible = 1;
-    shown.backgroundTexture = 0;
-    shown.backgroundBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 10.0f, 50.0f, 50.0f);
-    hidden.backgroundTexture = 0;
-    hidden.backgroundBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 100.0f, 50.0f, 150.0f);
-    bare.visible = 1;
-    bare.backgroundBuffer = renderer->tool->CreateRectVB(0.0f, false, 100.0f, 10.0f, 150.0f, 50.0f);
-    emptyTexture.visible = 1;
-    emptyTexture.backgroundTexture = 1;
-    emptyTexture.backgroundBuffer = renderer->tool->CreateRectVB(0.0f, false, 100.0f, 100.0f, 150.0f, 150.0f);
-    ui.panels = {&shown, &hidden, &bare, &emptyTexture};
+    // The interface owns its backgrounds.
+    auto add = [this](uint8_t visible, int32_t texture, float top, float left) {
+        DXOverlay* background = new DXOverlay();
+        background->visible = visible;
+        background->textureIndex = texture;
+        background->vertexBuffer = renderer->tool->CreateRectVB(0.0f, false, top, left, top + 40.0f, left + 40.0f);
+        ui.backgrounds.push_back(background);
+    };
+    add(1, 0, 10.0f, 10.0f);
+    add(0, 0, 10.0f, 100.0f);
+    add(1, -1, 100.0f, 10.0f);
+    add(1, 1, 100.0f, 100.0f);
 
     BeginDraw();
     renderer->DrawWindowBackgrounds(ui);
@@ -183,8 +184,6 @@ TEST_F(QuadTest, OnlyVisibleWindowsWithATextureDrawTheirBackground)
     EXPECT_EQ(BackBufferPixel(120, 30), 0u) << "hidden";
     EXPECT_EQ(BackBufferPixel(30, 120), 0u) << "no background texture";
     EXPECT_EQ(BackBufferPixel(120, 120), 0u) << "an empty texture set";
-    for (DXPanel* panel : ui.panels)
-        panel->backgroundBuffer->Release();
 }
 
 // The closed part draws only with a texture for the main button's state;

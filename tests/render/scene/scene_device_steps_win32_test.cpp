@@ -10,6 +10,7 @@
 
 #include "core/alert_list.h"
 #include "core/engine.h"
+#include "core/process_locks.h"
 #include "core/math/view_matrices.h"
 #include "net/engine_dispatch.h"
 #include "render/camera.h"
@@ -26,6 +27,7 @@
 #include "support/object_mesh_fixture.h"
 #include "terrain/terrain_sector_mesh.h"
 #include "ui/interface.h"
+#include "ui/pieces/overlay.h"
 #include "ui/windows/panel.h"
 #include "world/world.h"
 
@@ -452,12 +454,21 @@ TEST_F(SceneDeviceSteps, WireframeFillsTheWorldAndTheInterfaceDrawsSolidUnderIts
     DXTexturePack green;
     green.textures.push_back(SolidTexture(renderer->device, 0xFF000000 | WindowGreen));
     ui->textureSets = {&green};
-    DXPanel window;
-    window.visible = 1;
-    window.backgroundTexture = 0;
-    window.backgroundBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 10.0f, 50.0f, 90.0f);
-    ASSERT_NE(window.backgroundBuffer, nullptr);
-    ui->panels = {&window};
+    auto* background = new DXOverlay();  // the interface's
+    background->visible = 1;
+    background->textureIndex = 0;
+    background->vertexBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 10.0f, 50.0f, 90.0f);
+    ASSERT_NE(background->vertexBuffer, nullptr);
+    ui->backgrounds = {background};
+    // An open window, drawn by the frame's interface pass.
+    auto* window = new DXPanel(&ui->panels);  // the interface's
+    window->open = 1;
+    window->background = new DXOverlay();
+    window->background->visible = 1;
+    window->background->textureIndex = 0;
+    window->background->vertexBuffer = renderer->tool->CreateRectVB(0.0f, false, 10.0f, 100.0f, 50.0f, 140.0f);
+    ui->panels = {window};
+    ui->ready = 1;
 
     const std::unique_ptr<ProbingServices> frame = Frame("scene_device_steps_wireframe.png");
     EXPECT_EQ(frame->readings.at("main view").State(D3DRS_FILLMODE), static_cast<DWORD>(D3DFILL_WIREFRAME));
@@ -469,11 +480,11 @@ TEST_F(SceneDeviceSteps, WireframeFillsTheWorldAndTheInterfaceDrawsSolidUnderIts
     ASSERT_FALSE(frame->pixels.empty());
     EXPECT_TRUE(Near(frame->pixels[static_cast<size_t>(30) * Width + 50], WindowGreen & 0xFFFFFF, 8))
         << std::hex << frame->pixels[static_cast<size_t>(30) * Width + 50];
+    EXPECT_TRUE(Near(frame->pixels[static_cast<size_t>(30) * Width + 120], WindowGreen & 0xFFFFFF, 8))
+        << "the window: " << std::hex << frame->pixels[static_cast<size_t>(30) * Width + 120];
     EXPECT_TRUE(UiLock().TryEnter()) << "free again after the frame";
     UiLock().Leave();
 
-    window.backgroundBuffer->Release();
-    ui->panels.clear();
     ui->textureSets.clear();
     green.ReleaseTextures();
 }

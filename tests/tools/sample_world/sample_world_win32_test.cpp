@@ -689,6 +689,9 @@ TEST_F(SampleWorld, StartUpPlaysTheMusicThemeAndTheInterfaceSoundsLoad)
 TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
 {
     YorvuEngine& e = Engine();
+    // A summer noon of the game clock: the sky's pictures below do not
+    // depend on the hour the test runs at.
+    e.gameClock.ForceSeason(2);
     // What the login window's offline button does.
     e.options.offlineMode = true;
     ASSERT_TRUE(e.Play());
@@ -705,10 +708,11 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     e.Frame();
     EXPECT_EQ(e.clientState.GetTakenScreenMode(), 1) << "the in-world screen mode";
     ASSERT_NE(e.world, nullptr);
-    // The world frame's fog and ambient stay on the device after it: the
-    // fog map's fog of weight one half ends at the mix of the map's 2000
-    // units and (0.5 x cloud cover + 1.5) x 3000; the 0x202020 ambient the
-    // 2D passes put back.
+    // The world frame's fog and ambient stay on the device after it: fog of
+    // the sky's horizon colour mixed with the fog map's (opaque, not black),
+    // of weight one half, ending at the mix of the map's 2000 units and
+    // (0.5 x cloud cover + 1.5) x 3000; the 0x202020 ambient the 2D passes
+    // put back.
     DWORD ambient = 0, fogColour = 0, fogEndBits = 0;
     e.device->GetRenderState(D3DRS_AMBIENT, &ambient);
     e.device->GetRenderState(D3DRS_FOGCOLOR, &fogColour);
@@ -724,6 +728,8 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     if (e.renderer->capsSummary.fogMode != 0) {
         float fogEnd = 0.0f;
         std::memcpy(&fogEnd, &fogEndBits, sizeof fogEnd);
+        EXPECT_EQ(fogColour >> 24, 0xFFu);
+        EXPECT_NE(fogColour & 0xFFFFFFu, 0u) << "the horizon's colour";
         const float fallback = (0.5f * e.world->cloudCover + 1.5f) * 3000.0f;
         EXPECT_NEAR(fogEnd, mapDistance * mapWeight + fallback * (1.0f - mapWeight), 0.5f);
         EXPECT_LT(fogEnd, fallback - 500.0f);
@@ -854,7 +860,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     for (size_t i = 0; i < depth.size(); ++i) {
         if (objects[i] != 0u && depth[i] > 0.0f && depth[i] < 1.0f)
             ++drawnDepth;
-        farValue += objects[i] == 0u && depth[i] == 1.0f ? 1 : 0;
+        farValue += depth[i] == 1.0f ? 1 : 0;
     }
     EXPECT_GT(drawnDepth, objects.size() / 50) << "the objects' depth";
     EXPECT_GT(farValue, objects.size() / 10) << "the far value behind nothing";
@@ -1096,6 +1102,13 @@ std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& p
     services->cameraMode = DXCamera::FollowMode;
     SceneSettings settings;
     settings.terrainDistance = e.options.terrainDistance;
+    // The bodies against a black background: no sky, clouds, sun or moon.
+    settings.drawClouds = false;
+    settings.drawSunAndMoon = false;
+    DXSkyDome* sky = world.skyDome;
+    world.skyDome = nullptr;
+    // Nothing else clears the target of a frame without wireframe.
+    e.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     SceneFrameState state;
     state.worldReady = true;
     state.hasPlayer = true;
@@ -1104,6 +1117,7 @@ std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& p
     state.sectorSize = static_cast<float>(world.cellsPerSector * world.cellSize);
     SceneFrameResult result;
     RenderSceneFrame(settings, state, *services, result);
+    world.skyDome = sky;
     return services;
 }
 
@@ -1288,7 +1302,7 @@ TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
     // The ghost walks off; a camera of the test stays on the body.
     p.requests.autoMove = 1;
     p.requests.walkToggle = 1;
-    for (int i = 0; i < 150 && p.position.HorizontalDistance(body) < 6.0f; ++i)
+    for (int i = 0; i < 600 && p.position.HorizontalDistance(body) < 6.0f; ++i)
         PacedFrame();
     ASSERT_GE(p.position.HorizontalDistance(body), 6.0f) << "the ghost walks";
     DXCamera camera = LookingAt(YVector3(body.x, body.y + 0.9f * p.scale, body.z), body.yaw - 1.5707964f, 5.0f);

@@ -91,15 +91,14 @@ DXButton* HeaderButton()
 }
 
 // Rows of 20 pixels from y = 100, 200 wide; texts "Row 0", "Row 1", ...
-void FillRows(DXDropDown& dropDown, const DXFont* font, int32_t count)
+void FillRows(DXDropDown& dropDown, DXFont* font, int32_t count)
 {
+    dropDown.header.Init(1, 1, 1, 0.0f, 80.0f, 200.0f, 10.0f, font, 0xFFFFFFFFu, false, false, false);
+    dropDown.items.Init(count + 10, count, 1, 0.0f, 100.0f, 200.0f, 20.0f, font, 0xFFFFFFFFu, false, false, true);
     for (int32_t i = 0; i < count; ++i) {
         char text[16];
         std::snprintf(text, sizeof text, "Row %d", i);
-        dropDown.items.SetRowText(text, i);
-        TextListEntry& row = dropDown.items.rows.back();
-        row.rect = Rect(100.0f + 20.0f * i, 0.0f, 120.0f + 20.0f * i, 200.0f);
-        row.font = font;
+        dropDown.items.AddLine(text, 0, 0, 0, 0);
     }
 }
 
@@ -114,7 +113,7 @@ TEST(DropDownTest, ChoosingARowClosesItShowsTheTextAndClosesTheOthers)
         FillRows(*d, &font, 3);
         window.dropDowns.push_back(d);
     }
-    second.items.topIndex = 10;
+    second.items.firstVisibleRow = 10;
     first.open = 1;
     second.open = 1;
 
@@ -122,7 +121,7 @@ TEST(DropDownTest, ChoosingARowClosesItShowsTheTextAndClosesTheOthers)
     EXPECT_EQ(2, window.HandleDropDownInput(Mouse(30, 125, 2)));
     EXPECT_EQ(0, first.open);
     EXPECT_EQ(1, first.selectedIndex);
-    EXPECT_STREQ("Row 1", first.header.rows[0].text.c_str());
+    EXPECT_STREQ("Row 1", first.header.rows[0].columns[0].c_str());
     EXPECT_EQ(0, second.open) << "the window closed the other drop-down";
 
     // A closed list takes no mouse; the main button comes first.
@@ -176,13 +175,13 @@ TEST(TextListEntryTest, DraggingOutOfTheRowKeepsExtendingUntilRelease)
     // Back inside without a press: hovering.
     EXPECT_EQ(1, row.HandleMouse(Mouse(120, 10, 1)));
 
-    // With the single-press flag a press starts the selection at once; a
+    // In a highlight list a press starts the selection at once; a
     // drag backwards orders the pair.
     TextListEntry quick;
     quick.text = "abcdefghij";
     quick.rect = Rect(0, 100, 20, 300);
     quick.font = &font;
-    quick.singlePress = 1;
+    quick.highlight = 1;
     EXPECT_EQ(2, quick.HandleMouse(Mouse(160, 10, 2)));
     EXPECT_EQ(quick.anchor, quick.selectionEnd);
     EXPECT_EQ(1, quick.HandleMouse(Mouse(110, 10, 3))) << "held is no selecting press here";
@@ -198,14 +197,11 @@ TEST(TextListEntryTest, ACentredRowHitsAroundItsLeftCoordinate)
     row.text = "abcd";
     row.rect = Rect(0, 100, 20, 140);
     row.font = &font;
-    row.singlePress = 1;
+    row.highlight = 1;
     row.centred = 1;
     EXPECT_EQ(0, row.HandleMouse(Mouse(125, 10, 2))) << "right of the moved rectangle";
     EXPECT_EQ(2, row.HandleMouse(Mouse(99, 10, 2)));
     EXPECT_EQ(2, row.cursor) << "just left of the centre: the third character";
-    row.noCentreAdjust = 1;
-    row.selectState = 0;
-    EXPECT_EQ(2, row.HandleMouse(Mouse(125, 10, 2)));
 }
 
 } // namespace
