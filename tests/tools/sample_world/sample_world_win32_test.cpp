@@ -1045,7 +1045,6 @@ TEST_F(SampleWorld, TheAmbientBedOfTheLakeAndTheRiverPlayAtTheStart)
     for (int32_t index : environment.waterfallSounds)
         EXPECT_NE(sounds.SoundAt(SoundKindEmitter, index), nullptr);
     EXPECT_EQ(environment.dayOneShots[0].picks, (std::vector<int32_t>{0, 0, 0, 1}));
-
 }
 
 namespace {
