@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -49,12 +50,39 @@ ClientProcess::~ClientProcess()
     }
 }
 
+namespace {
+
+// The started client's visible game window: test programs running side by
+// side share the desktop, and their engines' windows have the same class
+// and title.
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK TakeWindowOfProcess(HWND window, LPARAM parameter)
+{
+    WindowSearch& search = *reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[16] = {};
+    if (owner != search.processId || !IsWindowVisible(window) || GetClassNameA(window, name, sizeof name) == 0 ||
+        std::string(name) != "Yorvu")
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+} // namespace
+
 bool ClientProcess::WaitForWindow(uint32_t timeoutMs)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-        HWND window = FindWindowA("Yorvu", "Yorvu");
-        if (window != nullptr && IsWindowVisible(window)) {
+        WindowSearch search = {GetProcessId(m_process), nullptr};
+        EnumWindows(TakeWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+        HWND window = search.found;
+        if (window != nullptr) {
             m_window = window;
             return true;
         }

@@ -494,6 +494,8 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
 
 namespace {
 
+DXCamera LookingAt(const YVector3& point, float yaw, float distance);
+std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& png);
 
 // One body part of the sample human on the device.
 struct DrawnPart {
@@ -916,7 +918,11 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
 
     // The grove around the start, set down as the server's tree messages
     // (a batch a sector, ended by species 0): every tree on the ground and
-    // drawn into the same view.
+    // drawn, seen from outside the grove by a camera on its centre (the
+    // walk's length varies with the frames' times).
+    const float startY = world.GetTerrainHeightXZ(before.sector, before.x, before.z);
+    DXCamera groveCamera = LookingAt(YVector3(before.x, startY + 4.0f, before.z), 0.0f, 40.0f);
+    const std::vector<uint32_t> withoutTrees = SeenBy(groveCamera, "")->pixels;
     std::map<int32_t, std::vector<SampleTree>> grove;
     for (const SampleTree& tree : SampleTrees())
         grove[tree.sector].push_back(tree);
@@ -963,20 +969,15 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
         EXPECT_LE(tree.position.y, base + 0.01f) << "not above the ground";
         EXPECT_GE(tree.position.y, lowest - 0.01f) << "not below the ground under its trunk";
     }
-    CapturingServices withTrees(*e.renderer, e.world, e.camera, e.sceneCull, after.sector);
-    withTrees.device = e.renderer->device;
-    withTrees.pngName = "sample_world_trees.png";
-    withTrees.player = e.player;
-    withTrees.cameraMode = e.camera->mode;
-    EXPECT_TRUE(RenderSceneFrame(settings, state, withTrees, result));
-    ASSERT_EQ(withTrees.pixels.size(), withPlayer.pixels.size());
+    const std::vector<uint32_t> withTrees = SeenBy(groveCamera, "sample_world_trees.png")->pixels;
+    ASSERT_EQ(withTrees.size(), withoutTrees.size());
     size_t greener = 0;
-    for (size_t i = 0; i < withTrees.pixels.size(); ++i) {
-        const uint32_t p = withTrees.pixels[i];
-        if (p != withPlayer.pixels[i] && ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF))
+    for (size_t i = 0; i < withTrees.size(); ++i) {
+        const uint32_t p = withTrees[i];
+        if (p != withoutTrees[i] && ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF))
             ++greener;
     }
-    EXPECT_GT(greener, withTrees.pixels.size() / 50) << "leaves cover at least 2 % of the picture";
+    EXPECT_GT(greener, withTrees.size() / 50) << "leaves cover at least 2 % of the picture";
 
     // Felled, the trees go.
     for (const SampleTree& tree : SampleTrees()) {
