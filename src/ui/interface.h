@@ -14,7 +14,7 @@
 #include "core/critical_section.h"
 #include "core/text.h"
 #include "ui/input/mouse_state.h"
-#include "ui/pieces/dx_rect.h"
+#include "ui/widgets/dx_rect.h"
 
 #include <cstdint>
 #include <vector>

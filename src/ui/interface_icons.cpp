@@ -4,8 +4,8 @@
 #include "data/game_data.h"
 #include "render/textures/texture_pack.h"
 #include "ui/interface_graphics.h"
-#include "ui/pieces/button.h"
-#include "ui/pieces/render_target_overlay.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/render_target_overlay.h"
 #include "ui/windows/panel.h"
 
 namespace {

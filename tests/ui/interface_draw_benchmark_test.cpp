@@ -4,7 +4,7 @@
 //   ui_tests --gtest_also_run_disabled_tests --gtest_filter='InterfaceDrawBenchmark.*'
 #include "ui/interface_draw.h"
 #include "ui/interface_test_support.h"
-#include "ui/pieces/slider_fixed.h"
+#include "ui/widgets/slider_fixed.h"
 #include "ui/windows/panel.h"
 
 #include <gtest/gtest.h>

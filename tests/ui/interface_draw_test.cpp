@@ -4,9 +4,9 @@
 #include "render/font/font.h"
 #include "ui/interface_draw.h"
 #include "ui/interface_test_support.h"
-#include "ui/pieces/button.h"
-#include "ui/pieces/slider_fixed.h"
-#include "ui/pieces/switch.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/slider_fixed.h"
+#include "ui/widgets/switch.h"
 #include "ui/windows/panel.h"
 
 #include <gtest/gtest.h>

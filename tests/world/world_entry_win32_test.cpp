@@ -7,7 +7,7 @@
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "terrain/trees/forest_manager.h"
-#include "ui/pieces/overlay.h"
+#include "ui/widgets/overlay.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/entry_engine_scope.h"

@@ -1,5 +1,5 @@
 // The drop-down list and its text lists on the device.
-#include "ui/pieces/controls.h"
+#include "ui/widgets/controls.h"
 
 #include "render/font/font.h"
 #include "render/renderer.h"

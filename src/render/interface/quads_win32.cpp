@@ -6,7 +6,7 @@
 #include "render/effects/compiled_effect.h"
 #include "render/textures/texture_pack.h"
 #include "ui/interface.h"
-#include "ui/pieces/overlay.h"
+#include "ui/widgets/overlay.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "core/text.h"
 #include "ui/input/mouse_state.h"
-#include "ui/pieces/dx_rect.h"
+#include "ui/widgets/dx_rect.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "ui/windows/panel.h"
 
 #include "ui/interface_graphics.h"
-#include "ui/pieces/button.h"
-#include "ui/pieces/scroll_bar.h"
-#include "ui/pieces/slider_fixed.h"
-#include "ui/pieces/switch.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/scroll_bar.h"
+#include "ui/widgets/slider_fixed.h"
+#include "ui/widgets/switch.h"
 #include "ui/text/text_input.h"
 #include "world/world.h"
 

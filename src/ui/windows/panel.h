@@ -13,10 +13,10 @@
 #include "core/math/bounding_volume.h"
 #include "core/text.h"
 #include "ui/input/mouse_state.h"
-#include "ui/pieces/controls.h"
-#include "ui/pieces/dx_rect.h"
-#include "ui/pieces/label.h"
-#include "ui/pieces/text_list.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/dx_rect.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/text_list.h"
 #include "world/position.h"
 
 #include <cstdint>

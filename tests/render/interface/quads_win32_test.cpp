@@ -7,7 +7,7 @@
 #include "render/effects/compiled_effect.h"
 #include "render/effects/effect_files.h"
 #include "render/font/font.h"
-#include "ui/pieces/controls.h"
+#include "ui/widgets/controls.h"
 #include "render/textures/texture_pack.h"
 #include "ui/interface.h"
 #include "ui/windows/panel.h"

@@ -27,7 +27,7 @@
 #include "support/object_mesh_fixture.h"
 #include "terrain/terrain_sector_mesh.h"
 #include "ui/interface.h"
-#include "ui/pieces/overlay.h"
+#include "ui/widgets/overlay.h"
 #include "ui/windows/panel.h"
 #include "world/world.h"
 

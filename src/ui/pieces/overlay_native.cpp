@@ -1,4 +1,0 @@
-// Without a device the builders' buffers are only tokens: nothing to free.
-#include "ui/pieces/overlay.h"
-
-void ReleaseVertexBuffer(IDirect3DVertexBuffer9*& buffer) { buffer = nullptr; }
