@@ -47,6 +47,20 @@ std::vector<PackFixtureFile> CompiledEffectPackFiles(const char* fileName, const
     return {{registry.name, registry.bytes}, {cache.name, cache.bytes}};
 }
 
+std::vector<PackFixtureFile> InterfaceEffectPackFiles()
+{
+    std::vector<PackFixtureFile> files;
+    for (const char* name : {"color.fx", "Font.fx"}) {
+        std::remove((std::string(EffectScriptsFolder) + name).c_str());
+        FxCompiledFile cache;
+        std::string error;
+        if (!MakeCacheEffectFile(name, 0, {}, cache, error))
+            return {};
+        files.push_back({cache.name, cache.bytes});
+    }
+    return files;
+}
+
 std::vector<PackFixtureFile> SkinEffectPackFiles()
 {
     std::vector<PackFixtureFile> files = CompiledEffectPackFiles("Skin.fx", {{"BONE_NUMBER", "1"}});

@@ -18,6 +18,11 @@ bool WriteCompiledEffect(const char* fileName, const DXMacroList& openerMacros =
 // scripts folder is removed.
 std::vector<PackFixtureFile> CompiledEffectPackFiles(const char* fileName, const DXMacroList& macros);
 
+// The interface's sprite and font effects ("color.fx", "Font.fx") as cache
+// files of no macros, without loose sources beside them; empty when one
+// cannot be made.
+std::vector<PackFixtureFile> InterfaceEffectPackFiles();
+
 // The skinned effects the character draw opens, for one bone per vertex:
 // Skin.fx, and SkinTween.fx with texture blending.
 std::vector<PackFixtureFile> SkinEffectPackFiles();

@@ -21,6 +21,7 @@
 #include "effects/effect_set.h"
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
+#include "support/effect_fixture.h"
 #include "support/font_writer.h"
 #include "support/pixel_checks.h"
 #include "ui/ui_test_support.h"
@@ -39,19 +40,6 @@ constexpr uint32_t kSwitchOn = 0x0020E040u;
 constexpr uint32_t kHandle = 0x00FFD020u;
 constexpr uint32_t kTrack = 0x00808080u;
 constexpr uint32_t kFill = 0x00FFFFFFu;
-
-std::vector<PackFixtureFile> ScriptFiles()
-{
-    std::vector<PackFixtureFile> files;
-    for (const char* name : {"color.fx", "Font.fx"}) {
-        std::remove((std::string(EffectScriptsFolder) + name).c_str());
-        FxCompiledFile cache;
-        std::string error;
-        EXPECT_TRUE(MakeCacheEffectFile(name, 0, {}, cache, error)) << error;
-        files.push_back({cache.name, cache.bytes});
-    }
-    return files;
-}
 
 MouseState Frame(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t left)
 {
@@ -106,7 +94,7 @@ protected:
     }
 
     const FontFixture fixture;
-    RenderPack scripts{"Scripts", ScriptFiles(), true};
+    RenderPack scripts{"Scripts", InterfaceEffectPackFiles(), true};
     RenderPack fonts{"Font", fixture.Files("Bookman 12"), true};
     RendererInterfaceGraphics graphics;
     DXInterface* ui = nullptr;

@@ -18,6 +18,7 @@
 #include "effects/effect_set.h"
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
+#include "support/effect_fixture.h"
 #include "support/font_writer.h"
 #include "support/pixel_checks.h"
 
@@ -32,21 +33,6 @@ constexpr uint32_t kBlue = 0x002040C0u;
 constexpr uint32_t kYellow = 0x00FFD020u;
 constexpr uint32_t kGreen = 0x0020E040u;
 constexpr uint32_t kRed = 0x00E02020u;
-
-// The sprite and font effects through the compiled cache, without loose
-// sources beside them.
-std::vector<PackFixtureFile> ScriptFiles()
-{
-    std::vector<PackFixtureFile> files;
-    for (const char* name : {"color.fx", "Font.fx"}) {
-        std::remove((std::string(EffectScriptsFolder) + name).c_str());
-        FxCompiledFile cache;
-        std::string error;
-        EXPECT_TRUE(MakeCacheEffectFile(name, 0, {}, cache, error)) << error;
-        files.push_back({cache.name, cache.bytes});
-    }
-    return files;
-}
 
 // Pixels of the box [left, right) x [top, bottom) near a colour.
 int32_t CountNear(const std::vector<uint32_t>& pixels, int32_t width, int32_t left, int32_t top, int32_t right,
@@ -118,7 +104,7 @@ protected:
     }
 
     const FontFixture fixture;
-    RenderPack scripts{"Scripts", ScriptFiles(), true};
+    RenderPack scripts{"Scripts", InterfaceEffectPackFiles(), true};
     RenderPack fonts{"Font", fixture.Files("Test 16"), true};
     DXFont font{"Test 16", 16, 1.0f};
     DXInterface ui;
