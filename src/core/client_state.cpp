@@ -107,6 +107,18 @@ bool YClientState::HasEnteredWorld() const
     return enteredWorld;
 }
 
+void YClientState::SetLoggedIn(bool value)
+{
+    YScopedLock hold(lock);
+    loggedIn = value;
+}
+
+bool YClientState::IsLoggedIn() const
+{
+    YScopedLock hold(lock);
+    return loggedIn;
+}
+
 void YClientState::SetScreenshot(bool value)
 {
     YScopedLock hold(lock);

@@ -62,6 +62,10 @@ public:
     void SetEnteredWorld(bool value);
     bool HasEnteredWorld() const;
 
+    // Set when the login is accepted, cleared when the connections close.
+    void SetLoggedIn(bool value);
+    bool IsLoggedIn() const;
+
     void SetScreenshot(bool value);
     bool IsScreenshot() const;
 
@@ -105,6 +109,7 @@ private:
     int32_t takenMode = 3;
     int32_t currentMode = 3;
     bool screenshot = false;
+    bool loggedIn = false;
     int32_t loadRequest = LoadNone;
     bool loadAfterDeath = false;
     int32_t loadSector = 0;

@@ -43,6 +43,8 @@ class YorvuSimpleShadows;
 class YorvuTransitionEffect;
 class YorvuCircleSelection;
 class DXTextList;
+class DXTextInput;
+class DXPanel;
 struct IDirect3DDevice9;
 
 // The target marker of the object or creature under the cursor and of the
@@ -74,6 +76,9 @@ public:
         int32_t modifiers = 0;
     };
     void SetDefaults();
+    // Copies each binding's key into the edit copy (the key-binding window,
+    // actions/).
+    void SaveKeys();
 
     Entry entries[EntryCount];
     int32_t selectedRow = -1;
@@ -145,6 +150,12 @@ public:
     void EnterDeathPanels();
     void SendPetOrder(int32_t commandKey);
     void RefreshPetControlPanel();
+    // The stack-split window's apply (HUD, panels/hud/); the vendor purchase
+    // typed into input 37 (trade, panels/trade/); an emote on the local
+    // player (HUD).
+    void ApplyStackSplit();
+    void SendVendorBuy();
+    void PlayEmote(int32_t id);
     void RefreshTargetFrame(uint32_t id);
     void RefreshSocialPanel(int32_t list);
     void CloseReviveWindow();
@@ -158,6 +169,40 @@ public:
     bool RebuildInterface(int32_t mode);
     void UpdateKeyStates();
     void OnKeyMessage(uintptr_t wParam, intptr_t lParam, bool up);
+    // The chat line's step after it took a key-down; finished is the key
+    // editing's result (ui/input/engine_chat_line_win32.cpp).
+    void ChatLineKey(uint32_t virtualKey, bool finished);
+    // The line in each chat tab that shows the local channel, then the log;
+    // nothing without the chat console window.
+    void EchoChatLine(const YTextLong& line);
+    // The generic dialogs: use menu (117), player dialog (12), confirm
+    // dialog (10); false when a window or button cannot be added
+    // (ui/dialogs/).
+    bool BuildUseMenuPanel();
+    bool BuildPlayerDialogPanel();
+    bool BuildConfirmPanel();
+    // Window commands (ui/windows/window_commands_win32.cpp): the window's
+    // new open state, false without it; the window's own tab operation,
+    // false for other windows; false without the control window 6, the
+    // character-select window 131 or the inventory window 26.
+    bool TogglePanel(int32_t id);
+    bool SelectPanelTab(int32_t windowId, int32_t tab);
+    bool SyncControlBarSwitches();
+    bool ResetInterface();
+    bool ClearInventoryIcons();
+    // What the window commands reach in the HUD (panels/hud/), the tribe,
+    // town and permits windows (panels/social/), the pet, stable and
+    // vendor windows (panels/trade/) and the key-binding window (actions/).
+    void RefreshSkillsList();
+    void CloseItemTooltip(DXPanel* window);
+    bool SelectTribeTab(int32_t tab);
+    bool SelectTownTab(int32_t tab);
+    bool ShowPermitsRankPicker(int32_t tab);
+    bool ShowLocksRankPicker(int32_t tab);
+    bool SelectPetsTab(int32_t tab);
+    bool SendVendorList(int32_t tab);
+    bool SelectStablesTab(int32_t tab, const YTextShort& name);
+    void RefreshKeybindRows();
     bool InterfaceHasKeyboard();
     bool UpdateOpenPanels();
     void UpdateGatherProgress();
@@ -415,6 +460,9 @@ public:
     // Key names and characters of the layout, with the per-frame key states
     // and edges made from keyStates.
     KeyNameTable keyNames;
+    // The chat console's line (text input 1), set by the window builder that
+    // adds it; owned by its window.
+    DXTextInput* chatLine = nullptr;
     uint8_t ticketBuffer[1024] = {};
     uint32_t ticketLength = 0;
     CCallResult<YorvuEngine, EncryptedAppTicketResponse_t> ticketCallResult;

@@ -74,6 +74,10 @@ public:
     // other: everyone. message is set only when the result is false.
     static bool CheckWearGender(int32_t restriction, int32_t gender, YTextLong& message);
     // Town facility types 1 to 8; "No Use" for any other.
+    // The emote of a chat word: every '/' removed (the word cut at 63
+    // characters), compared with the emote names ignoring case; false with
+    // id -1 when none matches (emote_names.cpp).
+    static bool FindEmote(const char* word, int32_t& id);
     static YTextShort GetFacilityName(int32_t type);
     static YTextLong GetFacilityDescription(int32_t type);
     // The use menu's label of an item action; false, out unchanged, for an

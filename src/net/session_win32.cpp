@@ -375,6 +375,7 @@ bool YorvuEngine::HandleLoginResult(int32_t code)
         return false;
     }
     if (code == LoginAccepted) {
+        clientState.SetLoggedIn(true);
         if (player != nullptr && socket != nullptr) {
             player->accessLevel = socket->loginValueA;
             player->accountValue = socket->loginValueB;
@@ -526,6 +527,7 @@ bool YorvuEngine::CloseConnections(bool shuttingDown)
     Disconnect(shuttingDown);
     ShowSystemLine(*this, "Connection To Servers Closed.");
     clientState.SetEnteredWorld(false);
+    clientState.SetLoggedIn(false);
     clientState.SetWorldReady(false);
     DestroyWorld();
     if (shuttingDown) {

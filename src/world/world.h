@@ -265,6 +265,10 @@ public:
     // missing number is 0) store the longitude or latitude in the settings
     // and in the sky dome, the sun and the moon, each when present.
     void RunGMCommand(YTextLong line);
+    // A player's slash line from the chat input (main thread): true when
+    // its first word (case ignored) is "/unstuck", "/ignore", "/unignore",
+    // "/invite" or "/tinvite" (world_player_commands.cpp).
+    bool RunPlayerCommand(const YTextLong& line);
     // The words that ask the server to act; true when the line was one.
     bool RunGMServerCommand(YTextLong line);
     // The server's, the console's or offline initialisation's weather. Any

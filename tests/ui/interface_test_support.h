@@ -1,6 +1,6 @@
-// An interface on a 640 x 480 screen whose texture lookups find every name
-// (index by first request) except those listed as missing, and whose quads
-// are recorded.
+// An interface on a 640 x 480 screen (unless a test sets another size)
+// whose texture lookups find every name (index by first request) except
+// those listed as missing, and whose quads are recorded.
 #pragma once
 
 #include "ui/interface.h"
@@ -13,8 +13,8 @@
 
 class TestInterfaceGraphics : public DXInterfaceGraphics {
 public:
-    int32_t ScreenWidth() const override { return 640; }
-    int32_t ScreenHeight() const override { return 480; }
+    int32_t ScreenWidth() const override { return width; }
+    int32_t ScreenHeight() const override { return height; }
     DXRectBuilder* RectBuilder() override { return &builder; }
     int32_t FindTexture(std::vector<DXTexturePack*>& list, const char* name, const char*, const char*,
                         bool) override
@@ -41,6 +41,8 @@ public:
         return -1;
     }
 
+    int32_t width = 640;
+    int32_t height = 480;
     RecordingRectBuilder builder;
     std::vector<std::string> names;
     std::vector<std::string> asked;

@@ -185,6 +185,20 @@ TEST_F(WorldUpdate, TheSkyFollowsTheClockAndTheMoonLightsTheNight)
     world.moon = nullptr;
 }
 
+TEST_F(WorldUpdate, PlayerSlashCommandsAreKnownByTheirFirstWord)
+{
+    const struct {
+        const char* line;
+        bool command;
+    } cases[] = {
+        {"/unstuck", true},        {"/UnStuck", true},     {"/ignore Bob", true}, {"/unignore Bob", true},
+        {"/invite Ann", true},     {"/tinvite Ann", true}, {"/unstuckx", false},  {"/wave", false},
+        {"unstuck", false},        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.command, world.RunPlayerCommand(c.line)) << c.line;
+}
+
 TEST_F(WorldUpdate, SkyGameMasterWordsMoveEveryBodyPresent)
 {
     // Before the environment there is no sky dome and no moon.

@@ -35,5 +35,3 @@ void YorvuEngine::ServerUseMenu(const uint8_t* message, uint32_t size)
 // HUD, inventory and character panels: the target frame (window 29) is not
 // built yet.
 bool YorvuEngine::ServerTargetActions(const uint8_t*, uint32_t) { return false; }
-// UI framework, generic dialogs: the use menu (window 117) is not built yet.
-bool YorvuEngine::ShowUseMenu(const uint8_t*, uint32_t) { return false; }

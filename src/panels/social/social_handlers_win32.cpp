@@ -24,3 +24,8 @@ void YorvuEngine::ServerWelcomeStationInfo(const uint8_t*, uint32_t) {}
 bool YorvuEngine::UpdateTownPanel() { return false; }
 bool YorvuEngine::UpdateTownRankSelect() { return false; }
 void YorvuEngine::RefreshSocialPanel(int32_t) {}
+// The tribe, town, permits and locks windows' tabs are not built yet.
+bool YorvuEngine::SelectTribeTab(int32_t) { return false; }
+bool YorvuEngine::SelectTownTab(int32_t) { return false; }
+bool YorvuEngine::ShowPermitsRankPicker(int32_t) { return false; }
+bool YorvuEngine::ShowLocksRankPicker(int32_t) { return false; }

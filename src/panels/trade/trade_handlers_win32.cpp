@@ -35,3 +35,9 @@ bool YorvuEngine::UpdateVendorSelection() { return false; }
 void YorvuEngine::SendPetOrder(int32_t) {}
 void YorvuEngine::RefreshPetControlPanel() {}
 void YorvuEngine::CloseReviveWindow() {}
+// The vendor purchase amount window (input 37) is not built yet.
+void YorvuEngine::SendVendorBuy() {}
+// The pet, vendor and stable windows' tabs are not built yet.
+bool YorvuEngine::SelectPetsTab(int32_t) { return false; }
+bool YorvuEngine::SendVendorList(int32_t) { return false; }
+bool YorvuEngine::SelectStablesTab(int32_t, const YTextShort&) { return false; }

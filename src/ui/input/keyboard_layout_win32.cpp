@@ -1,5 +1,6 @@
 // The system's keyboard layout behind the key-name table.
 #include "ui/input/key_name_table.h"
+#include "ui/input/key_routing.h"
 
 #include <windows.h>
 
@@ -38,3 +39,5 @@ KeyboardLayout& SystemKeyboardLayout()
     static SystemLayout layout;
     return layout;
 }
+
+uint32_t SystemShiftKeyFromScanCode(uint32_t scanCode) { return MapVirtualKeyA(scanCode, MAPVK_VSC_TO_VK_EX); }

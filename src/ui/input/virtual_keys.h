@@ -30,6 +30,15 @@ constexpr uint32_t Delete = 0x2E;
 // The numeric pad's Enter, a code of the client's own.
 constexpr uint32_t NumpadEnter = 0x3A;
 constexpr uint32_t Numpad0 = 0x60;
+constexpr uint32_t Numpad1 = 0x61;
+constexpr uint32_t Numpad2 = 0x62;
+constexpr uint32_t Numpad3 = 0x63;
+constexpr uint32_t Numpad4 = 0x64;
+constexpr uint32_t Numpad5 = 0x65;
+constexpr uint32_t Numpad6 = 0x66;
+constexpr uint32_t Numpad7 = 0x67;
+constexpr uint32_t Numpad8 = 0x68;
+constexpr uint32_t Numpad9 = 0x69;
 constexpr uint32_t Multiply = 0x6A;
 constexpr uint32_t Add = 0x6B;
 constexpr uint32_t Subtract = 0x6D;

@@ -7,6 +7,7 @@
 #include "ui/input/virtual_keys.h"
 #include "ui/text/text_input.h"
 #include "ui/ui_test_support.h"
+#include "ui/text/typing_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,50 +18,6 @@
 namespace {
 
 using namespace VirtualKey;
-
-struct FakePlatform : EditPlatform {
-    bool ShiftDown() override { return shift; }
-    bool ControlDown() override { return control; }
-    bool CopyText(const char* text, int32_t length) override
-    {
-        clipboard.assign(text, static_cast<size_t>(length));
-        ++copies;
-        return true;
-    }
-    YTextLong PasteText(void* owner) override
-    {
-        pasteOwner = owner;
-        return YTextLong(clipboard.c_str());
-    }
-    bool shift = false;
-    bool control = false;
-    std::string clipboard;
-    int copies = 0;
-    void* pasteOwner = nullptr;
-};
-
-// Letters, digits and a few signs, with their shifted characters.
-KeyNameTable UsKeys()
-{
-    KeyNameTable keys;
-    for (uint32_t c = 'A'; c <= 'Z'; ++c) {
-        keys.plainCharacters[c] = static_cast<uint8_t>(std::tolower(static_cast<int>(c)));
-        keys.shiftedCharacters[c] = static_cast<uint8_t>(c);
-    }
-    const char shiftedDigits[] = ")!@#$%^&*(";
-    for (uint32_t c = '0'; c <= '9'; ++c) {
-        keys.plainCharacters[c] = static_cast<uint8_t>(c);
-        keys.shiftedCharacters[c] = static_cast<uint8_t>(shiftedDigits[c - '0']);
-    }
-    keys.plainCharacters[' '] = keys.shiftedCharacters[' '] = ' ';
-    keys.plainCharacters[0xBD] = '-';   // minus key
-    keys.shiftedCharacters[0xBD] = '_';
-    keys.plainCharacters[0xBE] = '.';   // full stop key
-    keys.shiftedCharacters[0xBE] = '>';
-    keys.plainCharacters[0xDE] = '\'';
-    keys.shiftedCharacters[0xDE] = '"';
-    return keys;
-}
 
 // A key with its modifiers: "S" Shift, "C" Ctrl.
 struct Key {
