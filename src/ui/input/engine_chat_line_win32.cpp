@@ -64,7 +64,7 @@ void YorvuEngine::EchoChatLine(const YTextLong& line)
         DXTextList* list = consoleLists[tab];
         if (list == nullptr || chatFilters[tab][LocalChannelFilter] == 0)
             continue;
-        list->AddWrappedText(line, -1);
+        list->AddWrappedText(line, 0);
         for (DXScrollBar* bar : console->scrollBars) {
             if (bar->list == list)
                 bar->SyncToList();

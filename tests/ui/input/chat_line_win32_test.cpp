@@ -9,9 +9,12 @@
 #include "ui/input/chat_line.h"
 #include "ui/input/key_routing.h"
 #include "ui/input/virtual_keys.h"
+#include "ui/widgets/text_list.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -64,6 +67,32 @@ TEST_F(EngineKeyboard, EnterInTheChatLineSendsTheChatRequestToTheServer)
     Key(VK_RETURN, true);
     EXPECT_EQ(0, line.focused) << "the Enter key-up gives the focus up";
     EXPECT_STREQ("hello peer", line.history[0]);
+}
+
+TEST_F(EngineKeyboard, BeforeTheWorldALineIsShownInTheTabsThatShowTheLocalChannel)
+{
+    YorvuEngine& e = Engine();
+    AddWindow(KeyRoutingIds::ChatConsoleWindow, {KeyRoutingIds::ChatLineInput});
+    DXTextInput& line = *t.ui.FindTextInput(KeyRoutingIds::ChatLineInput);
+    e.chatLine = &line;
+    DXTextList tabs[2];
+    for (DXTextList& tab : tabs)
+        ASSERT_TRUE(tab.Init(16, 8, 1, 0.0f, 0.0f, 600.0f, 16.0f, &font, 0xFFFFFFFFu, false, false, false));
+    DXTextList* savedLists[4];
+    std::copy(std::begin(e.consoleLists), std::end(e.consoleLists), savedLists);
+    e.consoleLists[0] = &tabs[0];
+    e.consoleLists[1] = &tabs[1];
+    e.chatFilters[0][0] = 1;  // Local shown on the first tab only
+    e.chatFilters[1][0] = 0;
+
+    line.focused = 1;
+    Type("hi all");
+    Press(VK_RETURN);
+    ASSERT_EQ(1, tabs[0].rowCount);
+    EXPECT_STREQ("hi all", tabs[0].rows[0].columns[0]);
+    EXPECT_EQ(0, tabs[1].rowCount);
+    std::copy(std::begin(savedLists), std::end(savedLists), e.consoleLists);
+    e.chatFilters[0][0] = 0;
 }
 
 TEST_F(EngineKeyboard, TabOnTheLoginScreenMovesBetweenTheAccountLinkInputs)
