@@ -90,11 +90,12 @@ protected:
             t.ui.AddTextInput(w, input);
         }
     }
-    // An accepted login to the peer up to the character screen; the
-    // peer's script goes on with the test's steps.
+    // An accepted login to the peer (without the login windows the
+    // character screen is not entered); the peer's script goes on with the
+    // test's steps.
     static ScriptedServerPeer& Accepted(ScriptedServerPeer& peer)
     {
-        return peer.Expect(6).Send(LoginReply(0)).Accept(2).Expect(18);
+        return peer.Expect(6).Send(LoginReply(0)).Accept(2);
     }
     static void Login(ScriptedServerPeer& peer)
     {

@@ -136,12 +136,19 @@ bool YorvuEngine::SyncControlBarSwitches()
     DXPanel* control = ui != nullptr ? ui->FindPanel(WindowIds::Control) : nullptr;
     if (control == nullptr)
         return false;
+    // The crafts bar's two orientations share one switch: it shows on while
+    // either of them is open (whichever comes later in the list).
+    const DXPanel* craftsHorizontal = ui->FindPanel(21);
+    const DXPanel* craftsVertical = ui->FindPanel(22);
+    const bool craftsOpen = (craftsHorizontal != nullptr && craftsHorizontal->open != 0) ||
+                            (craftsVertical != nullptr && craftsVertical->open != 0);
     for (const DXPanel* window : ui->panels) {
-        // The crafts bar's two orientations share one switch.
-        const int32_t shownBy = window->id == 22 ? 21 : window->id;
+        const bool crafts = window->id == 21 || window->id == 22;
+        const int32_t shownBy = crafts ? 21 : window->id;
+        const bool open = crafts ? craftsOpen : window->open != 0;
         for (DXSwitch* piece : control->switches) {
             if (piece->value2 == shownBy)
-                piece->state = window->open != 0 ? 2 : 0;
+                piece->state = open ? 2 : 0;
         }
     }
     return true;

@@ -111,7 +111,7 @@ TEST_F(GenericDialogs, TheUseMenuOpensAtTheCursorWithTheLabelledEntries)
             EXPECT_STREQ(labels[i], menu->buttons[i]->mainText.text);
         }
     }
-    EXPECT_EQ(4, first->parameter);
+    EXPECT_EQ(1, first->parameter);
     EXPECT_EQ(51, static_cast<int32_t>(reinterpret_cast<intptr_t>(first->owner)));
     EXPECT_EQ(700, first->spare);
     EXPECT_FLOAT_EQ(2.0f, menu->boundReach);

@@ -15,10 +15,13 @@ namespace {
 
 class WindowCommands : public EngineInterfaceTest {
 protected:
+    // A closed window.
     int32_t Window(int32_t id)
     {
         const DXRect rect = MakeRect(10.0f, 10.0f, 110.0f, 210.0f);
-        return t.ui.AddPanel("Test", "panel_test", rect, rect, rect, id, false, 0, nullptr, false, true);
+        const int32_t w = t.ui.AddPanel("Test", "panel_test", rect, rect, rect, id, false, 0, nullptr, false, true);
+        t.ui.panels[static_cast<size_t>(w)]->open = 0;
+        return w;
     }
     DXPanel& Panel(int32_t id) { return *t.ui.FindPanel(id); }
     // The control bar with one switch per window id it mirrors.
