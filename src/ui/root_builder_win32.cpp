@@ -14,6 +14,7 @@
 #include "ui/windows/panel.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -178,7 +179,12 @@ bool YorvuEngine::RebuildInterface(int32_t screenMode)
         ReportError(nullptr, "Unable to create User Interface!");
         return false;
     }
+    // The new windows are all closed: their positions are saved, the open
+    // windows remembered before the rebuild are kept for the reopening.
+    uint8_t remembered[HudLayout::RememberedCount];
+    std::memcpy(remembered, hudLayout.openFlags, sizeof remembered);
     SaveInterfaceLayout();
+    std::memcpy(hudLayout.openFlags, remembered, sizeof remembered);
     DXInterface* ui = renderer->ui;
     if (screenMode == 3) {
         ShowLoginPanel();

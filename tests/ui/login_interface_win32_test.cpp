@@ -12,6 +12,7 @@
 #include "net/net_test_messages.h"
 #include "net/session_messages.h"
 #include "platform/steam_api.h"
+#include "render/device/dx_tool.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
@@ -101,8 +102,10 @@ struct CapturingServices : DeviceSceneServices {
     using DeviceSceneServices::DeviceSceneServices;
     bool Present() override
     {
-        IDirect3DSurface9* back = nullptr;
-        if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+        IDirect3DSurface9* back = target;
+        if (back != nullptr)
+            back->AddRef();
+        if (back != nullptr || SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
             D3DSURFACE_DESC desc = {};
             back->GetDesc(&desc);
             width = static_cast<int32_t>(desc.Width);
@@ -133,6 +136,8 @@ struct CapturingServices : DeviceSceneServices {
     uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 
     IDirect3DDevice9* device = nullptr;
+    // Read in place of the back buffer when set.
+    IDirect3DSurface9* target = nullptr;
     std::string pngName;
     std::vector<uint32_t> pixels;
     int32_t width = 0;
@@ -245,10 +250,10 @@ protected:
             if (input->focused != 0)
                 focused = input;
         }
-        const YTextLong before = focused != nullptr ? focused->text : YTextLong();
+        const std::string before = focused != nullptr ? focused->text.c_str() : "";
         const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
         SendMessageA(window, WM_KEYDOWN, vk, scan | 1);
-        if (focused != nullptr && before == focused->text)
+        if (focused != nullptr && before == focused->text.c_str())
             focused->EditKey(vk, window, false, focused->characterClass, focused->spacesAllowed != 0,
                              Engine().keyNames, SystemEditPlatform());
         SendMessageA(window, WM_KEYUP, vk, scan | 0xC0000001);
@@ -293,23 +298,23 @@ protected:
     static void CheckLoginPixels(const CapturingServices& shot, float w, float h)
     {
         const float w2 = w / 2, s = 1.0f;
-        auto near = [&](float x, float y, uint32_t argb, const char* what) {
+        auto colourAt = [&](float x, float y, uint32_t argb, const char* what) {
             const uint32_t pixel = shot.At(static_cast<int32_t>(x), static_cast<int32_t>(y));
             EXPECT_TRUE(PixelNear(pixel, Rgb(argb), 24))
                 << what << " at " << x << "," << y << ": " << PixelRgb(pixel);
         };
-        near(20, 20, SampleLoginBackground, "background, top left");
-        near(w - 20, h - 20, SampleLoginBackground, "background, bottom right");
-        near(w2 - 128 * s - 4, h - 128 * s, SampleLoginBackground, "left of the art");
-        near(w2 - 128 * s + 4, h - 250 * s, SampleLoginPanelColour, "the art's top left");
-        near(w2 + 128 * s - 4, h - 6 * s, SampleLoginPanelColour, "the art's bottom right");
-        near(w2, h - 240 * s, SampleLoginPanelColour, "the art above the buttons");
+        colourAt(20, 20, SampleLoginBackground, "background, top left");
+        colourAt(w - 20, h - 20, SampleLoginBackground, "background, bottom right");
+        colourAt(w2 - 128 * s - 4, h - 128 * s, SampleLoginBackground, "left of the art");
+        colourAt(w2 - 128 * s + 4, h - 250 * s, SampleLoginPanelColour, "the art's top left");
+        colourAt(w2 + 128 * s - 4, h - 6 * s, SampleLoginPanelColour, "the art's bottom right");
+        colourAt(w2, h - 240 * s, SampleLoginPanelColour, "the art above the buttons");
         // Each button by its top left corner inside its border (its caption
         // is centred); the Options button reaches out of the art.
         const float buttons[][2] = {{220, -63}, {170, -63}, {80, -255}, {80, 129}, {40, -63}};
         for (const auto& b : buttons) {
-            near(w2 + (b[1] + 4) * s, h - (b[0] - 4) * s, SampleButtonColour, "a button");
-            near(w2 + (b[1] - 3) * s, h - (b[0] - 16) * s,
+            colourAt(w2 + (b[1] + 4) * s, h - (b[0] - 4) * s, SampleButtonColour, "a button");
+            colourAt(w2 + (b[1] - 3) * s, h - (b[0] - 16) * s,
                  b[1] < -128 ? SampleLoginBackground : SampleLoginPanelColour, "left of a button");
         }
         // The account-link window is closed.
@@ -347,8 +352,9 @@ TEST_F(LoginInterface, StartUpBuildsEveryWindowAndOpensTheLoginWindow)
     std::set<int32_t> built;
     for (const DXPanel* panel : ui.panels) {
         EXPECT_TRUE(built.insert(panel->id).second) << "window " << panel->id << " twice";
-        if (panel->id != 1)
+        if (panel->id != 1) {
             EXPECT_EQ(panel->open, 0) << "window " << panel->id;
+        }
     }
     EXPECT_EQ(built, ExpectedWindows());
     const DXPanel* login = ui.FindPanel(1);
@@ -402,16 +408,48 @@ TEST_F(LoginInterface, TheLoginWindowIsDrawnWhereItsRectanglesLie)
 
 namespace {
 
-// The back buffer of the game's device at another size, as a change of
-// resolution gives it; the interface is rebuilt on the login screen.
-void ChangeResolution(int32_t width, int32_t height)
-{
-    DXRenderer& r = *Engine().renderer;
-    r.OnDeviceLost();
-    r.window.Resize(width, height);
-    r.BuildPresentParameters(true);
-    r.ResetDevice();
-}
+// The game's screen at another size, as a change of resolution gives it:
+// the window's size, and a target of that size with its depth surface
+// that the frame draws into in place of the back buffer (null at the
+// window's own size).
+struct ScreenSize {
+    ScreenSize(int32_t width, int32_t height)
+    {
+        IDirect3DDevice9* d = Engine().device;
+        Resize(width, height);
+        d->GetRenderTarget(0, &savedTarget);
+        d->GetDepthStencilSurface(&savedDepth);
+        d->CreateRenderTarget(width, height, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &target, nullptr);
+        d->CreateDepthStencilSurface(width, height, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE, &depth, nullptr);
+        d->SetRenderTarget(0, target);
+        d->SetDepthStencilSurface(depth);
+    }
+    ~ScreenSize()
+    {
+        IDirect3DDevice9* d = Engine().device;
+        d->SetRenderTarget(0, savedTarget);
+        d->SetDepthStencilSurface(savedDepth);
+        for (IDirect3DSurface9* s : {target, depth, savedTarget, savedDepth}) {
+            if (s != nullptr)
+                s->Release();
+        }
+        Resize(1280, 1024);
+    }
+    // The window and the rectangle tool the interface's quads are made by.
+    static void Resize(int32_t width, int32_t height)
+    {
+        DXRenderer& r = *Engine().renderer;
+        r.window.Resize(width, height);
+        r.tool->width = width;
+        r.tool->height = height;
+        r.tool->halfWidth = width / 2;
+        r.tool->halfHeight = height / 2;
+    }
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* depth = nullptr;
+    IDirect3DSurface9* savedTarget = nullptr;
+    IDirect3DSurface9* savedDepth = nullptr;
+};
 
 } // namespace
 
@@ -424,7 +462,8 @@ TEST_F(LoginInterface, AResolutionChangeRebuildsTheInterfaceWithTheLayoutKept)
     inventory->Move(300.0f - inventory->windowRect.left, 200.0f - inventory->windowRect.top, 1280, 1024);
     ASSERT_FLOAT_EQ(inventory->windowRect.left, 300.0f);
 
-    ChangeResolution(1920, 1080);
+    auto screen = std::make_unique<ScreenSize>(1920, 1080);
+    ASSERT_NE(screen->target, nullptr);
     ASSERT_TRUE(e.RebuildInterface(3));
     ASSERT_EQ(e.renderer->window.width, 1920);
     inventory = Ui().FindPanel(26);
@@ -446,12 +485,13 @@ TEST_F(LoginInterface, AResolutionChangeRebuildsTheInterfaceWithTheLayoutKept)
 
     CapturingServices shot(*e.renderer, nullptr, e.camera, e.sceneCull, 0);
     shot.pngName = "login_window_1920x1080.png";
+    shot.target = screen->target;
     DrawLoginScreen(shot);
     ASSERT_EQ(shot.width, 1920);
     ASSERT_EQ(shot.height, 1080);
     CheckLoginPixels(shot, 1920.0f, 1080.0f);
 
-    ChangeResolution(1280, 1024);
+    screen.reset();
     ASSERT_TRUE(e.RebuildInterface(3));
     EXPECT_FLOAT_EQ(Ui().FindPanel(26)->windowRect.left, 300.0f);
 }
