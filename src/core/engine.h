@@ -20,11 +20,14 @@
 #include "core/game_options.h"
 #include "core/text.h"
 #include "render/scene/sector_culling.h"
+#include "ui/files/layout_file.h"
 #include "ui/input/key_name_table.h"
 #include "world/position.h"
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/steam_api.h"
 
@@ -45,6 +48,7 @@ class YorvuCircleSelection;
 class DXTextList;
 class DXTextInput;
 class DXPanel;
+class Tutorial;
 struct IDirect3DDevice9;
 
 // The target marker of the object or creature under the cursor and of the
@@ -161,12 +165,29 @@ public:
     void CloseReviveWindow();
 
     // Interface (ui/, panels/).
+    // The options file (ui/files/options_file.cpp): read at start-up, before
+    // the log; written by the options and key-binding windows' exits.
     bool LoadOptions();
-    void SaveInterfaceLayout();
+    bool SaveOptions();
+    // The layout file and table (ui/files/layout_engine_win32.cpp).
+    bool SaveInterfaceLayout();
+    bool LoadInterfaceLayout();
+    void RememberOpenPanels();
     // Reopens the windows that were open when the layout was saved.
-    void RestoreOpenPanels();
-    bool BuildInterface(bool first);
-    bool RebuildInterface(int32_t mode);
+    bool RestoreOpenPanels();
+    bool SaveChatLines();
+    bool RestoreChatLines();
+    bool RescaleInterfaceLayout(float ratio);
+    bool DeleteOldLayoutFile();
+    // The root builder (ui/root_builder_win32.cpp): the whole interface with
+    // the login windows; the rebuild keeps the layout, chat lines,
+    // containers and open windows.
+    bool BuildInterface(bool reloadLayout);
+    bool RebuildInterface(int32_t screenMode);
+    bool BuildLoginPanels();
+    bool RefillInventoryIcons();
+    bool RestoreContainerPanels();
+    bool RefreshCarriedSlots();
     void UpdateKeyStates();
     void OnKeyMessage(uintptr_t wParam, intptr_t lParam, bool up);
     // The chat line's step after it took a key-down; finished is the key
@@ -354,6 +375,76 @@ public:
     void RefreshPetsPanel();
     void RefreshStablesPanel();
     void UpdatePetControlPanel();
+    // Window builders of the HUD, crafting, social, trade and character
+    // subsystems (panels/*/..._builders.cpp); each adds its windows and
+    // answers false when one cannot be added.
+    bool BuildControlPanel();
+    bool BuildActionBarPanels();
+    bool BuildCombatPanel();
+    bool BuildGaugePanels();
+    bool BuildStatsPanel();
+    bool BuildSkillsPanel();
+    bool BuildInventoryPanel();
+    bool BuildContainerPanels();
+    bool BuildLootPanel();
+    bool BuildExternalContainerPanel();
+    bool BuildSkillActionPanel();
+    bool BuildTerraformingPanel();
+    bool BuildCraftPanel();
+    bool BuildCraftPanel2021();
+    bool BuildConstructPanel();
+    bool BuildConstructSitePanel();
+    bool BuildConstructMaterialsPanel();
+    bool BuildCookPanel();
+    bool BuildCookBookPanel();
+    bool BuildRecipeNamePanel();
+    bool BuildStackSplitPanel();
+    bool BuildCharInteractPanel();
+    bool BuildPlantInteractPanel();
+    bool BuildMiniMapPanel();
+    bool BuildSocialPanel();
+    bool BuildPartyPanel();
+    bool BuildTribePanel();
+    bool BuildTribeNameSelectPanel();
+    bool BuildTownPanel();
+    bool BuildQuestPanel();
+    bool BuildVendorPanel();
+    bool BuildTradingPostTribesPanel();
+    bool BuildInfirmaryPanel();
+    bool BuildRevivePanel();
+    bool BuildWelcomeStationPanel();
+    bool BuildBuildingTipPanel();
+    bool BuildBuildingListPanel();
+    bool BuildStablesPanel();
+    bool BuildPetsPanel();
+    bool BuildPetRenamePanel();
+    bool BuildPetControlPanel();
+    bool BuildPetFeedPanel();
+    bool BuildPetFoodSelectPanel();
+    bool BuildCreatureRenamePanel();
+    bool BuildPermitsPanel();
+    bool BuildLocksPanel();
+    bool BuildToolTipPanel();
+    bool BuildBuffsPanel();
+    bool BuildInteractPanel();
+    bool BuildTradePanel();
+    bool BuildSetUsePanel();
+    bool BuildConsolePanel();
+    bool BuildConsoleChannelsPanel();
+    bool BuildExitPanel();
+    bool BuildHelpPanel();
+    bool BuildOptionsPanel();
+    bool BuildKeybindPanel();
+    bool BuildCharSelectPanel();
+    bool BuildLevelUpPanel();
+    bool BuildStatUpPanel();
+    bool BuildPlayerDialogPanel();
+    bool BuildConfirmPanel();
+    bool BuildUseMenuPanel();
+    bool BuildEmotesPanel();
+    bool BuildConstructMovePanel();
+    bool BuildConstructRotatePanel();
+    bool BuildEntityLabelPanel();
     // Windows that show the local player's records (panels/hud/,
     // panels/character/, panels/social/); not built yet, so they do nothing.
     void ClearInventoryPanel() {}
@@ -400,6 +491,21 @@ public:
     int32_t ActivePanelId();
 
     // --- members, in declaration order ---
+    // The layout table: defaults for the screen, then the layout file, at
+    // the start-up build; window builders place their windows from it.
+    HudLayout hudLayout;
+    // The four login inputs of the last build (name and password of window
+    // 1, then of window 2); owned by their windows, valid until the next
+    // build.
+    DXTextInput* loginInputs[4] = {};
+    // The log lines of option values the options file held out of range;
+    // written once the log is open.
+    std::vector<std::string> optionsNotes;
+    // The command-line switch: offline play once start-up has shown the
+    // login window.
+    bool playOfflineAtStart = false;
+    // The tutorial's windows (character creation and tutorial subsystem).
+    Tutorial* tutorial = nullptr;
     uint8_t chatFilters[4][8] = {};
     YCriticalSection engineLock;
     YCriticalSection frameInputLock;

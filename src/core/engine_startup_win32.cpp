@@ -2,6 +2,7 @@
 #include "core/engine.h"
 
 #include "actions/action.h"
+#include "actions/login_actions.h"
 #include "audio/sound_manager.h"
 #include "core/error_reporter.h"
 #include "core/files/pack_directory.h"
@@ -72,6 +73,9 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     version.AppendInt(static_cast<int32_t>(OptionsFileVersion));
     LogText(version);
     LogText(WindowModeText(options.windowMode));
+    for (const std::string& note : optionsNotes)
+        LogText(note.c_str());
+    optionsNotes.clear();
 
     // The protocol configuration shared with the server; without it no
     // message can be framed, so only offline play is open (Play and
@@ -208,12 +212,19 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     ShowLoginPanel();
     savedOptions = options;
     ShowCursor(TRUE);
+    if (playOfflineAtStart) {
+        LogText("Command Line: Offline Play");
+        YorvuAction_LoginClose offline(*this, 4);
+        offline.Run();
+    }
     return true;
 }
 
 void YorvuEngine::Shutdown()
 {
     SaveInterfaceLayout();
+    delete tutorial;
+    tutorial = nullptr;
 
     if (sectorMoveThread != nullptr) {
         HANDLE thread = static_cast<HANDLE>(sectorMoveThread);

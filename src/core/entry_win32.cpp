@@ -1,4 +1,5 @@
 // The program entry.
+#include "core/command_line.h"
 #include "core/engine.h"
 
 #include <windows.h>
@@ -8,11 +9,12 @@
 
 LONG WINAPI CrashHandler(EXCEPTION_POINTERS* exception);
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {
     SetUnhandledExceptionFilter(CrashHandler);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     YorvuEngine& engine = Engine();
+    engine.playOfflineAtStart = HasCommandSwitch(commandLine, OfflineSwitch);
     // A failed start-up has been reported; the process says so in its exit
     // code.
     if (!engine.Initialize(instance))

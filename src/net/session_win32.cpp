@@ -16,6 +16,8 @@
 #include "net/socket.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
+#include "ui/text/text_input.h"
+#include "ui/windows/panel.h"
 #include "world/world.h"
 #include "world/world_services.h"
 
@@ -235,6 +237,15 @@ DWORD WINAPI MessageWorkerThreadC(LPVOID parameter)
 
 bool YorvuEngine::Play()
 {
+    // The options, key-binding and login windows make way for the game.
+    if (DXInterface* ui = Interface(*this)) {
+        for (int32_t id : {8, 116, LoginWindowId}) {
+            if (DXPanel* window = ui->FindPanel(id)) {
+                window->open = 0;
+                window->autoHideArmed = 0;
+            }
+        }
+    }
     TakeFocus(*this);
     if (options.offlineMode) {
         if (options.terrainDebugIndex != -1) {
@@ -401,6 +412,14 @@ bool YorvuEngine::HandleLoginResult(int32_t code)
 bool YorvuEngine::ShowLinkAccountPanel()
 {
     ClearAlerts(*this);
+    if (DXInterface* ui = Interface(*this)) {
+        for (DXTextInput* input : {loginInputs[2], loginInputs[3]}) {
+            if (input != nullptr) {
+                input->Clear();
+            }
+        }
+        ui->OpenPanel(LinkWindowId);
+    }
     return true;
 }
 
@@ -414,10 +433,16 @@ bool YorvuEngine::ReturnToLogin()
 bool YorvuEngine::ShowLoginPanel()
 {
     if (DXInterface* ui = Interface(*this)) {
-        if (ui->FindPanel(LoginWindowId) == nullptr) {
+        if (!ui->OpenPanel(LoginWindowId)) {
             return false;
         }
+        for (DXTextInput* input : {loginInputs[0], loginInputs[1]}) {
+            if (input != nullptr) {
+                input->Clear();
+            }
+        }
         ui->FocusTextInput(-1, false);
+        ui->FocusPanel(LoginWindowId);
     }
     clientState.RequestScreenMode(3);
     return true;

@@ -2,13 +2,16 @@
 #include "support/client_data_writer.h"
 #include "support/client_process.h"
 #include "support/message_box_dismisser.h"
+#include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -144,4 +147,38 @@ TEST(ClientProgram, ProtocolSettingsThatAreThereMustBeSound)
     std::vector<std::string> texts = LogTexts(client.ReadLog());
     ASSERT_GE(texts.size(), 4u);
     EXPECT_EQ(texts[3].rfind("Error: protocol.cfg: ", 0), 0u) << texts[3];
+}
+
+// The newcomer's start (scripts/run without protocol.cfg): the -offline
+// switch goes on from the login window into the sample world.
+TEST(ClientProgram, OfflineSwitchGoesFromTheLoginWindowIntoTheSampleWorld)
+{
+    fs::path folder = fs::current_path() / "client_offline";
+    fs::remove_all(folder);
+    SampleSet set;
+    std::string error;
+    ASSERT_TRUE(BuildSampleSet(set, error) && WriteSampleSet(set, folder.string(), error)) << error;
+    MessageBoxDismisser errors("Error", MessageBoxDismisser::Owner::AnyProcess);
+    ClientProcess client(YORVU_CLIENT_EXE, folder.string(), "-offline");
+    ASSERT_TRUE(client.Started());
+    ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
+    auto entered = [&] { return client.ReadLog().find("Entering Yorvu as: ") != std::string::npos; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!entered() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    client.CloseWindow();
+    EXPECT_EQ(client.WaitForExit(30000), 0);
+    EXPECT_EQ(errors.Dismissed(), 0) << errors.LastText();
+
+    std::vector<std::string> texts = LogTexts(client.ReadLog());
+    const std::vector<std::string> milestones = {"No Protocol Settings: Offline Play Only", "Command Line: Offline Play"};
+    size_t next = 0;
+    bool world = false;
+    for (const std::string& text : texts) {
+        if (next < milestones.size() && text == milestones[next])
+            ++next;
+        world = world || (next == milestones.size() && text.rfind("Entering Yorvu as: ", 0) == 0);
+    }
+    EXPECT_EQ(next, milestones.size()) << client.ReadLog();
+    EXPECT_TRUE(world) << client.ReadLog();
 }

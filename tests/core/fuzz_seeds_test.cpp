@@ -18,6 +18,8 @@
 #include "data/town_record.h"
 #include "net/message_frame.h"
 #include "sample_world/sample_world.h"
+#include "ui/files/layout_file.h"
+#include "ui/files/options_file.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,21 @@ Bytes Joined(const std::vector<Bytes>& parts)
 
 TEST(FuzzSeeds, DISABLED_Write)
 {
+    // The save files: whole, short and of another version.
+    GameOptions options;
+    options.uiScale = 150.0f;
+    const Bytes optionsFile = WriteOptionsRecord(options);
+    WriteSeed("options_file_fuzz", "whole", optionsFile);
+    WriteSeed("options_file_fuzz", "short", Bytes(optionsFile.begin(), optionsFile.begin() + 40));
+    HudLayout layout;
+    layout.slotX[0] = 400.0f;
+    layout.openFlags[3] = 1;
+    const Bytes layoutFile = WriteLayoutRecord(layout);
+    WriteSeed("layout_file_fuzz", "whole", layoutFile);
+    WriteSeed("layout_file_fuzz", "short", Bytes(layoutFile.begin(), layoutFile.begin() + 423));
+    WriteSeed("layout_file_fuzz", "other_version", Joined({ByteWriter().U32(20200903).Release(),
+                                                           Bytes(layoutFile.begin() + 4, layoutFile.end())}));
+
     // Message frame: what a reader thread holds after reading a message.
     ASSERT_TRUE(SetScrambleKey("FuzzScrambleKey0123"));
     Bytes ping = BuildMessage(3, ByteWriter().U32(77));

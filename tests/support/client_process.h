@@ -7,8 +7,9 @@
 
 class ClientProcess {
 public:
-    // Copies the client into folder (created) and starts it there.
-    ClientProcess(const std::string& clientExe, const std::string& folder);
+    // Copies the client into folder (created) and starts it there, with
+    // the command-line arguments when given.
+    ClientProcess(const std::string& clientExe, const std::string& folder, const std::string& arguments = "");
     ~ClientProcess();
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;

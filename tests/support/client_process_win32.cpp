@@ -22,7 +22,7 @@ std::string WindowsPath(const std::string& path)
     return out;
 }
 
-ClientProcess::ClientProcess(const std::string& clientExe, const std::string& folder)
+ClientProcess::ClientProcess(const std::string& clientExe, const std::string& folder, const std::string& arguments)
     : m_folder(folder)
 {
     fs::create_directories(fs::path(folder) / "Log");
@@ -31,6 +31,8 @@ ClientProcess::ClientProcess(const std::string& clientExe, const std::string& fo
     fs::copy_file(WindowsPath(clientExe), exe, fs::copy_options::overwrite_existing);
 
     std::string command = "\"" + exe.string() + "\"";
+    if (!arguments.empty())
+        command += " " + arguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};

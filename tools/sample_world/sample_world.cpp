@@ -20,6 +20,7 @@ bool BuildSampleSet(SampleSet& out, std::string& error)
     out.packs.push_back(SampleCharacterPack());
     out.packs.push_back(SampleAnimationPack());
     out.packs.push_back(SampleSoundPack());
+    out.packs.push_back(SampleInterfacePack());
     out.workingFolderFiles.push_back(SampleCursor());
     return true;
 }

@@ -17,7 +17,8 @@
 // sets in "Texture", idle, walk and run animations and a death of
 // animation sets 0 and 1 in "Anim"), the interface sounds, the login music
 // theme, the player's splash and the world environment's sounds ("Sound"),
-// the ambient and fog maps ("Environment") and "cursor.tga".
+// the ambient and fog maps ("Environment"), the interface's images
+// ("Interface") and "cursor.tga".
 #pragma once
 
 #include "formats/pack_writer.h"
@@ -43,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 13;
+constexpr uint32_t SampleSetVersion = 14;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -124,6 +125,21 @@ std::vector<PackFixtureFile> SampleEffectScripts();
 constexpr uint32_t SampleAmbientMapSize = 256;
 std::vector<PackFixtureFile> SampleAmbientMaps();
 std::vector<PackFixtureFile> SampleAmbientSounds();
+
+// The interface's images ("Interface", ".png"): the login windows' art
+// "panel_login_public" and "panel_login_steam" (256 x 256), the buttons
+// "button_128" (128 x 32) and "button_220" (256 x 32) with their "_f" and
+// "_s" states, a background of each aspect suffix, "crosshair", the drag
+// icon "icon_blank" and "panel_blank" (the windows of subsystems not built
+// yet). Flat colours a drawing test can look for:
+constexpr uint32_t SampleLoginBackground = 0xFF1E5028u;
+constexpr uint32_t SampleLoginPanelColour = 0xFF8C5A28u;
+constexpr uint32_t SampleLinkPanelColour = 0xFF285A8Cu;
+constexpr uint32_t SampleButtonColour = 0xFF3C3CA0u;
+constexpr uint32_t SampleButtonHovered = 0xFF5050C8u;
+constexpr uint32_t SampleButtonPressed = 0xFF28286Eu;
+constexpr uint32_t SampleButtonBorder = 0xFFC8C8C8u;
+SamplePack SampleInterfacePack();
 
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);

@@ -5,12 +5,14 @@
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "core/files/file.h"
+#include "core/files/file_replace.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
-const char* const kOptionsPath = "Save\\Options.sav";
+const char* const kOptionsPath = OptionsFilePath;
 
 // One walk over the 44 fields in file order, shared by reading and writing.
 template <typename Io>
@@ -111,6 +113,58 @@ std::vector<uint8_t> WriteOptionsRecord(const GameOptions& options)
     return out.Release();
 }
 
+namespace {
+
+std::string RangeNote(const char* field, const std::string& read, const std::string& used)
+{
+    return std::string("Options: ") + field + " " + read + " out of range, using " + used;
+}
+
+} // namespace
+
+std::vector<std::string> KeepOptionsInRange(GameOptions& options)
+{
+    const GameOptions defaults;
+    std::vector<std::string> notes;
+    if (options.antiAliasingIndex < 0 || options.antiAliasingIndex > 16 || options.antiAliasing < 0 ||
+        options.antiAliasing > 16) {
+        notes.push_back(RangeNote("Antialiasing",
+                                  std::to_string(options.antiAliasingIndex) + "/" + std::to_string(options.antiAliasing),
+                                  std::to_string(defaults.antiAliasingIndex) + "/" +
+                                      std::to_string(defaults.antiAliasing)));
+        options.antiAliasingIndex = defaults.antiAliasingIndex;
+        options.antiAliasing = defaults.antiAliasing;
+    }
+    // NaN fails both comparisons, so the test is written to catch it.
+    if (!(options.uiScale >= 100.0f && options.uiScale <= 200.0f)) {
+        char read[32];
+        std::snprintf(read, sizeof read, "%g", static_cast<double>(options.uiScale));
+        notes.push_back(RangeNote("Interface Scale", read, "100"));
+        options.uiScale = defaults.uiScale;
+    }
+    if (options.windowMode < 0 || options.windowMode > 2) {
+        notes.push_back(RangeNote("Window Mode", std::to_string(options.windowMode),
+                                  std::to_string(defaults.windowMode)));
+        options.windowMode = defaults.windowMode;
+    }
+    const int32_t detail = options.shadowDetail;
+    if (detail != 1024 && detail != 2048 && detail != 4096 && detail != 8192) {
+        notes.push_back(RangeNote("Shadow Detail", std::to_string(detail), std::to_string(defaults.shadowDetail)));
+        options.shadowDetail = defaults.shadowDetail;
+    }
+    return notes;
+}
+
+bool YorvuEngine::SaveOptions()
+{
+    const std::vector<uint8_t> bytes = WriteOptionsRecord(options);
+    if (!WriteFileReplacing(kOptionsPath, bytes.data(), bytes.size())) {
+        ReportWarning("Unable To Save Options");
+        return false;
+    }
+    return true;
+}
+
 bool YorvuEngine::LoadOptions()
 {
     // One byte more than the record, so an overlong file is noticed.
@@ -125,8 +179,10 @@ bool YorvuEngine::LoadOptions()
         int32_t size = file.Tell();
         bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
     }
-    if (ReadOptionsRecord(bytes, options))
+    if (ReadOptionsRecord(bytes, options)) {
+        optionsNotes = KeepOptionsInRange(options);
         return true;
+    }
     // Another version (or a damaged file): removed, the defaults stay.
     std::remove(kOptionsPath);
     return false;

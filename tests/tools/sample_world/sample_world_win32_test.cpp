@@ -287,8 +287,8 @@ TEST_F(SampleWorld, TheMissingProtocolSettingsAlertIsOnTheScreen)
     EXPECT_STREQ(lines[0].text, "Protocol Settings Missing: Online Play Unavailable");
     // The login screen's frame through the scene render on the client's
     // graphics object with its alert list, saved as a screenshot before it
-    // is presented (the back buffer is gone after). Nothing else covers the
-    // screen before the login window exists.
+    // is presented (the back buffer is gone after). The login window's art
+    // and buttons below its top are the only other thing on the screen.
     CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, 0);
     services.device = e.device;
     services.alerts = e.alertList;
@@ -314,13 +314,16 @@ TEST_F(SampleWorld, TheMissingProtocolSettingsAlertIsOnTheScreen)
                                                    D3DX_FILTER_NONE, 0, nullptr)));
     D3DLOCKED_RECT locked = {};
     ASSERT_TRUE(SUCCEEDED(shot->LockRect(&locked, nullptr, D3DLOCK_READONLY)));
+    const DXPanel* login = e.renderer->ui != nullptr ? e.renderer->ui->FindPanel(1) : nullptr;
+    ASSERT_NE(login, nullptr);
+    const int32_t loginTop = static_cast<int32_t>(login->drawRect.top);
     auto whiteIn = [&](int32_t top, int32_t bottom, int32_t left, int32_t right) {
         int32_t count = 0;
         for (int32_t y = std::max(top, 0); y < std::min(bottom, height); ++y) {
             const uint32_t* row =
                 reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
             for (int32_t x = std::max(left, 0); x < std::min(right, width); ++x)
-                count += PixelNear(row[x] & 0xFFFFFFu, 0xFFFFFFu, 16) ? 1 : 0;
+                count += PixelNear(row[x] & 0xFFFFFFu, 0xFFFFFFu, 16) && y < loginTop ? 1 : 0;
         }
         return count;
     };

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <string>
+
 namespace {
 
 std::vector<uint8_t> OptionsBytesWithTerrain(int32_t terrainDistance)
@@ -80,5 +84,130 @@ TEST(OptionsFile, WrongVersionOrSizeLeavesTheRecord)
         read.masterVolume = 7;
         EXPECT_FALSE(ReadOptionsRecord(file, read));
         EXPECT_EQ(read.masterVolume, 7);
+    }
+}
+
+namespace {
+
+void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+} // namespace
+
+// The file spelled out from the offset table, with a value at each field
+// that is not its default; read and written again it is the same 102 bytes.
+TEST(OptionsFile, FixtureFromTheLayoutRoundTripsByteForByte)
+{
+    std::vector<uint8_t> bytes(102, 0);
+    Put32(bytes, 0, 20210525);
+    Put32(bytes, 4, 1920);
+    Put32(bytes, 8, 1080);
+    Put32(bytes, 12, 60);
+    bytes[16] = 1;
+    Put32(bytes, 17, 2);
+    Put32(bytes, 21, 1);
+    Put32(bytes, 25, 4);
+    Put32(bytes, 29, 1);
+    Put32(bytes, 33, 2);
+    bytes[37] = 1;
+    Put32(bytes, 38, 272);
+    Put32(bytes, 42, 256);
+    Put32(bytes, 46, 96);
+    bytes[53] = 1;  // water refraction; the other water bytes 0
+    bytes[56] = 1;
+    Put32(bytes, 57, 2048);
+    bytes[65] = 1;
+    Put32(bytes, 68, 7);
+    Put32(bytes, 72, 6);
+    Put32(bytes, 76, 5);
+    Put32(bytes, 80, 4);
+    bytes[84] = 1;
+    Put32(bytes, 85, 1);
+    const float scale = 150.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &scale, 4);
+    Put32(bytes, 90, bits);
+    bytes[95] = 1;
+    bytes[100] = 1;
+
+    GameOptions read;
+    ASSERT_TRUE(ReadOptionsRecord(bytes, read));
+    EXPECT_EQ(read.width, 1920);
+    EXPECT_EQ(read.windowMode, 2);
+    EXPECT_EQ(read.antiAliasing, 4);
+    EXPECT_EQ(read.terrainDistance, 272);
+    EXPECT_FALSE(read.waterTransparency);
+    EXPECT_TRUE(read.waterRefraction);
+    EXPECT_TRUE(read.advShadowsOff);
+    EXPECT_EQ(read.shadowDetail, 2048);
+    EXPECT_EQ(read.musicVolume, 4);
+    EXPECT_FALSE(read.actionMenuTop);
+    EXPECT_FLOAT_EQ(read.uiScale, 150.0f);
+    EXPECT_TRUE(read.skillsBarVertical);
+    EXPECT_TRUE(read.showPing);
+    EXPECT_FALSE(read.cameraOffset);
+    EXPECT_TRUE(KeepOptionsInRange(read).empty());
+    EXPECT_EQ(WriteOptionsRecord(read), bytes);
+}
+
+TEST(OptionsFile, ValuesNoWindowProducesFallBackToTheirDefaultsWithALogLine)
+{
+    struct Case {
+        const char* what;
+        void (*set)(GameOptions&);
+        bool (*isDefault)(const GameOptions&);
+    };
+    const Case cases[] = {
+        {"Antialiasing", [](GameOptions& o) { o.antiAliasingIndex = 40; },
+         [](const GameOptions& o) { return o.antiAliasingIndex == 0 && o.antiAliasing == 0; }},
+        {"Antialiasing", [](GameOptions& o) { o.antiAliasingIndex = -1; },
+         [](const GameOptions& o) { return o.antiAliasingIndex == 0; }},
+        {"Antialiasing", [](GameOptions& o) { o.antiAliasing = 1000; },
+         [](const GameOptions& o) { return o.antiAliasing == 0; }},
+        {"Interface Scale", [](GameOptions& o) { o.uiScale = 0.0f; },
+         [](const GameOptions& o) { return o.uiScale == 100.0f; }},
+        {"Interface Scale", [](GameOptions& o) { o.uiScale = -50.0f; },
+         [](const GameOptions& o) { return o.uiScale == 100.0f; }},
+        {"Interface Scale", [](GameOptions& o) { o.uiScale = std::nanf(""); },
+         [](const GameOptions& o) { return o.uiScale == 100.0f; }},
+        {"Interface Scale", [](GameOptions& o) { o.uiScale = 250.0f; },
+         [](const GameOptions& o) { return o.uiScale == 100.0f; }},
+        {"Window Mode", [](GameOptions& o) { o.windowMode = 3; },
+         [](const GameOptions& o) { return o.windowMode == 1; }},
+        {"Window Mode", [](GameOptions& o) { o.windowMode = -1; },
+         [](const GameOptions& o) { return o.windowMode == 1; }},
+        {"Shadow Detail", [](GameOptions& o) { o.shadowDetail = 3000; },
+         [](const GameOptions& o) { return o.shadowDetail == 4096; }},
+        {"Shadow Detail", [](GameOptions& o) { o.shadowDetail = 0; },
+         [](const GameOptions& o) { return o.shadowDetail == 4096; }},
+    };
+    for (const Case& c : cases) {
+        GameOptions written;
+        written.masterVolume = 3;
+        c.set(written);
+        GameOptions read;
+        ASSERT_TRUE(ReadOptionsRecord(WriteOptionsRecord(written), read)) << c.what;
+        const std::vector<std::string> notes = KeepOptionsInRange(read);
+        EXPECT_TRUE(c.isDefault(read)) << c.what;
+        EXPECT_EQ(read.masterVolume, 3) << c.what << ": the other values stay";
+        ASSERT_EQ(notes.size(), 1u) << c.what;
+        EXPECT_EQ(notes[0].rfind(std::string("Options: ") + c.what + " ", 0), 0u) << notes[0];
+        EXPECT_NE(notes[0].find("out of range, using"), std::string::npos) << notes[0];
+    }
+
+    // Every value the options window produces is kept.
+    for (int32_t mode : {0, 1, 2}) {
+        for (int32_t detail : {1024, 2048, 4096, 8192}) {
+            GameOptions o;
+            o.windowMode = mode;
+            o.shadowDetail = detail;
+            o.uiScale = 200.0f;
+            o.antiAliasingIndex = 3;
+            o.antiAliasing = 8;
+            EXPECT_TRUE(KeepOptionsInRange(o).empty()) << mode << " " << detail;
+        }
     }
 }

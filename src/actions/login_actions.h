@@ -1,0 +1,63 @@
+// The commands of the login windows' buttons.
+#pragma once
+
+#include "actions/action.h"
+
+#include <cstdint>
+
+class YorvuEngine;
+
+// Kinds 0, 1 and 2 play on the first, second or third configured server,
+// 3 on this machine ("127.0.0.1"), 4 offline; 5 links the account typed
+// into the account-link window; 6 leaves the account-link window for the
+// login window.
+class YorvuAction_LoginClose : public YAction {
+public:
+    YorvuAction_LoginClose(YorvuEngine& engine, int32_t closeKind) : m_engine(engine) { kind = closeKind; }
+    bool Run() override;
+
+private:
+    YorvuEngine& m_engine;
+};
+
+// Closes the help window (11); kind 0 opens it again, the other kinds open
+// the tutorial or pages of the game's web site.
+class YorvuAction_Help : public YAction {
+public:
+    YorvuAction_Help(YorvuEngine& engine, int32_t helpKind) : m_engine(engine) { kind = helpKind; }
+    bool Run() override;
+
+private:
+    YorvuEngine& m_engine;
+};
+
+// The options (8) and key-binding (116) windows: the edit copy of the
+// settings is taken from the current ones and the window toggled.
+class YorvuAction_Panel_Options : public YAction {
+public:
+    explicit YorvuAction_Panel_Options(YorvuEngine& engine) : m_engine(engine) {}
+    bool Run() override;
+
+private:
+    YorvuEngine& m_engine;
+};
+
+class YorvuAction_Panel_Keybinds : public YAction {
+public:
+    explicit YorvuAction_Panel_Keybinds(YorvuEngine& engine) : m_engine(engine) {}
+    bool Run() override;
+
+private:
+    YorvuEngine& m_engine;
+};
+
+// Ends the program at once when not connected; otherwise closes the exit
+// window, asks for screen mode 1 and sends the quit request.
+class YorvuAction_QuitYes : public YAction {
+public:
+    explicit YorvuAction_QuitYes(YorvuEngine& engine) : m_engine(engine) {}
+    bool Run() override;
+
+private:
+    YorvuEngine& m_engine;
+};

@@ -1,0 +1,112 @@
+#include "actions/login_actions.h"
+
+#include "core/engine.h"
+#include "core/text.h"
+#include "net/session_messages.h"
+#include "net/socket.h"
+#include "render/renderer.h"
+#include "ui/interface.h"
+#include "ui/text/text_input.h"
+#include "ui/windows/panel.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr int32_t HelpWindowId = 11;
+constexpr int32_t ExitWindowId = 3;
+constexpr int32_t OptionsWindowId = 8;
+constexpr int32_t KeybindWindowId = 116;
+constexpr int32_t ConfirmWindowId = 10;
+
+DXInterface* Interface(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
+
+const char* InputText(const DXTextInput* input) { return input != nullptr ? input->text.c_str() : ""; }
+
+// The window commands leave a dead player and an open confirm dialog alone.
+bool WindowCommandsBlocked(YorvuEngine& engine)
+{
+    DXInterface* ui = Interface(engine);
+    const DXPanel* confirm = ui != nullptr ? ui->FindPanel(ConfirmWindowId) : nullptr;
+    return confirm != nullptr && confirm->open != 0;
+}
+
+bool ToggleWindow(YorvuEngine& engine, int32_t id)
+{
+    DXInterface* ui = Interface(engine);
+    return ui != nullptr && ui->TogglePanel(id);
+}
+
+} // namespace
+
+bool YorvuAction_LoginClose::Run()
+{
+    GameOptions& o = m_engine.options;
+    switch (kind) {
+    case 0:
+    case 1:
+    case 2: {
+        const char* addresses[] = {o.serverAddress1, o.serverAddress2, o.serverAddress3};
+        TextCopy(m_engine.serverAddress, addresses[kind]);
+        o.offlineMode = false;
+        return m_engine.Play();
+    }
+    case 3:
+        TextCopy(m_engine.serverAddress, "127.0.0.1");
+        o.offlineMode = false;
+        return m_engine.Play();
+    case 4:
+        o.offlineMode = true;
+        return m_engine.Play();
+    case 5:
+        return m_engine.LinkAccount(InputText(m_engine.loginInputs[2]), InputText(m_engine.loginInputs[3]));
+    case 6:
+        return m_engine.CancelLinkAccount();
+    default:
+        return false;
+    }
+}
+
+bool YorvuAction_Help::Run()
+{
+    DXInterface* ui = Interface(m_engine);
+    DXPanel* help = ui != nullptr ? ui->FindPanel(HelpWindowId) : nullptr;
+    if (help != nullptr) {
+        help->Close();
+        if (kind == 0)
+            ui->OpenPanel(HelpWindowId);
+    }
+    return true;
+}
+
+bool YorvuAction_Panel_Options::Run()
+{
+    if (WindowCommandsBlocked(m_engine))
+        return false;
+    m_engine.savedOptions = m_engine.options;
+    return ToggleWindow(m_engine, OptionsWindowId);
+}
+
+bool YorvuAction_Panel_Keybinds::Run()
+{
+    if (WindowCommandsBlocked(m_engine))
+        return false;
+    m_engine.savedOptions = m_engine.options;
+    return ToggleWindow(m_engine, KeybindWindowId);
+}
+
+bool YorvuAction_QuitYes::Run()
+{
+    if (m_engine.socket == nullptr) {
+        PostQuitMessage(0);
+        return true;
+    }
+    if (DXInterface* ui = Interface(m_engine)) {
+        if (DXPanel* exitWindow = ui->FindPanel(ExitWindowId))
+            exitWindow->Close();
+    }
+    m_engine.clientState.RequestScreenMode(1);
+    const YMessage2 quit = MakeQuitRequest();
+    m_engine.socket->Send(&quit);
+    return true;
+}

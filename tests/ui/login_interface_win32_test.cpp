@@ -1,0 +1,668 @@
+// The whole interface as start-up builds it, on the real window and device,
+// in a working folder holding the sample world (without protocol.cfg): the
+// windows, the login window's pixels at 1280 x 1024 and 1920 x 1080 (kept as
+// PNG files under build/), the layout file and a rebuild that keeps the
+// layout, and the login window driven by a scripted mouse and keys against
+// the scripted server peer.
+#include "sample_world/sample_world.h"
+
+#include "core/engine.h"
+#include "core/error_reporter.h"
+#include "net/message_frame.h"
+#include "net/net_test_messages.h"
+#include "net/session_messages.h"
+#include "platform/steam_api.h"
+#include "render/device/dx_tool.h"
+#include "render/renderer.h"
+#include "render/scene/device_scene_services.h"
+#include "render/scene/scene_render.h"
+#include "support/message_box_dismisser.h"
+#include "support/pixel_checks.h"
+#include "support/scripted_server_peer.h"
+#include "ui/files/layout_file.h"
+#include "ui/input/dx_input.h"
+#include "ui/input/edit_platform.h"
+#include "ui/input/mouse_source.h"
+#include "ui/interface.h"
+#include "ui/text/text_input.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/overlay.h"
+#include "ui/widgets/text_list.h"
+#include "ui/windows/panel.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <d3dx9.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The mouse the tests move and click: the cursor in client pixels.
+struct ScriptedMouse : MouseSource {
+    bool Acquire() override { return true; }
+    void Unacquire() override {}
+    MouseRead Read(MouseRecord& record) override
+    {
+        if (buffer.empty())
+            return MouseRead::Empty;
+        record = buffer.front();
+        buffer.pop_front();
+        return MouseRead::Record;
+    }
+    bool CursorPosition(int32_t& x, int32_t& y) override
+    {
+        x = cursorX;
+        y = cursorY;
+        return true;
+    }
+    void SetCursorPosition(int32_t x, int32_t y) override
+    {
+        cursorX = x;
+        cursorY = y;
+    }
+    void ToClient(int32_t&, int32_t&) override {}
+    float NowSeconds() override { return 0.0f; }
+
+    std::deque<MouseRecord> buffer;
+    int32_t cursorX = 4;
+    int32_t cursorY = 4;
+};
+
+// Every window the start-up build makes.
+std::set<int32_t> ExpectedWindows()
+{
+    std::set<int32_t> ids = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 23,  24,  26,  28,  29,  30,  31,
+                             34, 39, 46, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,  61,  62,  63,  85,  86,  89,
+                             90, 92, 93, 94, 95, 99, 100, 101, 102, 103, 104, 105, 106, 107, 112, 113, 114, 115,
+                             116, 117, 118, 119, 120, 121, 122, 131, 145, 146};
+    const int32_t ranges[][2] = {{13, 22}, {40, 45}, {47, 50}, {64, 70}, {72, 76},  {77, 84},
+                                 {87, 88}, {96, 98}, {108, 111}, {123, 130}};
+    for (const auto& range : ranges) {
+        for (int32_t id = range[0]; id <= range[1]; ++id)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+// The scene render's device services keeping the back buffer before it is
+// presented.
+struct CapturingServices : DeviceSceneServices {
+    using DeviceSceneServices::DeviceSceneServices;
+    bool Present() override
+    {
+        IDirect3DSurface9* back = target;
+        if (back != nullptr)
+            back->AddRef();
+        if (back != nullptr || SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+            D3DSURFACE_DESC desc = {};
+            back->GetDesc(&desc);
+            width = static_cast<int32_t>(desc.Width);
+            height = static_cast<int32_t>(desc.Height);
+            IDirect3DSurface9* copy = nullptr;
+            if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
+                                                              D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
+                SUCCEEDED(device->GetRenderTargetData(back, copy))) {
+                D3DXSaveSurfaceToFileA(("../../" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
+                D3DLOCKED_RECT locked = {};
+                if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+                    pixels.resize(static_cast<size_t>(width) * height);
+                    for (int32_t y = 0; y < height; ++y) {
+                        const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                            static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+                        for (int32_t x = 0; x < width; ++x)
+                            pixels[static_cast<size_t>(y) * width + x] = row[x] & 0x00FFFFFFu;
+                    }
+                    copy->UnlockRect();
+                }
+            }
+            if (copy != nullptr)
+                copy->Release();
+            back->Release();
+        }
+        return DeviceSceneServices::Present();
+    }
+    uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+
+    IDirect3DDevice9* device = nullptr;
+    // Read in place of the back buffer when set.
+    IDirect3DSurface9* target = nullptr;
+    std::string pngName;
+    std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The client log's lines, each without its time stamp.
+std::vector<std::string> LogTexts()
+{
+    std::vector<std::string> texts;
+    for (const fs::directory_entry& entry : fs::directory_iterator("Log")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            texts.push_back(line.size() > 25 && line[24] == ' ' ? line.substr(25) : line);
+        }
+    }
+    return texts;
+}
+
+uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }
+
+class LoginInterface : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        fs::remove_all("login_run");
+        SampleSet set;
+        std::string error;
+        made = BuildSampleSet(set, error) && WriteSampleSet(set, "login_run", error);
+        madeError = error;
+        if (!made)
+            return;
+        fs::create_directories("login_run/Log");
+        fs::create_directories("login_run/Save");
+        fs::current_path("login_run");
+        errorBoxes = new MessageBoxDismisser("Error");
+        started = Engine().Initialize(GetModuleHandleA(nullptr));
+        // The reports' texts are read back from the history.
+        ErrorReporter().keepHistory = true;
+        if (started) {
+            auto source = std::make_unique<ScriptedMouse>();
+            mouse = source.get();
+            DXRenderer& r = *Engine().renderer;
+            Engine().input->UseMouse(std::move(source), r.window.width, r.window.height, false);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (started)
+            Engine().Shutdown();
+        delete errorBoxes;
+        errorBoxes = nullptr;
+        if (made)
+            fs::current_path("..");
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(made) << madeError;
+        ASSERT_TRUE(started);
+        Engine().alertList->ClearAlerts();
+    }
+
+    static DXInterface& Ui() { return *Engine().renderer->ui; }
+
+    // One frame of the main loop: the window's messages, then the frame.
+    static void RunFrame()
+    {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Engine().Frame();
+    }
+
+    // Moves the cursor to the point, presses and releases the left button,
+    // a frame for each step.
+    static void Click(float x, float y)
+    {
+        mouse->cursorX = static_cast<int32_t>(x);
+        mouse->cursorY = static_cast<int32_t>(y);
+        RunFrame();
+        mouse->buffer.push_back({MouseOffsetButton0, MouseButtonDownBit, 0, 0});
+        RunFrame();
+        mouse->buffer.push_back({MouseOffsetButton0, 0, 0, 0});
+        RunFrame();
+        mouse->cursorX = mouse->cursorY = 4;
+        RunFrame();
+    }
+
+    static void ClickCentre(const DXRect& rect) { Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
+
+    // A key pressed and released through the game window. Until the
+    // keyboard routes key-downs into the focused text input, the key goes
+    // to that input's key editing as the routing hands it on.
+    static void Key(uint32_t vk)
+    {
+        HWND window = static_cast<HWND>(Engine().renderer->window.handle);
+        DXTextInput* focused = nullptr;
+        for (DXTextInput* input : Ui().textInputs) {
+            if (input->focused != 0)
+                focused = input;
+        }
+        const std::string before = focused != nullptr ? focused->text.c_str() : "";
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+        SendMessageA(window, WM_KEYDOWN, vk, scan | 1);
+        if (focused != nullptr && before == focused->text.c_str())
+            focused->EditKey(vk, window, false, focused->characterClass, focused->spacesAllowed != 0,
+                             Engine().keyNames, SystemEditPlatform());
+        SendMessageA(window, WM_KEYUP, vk, scan | 0xC0000001);
+        RunFrame();
+    }
+
+    static void Type(const char* text)
+    {
+        for (const char* c = text; *c != '\0'; ++c)
+            Key(static_cast<uint32_t>(VkKeyScanA(*c) & 0xFF));
+    }
+
+    static std::vector<std::string> Alerts()
+    {
+        AlertLine lines[AlertList::LineCount];
+        const int32_t live = Engine().alertList->Snapshot(lines);
+        std::vector<std::string> texts;
+        for (int32_t i = 0; i < live; ++i)
+            texts.push_back(lines[i].text);
+        return texts;
+    }
+
+    // The login screen drawn by the scene render, its pixels kept.
+    static void DrawLoginScreen(CapturingServices& services)
+    {
+        YorvuEngine& e = Engine();
+        services.device = e.device;
+        services.alerts = e.alertList;
+        services.frameMilliseconds = 16;
+        SceneSettings settings;
+        SceneFrameState state;
+        state.worldReady = false;
+        state.hasWorld = false;
+        SceneFrameResult result;
+        e.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        ASSERT_TRUE(RenderSceneFrame(settings, state, services, result));
+        ASSERT_FALSE(services.pixels.empty());
+    }
+
+    // The login window's art, its buttons and the background around it,
+    // each by the colour its rectangle shows.
+    static void CheckLoginPixels(const CapturingServices& shot, float w, float h)
+    {
+        const float w2 = w / 2, s = 1.0f;
+        auto colourAt = [&](float x, float y, uint32_t argb, const char* what) {
+            const uint32_t pixel = shot.At(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            EXPECT_TRUE(PixelNear(pixel, Rgb(argb), 24))
+                << what << " at " << x << "," << y << ": " << PixelRgb(pixel);
+        };
+        colourAt(20, 20, SampleLoginBackground, "background, top left");
+        colourAt(w - 20, h - 20, SampleLoginBackground, "background, bottom right");
+        colourAt(w2 - 128 * s - 4, h - 128 * s, SampleLoginBackground, "left of the art");
+        colourAt(w2 - 128 * s + 4, h - 250 * s, SampleLoginPanelColour, "the art's top left");
+        colourAt(w2 + 128 * s - 4, h - 6 * s, SampleLoginPanelColour, "the art's bottom right");
+        colourAt(w2, h - 240 * s, SampleLoginPanelColour, "the art above the buttons");
+        // Each button by its top left corner inside its border (its caption
+        // is centred); the Options button reaches out of the art.
+        const float buttons[][2] = {{220, -63}, {170, -63}, {80, -255}, {80, 129}, {40, -63}};
+        for (const auto& b : buttons) {
+            colourAt(w2 + (b[1] + 4) * s, h - (b[0] - 4) * s, SampleButtonColour, "a button");
+            colourAt(w2 + (b[1] - 3) * s, h - (b[0] - 16) * s,
+                 b[1] < -128 ? SampleLoginBackground : SampleLoginPanelColour, "left of a button");
+        }
+        // The account-link window is closed.
+        int32_t linkPixels = 0;
+        for (uint32_t pixel : shot.pixels)
+            linkPixels += PixelNear(pixel, Rgb(SampleLinkPanelColour), 8) ? 1 : 0;
+        EXPECT_EQ(linkPixels, 0);
+    }
+
+    static bool made;
+    static std::string madeError;
+    static bool started;
+    static MessageBoxDismisser* errorBoxes;
+    static ScriptedMouse* mouse;
+};
+
+bool LoginInterface::made = false;
+std::string LoginInterface::madeError;
+bool LoginInterface::started = false;
+MessageBoxDismisser* LoginInterface::errorBoxes = nullptr;
+ScriptedMouse* LoginInterface::mouse = nullptr;
+
+} // namespace
+
+TEST_F(LoginInterface, StartUpBuildsEveryWindowAndOpensTheLoginWindow)
+{
+    YorvuEngine& e = Engine();
+    DXInterface& ui = Ui();
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+    for (const std::string& text : LogTexts()) {
+        EXPECT_NE(text.rfind("Warning", 0), 0u) << text;
+        EXPECT_NE(text.rfind("Error", 0), 0u) << text;
+    }
+
+    std::set<int32_t> built;
+    for (const DXPanel* panel : ui.panels) {
+        EXPECT_TRUE(built.insert(panel->id).second) << "window " << panel->id << " twice";
+        if (panel->id != 1) {
+            EXPECT_EQ(panel->open, 0) << "window " << panel->id;
+        }
+    }
+    EXPECT_EQ(built, ExpectedWindows());
+    const DXPanel* login = ui.FindPanel(1);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->open, 1);
+    EXPECT_EQ(login->active, 1);
+    EXPECT_EQ(e.clientState.GetTakenScreenMode(), 3);
+
+    // The four login inputs: ids, masks, one line of 16 characters, none
+    // focused; owned by their windows.
+    const int32_t ids[] = {2, 3, 4, 5};
+    for (int32_t i = 0; i < 4; ++i) {
+        DXTextInput* input = e.loginInputs[i];
+        ASSERT_NE(input, nullptr) << i;
+        EXPECT_EQ(input->id, ids[i]);
+        EXPECT_EQ(input->password != 0, i % 2 == 1) << i;
+        EXPECT_EQ(input->maximumLength, 16);
+        EXPECT_EQ(input->focused, 0);
+        const DXPanel* owner = ui.FindPanel(i < 2 ? 1 : 2);
+        EXPECT_NE(std::find(owner->textInputs.begin(), owner->textInputs.end(), input), owner->textInputs.end());
+    }
+    const char* captions[] = {"Play Peace (PvE)", "Play War (PvP)", "Options", "Bind Keys", "Exit"};
+    ASSERT_EQ(login->buttons.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_STREQ(login->buttons[i]->mainText.text.c_str(), captions[i]);
+
+    // 1280 x 1024 is 5:4: the plain backgrounds, the login one shown.
+    const char* backgrounds[] = {"background", "background_char_54", "background_loading", "background_teleport",
+                                 "background_death"};
+    ASSERT_EQ(ui.backgrounds.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_STREQ(ui.backgrounds[i]->name.c_str(), backgrounds[i]);
+        EXPECT_EQ(ui.backgrounds[i]->visible, i == 0 ? 1 : 0) << i;
+    }
+    ASSERT_EQ(ui.screenOverlays.size(), 1u);
+    EXPECT_STREQ(ui.screenOverlays[0]->name.c_str(), "crosshair");
+    EXPECT_EQ(ui.screenOverlays[0]->visible, 0);
+    ASSERT_NE(ui.dragIcon, nullptr);
+    EXPECT_EQ(ui.dragIcon->visible, 0);
+}
+
+TEST_F(LoginInterface, TheLoginWindowIsDrawnWhereItsRectanglesLie)
+{
+    CapturingServices shot(*Engine().renderer, nullptr, Engine().camera, Engine().sceneCull, 0);
+    shot.pngName = "login_window_1280x1024.png";
+    DrawLoginScreen(shot);
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 1024);
+    CheckLoginPixels(shot, 1280.0f, 1024.0f);
+}
+
+namespace {
+
+// The game's screen at another size, as a change of resolution gives it:
+// the window's size, and a target of that size with its depth surface
+// that the frame draws into in place of the back buffer (null at the
+// window's own size).
+struct ScreenSize {
+    ScreenSize(int32_t width, int32_t height)
+    {
+        IDirect3DDevice9* d = Engine().device;
+        Resize(width, height);
+        d->GetRenderTarget(0, &savedTarget);
+        d->GetDepthStencilSurface(&savedDepth);
+        d->CreateRenderTarget(width, height, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &target, nullptr);
+        d->CreateDepthStencilSurface(width, height, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE, &depth, nullptr);
+        d->SetRenderTarget(0, target);
+        d->SetDepthStencilSurface(depth);
+    }
+    ~ScreenSize()
+    {
+        IDirect3DDevice9* d = Engine().device;
+        d->SetRenderTarget(0, savedTarget);
+        d->SetDepthStencilSurface(savedDepth);
+        for (IDirect3DSurface9* s : {target, depth, savedTarget, savedDepth}) {
+            if (s != nullptr)
+                s->Release();
+        }
+        Resize(1280, 1024);
+    }
+    // The window and the rectangle tool the interface's quads are made by.
+    static void Resize(int32_t width, int32_t height)
+    {
+        DXRenderer& r = *Engine().renderer;
+        r.window.Resize(width, height);
+        r.tool->width = width;
+        r.tool->height = height;
+        r.tool->halfWidth = width / 2;
+        r.tool->halfHeight = height / 2;
+    }
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* depth = nullptr;
+    IDirect3DSurface9* savedTarget = nullptr;
+    IDirect3DSurface9* savedDepth = nullptr;
+};
+
+} // namespace
+
+TEST_F(LoginInterface, AResolutionChangeRebuildsTheInterfaceWithTheLayoutKept)
+{
+    YorvuEngine& e = Engine();
+    // The inventory somewhere of the player's choosing.
+    DXPanel* inventory = Ui().FindPanel(26);
+    ASSERT_NE(inventory, nullptr);
+    inventory->Move(300.0f - inventory->windowRect.left, 200.0f - inventory->windowRect.top, 1280, 1024);
+    ASSERT_FLOAT_EQ(inventory->windowRect.left, 300.0f);
+
+    auto screen = std::make_unique<ScreenSize>(1920, 1080);
+    ASSERT_NE(screen->target, nullptr);
+    ASSERT_TRUE(e.RebuildInterface(3));
+    ASSERT_EQ(e.renderer->window.width, 1920);
+    inventory = Ui().FindPanel(26);
+    EXPECT_FLOAT_EQ(inventory->windowRect.left, 300.0f);
+    EXPECT_FLOAT_EQ(inventory->windowRect.top, 200.0f);
+    EXPECT_EQ(Ui().FindPanel(1)->open, 1) << "back on the login screen";
+    // 16:9: the wide backgrounds; the rectangles of the edge cases.
+    EXPECT_STREQ(Ui().backgrounds[0]->name.c_str(), "background_wide");
+    EXPECT_STREQ(Ui().backgrounds[1]->name.c_str(), "background_char_169");
+    const DXRect& art = Ui().FindPanel(1)->drawRect;
+    EXPECT_EQ((std::vector<float>{art.top, art.left, art.bottom, art.right}),
+              (std::vector<float>{824, 832, 1080, 1088}));
+    const DXRect& peace = Ui().FindPanel(1)->buttons[0]->drawRect;
+    EXPECT_EQ((std::vector<float>{peace.top, peace.left, peace.bottom, peace.right}),
+              (std::vector<float>{860, 897, 892, 1025}));
+    const DXRect& cross = Ui().screenOverlays[0]->drawRect;
+    EXPECT_EQ((std::vector<float>{cross.top, cross.left, cross.bottom, cross.right}),
+              (std::vector<float>{532, 952, 548, 968}));
+
+    CapturingServices shot(*e.renderer, nullptr, e.camera, e.sceneCull, 0);
+    shot.pngName = "login_window_1920x1080.png";
+    shot.target = screen->target;
+    DrawLoginScreen(shot);
+    ASSERT_EQ(shot.width, 1920);
+    ASSERT_EQ(shot.height, 1080);
+    CheckLoginPixels(shot, 1920.0f, 1080.0f);
+
+    screen.reset();
+    ASSERT_TRUE(e.RebuildInterface(3));
+    EXPECT_FLOAT_EQ(Ui().FindPanel(26)->windowRect.left, 300.0f);
+}
+
+TEST_F(LoginInterface, InTheWorldARebuildAtAnotherScaleKeepsPositionsChatAndOpenWindows)
+{
+    YorvuEngine& e = Engine();
+    DXPanel* inventory = Ui().FindPanel(26);
+    inventory->Move(1000.0f - inventory->windowRect.left, 100.0f - inventory->windowRect.top, 1280, 1024);
+    DXPanel* control = Ui().FindPanel(6);
+    control->Move(400.0f - control->windowRect.left, 900.0f - control->windowRect.top, 1280, 1024);
+    Ui().FindPanel(23)->open = 1;  // stats, remembered
+    Ui().FindPanel(7)->open = 1;   // combat, not remembered
+    ASSERT_NE(e.consoleLists[2], nullptr);
+    e.consoleLists[2]->AddLine("kept across the rebuild", 3, 0, 0, 0);
+
+    e.savedOptions.uiScale = 100.0f;
+    e.options.uiScale = 150.0f;
+    ASSERT_TRUE(e.RebuildInterface(1));
+    EXPECT_FLOAT_EQ(e.savedOptions.uiScale, 150.0f) << "the next comparison starts from the new scale";
+
+    // Right half: the distance to the right edge grows by 1.5.
+    EXPECT_FLOAT_EQ(Ui().FindPanel(26)->windowRect.left, 1280.0f - 1.5f * 280.0f);
+    EXPECT_FLOAT_EQ(Ui().FindPanel(26)->windowRect.top, 150.0f);
+    // The control bar grows from the corner and stays on the screen.
+    const DXRect& bar = Ui().FindPanel(6)->windowRect;
+    EXPECT_FLOAT_EQ(bar.left, 600.0f);
+    EXPECT_LE(bar.bottom, 1024.0f);
+    EXPECT_GE(bar.top, 0.0f);
+    // The HUD is open, the remembered window again, the others not.
+    for (int32_t id : {4, 6, 29, 120, 123, 125, 126, 127, 128, 130, 23})
+        EXPECT_EQ(Ui().FindPanel(id)->open, 1) << id;
+    for (int32_t id : {7, 124, 129, 1})
+        EXPECT_EQ(Ui().FindPanel(id)->open, 0) << id;
+    for (size_t i = 0; i < Ui().backgrounds.size(); ++i)
+        EXPECT_EQ(Ui().backgrounds[i]->visible, 0) << i;
+    // The chat line is in the new console's list.
+    ASSERT_NE(e.consoleLists[2], nullptr);
+    ASSERT_EQ(e.consoleLists[2]->rowCount, 1);
+    YTextLong line;
+    e.consoleLists[2]->rows[0].GetColumnText(0, line);
+    EXPECT_STREQ(line.c_str(), "kept across the rebuild");
+
+    // Back to the login screen at 100 %.
+    e.savedOptions.uiScale = 150.0f;
+    e.options.uiScale = 100.0f;
+    ASSERT_TRUE(e.RebuildInterface(3));
+    EXPECT_EQ(Ui().FindPanel(1)->open, 1);
+}
+
+TEST_F(LoginInterface, TheLayoutFileIsWrittenWholeAndAFailedWriteOrAnotherVersionLosesNothing)
+{
+    YorvuEngine& e = Engine();
+    const fs::path file = "Save/Iface_2020_1280x1024.sav";
+    DXPanel* inventory = Ui().FindPanel(26);
+    inventory->Move(123.0f - inventory->windowRect.left, 45.0f - inventory->windowRect.top, 1280, 1024);
+    ASSERT_TRUE(e.SaveInterfaceLayout());
+    const std::string saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), 565u);
+    HudLayout layout;
+    ASSERT_EQ(ReadLayoutRecord(reinterpret_cast<const uint8_t*>(saved.data()), saved.size(), layout),
+              LayoutReadResult::Read);
+    EXPECT_FLOAT_EQ(layout.slotX[17], 123.0f);
+    EXPECT_FLOAT_EQ(layout.slotY[17], 45.0f);
+
+    // A start-up build reads it back: the inventory where it was left.
+    inventory->Move(500.0f - inventory->windowRect.left, 0.0f, 1280, 1024);
+    ASSERT_TRUE(e.BuildInterface(true));
+    e.ShowLoginPanel();
+    EXPECT_FLOAT_EQ(Ui().FindPanel(26)->windowRect.left, 123.0f);
+
+    // The new file cannot be made: a warning, and the old one is whole.
+    fs::create_directories(file.string() + ".tmp");
+    Ui().FindPanel(26)->Move(10.0f, 0.0f, 1280, 1024);
+    EXPECT_FALSE(e.SaveInterfaceLayout());
+    EXPECT_EQ(ReadAll(file), saved);
+    fs::remove_all(file.string() + ".tmp");
+    char text[1024];
+    ASSERT_TRUE(PopReportHistory(text));
+    EXPECT_STREQ(text, "Unable To Save Interface Coordinates");
+
+    // Another version: a warning, the defaults, and the file left alone.
+    std::string other = saved;
+    other[0] = static_cast<char>(other[0] ^ 1);
+    std::ofstream(file, std::ios::binary) << other;
+    ASSERT_TRUE(e.BuildInterface(true));
+    e.ShowLoginPanel();
+    EXPECT_NE(Ui().FindPanel(26)->windowRect.left, 123.0f);
+    EXPECT_EQ(ReadAll(file), other);
+    ASSERT_TRUE(PopReportHistory(text));
+    EXPECT_STREQ(text, "Incorrect Version: Inventory Save File");
+    fs::remove(file);
+}
+
+TEST_F(LoginInterface, OptionsSaveWholeAndAFailedWriteKeepsTheOldFile)
+{
+    YorvuEngine& e = Engine();
+    const fs::path file = "Save/Options.sav";
+    e.options.masterVolume = 6;
+    ASSERT_TRUE(e.SaveOptions());
+    const std::string saved = ReadAll(file);
+    ASSERT_EQ(saved.size(), 102u);
+
+    fs::create_directories(file.string() + ".tmp");
+    e.options.masterVolume = 2;
+    EXPECT_FALSE(e.SaveOptions());
+    EXPECT_EQ(ReadAll(file), saved);
+    fs::remove_all(file.string() + ".tmp");
+    char text[1024];
+    ASSERT_TRUE(PopReportHistory(text));
+    EXPECT_STREQ(text, "Unable To Save Options");
+
+    // Read back: the value of the file that was kept.
+    e.options = GameOptions();
+    ASSERT_TRUE(e.LoadOptions());
+    EXPECT_EQ(e.options.masterVolume, 6);
+    fs::remove(file);
+    e.options = GameOptions();
+}
+
+TEST_F(LoginInterface, PlayPeaceWithoutProtocolSettingsSaysTheyAreMissing)
+{
+    ClearScrambleKey();
+    const DXPanel* login = Ui().FindPanel(1);
+    ASSERT_EQ(login->open, 1);
+    ClickCentre(login->buttons[0]->hitRect);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Protocol Settings Missing: Online Play Unavailable"});
+    EXPECT_EQ(Engine().socket, nullptr);
+    Engine().ShowLoginPanel();
+    RunFrame();
+}
+
+TEST_F(LoginInterface, TheAccountLinkWindowTypedIntoAndPressedSendsTheSaltedDigest)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
+    TextCopy(e.passwordSalt, "t3st-salt-12");
+    TextCopy(e.serverAddress, "127.0.0.1");
+    ASSERT_TRUE(e.ShowLinkAccountPanel());
+    RunFrame();
+    const DXPanel* link = Ui().FindPanel(2);
+    ASSERT_EQ(link->open, 1);
+
+    // Name and password typed after a click into each input.
+    ClickCentre(e.loginInputs[2]->rect);
+    ASSERT_EQ(e.loginInputs[2]->focused, 1);
+    Type("mossback");
+    ClickCentre(e.loginInputs[3]->rect);
+    ASSERT_EQ(e.loginInputs[3]->focused, 1);
+    Type("hunter2");
+    EXPECT_STREQ(e.loginInputs[2]->text.c_str(), "mossback");
+    EXPECT_STREQ(e.loginInputs[3]->text.c_str(), "hunter2");
+
+    YTextLong digest;
+    PasswordDigest("hunter2", "t3st-salt-12", digest);
+    const YMessage7 request = MakeAccountLink("mossback", digest, kSteamLayerDefaultUserId);
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(&request);
+    const MessageBytes expected(at, at + sizeof request);
+    std::string mismatch;
+    ScriptedServerPeer peer;
+    peer.Expect(7, ScriptedServerPeer::Exactly(expected, &mismatch)).Send(LoginReply(19)).ExpectClosed(1);
+    ASSERT_TRUE(peer.Start());
+    e.serverPort = peer.Port();
+
+    // "Link To Yorvu Account" pressed where its hit rectangle lies.
+    const DXButton* button = link->buttons[0];
+    ASSERT_STREQ(button->mainText.text.c_str(), "Link To Yorvu Account");
+    ClickCentre(button->hitRect);
+    EXPECT_TRUE(peer.Finish()) << mismatch;
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{"Linking Account - Please Wait", "Incorrect Password"}));
+    EXPECT_EQ(e.socket, nullptr);
+    ClearScrambleKey();
+    e.ShowLoginPanel();
+}
