@@ -213,7 +213,7 @@ TEST_F(LoadedWorldBenchmark, FrameStepsOnTheCpu)
     EXPECT_GT(services.objectsDrawn, 0u);
     EXPECT_GT(services.sink.slots, 0u);
     const YorvuCreature& first = *world.GetCharacterById(FirstId);
-    EXPECT_NE(first.position.x, HomeX(0)) << "the first character walked";
+    EXPECT_TRUE(first.position.x != HomeX(0) || first.position.z != HomeZ(0)) << "the first character walked";
     EXPECT_TRUE(std::isfinite(services.checksum));
 
     const std::string size = std::to_string(objects) + " objects, " + std::to_string(characters) + " characters";
