@@ -29,14 +29,66 @@ void StoreU32(uint8_t* at, uint32_t value)
 
 void XorWithKey(uint8_t* bytes, size_t count, size_t keyIndex)
 {
+    // The key written out past its end, so that eight key bytes from any
+    // key position can be read in one piece.
+    uint8_t stream[ScrambleKeyLength + 8];
+    for (size_t i = 0; i < sizeof stream; ++i) {
+        stream[i] = static_cast<uint8_t>(g_scrambleKey[i % g_scrambleKeyLength]);
+    }
     size_t k = keyIndex % g_scrambleKeyLength;
-    for (size_t i = 0; i < count; ++i) {
-        bytes[i] ^= static_cast<uint8_t>(g_scrambleKey[k]);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        uint64_t key;
+        std::memcpy(&word, bytes + i, 8);
+        std::memcpy(&key, stream + k, 8);
+        word ^= key;
+        std::memcpy(bytes + i, &word, 8);
+        k += 8;
+        if (k >= g_scrambleKeyLength) {
+            k -= g_scrambleKeyLength;
+        }
+    }
+    for (; i < count; ++i) {
+        bytes[i] ^= stream[k];
         if (++k == g_scrambleKeyLength) {
             k = 0;
         }
     }
 }
+
+// One zlib inflate state kept for a thread's messages: reset for each
+// payload instead of set up and torn down as uncompress does.
+class Inflater {
+public:
+    Inflater() { m_ready = inflateInit(&m_stream) == Z_OK; }
+    ~Inflater()
+    {
+        if (m_ready) {
+            inflateEnd(&m_stream);
+        }
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // True when the input holds one complete zlib stream of exactly
+    // outSize bytes (what uncompress accepts with that output size).
+    bool Inflate(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize)
+    {
+        if (!m_ready || inflateReset(&m_stream) != Z_OK) {
+            return false;
+        }
+        m_stream.next_in = const_cast<Bytef*>(in);
+        m_stream.avail_in = static_cast<uInt>(inSize);
+        m_stream.next_out = out;
+        m_stream.avail_out = static_cast<uInt>(outSize);
+        return inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.total_out == outSize;
+    }
+
+private:
+    z_stream m_stream = {};
+    bool m_ready = false;
+};
 
 }  // namespace
 
@@ -137,16 +189,21 @@ bool UnpackMessage(std::vector<uint8_t>& message)
         return true;
     }
 
-    const uLongf payloadSize = total - MessageHeaderSize;
-    std::vector<uint8_t> scratch(payloadSize);
-    uLongf produced = payloadSize;
-    const int status = uncompress(scratch.data(), &produced, message.data() + MessageHeaderSize,
-                                  static_cast<uLong>(wire - MessageHeaderSize));
-    if (status != Z_OK || produced != payloadSize) {
+    // The payload inflates into a buffer the thread keeps at the size of the
+    // largest message seen, then is copied over the message: nothing is
+    // allocated or cleared once both have grown that far.
+    thread_local Inflater inflater;
+    thread_local std::vector<uint8_t> unpacked;
+    if (unpacked.size() < total) {
+        unpacked.resize(total);
+    }
+    const size_t payloadSize = total - MessageHeaderSize;
+    if (!inflater.Inflate(message.data() + MessageHeaderSize, wire - MessageHeaderSize,
+                          unpacked.data() + MessageHeaderSize, payloadSize)) {
         return false;
     }
-    message.resize(total);
-    std::memcpy(message.data() + MessageHeaderSize, scratch.data(), payloadSize);
+    std::memcpy(unpacked.data(), message.data(), MessageHeaderSize);
+    message.assign(unpacked.begin(), unpacked.begin() + total);
     return true;
 }
 

@@ -6,8 +6,8 @@
 // bytes (key index 0), check them with ValidateHeader, read and unscramble
 // the rest of the wire length (key index 12), then UnpackMessage.
 //
-// Thread use: PackMessage, UnpackMessage and the header helpers keep no
-// state; any thread. The scrambling key is process state: set it once at
+// Thread use: PackMessage and the header helpers keep no state;
+// UnpackMessage keeps its inflate state and buffer per thread; any thread. The scrambling key is process state: set it once at
 // start-up, before any connection opens; after that it is only read.
 #pragma once
 

@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class YQueuedMessage {
 public:
     // Copies the first size bytes of message (header first).
     YQueuedMessage(const uint8_t* message, uint32_t size);
+    // Takes the bytes of a record built for the queue.
+    explicit YQueuedMessage(std::vector<uint8_t>&& record) : m_bytes(std::move(record)) {}
 
     uint16_t Id() const;
     const uint8_t* Data() const { return m_bytes.data(); }

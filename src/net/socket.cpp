@@ -245,8 +245,7 @@ void YorvuSocket::Enqueue(YRouteTarget target, const uint8_t* message, uint32_t 
         ReportWarning(text);
         return;
     }
-    std::unique_ptr<YQueuedMessage> record(
-        new YQueuedMessage(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    std::unique_ptr<YQueuedMessage> record(new YQueuedMessage(std::move(bytes)));
     switch (target) {
     case YRouteTarget::MainQueue: {
         YScopedLock hold(mainQueueLock);

@@ -57,7 +57,8 @@ Quadtree& SlotObjectTree(YSectorObjects& objects, bool itemObjects, int32_t cell
     Quadtree& tree = itemObjects ? objects.itemObjectTree : objects.sectorObjectTree;
     if (tree.root == nullptr) {
         const float side = static_cast<float>(cellsPerSector);
-        tree.Create(side / 2.0f, side / 2.0f, side / 2.0f, side / 8.0f);
+        const float leafHalfSize = itemObjects ? side / 8.0f : SectorObjectTreeLeafHalfSize(side);
+        tree.Create(side / 2.0f, side / 2.0f, side / 2.0f, leafHalfSize);
     }
     return tree;
 }

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "data/database_records.h"
+#include "support/bench.h"
 
 namespace {
 
@@ -230,12 +232,10 @@ TEST(YIdTable, ManyIdsAreFoundAndWalkedOnceEach)
     EXPECT_EQ(walked, ids);
 }
 
-// Run on demand:
-//   --gtest_also_run_disabled_tests --gtest_filter='YIdTableBenchmark*'
-TEST(YIdTableBenchmark, DISABLED_Lookups)
+TEST(YIdTableBenchmark, Lookups)
 {
-    constexpr int Lookups = 2000000;
-    for (int size : {1000, 10000, 50000}) {
+    const int Lookups = BenchSize(1000, 2000000);
+    for (int size : BenchSize(std::vector<int>{1000}, std::vector<int>{1000, 10000, 50000})) {
         // Class ids spread over four times the table's size, as the object
         // class file's ids are.
         std::mt19937 random(static_cast<uint32_t>(size));
@@ -268,6 +268,8 @@ TEST(YIdTableBenchmark, DISABLED_Lookups)
             std::printf("YIdTable %6d ids, %s: %8.2f million lookups/s (%.1f ids a bucket)\n", size,
                         isHits ? "present" : "absent ", Lookups / took.count() / 1e6,
                         size / 256.0);
+            BenchFigure(std::string("id table lookups, ") + (isHits ? "present" : "absent"),
+                        std::to_string(size) + " ids", Lookups / took.count() / 1e6, "million/s");
         }
     }
 }

@@ -312,6 +312,10 @@ TEST_F(MessageFrameTest, UnpackRefusesCorruptPayloads)
         MessageBytes message = c.message;
         EXPECT_FALSE(UnpackMessage(message)) << c.what;
         EXPECT_EQ(c.message, message) << c.what;
+        // A refused payload leaves nothing behind for the next one.
+        MessageBytes next = packed;
+        ASSERT_TRUE(UnpackMessage(next)) << c.what;
+        EXPECT_EQ(original, WithoutPackedLength(next)) << c.what;
     }
 }
 

@@ -1,7 +1,6 @@
 // The receive path (unscramble, unpack, route with its copy into a queue)
 // over a mix of server messages, against bare zlib uncompress of the same
-// packed payloads in the same run. On demand:
-//   net_tests --gtest_also_run_disabled_tests --gtest_filter='ReceiveBenchmark.*'
+// packed payloads in the same run.
 #include "net/message_reader.h"
 #include "net/socket.h"
 
@@ -9,12 +8,12 @@
 #include "net/message_frame.h"
 #include "net_test_messages.h"
 #include "recording_session_host.h"
+#include "support/bench.h"
 #include "support/message_builder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -86,12 +85,7 @@ std::vector<MessageBytes> MessageMix()
     return mix;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-TEST(ReceiveBenchmark, DISABLED_ReceivePathAgainstBareUncompress)
+TEST(ReceiveBenchmark, ReceivePathAgainstBareUncompress)
 {
     ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
     const std::vector<MessageBytes> mix = MessageMix();
@@ -115,11 +109,15 @@ TEST(ReceiveBenchmark, DISABLED_ReceivePathAgainstBareUncompress)
 
     RecordingSessionHost host;
     QuietSocket socket(host);
-    constexpr int Passes = 200;
+    const int Passes = BenchSize(2, 200);
     MessageBytes message;
+    MessageBytes out(70000);
     size_t routed = 0;
-    auto start = std::chrono::steady_clock::now();
+    // The two alternate pass by pass, so a busy machine slows both alike.
+    double receive = 0.0;
+    double inflate = 0.0;
     for (int pass = 0; pass < Passes; ++pass) {
+        BenchTimer timer;
         StreamSource source(stream);
         while (ReceiveMessage(source, message) == YReceiveStatus::Message) {
             socket.Route(message.data(), static_cast<uint32_t>(message.size()));
@@ -127,20 +125,17 @@ TEST(ReceiveBenchmark, DISABLED_ReceivePathAgainstBareUncompress)
         }
         socket.mainQueue.clear();
         socket.ClearQueues();
-    }
-    const double receive = Seconds(start);
-    ASSERT_EQ(mix.size() * Passes, routed);
+        receive += timer.Seconds();
 
-    MessageBytes out(70000);
-    start = std::chrono::steady_clock::now();
-    for (int pass = 0; pass < Passes; ++pass) {
+        timer.Restart();
         for (const Packed& p : packed) {
             uLongf size = static_cast<uLongf>(out.size());
             ASSERT_EQ(Z_OK, uncompress(out.data(), &size, p.payload.data(), static_cast<uLong>(p.payload.size())));
             ASSERT_EQ(p.size, size);
         }
+        inflate += timer.Seconds();
     }
-    const double inflate = Seconds(start);
+    ASSERT_EQ(mix.size() * Passes, routed);
 
     std::printf("mix: %zu messages, %zu packed, %zu bytes on the wire, %zu unpacked\n", mix.size(), packed.size(),
                 stream.size(), unpackedBytes);
@@ -148,6 +143,9 @@ TEST(ReceiveBenchmark, DISABLED_ReceivePathAgainstBareUncompress)
                 routed / receive, unpackedBytes * Passes / receive / 1e6);
     std::printf("bare uncompress: %.1f ms per pass\n", 1000.0 * inflate / Passes);
     std::printf("ratio receive path / bare uncompress: %.2f\n", receive / inflate);
+    const std::string size = std::to_string(mix.size()) + " messages, " + std::to_string(stream.size() / 1024) + " KiB";
+    BenchFigure("receive path / bare uncompress", size, receive / inflate, "x", "<= 1.15");
+    BenchFigure("receive path", size, 1000.0 * receive / Passes, "ms");
 }
 
 }  // namespace

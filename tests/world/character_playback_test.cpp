@@ -3,9 +3,13 @@
 // swimming and wading, and the slope pitch.
 #include "world/character_world_fixture.h"
 
+#include "support/bench.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 TEST_F(CharacterWorld, HeadingTurnsTheShortWayThroughTwoPi)
 {
@@ -136,17 +140,16 @@ TEST_F(CharacterWorld, PitchFollowsTheSlopeUnderTheBox)
     EXPECT_FLOAT_EQ(c.position.pitch, 0.25f) << "an upright model keeps its pitch";
 }
 
-// Snapshot playback of many characters per frame; run by hand with
-// --gtest_also_run_disabled_tests.
-TEST_F(CharacterWorld, DISABLED_PlaybackBenchmark)
+// Snapshot playback of many characters per frame.
+TEST_F(CharacterWorld, PlaybackBenchmark)
 {
-    for (int32_t count : {50, 200, 500}) {
+    for (int32_t count : BenchSize(std::vector<int32_t>{50}, std::vector<int32_t>{50, 200, 500})) {
         for (int32_t i = 0; i < 500; ++i)
             world.RemoveCharacter(static_cast<uint32_t>(100 + i));
         for (int32_t i = 0; i < count; ++i)
             Spawn(static_cast<uint32_t>(100 + i), 200.0f + static_cast<float>(i % 25) * 4.0f,
                   200.0f + static_cast<float>(i / 25) * 4.0f);
-        constexpr int32_t Frames = 200;
+        const int32_t Frames = BenchSize(5, 200);
         const auto start = std::chrono::steady_clock::now();
         for (int32_t frame = 0; frame < Frames; ++frame) {
             if (frame % 5 == 0) {
@@ -159,5 +162,6 @@ TEST_F(CharacterWorld, DISABLED_PlaybackBenchmark)
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         std::printf("snapshot playback, %d characters: %.1f us per frame\n", count, us / Frames);
+        BenchFigure("snapshot playback", std::to_string(count) + " characters", us / Frames / 1000.0, "ms a frame");
     }
 }

@@ -43,6 +43,7 @@ bool ParseAnimation(CharacterAnimation& animation, const uint8_t* data, size_t s
     animation.id = id;
     animation.frameBoneIds.clear();
     animation.matrices.clear();
+    animation.quaternions.clear();
     animation.rootTranslations.clear();
     animation.boneIdList.clear();
 
@@ -122,6 +123,7 @@ bool ParseAnimation(CharacterAnimation& animation, const uint8_t* data, size_t s
                 return Fail("Error reading translations: ", fileName);
         }
     }
+    FillBoneQuaternions(animation);
     return true;
 }
 

@@ -106,6 +106,7 @@ int32_t Character::StartAnimation(CharacterAnimation* animation, AnimationPlayPa
     if (n < 0)
         return -1;
 
+    InvalidatePose();
     AnimationSlot& slot = slots[n];
     slot.animation = animation;
     slot.params = params;
@@ -173,6 +174,7 @@ void Character::RemoveSlotFromBone(int32_t slot, int32_t bone)
     BoneSlotEntry& removed = blend.entries[slot];
     if (removed.active == 0)
         return;
+    InvalidatePose();
     for (int32_t k = 0; k < CharacterSlotCount; ++k) {
         BoneSlotEntry& other = blend.entries[k];
         if (k != slot && other.active != 0 && other.rank > removed.rank)

@@ -122,10 +122,12 @@ void Character::HoldSlots(int32_t animationKey)
 void Character::CopyBones(const Character& other)
 {
     bones = other.bones;
+    InvalidatePose();
 }
 
 void Character::DeleteBones()
 {
+    InvalidatePose();
     for (int32_t i = 0; i < CharacterSlotCount; ++i) {
         if (slots[i].active != 0)
             StopAnimationSlot(i);

@@ -148,8 +148,14 @@ public:
     bool UpdateAnimations(float seconds, std::vector<AnimationEvent*>* events, bool* reportA,
                           bool* reportB, bool holdActive, bool* holdEntered, bool* stopReached,
                           bool allowHolds, float leadTimeMs);
-    // One matrix set per bone from the playing animations. Always true.
+    // One matrix set per bone from the playing animations. Always true. A
+    // pose whose inputs are those of the last one (every slot's animation,
+    // frame and weight, the lean, the skeleton and blend records) is not
+    // computed again: it would come out the same.
     bool ComputePose();
+    // The next ComputePose computes in full: called by whatever changes the
+    // skeleton or the blend records.
+    void InvalidatePose() { m_poseValid = false; }
 
     // The objects held in the hand slots 32 and 33 are hidden (or shown
     // again) while the playing animations ask for it.
@@ -215,9 +221,26 @@ public:
     std::vector<uint8_t> upperBodyMark;
 
 private:
+    // What the last full pose read of each slot.
+    struct PoseSlotKey {
+        const CharacterAnimation* animation = nullptr;
+        int32_t frame = 0;
+        float weight = 0.0f;
+        uint8_t active = 0;
+    };
+    // True when the inputs of the pose are those of the last full one.
+    bool PoseUnchanged() const;
+    void StorePoseKey();
+
     void RemoveSlotFromBone(int32_t slot, int32_t bone);
     void UpdateBoneWeights();
     void BlendBoneRotations();
     void ComputeBonePositions();
     void ComputeFinalMatrices();
+
+    PoseSlotKey m_poseSlots[CharacterSlotCount];
+    float m_poseLean = 0.0f;
+    // Cleared by every change to the skeleton or the blend records, and by
+    // a pose that took a slot off a bone.
+    bool m_poseValid = false;
 };

@@ -2,6 +2,8 @@
 
 #include "core/error_reporter.h"
 
+#include <functional>
+
 namespace {
 
 const YMatrix4 kIdentity;
@@ -33,6 +35,25 @@ const YMatrix4& GetBoneXForm(const CharacterAnimation& animation, int32_t frame,
         return animation.matrices[0];
     }
     return animation.matrices[element];
+}
+
+YQuaternion GetBoneQuaternion(const CharacterAnimation& animation, int32_t frame, int32_t bone)
+{
+    const YMatrix4& m = GetBoneXForm(animation, frame, bone);
+    const YMatrix4* first = animation.matrices.data();
+    const YMatrix4* end = first + animation.matrices.size();
+    const std::less<const YMatrix4*> before;
+    if (animation.quaternions.size() == animation.matrices.size() && !before(&m, first) && before(&m, end))
+        return animation.quaternions[static_cast<size_t>(&m - first)];
+    return QuaternionFromMatrix(m);
+}
+
+void FillBoneQuaternions(CharacterAnimation& animation)
+{
+    animation.quaternions.clear();
+    animation.quaternions.reserve(animation.matrices.size());
+    for (const YMatrix4& m : animation.matrices)
+        animation.quaternions.push_back(QuaternionFromMatrix(m));
 }
 
 const YVector3& GetRootTranslation(const CharacterAnimation& animation, int32_t frame)

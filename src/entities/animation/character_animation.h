@@ -6,6 +6,7 @@
 #include "core/math/matrix4.h"
 #include "core/math/vector3.h"
 #include "core/text.h"
+#include "world/collision/transform_math.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,9 @@ public:
 
     std::vector<int32_t> frameBoneIds;       // frameCount x boneCount, kept as read
     std::vector<YMatrix4> matrices;          // frame-major: frame x boneCount + bone
+    // QuaternionFromMatrix of each matrix, made once when the file is read;
+    // empty for a table filled otherwise.
+    std::vector<YQuaternion> quaternions;
     std::vector<YVector3> rootTranslations;  // one per frame, with the flag only
     std::vector<AnimationEvent> events;      // in file order
     // Fixed bone id of each of the file's bones in order, -1 for a name the
@@ -48,6 +52,13 @@ public:
 // The matrix of a bone (position in boneIdList) in a frame. Out of range:
 // reported, and the first matrix (the identity when there is no table).
 const YMatrix4& GetBoneXForm(const CharacterAnimation& animation, int32_t frame, int32_t bone);
+
+// QuaternionFromMatrix of the matrix GetBoneXForm gives (reported alike),
+// from the table read with the file when there is one.
+YQuaternion GetBoneQuaternion(const CharacterAnimation& animation, int32_t frame, int32_t bone);
+
+// Fills the quaternion table from the matrices.
+void FillBoneQuaternions(CharacterAnimation& animation);
 
 // The root translation of a frame; zero without a table (silently) or for a
 // frame out of range (reported).

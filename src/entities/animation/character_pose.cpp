@@ -5,6 +5,8 @@
 #include "world/collision/transform_math.h"
 #include "world/position.h"
 
+#include <cstring>
+
 namespace {
 
 // F: the rotation with its translation row replaced by the position.
@@ -26,8 +28,40 @@ YVector3 MarkerAngles(YVector3 direction)
 
 } // namespace
 
+bool Character::PoseUnchanged() const
+{
+    if (!m_poseValid || std::memcmp(&m_poseLean, &leanAngle, sizeof leanAngle) != 0)
+        return false;
+    for (int32_t s = 0; s < CharacterSlotCount; ++s) {
+        const AnimationSlot& slot = slots[s];
+        const PoseSlotKey& key = m_poseSlots[s];
+        if (key.active != slot.active || key.animation != slot.animation || key.frame != slot.frame ||
+            std::memcmp(&key.weight, &slot.params.weight, sizeof key.weight) != 0)
+            return false;
+    }
+    return true;
+}
+
+void Character::StorePoseKey()
+{
+    for (int32_t s = 0; s < CharacterSlotCount; ++s) {
+        const AnimationSlot& slot = slots[s];
+        PoseSlotKey& key = m_poseSlots[s];
+        key.active = slot.active;
+        key.animation = slot.animation;
+        key.frame = slot.frame;
+        key.weight = slot.params.weight;
+    }
+    m_poseLean = leanAngle;
+    m_poseValid = true;
+}
+
 bool Character::ComputePose()
 {
+    if (PoseUnchanged())
+        return true;
+    // A slot taken off a bone below clears the mark again.
+    StorePoseKey();
     UpdateBoneWeights();
     BlendBoneRotations();
     ComputeBonePositions();
@@ -111,13 +145,12 @@ void Character::BlendBoneRotations()
                 continue;
             if (static_cast<size_t>(b) >= slot.boneMap.size() || slot.boneMap[b] < 0)
                 continue;
-            const YMatrix4& m = GetBoneXForm(*slot.animation, slot.frame, slot.boneMap[b]);
-            const float w = entry.weight;
             if (blend.count <= 1) {
-                local = m;
+                local = GetBoneXForm(*slot.animation, slot.frame, slot.boneMap[b]);
                 continue;
             }
-            const YQuaternion mq = QuaternionFromMatrix(m);
+            const float w = entry.weight;
+            const YQuaternion mq = GetBoneQuaternion(*slot.animation, slot.frame, slot.boneMap[b]);
             if (empty) {
                 q = mq;
                 accumulated += w;

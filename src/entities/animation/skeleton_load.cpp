@@ -107,6 +107,7 @@ bool ApplySkeleton(Character& model, const SkeletonFile& file)
     FindUpperBody(model);
     ComputeBindPose(model);
     model.boneBlend.assign(model.bones.size(), BoneBlendRecord());
+    model.InvalidatePose();
     return true;
 }
 

@@ -69,6 +69,13 @@ private:
     bool InsertValue(uint32_t value, const YBoundingVolume& box, bool unique);
 };
 
+// Leaf half size of a sector's tree of sector objects over a square of the
+// given side: a thirty-second of it, leaves of 32 units in a 512-unit sector
+// (256 leaves). It only sets speed: a query of 16 to 64 units reads a few
+// hundred ids instead of a few thousand, and removal scans the same number of
+// entries. (The other trees keep leaves of an eighth of the side.)
+inline float SectorObjectTreeLeafHalfSize(float side) { return side / 32.0f; }
+
 // The holder a sector keeps for each of its trees.
 class Quadtree {
 public:

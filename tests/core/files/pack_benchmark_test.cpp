@@ -1,4 +1,4 @@
-// Run on demand: --gtest_also_run_disabled_tests --gtest_filter='PackBenchmark*'
+// Loading many small resources from loose files and from archives of each kind.
 #include "core/files/packer.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "support/bench.h"
 #include "support/pack_writer.h"
 
 namespace {
 
-constexpr int Resources = 2000;
-constexpr int Rounds = 5;
+const int Resources = BenchSize(20, 2000);
+const int Rounds = BenchSize(1, 5);
 
 std::vector<PackFixtureFile> SmallResources()
 {
@@ -64,7 +65,7 @@ double BestMilliseconds(const std::function<YPacker*()>& open, const std::vector
 
 } // namespace
 
-TEST(PackBenchmark, DISABLED_PackVersusLooseFiles)
+TEST(PackBenchmark, PackVersusLooseFiles)
 {
     const std::vector<PackFixtureFile> files = SmallResources();
     ScratchFolder scratch;
@@ -98,5 +99,6 @@ TEST(PackBenchmark, DISABLED_PackVersusLooseFiles)
             loose = ms;
         }
         std::printf("  %-45s %9.2f ms  (%.2f x loose files)\n", run.what, ms, ms / loose);
+        BenchFigure(std::string("resources from ") + run.what, std::to_string(Resources) + " of 1-4 KB", ms, "ms");
     }
 }

@@ -1,14 +1,12 @@
-// Run on demand: --gtest_also_run_disabled_tests --gtest_filter='AnimationBenchmark*'
-//
 // The frame's animation work for N characters of a biped skeleton (67
 // bones): each plays a looping idle on every bone and, on top, a walk that
 // keeps fading in and out (so the bones carry two blended slots most of the
 // time); every frame advances the slots by 1/60 s and poses every bone.
 #include "entities/animation/animation_test_files.h"
+#include "support/bench.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -28,7 +26,7 @@ std::unique_ptr<Character> BipedModel()
 
 } // namespace
 
-TEST(AnimationBenchmark, DISABLED_UpdateAndPosePerFrame)
+TEST(AnimationBenchmark, UpdateAndPosePerFrame)
 {
     const std::vector<std::string> names = BoneNamesOf(BipedSkeleton());
     CharacterAnimation idle;
@@ -36,9 +34,9 @@ TEST(AnimationBenchmark, DISABLED_UpdateAndPosePerFrame)
     CharacterAnimation walk;
     ParseFixtureAnimation(walk, TurningAnimation(names, 30, 0.01f), 11);
 
-    const int frames = 600;
+    const int frames = BenchSize(10, 600);
     ReportCapture capture;
-    for (int count : {1, 20, 100, 300}) {
+    for (int count : BenchSize(std::vector<int>{2}, std::vector<int>{1, 20, 100, 200, 300})) {
         std::vector<std::unique_ptr<Character>> models;
         for (int i = 0; i < count; ++i) {
             models.push_back(BipedModel());
@@ -49,7 +47,7 @@ TEST(AnimationBenchmark, DISABLED_UpdateAndPosePerFrame)
             models.back()->StartAnimation(&idle, idleParams);
         }
         std::vector<AnimationEvent*> events;
-        const auto start = std::chrono::steady_clock::now();
+        BenchTimer timer;
         for (int f = 0; f < frames; ++f) {
             for (int i = 0; i < count; ++i) {
                 Character& model = *models[i];
@@ -68,10 +66,12 @@ TEST(AnimationBenchmark, DISABLED_UpdateAndPosePerFrame)
                 model.ComputePose();
             }
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = timer.Seconds();
         const double perFrame = seconds / frames * 1e6;
         std::printf("animation benchmark: %4d characters of %zu bones: %9.1f us a frame (%.2f us a character)\n",
                     count, names.size(), perFrame, perFrame / count);
+        BenchFigure("animation and pose", std::to_string(count) + " characters of " + std::to_string(names.size()) +
+                    " bones", perFrame / 1000.0, "ms a frame", count == 200 ? "<= 1.0" : "");
         EXPECT_GT(models[0]->bones[40].worldPosition.y, -1000.0f);
         EXPECT_TRUE(capture.Take().empty());
     }

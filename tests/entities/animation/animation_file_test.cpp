@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -187,6 +188,28 @@ TEST(AnimationFile, BoneTransformLookupsOutOfRange)
     EXPECT_TRUE(VectorNear(GetRootTranslation(rooted, -1), YVector3()));
     EXPECT_EQ(capture.Take(), (std::vector<std::string>{"GetRootTranslation Error: Frame input",
                                                         "GetRootTranslation Error: Frame input"}));
+}
+
+// The quaternion read with the file is the one the matrix gives, bit for
+// bit, in range and out of it (reported as the matrix lookup is); a table
+// changed since falls back to the matrices.
+TEST(AnimationFile, BoneQuaternionsFollowTheMatrices)
+{
+    CharacterAnimation animation;
+    ParseFixtureAnimation(animation, TwoBonesThreeFrames(false));
+    ASSERT_EQ(animation.quaternions.size(), animation.matrices.size());
+    auto same = [](const YQuaternion& a, const YQuaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const int32_t lookups[][2] = {{0, 0}, {1, 1}, {2, 0}, {3, 0}, {-1, 0}, {0, 2}};
+    for (const auto& at : lookups) {
+        ReportCapture capture;
+        const YQuaternion q = GetBoneQuaternion(animation, at[0], at[1]);
+        const std::vector<std::string> reports = capture.Take();
+        EXPECT_TRUE(same(q, QuaternionFromMatrix(GetBoneXForm(animation, at[0], at[1])))) << at[0] << ", " << at[1];
+        EXPECT_EQ(reports, capture.Take()) << at[0] << ", " << at[1];
+    }
+    animation.matrices[4] = FixtureRotationZ(1.0f);
+    animation.matrices.resize(5);
+    EXPECT_TRUE(same(GetBoneQuaternion(animation, 2, 0), QuaternionFromMatrix(FixtureRotationZ(1.0f))));
 }
 
 TEST(AnimationScript, GroupsOfThreeItems)

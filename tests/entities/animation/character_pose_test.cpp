@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -202,4 +203,70 @@ TEST(CharacterPose, CopiedBonesCarryThePose)
     EXPECT_TRUE(VectorNear(copy.bones[5].markerPosition, YVector3(-2, 2, 0)));
     // A model with copied bones but no trees poses without touching them.
     EXPECT_TRUE(copy.ComputePose());
+}
+
+namespace {
+
+// Every output of the pose, bit for bit.
+bool SamePose(const Character& a, const Character& b)
+{
+    if (a.bones.size() != b.bones.size() || std::memcmp(&a.upperBodyPivot, &b.upperBodyPivot, sizeof(YVector3)) != 0)
+        return false;
+    for (size_t i = 0; i < a.bones.size(); ++i) {
+        const CharacterBone& x = a.bones[i];
+        const CharacterBone& y = b.bones[i];
+        if (std::memcmp(&x.worldRotation, &y.worldRotation, sizeof(YMatrix4)) != 0 ||
+            std::memcmp(&x.worldMatrix, &y.worldMatrix, sizeof(YMatrix4)) != 0 ||
+            std::memcmp(&x.skinMatrix, &y.skinMatrix, sizeof(YMatrix4)) != 0 ||
+            std::memcmp(&x.worldPosition, &y.worldPosition, sizeof(YVector3)) != 0 ||
+            std::memcmp(&x.markerPosition, &y.markerPosition, sizeof(YVector3)) != 0 ||
+            std::memcmp(&x.markerAngles, &y.markerAngles, sizeof(YVector3)) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// A model posed again with nothing changed keeps its pose; after each change
+// (a frame, a fade's weight, a slot taken off its bones, the lean, a new or
+// stopped animation) it comes out bit for bit as a pose computed in full.
+TEST(CharacterPose, RepeatedPoseEqualsAFullOne)
+{
+    auto lower = TurningClip(1, 30, SmallSkeletonIds(), [](int32_t f, int32_t k) { return 0.01f * f * k; });
+    auto top = TurningClip(2, 30, SmallSkeletonIds(), [](int32_t f, int32_t k) { return k == 3 ? 1.0f - 0.02f * f : 0.0f; });
+    auto extra = TurningClip(3, 30, {0, 1}, [](int32_t f, int32_t) { return 0.05f * f; });
+    auto cached = SmallModel();
+    auto full = SmallModel();
+    AnimationPlayParams fading;
+    fading.fadeInTime = 4.0f / 30.0f;
+    const struct Step {
+        const char* what;
+        void (*apply)(Character&, CharacterAnimation*);
+    } steps[] = {
+        {"start", [](Character& m, CharacterAnimation*) {}},
+        {"a frame", [](Character& m, CharacterAnimation*) { UpdateFrames(m, 1); }},
+        {"less than a frame",
+         [](Character& m, CharacterAnimation*) {
+             m.UpdateAnimations(AnimationFrameSeconds / 4, nullptr, nullptr, nullptr, false, nullptr, nullptr, true, 0);
+         }},
+        {"the fade covers the lower", [](Character& m, CharacterAnimation*) { UpdateFrames(m, 5); }},
+        {"lean", [](Character& m, CharacterAnimation*) { m.leanAngle = 0.2f; }},
+        {"another animation", [](Character& m, CharacterAnimation* clip) { m.StartAnimation(clip, FullWeight()); }},
+        {"stopped", [](Character& m, CharacterAnimation*) { m.StopAnimation(3); }},
+    };
+    for (Character* m : {cached.get(), full.get()}) {
+        m->StartAnimation(lower.get(), FullWeight());
+        m->StartAnimation(top.get(), fading);
+    }
+    for (const Step& step : steps) {
+        step.apply(*cached, extra.get());
+        step.apply(*full, extra.get());
+        for (int pass = 0; pass < 2; ++pass) {
+            cached->ComputePose();
+            full->InvalidatePose();
+            full->ComputePose();
+            EXPECT_TRUE(SamePose(*cached, *full)) << step.what << ", pass " << pass;
+        }
+    }
 }

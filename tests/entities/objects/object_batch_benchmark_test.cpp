@@ -2,11 +2,10 @@
 // file of each object's mesh answered as the client now answers it (loaded
 // sets, then the pack's directory once per name) and with the per-object
 // load of that file from the pack added back, as the unmended form did it.
-// On demand:
-//   entities_tests --gtest_also_run_disabled_tests --gtest_filter='ObjectBatchBenchmark.*'
 #include "entities/objects/object_mesh_names.h"
 
 #include "core/files/packer.h"
+#include "support/bench.h"
 #include "support/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
 #include "support/pack_writer.h"
@@ -26,7 +25,7 @@ namespace {
 
 constexpr int32_t Centre = 3281;
 constexpr int32_t ClassCount = 40;
-constexpr int32_t BatchSize = 400;
+const int32_t BatchSize = BenchSize(10, 400);
 constexpr int32_t Batches = 9;
 
 // The unmended existence test of one object: open the pack and load the
@@ -76,7 +75,7 @@ double CreateBatches(bool literalCheck)
 
 } // namespace
 
-TEST(ObjectBatchBenchmark, DISABLED_SeasonalCheckPerObjectAgainstAnsweredOnce)
+TEST(ObjectBatchBenchmark, SeasonalCheckPerObjectAgainstAnsweredOnce)
 {
     ReportCapture reports;
     ObjectMeshFixture files;
@@ -106,5 +105,8 @@ TEST(ObjectBatchBenchmark, DISABLED_SeasonalCheckPerObjectAgainstAnsweredOnce)
         answered = std::min(answered, CreateBatches(false));
     }
     std::printf("  per-object seasonal load costs %.2fx the answered form\n", literal / answered);
+    const std::string size = std::to_string(Batches * BatchSize) + " objects";
+    BenchFigure("object batches created", size, answered, "ms");
+    BenchFigure("object batches with a seasonal load each / answered once", size, literal / answered, "x");
     SetPackLooseFiles(true);
 }

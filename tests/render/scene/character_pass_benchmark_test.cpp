@@ -1,9 +1,7 @@
 // CPU time of the world characters' passes per frame for 50, 200 and 500
 // characters in the nine sectors: the depth, main-view and caster calls of
 // the pass, each character through the culls, its seat on a mount (every
-// fourth rides), its world matrix and fade; the model draw is not timed. On
-// demand:
-//   render_tests --gtest_also_run_disabled_tests --gtest_filter='CharacterPassBenchmark.*'
+// fourth rides), its world matrix and fade; the model draw is not timed.
 #include "render/scene/character_pass.h"
 #include "render/scene/character_placement.h"
 #include "render/scene/recording_scene_services.h"
@@ -11,6 +9,7 @@
 #include "entities/creature.h"
 #include "world/sectors/sector.h"
 #include "world/world.h"
+#include "support/bench.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,7 +76,7 @@ double MicrosecondsPerFrame(int32_t count)
         world.slotObjects[i % GridSlotCount].draw.characterShadows.push_back(i);
     }
     TimedServices services(world);
-    const int32_t frames = 300;
+    const int32_t frames = BenchSize(3, 300);
     const auto start = std::chrono::steady_clock::now();
     for (int32_t frame = 0; frame < frames; ++frame) {
         DrawCharacters(world, services, CharacterPassFlags{true, true, false, false, false});
@@ -90,8 +91,11 @@ double MicrosecondsPerFrame(int32_t count)
 
 } // namespace
 
-TEST(CharacterPassBenchmark, DISABLED_FramesWith50And200And500Characters)
+TEST(CharacterPassBenchmark, FramesWith50And200And500Characters)
 {
-    for (int32_t count : {50, 200, 500})
-        std::printf("character passes, %d characters: %.1f us per frame\n", count, MicrosecondsPerFrame(count));
+    for (int32_t count : BenchSize(std::vector<int32_t>{50}, std::vector<int32_t>{50, 200, 500})) {
+        const double us = MicrosecondsPerFrame(count);
+        std::printf("character passes, %d characters: %.1f us per frame\n", count, us);
+        BenchFigure("character passes", std::to_string(count) + " characters", us / 1000.0, "ms a frame");
+    }
 }

@@ -1,9 +1,7 @@
 // CPU time of the scene render per frame (everything but the GPU) in a 3 x 3
 // world with a realistic number of objects: the 53 steps with the culling
 // of the sector lists, the object count and a walk of the opaque lists as
-// the object pass makes it, every other service doing nothing. On
-// demand:
-//   render_tests --gtest_also_run_disabled_tests --gtest_filter='SceneCpuBenchmark.*'
+// the object pass makes it, every other service doing nothing.
 #include "render/scene/recording_scene_services.h"
 #include "render/scene/scene_render.h"
 #include "render/scene/sector_culling.h"
@@ -12,6 +10,7 @@
 #include "support/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
 #include "support/report_capture.h"
+#include "support/bench.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -25,7 +24,6 @@ namespace {
 
 constexpr int32_t Centre = 3281;
 constexpr int32_t ClassCount = 60;
-constexpr int32_t ObjectsPerSector = 1500;
 
 struct CpuServices : RecordingSceneServices {
     CpuServices(YorvuWorld& w, SectorCullState& c) : world(w), cull(c) { view.playerSector = Centre; }
@@ -68,8 +66,9 @@ struct CpuServices : RecordingSceneServices {
 
 } // namespace
 
-TEST(SceneCpuBenchmark, DISABLED_FramesOfAThreeByThreeWorld)
+TEST(SceneCpuBenchmark, FramesOfAThreeByThreeWorld)
 {
+    const int32_t ObjectsPerSector = BenchSize(100, 1500);
     ReportCapture reports;
     ObjectMeshFixture files;
     for (int32_t c = 0; c < ClassCount; ++c) {
@@ -104,11 +103,14 @@ TEST(SceneCpuBenchmark, DISABLED_FramesOfAThreeByThreeWorld)
     SceneFrameState state;
     state.worldReady = true;
     SceneFrameResult result;
-    constexpr int Frames = 200;
+    const int Frames = BenchSize(3, 200);
     const auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < Frames; ++f)
         RenderSceneFrame(settings, state, services, result);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("  %d objects in 9 sectors: %.3f ms of CPU per frame, %.0f objects listed per frame\n",
                 GridSlotCount * ObjectsPerSector, ms / Frames, static_cast<double>(services.drawn) / Frames);
+    EXPECT_GT(services.drawn, 0u);
+    BenchFigure("scene render CPU", std::to_string(GridSlotCount * ObjectsPerSector) + " objects in 9 sectors",
+                ms / Frames, "ms a frame");
 }

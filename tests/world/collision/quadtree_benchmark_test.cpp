@@ -1,14 +1,14 @@
-// Run on demand: --gtest_also_run_disabled_tests --gtest_filter='QuadtreeBenchmark*'
+// Queries of a sector's object tree against a brute-force scan of the same boxes.
 #include "world/collision/quadtree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "support/bench.h"
 #include "world/collision/mesh_fixtures.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr int Rounds = 3;
 // Queries per run: about forty million box tests for the brute-force scan.
 int QueryCount(int objects)
 {
-    return 40000000 / objects;
+    return BenchSize(200000, 40000000) / objects;
 }
 
 struct Lcg {
@@ -64,25 +64,24 @@ double BestQueriesPerSecond(int queries, Run run, size_t& hits)
 {
     double best = 0.0;
     for (int round = 0; round < Rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        BenchTimer timer;
         hits = run();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::max(best, queries / took.count());
+        best = std::max(best, queries / timer.Seconds());
     }
     return best;
 }
 
 } // namespace
 
-TEST(QuadtreeBenchmark, DISABLED_QueriesVersusBruteForce)
+TEST(QuadtreeBenchmark, QueriesVersusBruteForce)
 {
     Lcg random{20240611u};
     std::printf("%8s %6s %16s %16s %8s %12s\n", "objects", "side", "quadtree q/s", "brute q/s", "ratio",
                 "hits/query");
-    for (int count : {2000, 20000}) {
+    for (int count : BenchSize(std::vector<int>{2000}, std::vector<int>{2000, 20000})) {
         const std::vector<YBoundingVolume> boxes = SectorObjects(count, random);
         Quadtree tree;
-        ASSERT_TRUE(tree.Create(256, 256, 256, 64));
+        ASSERT_TRUE(tree.Create(256, 256, 256, SectorObjectTreeLeafHalfSize(512)));
         for (int i = 0; i < count; ++i)
             ASSERT_TRUE(tree.root->Insert(static_cast<uint32_t>(i), boxes[i]));
 
@@ -132,6 +131,10 @@ TEST(QuadtreeBenchmark, DISABLED_QueriesVersusBruteForce)
             EXPECT_EQ(bruteHits, treeHits);
             std::printf("%8d %6.0f %16.0f %16.0f %8.1f %12.1f\n", count, side, treeRate, bruteRate,
                         treeRate / bruteRate, static_cast<double>(treeHits) / queries);
+            const std::string size = std::to_string(count) + " objects, " + std::to_string(static_cast<int>(side)) +
+                                     "-unit boxes";
+            BenchFigure("quadtree query / brute force speed", size, treeRate / bruteRate, "x",
+                        count >= 20000 && side <= 64.0f ? ">= 20" : "");
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "world/placement/placement_checker.h"
 #include "world/collision/mesh_fixtures.h"
 #include "world/placement/placement_fixtures.h"
+#include "support/bench.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <cstring>
 
 using namespace placement_fixture;
@@ -601,15 +603,16 @@ TEST(PlacementVolumes, ExtendAndMargin)
 
 // --- benchmark ---
 
-TEST(PlacementBenchmark, DISABLED_ChecksAgainstManyObjects)
+TEST(PlacementBenchmark, ChecksAgainstManyObjects)
 {
     PlacementWorld fixture;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(50.0f, 150.0f);
-    for (uint32_t id = 1; id <= 2000; ++id)
+    const uint32_t items = BenchSize(50u, 2000u);
+    for (uint32_t id = 1; id <= items; ++id)
         fixture.AddItem(4, id, At(Centre, spread(random), 0.0f, spread(random)), 0, 0.2f, 0.5f, 0.2f);
     PlacementChecker checker(&fixture.world);
-    const int rounds = 200;
+    const int rounds = BenchSize(2, 200);
     int found = 0;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) {
@@ -632,8 +635,10 @@ TEST(PlacementBenchmark, DISABLED_ChecksAgainstManyObjects)
     }
     const double siteMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds;
-    std::printf("2000 item objects: drop check %.3f ms, construction site check %.3f ms (%d passed)\n", dropMs,
+    std::printf("%u item objects: drop check %.3f ms, construction site check %.3f ms (%d passed)\n", items, dropMs,
                 siteMs, found);
+    BenchFigure("placement drop check", std::to_string(items) + " item objects", dropMs, "ms");
+    BenchFigure("placement construction site check", std::to_string(items) + " item objects", siteMs, "ms");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // swap that leaves the 3x3 grid consistent.
 #include "core/byte_writer.h"
 #include "entities/creature.h"
+#include "support/bench.h"
 #include "world/sectors/sector_streaming_fixture.h"
 
 #include <gtest/gtest.h>
@@ -209,11 +210,12 @@ TEST_F(SectorStreaming, ReloadRequestDuringTheLoadLowersTheFlagItself)
     state.ClearWorldLoadRequest();
 }
 
-TEST_F(SectorStreaming, DISABLED_BenchmarkOneCrossing)
+TEST_F(SectorStreaming, BenchmarkOneCrossing)
 {
     PlaceGrid(3362);
     double loadMs = 0.0, stallMs = 0.0;
-    for (int round = 0; round < 4; ++round) {
+    const int rounds = BenchSize(2, 4);
+    for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         world.MoveWorld(round % 2 == 0 ? -317 : 317, 0);
         ASSERT_TRUE(state.IsSectorMoving());
@@ -228,7 +230,8 @@ TEST_F(SectorStreaming, DISABLED_BenchmarkOneCrossing)
     }
     std::printf("sector crossing: load on the thread <= %.1f ms, "
                 "main-thread swap <= %.3f ms\n", loadMs, stallMs);
-    EXPECT_LT(stallMs, 10.0);
+    BenchFigure("sector crossing: load on the loader thread", "3 x 3 grid, worst of 4", loadMs, "ms");
+    BenchFigure("sector crossing: main-thread swap", "3 x 3 grid, worst of 4", stallMs, "ms", "<= 10");
 }
 
 namespace {

@@ -1,0 +1,16 @@
+#include "support/process_memory.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+bool SampleProcessMemory(ProcessMemory& out)
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                 sizeof counters))
+        return false;
+    out.workingSet = counters.WorkingSetSize;
+    out.privateBytes = counters.PrivateUsage;
+    return true;
+}
