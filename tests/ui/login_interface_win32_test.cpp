@@ -21,7 +21,6 @@
 #include "support/scripted_server_peer.h"
 #include "ui/files/layout_file.h"
 #include "ui/input/dx_input.h"
-#include "ui/input/edit_platform.h"
 #include "ui/input/mouse_source.h"
 #include "ui/interface.h"
 #include "ui/text/text_input.h"
@@ -245,17 +244,8 @@ protected:
     static void Key(uint32_t vk)
     {
         HWND window = static_cast<HWND>(Engine().renderer->window.handle);
-        DXTextInput* focused = nullptr;
-        for (DXTextInput* input : Ui().textInputs) {
-            if (input->focused != 0)
-                focused = input;
-        }
-        const std::string before = focused != nullptr ? focused->text.c_str() : "";
         const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
         SendMessageA(window, WM_KEYDOWN, vk, scan | 1);
-        if (focused != nullptr && before == focused->text.c_str())
-            focused->EditKey(vk, window, false, focused->characterClass, focused->spacesAllowed != 0,
-                             Engine().keyNames, SystemEditPlatform());
         SendMessageA(window, WM_KEYUP, vk, scan | 0xC0000001);
         RunFrame();
     }
@@ -394,6 +384,15 @@ TEST_F(LoginInterface, StartUpBuildsEveryWindowAndOpensTheLoginWindow)
     EXPECT_EQ(ui.screenOverlays[0]->visible, 0);
     ASSERT_NE(ui.dragIcon, nullptr);
     EXPECT_EQ(ui.dragIcon->visible, 0);
+
+    // The chat line: text input 1 of the chat console, unfocused.
+    ASSERT_NE(e.chatLine, nullptr);
+    EXPECT_EQ(e.chatLine->id, 1);
+    EXPECT_EQ(e.chatLine->focused, 0);
+    const DXPanel* console = ui.FindPanel(4);
+    ASSERT_NE(console, nullptr);
+    EXPECT_NE(std::find(console->textInputs.begin(), console->textInputs.end(), e.chatLine),
+              console->textInputs.end());
 }
 
 TEST_F(LoginInterface, TheLoginWindowIsDrawnWhereItsRectanglesLie)

@@ -1,9 +1,11 @@
 // The chat console's window (4): not built yet beyond its four tab lists,
-// which the chat lines and the layout's chat carry-over use.
+// which the chat lines and the layout's chat carry-over use, and the chat
+// line (text input 1) along its bottom edge.
 #include "core/engine.h"
 #include "panels/stand_in_window.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
+#include "ui/text/text_input.h"
 #include "ui/windows/panel.h"
 
 bool YorvuEngine::BuildConsolePanel()
@@ -22,5 +24,15 @@ bool YorvuEngine::BuildConsolePanel()
             return false;
         list = console->textLists[static_cast<size_t>(index)];
     }
+    DXTextInput* line = new DXTextInput();
+    const DXRect& r = console->windowRect;
+    if (!line->Init(ui->normalFont, r.left + 8.0f * s, r.bottom - 20.0f * s, 0.0f, (r.right - r.left) - 16.0f * s,
+                    1024, 1, 1, true, false, false, true, 1, false) ||
+        ui->AddTextInput(w, line) < 0) {
+        delete line;
+        return false;
+    }
+    line->focused = 0;
+    chatLine = line;
     return true;
 }
