@@ -6,6 +6,8 @@ YorvuCircleSelection::YorvuCircleSelection(IDirect3DDevice9* device_) : YorvuTer
 {
 }
 
+YorvuCircleSelection::~YorvuCircleSelection() = default;
+
 void YorvuCircleSelection::Draw(const DXCamera&, YorvuWorld&) {}
 void YorvuCircleSelection::DrawGlowPass(const DXCamera&, YorvuWorld&) {}
 void YorvuCircleSelection::DrawVertexList() {}

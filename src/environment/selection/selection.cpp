@@ -63,8 +63,6 @@ void YorvuSelection::DropMissingTargets(YorvuWorld& world)
     }
 }
 
-YorvuCircleSelection::~YorvuCircleSelection() = default;
-
 void YorvuCircleSelection::Update(float seconds)
 {
     spin = std::fmod(spin + seconds * SpinRate, 2.0f * 3.14159265f);

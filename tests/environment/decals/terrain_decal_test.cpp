@@ -273,6 +273,28 @@ TEST(TerrainDecal, WideObjectsAreCappedAtTenAndHeightLockedOnesLieFlat)
         EXPECT_NEAR(v.y, 30.01f, 1e-4f);
 }
 
+TEST(TerrainDecal, ATurnedObjectsDecalCoversTheBoxOfItsTurnedSquare)
+{
+    PlacementWorld fixture;
+    DXCamera camera;
+    YObject object;
+    static_cast<YPosition&>(object) = At(Centre, 50.0f, 0.0f, 60.0f, 3.14159265f / 4.0f);
+    object.scale = 1.0f;
+    // A 2 x 2 square turned by 45 degrees: the box of its corners is
+    // sqrt(2) to either side, and its texture is not turned with it.
+    object.volumes[0].SetFromPoints(YVector3(-1.0f, 0.0f, -1.0f), YVector3(1.0f, 1.0f, 1.0f));
+    Decal decal;
+    decal.BuildObjectDecal(Centre, object, camera, fixture.world, 1.0f);
+    ASSERT_FALSE(decal.vertices.empty());
+    float minimumX = 1e9f, maximumX = -1e9f;
+    for (const DecalVertex& v : decal.vertices) {
+        minimumX = std::min(minimumX, v.x);
+        maximumX = std::max(maximumX, v.x);
+    }
+    EXPECT_NEAR(minimumX, 50.0f - std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(maximumX, 50.0f + std::sqrt(2.0f), 1e-4f);
+}
+
 TEST(TerrainDecal, CharacterDecalsTakeHalfTheModelBoxAndNeedAModel)
 {
     PlacementWorld fixture;
