@@ -45,30 +45,12 @@ class YorvuAction_ObjectScan;
 class YorvuSimpleShadows;
 class YorvuTransitionEffect;
 class YorvuCircleSelection;
+class YorvuGlowSelection;
 class DXTextList;
 class DXTextInput;
 class DXPanel;
 class Tutorial;
 struct IDirect3DDevice9;
-
-// The target marker of the object or creature under the cursor and of the
-// last clicked target: selected creature, selected object, that object's id,
-// and a fourth word that is -1 when empty.
-struct YorvuGlowSelection {
-    void* creature = nullptr;
-    void* object = nullptr;
-    int32_t objectId = 0;
-    int32_t key = -1;
-
-    bool HoldsTarget() const { return creature != nullptr || object != nullptr; }
-    void Clear()
-    {
-        creature = nullptr;
-        object = nullptr;
-        objectId = 0;
-        key = -1;
-    }
-};
 
 // The 74 rebindable keys.
 class KeyBindingTable {

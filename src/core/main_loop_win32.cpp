@@ -184,6 +184,12 @@ bool YorvuEngine::Frame()
     bool worldReady = clientState.IsWorldReady();
     if (world != nullptr && worldReady) {
         world->Update(frameSeconds, gameClock);
+        for (YorvuSelection* selection : {static_cast<YorvuSelection*>(circleSelection),
+                                          static_cast<YorvuSelection*>(hoverSelection),
+                                          static_cast<YorvuSelection*>(previousSelection)}) {
+            if (selection != nullptr)
+                selection->DropMissingTargets(*world);
+        }
         if (circleSelection != nullptr)
             circleSelection->Update(frameSeconds);
         if (soundManager != nullptr)
@@ -226,7 +232,7 @@ void YorvuEngine::HandOverInput()
     int32_t next = clientState.GetTakenScreenMode();
     float frameSeconds = frameTimer != nullptr ? frameTimer->frameSeconds : 0.0f;
 
-    if (previousSelection != nullptr && previousSelection->HoldsTarget()) {
+    if (previousSelection != nullptr && previousSelection->HasTarget()) {
         previousSelectionAge += frameSeconds;
         if (previousSelectionAge >= 1.0f) {
             previousSelection->Clear();
@@ -238,7 +244,7 @@ void YorvuEngine::HandOverInput()
         (input->mouse.right == MouseHeld || input->mouse.middle == MouseHeld)) {
         next = 2;
         if (hoverSelection != nullptr && previousSelection != nullptr &&
-            hoverSelection->HoldsTarget() && !previousSelection->HoldsTarget()) {
+            hoverSelection->HasTarget() && !previousSelection->HasTarget()) {
             *previousSelection = *hoverSelection;
             hoverSelection->Clear();
             previousSelectionAge = 0.0f;

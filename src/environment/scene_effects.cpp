@@ -13,16 +13,3 @@ void DXSoftShadowMap::RenderShadows(DXCamera* camera, const YMatrix4& view, cons
     m_inner->callback = callback;
     m_inner->RenderShadows(camera, view, projection, lightView, lightProjection);
 }
-
-YorvuSimpleShadows::YorvuSimpleShadows(IDirect3DDevice9*) {}
-YorvuSimpleShadows::~YorvuSimpleShadows() = default;
-
-YorvuTransitionEffect::YorvuTransitionEffect(IDirect3DDevice9*, DXRenderer*) {}
-YorvuTransitionEffect::~YorvuTransitionEffect() = default;
-
-DXGlow::DXGlow(IDirect3DDevice9*) {}
-DXGlow::~DXGlow() = default;
-
-YorvuCircleSelection::YorvuCircleSelection(IDirect3DDevice9*) {}
-YorvuCircleSelection::~YorvuCircleSelection() = default;
-void YorvuCircleSelection::Update(float) {}

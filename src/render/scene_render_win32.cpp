@@ -1,6 +1,7 @@
 // The frame's scene render on the engine's device.
 #include "core/engine.h"
 #include "entities/player.h"
+#include "environment/selection/selection.h"
 #include "environment/sky/celestial_body.h"
 #include "render/camera.h"
 #include "render/renderer.h"
@@ -67,6 +68,7 @@ SceneFrameState FrameOf(YorvuEngine& engine)
     state.interfaceExists = renderer != nullptr && renderer->ui != nullptr;
     state.screenshotPending = engine.clientState.IsScreenshot();
     state.loadRequestPending = engine.clientState.GetWorldLoadRequest() != 0;
+    state.selectionHasTarget = engine.circleSelection != nullptr && engine.circleSelection->HasTarget();
     state.hasPlayer = player != nullptr;
     state.hasWorld = engine.world != nullptr;
     state.ping = engine.pingMs.load();
@@ -157,6 +159,10 @@ void BindServices(YorvuEngine& engine, DeviceSceneServices& services)
         services.player = engine.player;
         services.playerMountId = engine.player->mountId;
     }
+    services.circleSelection = engine.circleSelection;
+    services.glow = engine.glow;
+    services.transition = engine.transition;
+    services.frameSeconds = engine.frameTimer != nullptr ? engine.frameTimer->frameSeconds : 0.0f;
 }
 
 } // namespace

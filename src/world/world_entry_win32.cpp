@@ -339,10 +339,17 @@ bool YorvuEngine::ReloadWorldBegin()
         circleSelection->Clear();
     if (hoverSelection != nullptr)
         hoverSelection->Clear();
+    if (previousSelection != nullptr)
+        previousSelection->Clear();
     bool afterDeath = false;
     int32_t sector = 0;
     YVector3 position;
     clientState.GetWorldLoadArgs(afterDeath, sector, position);
+    if (transition != nullptr) {
+        transition->CaptureScreen();
+        if (transition->screen != nullptr)
+            transition->PlayTransition(afterDeath ? YorvuTransitionEffect::Death : YorvuTransitionEffect::Teleport);
+    }
     if (player != nullptr) {
         player->position.sector = sector;
         player->position.x = position.x;

@@ -68,6 +68,10 @@ public:
     int32_t lodMeshSets[LodCount] = {-1, -1, -1, -1};
     int32_t meshSets[MeshSetCount] = {-1, -1, -1, -1, -1, -1, -1};
 
+    // When greater than 0 the decals under the object lie flat at the
+    // object's own height.
+    float heightLock = 0.0f;
+
     // Item-record fields (the placed-object updates fill them).
     float groundOffset = 0.0f;
     int32_t numberingMode = 0;

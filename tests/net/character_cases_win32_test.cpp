@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "environment/selection/selection.h"
 #include "support/message_builder.h"
 #include "world/character_messages.h"
 #include "world/world.h"
@@ -96,7 +97,7 @@ TEST_F(CharacterCasesTest, SpawnThenSnapshotsNearbyAreQueuedAndFarOnesRemove)
     hover.creature = &c;
     Dispatch(SnapshotMessage(Snapshot(500, Home + 2, 10.0f)));  // two sectors away
     EXPECT_EQ(world.GetCharacterById(500), nullptr);
-    EXPECT_FALSE(hover.HoldsTarget()) << "the marker let go before the character went";
+    EXPECT_FALSE(hover.HasTarget()) << "the marker let go before the character went";
     YorvuMessageQueue::Entry entry;
     EXPECT_FALSE(world.snapshotQueue.GetEntry(500, entry));
 }

@@ -199,12 +199,12 @@ TEST_F(ObjectCasesTest, RemovingASelectedSectorObjectClearsItsSelections)
         ASSERT_TRUE(removed != nullptr && kept != nullptr) << c.what;
         circle.Clear();
         glow.Clear();
-        circle.state = 2;
-        circle.index = 5;
+        circle.objectSector = 2;
+        circle.key = 5;
         if (c.mark == Mark::CircleObject)
             circle.object = removed;
         else if (c.mark == Mark::CircleCreature)
-            circle.creature = removed;
+            circle.creature = reinterpret_cast<YorvuCreature*>(removed);
         else if (c.mark == Mark::CircleOther)
             circle.object = kept;
         glow.object = c.mark == Mark::Glow ? removed : kept;
@@ -214,8 +214,8 @@ TEST_F(ObjectCasesTest, RemovingASelectedSectorObjectClearsItsSelections)
 
         Dispatch(BuildMessage(46, ByteWriter().U32(id)));
         EXPECT_EQ(world.FindServerObject(id, false), nullptr) << c.what;
-        const bool circleClear = circle.object == nullptr && circle.creature == nullptr && circle.state == 0 &&
-                                 circle.index == -1;
+        const bool circleClear = circle.object == nullptr && circle.creature == nullptr && circle.objectSector == 0 &&
+                                 circle.key == -1;
         EXPECT_EQ(circleClear, c.circleCleared) << c.what;
         EXPECT_EQ(glow.object == nullptr, c.glowCleared) << c.what;
         EXPECT_EQ(local.useTarget.flags[0] == 0, c.useTargetReset) << c.what;

@@ -25,6 +25,10 @@ FxEffect BuildSunEffect(const DXMacroList& macros);
 FxEffect BuildCloudsEffect(const DXMacroList& macros);
 FxEffect BuildParticlesEffect(const DXMacroList& macros);
 FxEffect BuildFlameEffect(const DXMacroList& macros);
+FxEffect BuildSelectionEffect(const DXMacroList& macros);
+FxEffect BuildGlowEffect(const DXMacroList& macros);
+FxEffect BuildTransitionsEffect(const DXMacroList& macros);
+FxEffect BuildSimpleShadowEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -48,6 +52,10 @@ const std::vector<FxEffectSource>& EffectSet()
         {"Clouds.fx", BuildCloudsEffect},
         {"Particles.fx", BuildParticlesEffect},
         {"Effectflame.fx", BuildFlameEffect},
+        {"selection.fx", BuildSelectionEffect},
+        {"glow.fx", BuildGlowEffect},
+        {"Transitions.fx", BuildTransitionsEffect},
+        {"SimpleShadow.fx", BuildSimpleShadowEffect},
     };
     return set;
 }

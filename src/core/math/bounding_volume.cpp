@@ -182,3 +182,18 @@ void YBoundingVolume::ClampPoint(const YVector3& point, YVector3& out) const
     out = YVector3(clamp(point.x, minimum.x, maximum.x), clamp(point.y, minimum.y, maximum.y),
                    clamp(point.z, minimum.z, maximum.z));
 }
+
+float YBoundingVolume::SquaredDistanceTo(const YVector3& point) const
+{
+    auto outside = [](float p, float low, float high) {
+        if (p < low)
+            return low - p;
+        if (p > high)
+            return p - high;
+        return 0.0f;
+    };
+    const float dx = outside(point.x, minimum.x, maximum.x);
+    const float dy = outside(point.y, minimum.y, maximum.y);
+    const float dz = outside(point.z, minimum.z, maximum.z);
+    return dx * dx + dy * dy + dz * dz;
+}

@@ -56,6 +56,11 @@ struct YBoundingVolume {
     // axis.
     void ClampPoint(const YVector3& point, YVector3& out) const;
 
+    // Squared distance from the point to the box: per axis the square of
+    // how far the point lies below the minimum or above the maximum, summed;
+    // 0 inside.
+    float SquaredDistanceTo(const YVector3& point) const;
+
     // True unless the boxes are separated on some axis; touching overlaps.
     bool Overlaps(const YBoundingVolume& other) const;
 

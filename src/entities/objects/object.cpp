@@ -20,6 +20,7 @@ YObject::~YObject()
 YObject::YObject(const YObject& other)
     : YEntity(other),
       category(other.category),
+      heightLock(other.heightLock),
       groundOffset(other.groundOffset),
       numberingMode(other.numberingMode),
       subKind(other.subKind),
@@ -81,6 +82,7 @@ void YObject::Reset()
     scale = 0.0f;
     displayName[0] = '\0';
     kind = 0;
+    heightLock = 0.0f;
     groundOffset = 0.0f;
     numberingMode = 0;
     subKind = 0;

@@ -25,6 +25,9 @@ class DXRenderer;
 class DXSkinMesh;
 class DXTexturePack;
 class YorvuPlayer;
+class YorvuCircleSelection;
+class DXGlow;
+class YorvuTransitionEffect;
 struct DXSavedTechniques;
 
 // The view x projection the device holds.
@@ -145,8 +148,23 @@ public:
     void AgeAndDrawAlerts() override;
     void DrawScreenText(const std::string& text, float x, float y, TextAlign align) override;
 
+    // The selection circle, glow and transition
+    // (device_selection_passes_win32.cpp); nothing without their objects.
+    void DrawSelection() override;
+    void GlowBegin() override;
+    void DrawSelectionGlow() override;
+    void GlowEnd() override;
+    void CaptureScreen() override;
+    void RenderTransition() override;
+
     DXRenderer& renderer;
     AlertList* alerts = nullptr;
+    // The engine's circle marker, glow pass and screen transition (null:
+    // none) and the frame's seconds the transition fades by.
+    YorvuCircleSelection* circleSelection = nullptr;
+    DXGlow* glow = nullptr;
+    YorvuTransitionEffect* transition = nullptr;
+    float frameSeconds = 0.0f;
     uint32_t frameMilliseconds = 0;
     // Construction-mode objects shown (the setting).
     bool showConstructionObjects = true;

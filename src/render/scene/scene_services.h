@@ -170,10 +170,6 @@ public:
     virtual void BeginOcclusionMap() {}
     virtual void EndOcclusionMap() {}
     virtual void RenderPrecipitation() {}
-    virtual void DrawSelection() {}
-    virtual void GlowBegin() {}
-    virtual void DrawSelectionGlow() {}
-    virtual void GlowEnd() {}
     virtual void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) {}
     virtual void HdrProcess() {}
     virtual void HdrCompose() {}
@@ -181,8 +177,18 @@ public:
     virtual bool BeginOccluderPass() { return false; }
     virtual void EndOccluderPass() {}
     virtual void ApplyLightShafts() {}
-    virtual void CaptureScreen() {}
-    virtual void RenderTransition() {}
+
+    // --- Selection circle, glow and screen transition ---
+    // The circle marker's decals in the main view; its glow pass between
+    // the glow target's begin and end.
+    virtual void DrawSelection() = 0;
+    virtual void GlowBegin() = 0;
+    virtual void DrawSelectionGlow() = 0;
+    virtual void GlowEnd() = 0;
+    // The back buffer kept for a pending world reload, else the
+    // transition's per-frame fade.
+    virtual void CaptureScreen() = 0;
+    virtual void RenderTransition() = 0;
 
     // --- 10 Interface ---
     // The interface draw pass; the frame holds the UI lock around it.

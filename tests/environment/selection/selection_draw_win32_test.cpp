@@ -1,0 +1,215 @@
+// The selection circle through the scene render on the real device with
+// our selection and glow effects: a creature marked by the circle marker
+// gets the circle on the ground under it, glowing; with nothing selected
+// the ground stays bare. Also Draw's closing depth-bias states. The back
+// buffer is read back before the present and saved.
+#include "environment/glow/glow.h"
+#include "environment/selection/selection.h"
+
+#include "entities/creature.h"
+#include "render/camera.h"
+#include "render/scene/device_scene_services.h"
+#include "render/scene/scene_render.h"
+#include "render/textures/texture_pack.h"
+#include "world/sectors/sector.h"
+#include "world/world.h"
+
+#include "render/render_device_win32.h"
+#include "support/effect_fixture.h"
+#include "support/pixel_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int32_t Side = 256;
+constexpr int32_t Texels = 64;
+
+struct CapturingServices : DeviceSceneServices {
+    CapturingServices(RenderTestDevice& screen, DXRenderer& graphics, YorvuWorld& world, DXCamera& camera,
+                      SectorCullState& cull, const char* png)
+        : DeviceSceneServices(graphics, &world, &camera, cull, 0), m_screen(screen), m_png(png)
+    {
+    }
+    bool Present() override
+    {
+        pixels = m_screen.ReadBack(m_png);
+        return DeviceSceneServices::Present();
+    }
+    std::vector<uint32_t> pixels;
+
+private:
+    RenderTestDevice& m_screen;
+    const char* m_png;
+};
+
+// A green disc of radius 24 texels in the middle of a 64 x 64 picture,
+// transparent around it.
+DXTexturePack* DiscPicture(IDirect3DDevice9* device)
+{
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(device->CreateTexture(Texels, Texels, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+        return nullptr;
+    D3DLOCKED_RECT locked = {};
+    texture->LockRect(0, &locked, nullptr, 0);
+    for (int y = 0; y < Texels; ++y) {
+        D3DCOLOR* row = reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+        for (int x = 0; x < Texels; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - 32.0f, dy = static_cast<float>(y) + 0.5f - 32.0f;
+            row[x] = dx * dx + dy * dy <= 24.0f * 24.0f ? D3DCOLOR_ARGB(255, 30, 200, 40) : D3DCOLOR_ARGB(0, 0, 0, 0);
+        }
+    }
+    texture->UnlockRect(0);
+    auto* pack = new DXTexturePack();
+    pack->name = "selection";
+    pack->textures.push_back(texture);
+    return pack;
+}
+
+int Green(uint32_t pixel) { return static_cast<int>(pixel >> 8 & 0xFF); }
+int Red(uint32_t pixel) { return static_cast<int>(pixel >> 16 & 0xFF); }
+
+struct SelectionDrawTest : ::testing::Test {
+    void SetUp() override
+    {
+        device = screen.Device();
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(WriteCompiledEffect("selection.fx"));
+        ASSERT_TRUE(WriteCompiledEffect("glow.fx"));
+
+        YorvuSector* sector = new YorvuSector(512);
+        sector->sectorIndex = 0;
+        sector->gridSlot = 4;
+        world.sectors[4] = sector;
+        world.placementPlayer.position.Set(0, YVector3(20.0f, 0.0f, 4.0f));
+
+        circle = std::make_unique<YorvuCircleSelection>(device);
+        ASSERT_NE(circle->effect, nullptr);
+        ASSERT_NE(circle->vertexBuffer, nullptr);
+        delete circle->texture;
+        circle->texture = DiscPicture(device);
+        ASSERT_NE(circle->texture, nullptr);
+        glow = std::make_unique<DXGlow>(device);
+        ASSERT_NE(glow->effect, nullptr);
+        ASSERT_NE(glow->halfTexture, nullptr);
+
+        // A creature 8 x 8 across (its circle 4 units a side at half size,
+        // the disc 1.5 in radius) standing at (20, 0, 12).
+        creature.id = 1000003;
+        creature.setUp = 1;
+        creature.position.Set(0, YVector3(20.0f, 0.0f, 12.0f));
+        creature.model = std::make_unique<Character>();
+        creature.model->bounds.SetFromPoints(YVector3(-4.0f, 0.0f, -4.0f), YVector3(4.0f, 1.8f, 4.0f));
+
+        camera.eye = YVector3(20.0f, 10.0f, 4.0f);
+        camera.lookAt = YVector3(20.0f, 0.0f, 12.0f);
+        camera.verticalFov = 1.0f;
+        camera.aspect = 1.0f;
+        state.worldReady = true;
+        state.hasSceneDepth = false;
+        state.interfaceExists = false;
+        settings.terrainDistance = 512;
+    }
+    void TearDown() override
+    {
+        circle.reset();
+        glow.reset();
+    }
+
+    std::vector<uint32_t> Frame(const char* png)
+    {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        state.selectionHasTarget = circle->HasTarget();
+        CapturingServices services(screen, graphics, world, camera, cull, png);
+        services.circleSelection = circle.get();
+        services.glow = glow.get();
+        SceneFrameResult result;
+        EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
+        return services.pixels;
+    }
+    uint32_t At(const std::vector<uint32_t>& pixels, const YVector3& point) const
+    {
+        D3DXMATRIX view, projection, identity;
+        const D3DXVECTOR3 eye(camera.eye.x, camera.eye.y, camera.eye.z);
+        const D3DXVECTOR3 at(camera.lookAt.x, camera.lookAt.y, camera.lookAt.z), up(0.0f, 1.0f, 0.0f);
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixPerspectiveFovLH(&projection, camera.verticalFov, camera.aspect, 0.1f,
+                                   static_cast<float>(settings.terrainDistance) * std::sqrt(2.0f));
+        D3DXMatrixIdentity(&identity);
+        D3DVIEWPORT9 viewport = {0, 0, Side, Side, 0.0f, 1.0f};
+        D3DXVECTOR3 screenPoint;
+        const D3DXVECTOR3 p(point.x, point.y, point.z);
+        D3DXVec3Project(&screenPoint, &p, &viewport, &projection, &view, &identity);
+        const int x = static_cast<int>(screenPoint.x), y = static_cast<int>(screenPoint.y);
+        if (x < 0 || y < 0 || x >= Side || y >= Side || pixels.empty())
+            return 0xFFFFFFFFu;
+        return pixels[static_cast<size_t>(y) * Side + static_cast<size_t>(x)];
+    }
+
+    RenderTestDevice screen{Side, Side};
+    RendererOverDevice graphics{screen.Device(), Side, Side};
+    IDirect3DDevice9* device = nullptr;
+    YorvuWorld world;
+    YorvuCreature creature;
+    std::unique_ptr<YorvuCircleSelection> circle;
+    std::unique_ptr<DXGlow> glow;
+    DXCamera camera;
+    SectorCullState cull;
+    SceneSettings settings;
+    SceneFrameState state;
+};
+
+} // namespace
+
+TEST_F(SelectionDrawTest, ASelectedCreatureHasAGlowingCircleUnderIt)
+{
+    const YVector3 feet(20.0f, 0.0f, 12.0f);
+    const YVector3 rim(20.0f, 0.0f, 12.0f + 1.8f); // inside the square, past the disc's edge
+    const YVector3 away(20.0f, 0.0f, 16.0f);
+
+    const std::vector<uint32_t> bare = Frame("selection_none.png");
+    ASSERT_FALSE(bare.empty());
+    EXPECT_EQ(At(bare, feet), 0u) << PixelRgb(At(bare, feet));
+
+    circle->SelectCreature(&creature);
+    circle->glow = false;
+    const std::vector<uint32_t> plain = Frame("selection_circle.png");
+    ASSERT_FALSE(plain.empty());
+    EXPECT_GT(circle->vertices.size(), 0u);
+    EXPECT_TRUE(PixelNear(At(plain, feet), PackRgb(30, 200, 40), 12)) << PixelRgb(At(plain, feet));
+    EXPECT_EQ(At(plain, rim), 0u) << PixelRgb(At(plain, rim));
+    EXPECT_EQ(At(plain, away), 0u);
+
+    circle->glow = true;
+    const std::vector<uint32_t> glowing = Frame("selection_glow.png");
+    ASSERT_FALSE(glowing.empty());
+    // The glow adds the blurred circle over it and around its edge.
+    EXPECT_GT(Green(At(glowing, feet)), Green(At(plain, feet))) << PixelRgb(At(glowing, feet));
+    EXPECT_GT(Green(At(glowing, rim)), 10) << PixelRgb(At(glowing, rim));
+    EXPECT_GT(Green(At(glowing, rim)), Red(At(glowing, rim)));
+    EXPECT_EQ(At(glowing, away), 0u) << PixelRgb(At(glowing, away));
+}
+
+TEST_F(SelectionDrawTest, DrawAlwaysEndsWithTheDepthBiasCleared)
+{
+    for (bool selected : {false, true}) {
+        if (selected)
+            circle->SelectCreature(&creature);
+        device->SetRenderState(D3DRS_DEPTHBIAS, 0x3F800000u);
+        device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0x3F800000u);
+        camera.SetMatrices(YVector3(0.0f, 0.0f, 0.0f), 700.0f, 0.1f);
+        ASSERT_TRUE(SUCCEEDED(device->BeginScene()));
+        circle->Draw(camera, world);
+        device->EndScene();
+        DWORD bias = 1, slope = 1;
+        device->GetRenderState(D3DRS_DEPTHBIAS, &bias);
+        device->GetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, &slope);
+        EXPECT_EQ(bias, 0u) << selected;
+        EXPECT_EQ(slope, 0u) << selected;
+        EXPECT_EQ(circle->vertices.empty(), !selected);
+    }
+}

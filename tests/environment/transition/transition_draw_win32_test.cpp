@@ -1,0 +1,139 @@
+// The screen transition on the real device with our Transitions.fx: the
+// picture on screen captured, the blocking Teleport and Death transitions
+// played over it for two seconds, and the per-frame fade. The back buffer
+// is read back and saved.
+#include "environment/transition/transition_effect.h"
+
+#include "render/render_device_win32.h"
+#include "support/effect_fixture.h"
+#include "support/pixel_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t Side = 128;
+const D3DCOLOR Red = D3DCOLOR_XRGB(200, 30, 30);
+
+uint32_t Mix(uint32_t picture, float r, float g, float b, float f)
+{
+    auto c = [&](int shift, float tint) {
+        return static_cast<int32_t>((static_cast<float>(picture >> shift & 0xFF) * (1.0f - f) + tint * 255.0f * f) + 0.5f);
+    };
+    return PackRgb(c(16, r), c(8, g), c(0, b));
+}
+
+// A device whose back buffer keeps its picture through a present (copy
+// swap), so that the transition's last presented frame can be read back.
+class KeepingDevice {
+public:
+    KeepingDevice() : m_window(Side, Side)
+    {
+        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        if (m_d3d == nullptr || m_window.Handle() == nullptr)
+            return;
+        D3DPRESENT_PARAMETERS pp = {};
+        pp.Windowed = TRUE;
+        pp.SwapEffect = D3DSWAPEFFECT_COPY;
+        pp.BackBufferWidth = Side;
+        pp.BackBufferHeight = Side;
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.BackBufferCount = 1;
+        pp.hDeviceWindow = m_window.Handle();
+        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(),
+                            D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &pp, &m_device);
+    }
+    ~KeepingDevice()
+    {
+        if (m_device != nullptr)
+            m_device->Release();
+        if (m_d3d != nullptr)
+            m_d3d->Release();
+    }
+    IDirect3DDevice9* Device() const { return m_device; }
+    std::vector<uint32_t> ReadBack(const char* png) const { return ReadBackBuffer(m_device, png); }
+
+private:
+    TestWindow m_window;
+    IDirect3D9* m_d3d = nullptr;
+    IDirect3DDevice9* m_device = nullptr;
+};
+
+struct TransitionDrawTest : ::testing::Test {
+    void SetUp() override
+    {
+        device = screen.Device();
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(WriteCompiledEffect("Transitions.fx"));
+        transition = std::make_unique<YorvuTransitionEffect>(device, &graphics);
+        ASSERT_NE(transition->effect, nullptr);
+        EXPECT_EQ(transition->progress, -1.0f);
+    }
+    void ShowRed()
+    {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, Red, 1.0f, 0);
+        transition->CaptureScreen();
+    }
+
+    KeepingDevice screen;
+    RendererOverDevice graphics{screen.Device(), Side, Side};
+    IDirect3DDevice9* device = nullptr;
+    std::unique_ptr<YorvuTransitionEffect> transition;
+};
+
+} // namespace
+
+TEST_F(TransitionDrawTest, TheTransitionsPlayTwoSecondsOverTheCapturedPicture)
+{
+    const struct {
+        int32_t kind;
+        const char* png;
+        float r, g, b;
+    } cases[] = {{YorvuTransitionEffect::Teleport, "transition_teleport.png", 0.6f, 0.8f, 1.0f},
+                 {YorvuTransitionEffect::Death, "transition_death.png", 0.3f, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        ShowRed();
+        ASSERT_NE(transition->screen, nullptr);
+        const DWORD start = timeGetTime();
+        transition->PlayTransition(c.kind);
+        const DWORD took = timeGetTime() - start;
+        EXPECT_GE(took, 2000u) << c.png;
+        EXPECT_LT(took, 4000u) << c.png;
+        EXPECT_EQ(transition->progress, 0.0f);
+        // The last frame was drawn at just under two seconds: nearly all
+        // tint.
+        const std::vector<uint32_t> pixels = screen.ReadBack(c.png);
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(Side * Side));
+        const uint32_t middle = pixels[static_cast<size_t>(Side / 2) * Side + Side / 2];
+        EXPECT_TRUE(PixelNear(middle, Mix(PackRgb(200, 30, 30), c.r, c.g, c.b, 1.0f), 14))
+            << c.png << ": " << PixelRgb(middle);
+    }
+}
+
+TEST_F(TransitionDrawTest, TheFadeDrawsOnlyWhileProgressExceedsTheStep)
+{
+    ShowRed();
+    transition->PlayTransition(YorvuTransitionEffect::Teleport);
+    const struct {
+        float progress, seconds;
+        float f; // share of the tint; < 0: nothing drawn
+    } cases[] = {{1.0f, 0.05f, 0.3f}, {1.0f, 1.0f, -1.0f}, {0.0f, 0.05f, -1.0f}};
+    for (const auto& c : cases) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, Red, 1.0f, 0);
+        transition->progress = c.progress;
+        ASSERT_TRUE(SUCCEEDED(device->BeginScene()));
+        transition->Render(c.seconds);
+        device->EndScene();
+        const std::vector<uint32_t> pixels = screen.ReadBack("transition_fade.png");
+        ASSERT_FALSE(pixels.empty());
+        const uint32_t middle = pixels[static_cast<size_t>(Side / 2) * Side + Side / 2];
+        const uint32_t expected = c.f < 0.0f ? PackRgb(200, 30, 30) : Mix(PackRgb(200, 30, 30), 0.6f, 0.8f, 1.0f, c.f);
+        EXPECT_TRUE(PixelNear(middle, expected, 8)) << c.progress << " " << c.seconds << ": " << PixelRgb(middle);
+    }
+}
