@@ -1,0 +1,27 @@
+#include "environment/weather/snow_cover.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+uint8_t SnowNoiseByte(int32_t randomValue)
+{
+    return static_cast<uint8_t>(static_cast<float>(randomValue) / 32767.0f * 255.0f);
+}
+
+SnowCover::SnowCover(IDirect3DDevice9* device_) : device(device_)
+{
+    noise.resize(static_cast<size_t>(SnowNoiseSide) * SnowNoiseSide);
+    for (uint8_t& value : noise)
+        value = SnowNoiseByte(std::rand());
+    CreateDeviceResources();
+}
+
+SnowCover::~SnowCover()
+{
+    ReleaseDeviceResources();
+}
+
+void SnowCover::SetCoverage(float snow)
+{
+    coverage = std::clamp(snow, 0.0f, 1.0f);
+}
