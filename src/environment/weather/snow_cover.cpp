@@ -11,8 +11,10 @@ uint8_t SnowNoiseByte(int32_t randomValue)
 SnowCover::SnowCover(IDirect3DDevice9* device_) : device(device_)
 {
     noise.resize(static_cast<size_t>(SnowNoiseSide) * SnowNoiseSide);
+    // The client's runtime draws 0..32767; the mask keeps other runtimes'
+    // larger ranges inside it.
     for (uint8_t& value : noise)
-        value = SnowNoiseByte(std::rand());
+        value = SnowNoiseByte(std::rand() & 0x7FFF);
     CreateDeviceResources();
 }
 
