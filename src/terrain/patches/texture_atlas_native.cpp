@@ -3,7 +3,7 @@
 
 bool YTextureAtlas::CreateTexture(int32_t& code)
 {
-    hostTexels.assign(static_cast<size_t>(textureSize) * static_cast<size_t>(textureSize), 0);
+    hostTexels = std::vector<uint16_t>(static_cast<size_t>(textureSize) * static_cast<size_t>(textureSize));
     code = 0;
     return true;
 }
