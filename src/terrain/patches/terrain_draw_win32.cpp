@@ -87,7 +87,7 @@ void DrawTerrainPatches(IDirect3DDevice9* device, int32_t technique, const Terra
     int32_t currentVariant = -1;
     const DXTerrainSector* lastSector = nullptr;
     int32_t lastPatch = -1;
-    uint8_t lastSurfaces[9];
+    uint8_t lastSurfaces[9] = {255, 255, 255, 255, 255, 255, 255, 255, 255};
     const void* lastBlend[2] = {};
     for (const TerrainPatchRecord& r : list.records) {
         const DXTerrainSector& sector = *r.sector;
