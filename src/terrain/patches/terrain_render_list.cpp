@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 
@@ -109,8 +110,11 @@ struct Collector {
 
 bool RecordBefore(const TerrainPatchRecord& a, const TerrainPatchRecord& b)
 {
-    return std::make_tuple(a.sortKey, a.sector, a.patch, a.distance) <
-           std::make_tuple(b.sortKey, b.sector, b.patch, b.distance);
+    if (a.sortKey != b.sortKey)
+        return a.sortKey < b.sortKey;
+    if (a.sector != b.sector)
+        return std::less<const DXTerrainSector*>()(a.sector, b.sector);
+    return std::make_tuple(a.patch, a.distance) < std::make_tuple(b.patch, b.distance);
 }
 
 }  // namespace
