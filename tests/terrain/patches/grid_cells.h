@@ -9,6 +9,15 @@
 #include <cstdint>
 #include <vector>
 
+// The native build keeps a sector's buffers and atlas textures in memory,
+// where these tests read them; on Windows they live on the device, which the
+// scene test draws.
+#ifdef _WIN32
+#define SKIP_WITHOUT_HOST_BUFFERS() GTEST_SKIP() << "reads the in-memory buffers of the native build"
+#else
+#define SKIP_WITHOUT_HOST_BUFFERS() (void)0
+#endif
+
 class GridCells final : public TerrainCells {
 public:
     explicit GridCells(int32_t side, uint8_t surface = 1)

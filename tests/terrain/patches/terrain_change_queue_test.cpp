@@ -37,6 +37,7 @@ TEST(TerrainChangeQueue, MergesNearbyRequestsOfOneTypeAndDropsCoveredOnes)
 
 TEST(TerrainChangeQueue, AnUnknownTypeIsDroppedAndTheRestApplied)
 {
+    SKIP_WITHOUT_HOST_BUFFERS();
     DXTerrain geometry;
     geometry.BuildTables();
     SharedTerrainGeometry() = &geometry;

@@ -50,6 +50,7 @@ protected:
 
 TEST_F(TerrainRenderListTest, ALeafOfOneSurfaceDrawsTheLevelItsDistancePicks)
 {
+    SKIP_WITHOUT_HOST_BUFFERS();
     GridCells cells(128);
     auto terrain = Build(cells);
     struct Case {
@@ -77,6 +78,7 @@ TEST_F(TerrainRenderListTest, ALeafOfOneSurfaceDrawsTheLevelItsDistancePicks)
 
 TEST_F(TerrainRenderListTest, ASubTileStartsAtItsQuarterOffsetsDividedPerCoarserLevel)
 {
+    SKIP_WITHOUT_HOST_BUFFERS();
     // Quarter 1 of the patch (64 at (64, 0)) is split by six surfaces in its
     // first 16 leaf; its quarter 3 (32 at (96, 32)) is one surface.
     GridCells cells(128, 1);

@@ -18,6 +18,7 @@ class TerrainSectorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        SKIP_WITHOUT_HOST_BUFFERS();
         geometry.BuildTables();
         SharedTerrainGeometry() = &geometry;
     }
