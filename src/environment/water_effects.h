@@ -1,16 +1,11 @@
 // Water, snow cover and precipitation.
 #pragma once
 
+#include "environment/weather/snow_cover.h"
 #include "render/water/water.h"
 
 struct IDirect3DDevice9;
 class YorvuWorld;
-
-class SnowCover {
-public:
-    explicit SnowCover(IDirect3DDevice9*) {}
-    float amount = 0.0f;
-};
 
 // Asks the world where precipitation lands.
 class DXPrecipitation {

@@ -146,6 +146,8 @@ void BindServices(YorvuEngine& engine, DeviceSceneServices& services)
     services.terrainDistance = options.terrainDistance;
     services.casterSettings = CastersOf(options);
     services.treeDistance = options.treeDistance;
+    services.bloom = options.bloom;
+    services.forcedSeason = options.terrainDebugIndex;
     services.previewFieldOfView = options.fieldOfView;
     services.playerInWorld = engine.clientState.HasEnteredWorld();
     // The free-camera mode as the player's control reads it; the camera's

@@ -94,6 +94,18 @@ public:
     // the forest for a grid slot, not yet for a move slot. True.
     bool CreateForestSector(int32_t sectorIndex, int32_t slot, bool moveSector);
 
+    // Builds the loaded sector's terrain render state whole (its height
+    // stream, index buffers and blend tiles); the loader's thread, after the
+    // sector's cells are read.
+    void BuildSectorTerrain(YorvuSector& sector);
+    // The terrain render state of the grid sector with that index, or null.
+    // The caller holds a read hold or is the main thread.
+    class DXTerrainSector* GridTerrain(int32_t sectorIndex) const;
+    // Queues the one-cell strips of the sectors a swap brought together:
+    // each kept sector's edge toward an incoming one, and each incoming
+    // sector's +z row and +x column (main thread, write lock held).
+    void QueueSwapStrips(const int32_t from[GridSlotCount]);
+
     // --- Terrain height and cell queries ---
     // The caller holds the world read lock (and the sector lock where it
     // needs one) or is the main thread, which alone replaces sectors; the

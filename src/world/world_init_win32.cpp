@@ -22,7 +22,7 @@
 #include "terrain/trees/dx_arbor.h"
 #include "terrain/trees/forest_manager.h"
 #include "terrain/terrain_context.h"
-#include "terrain/terrain_geometry.h"
+#include "terrain/patches/terrain_geometry.h"
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/world_init.h"

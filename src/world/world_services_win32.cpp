@@ -1,6 +1,7 @@
 #include "world/world_services.h"
 
 #include "core/engine.h"
+#include "terrain/patches/terrain_sector.h"
 
 #include "audio/sound_manager.h"
 #include "entities/creature.h"
@@ -12,6 +13,7 @@
 #include "panels/hud/engine_item_windows.h"
 #include "render/renderer.h"
 #include "world/world.h"
+
 
 namespace {
 
@@ -99,6 +101,16 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
             engine.socket->Send(message.data());
     };
     services.treeSpecies = [](int32_t species) { return GameData().GetTreeSpecies(species); };
+    // Terrain edits queue on the edited grid sector's terrain; the caller
+    // holds the world's read hold.
+    services.queueHeightChange = [&world](int32_t sector, int32_t x, int32_t z, int32_t width, int32_t depth) {
+        if (DXTerrainSector* terrain = world.GridTerrain(sector))
+            terrain->QueueHeightChange(x, z, width, depth);
+    };
+    services.queueSurfaceChange = [&world](int32_t sector, int32_t x, int32_t z, int32_t width, int32_t depth) {
+        if (DXTerrainSector* terrain = world.GridTerrain(sector))
+            terrain->QueueSurfaceChange(x, z, width, depth);
+    };
     world.frameInputLock = &engine.frameInputLock;
     world.itemWindows = &EngineItemWindows(engine);
     world.socket = &EngineRequestSocket(engine);

@@ -58,7 +58,7 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
     if (water != nullptr)
         UpdateWater(*water, *this, t, windStrength);
     if (snow != nullptr)
-        snow->amount = Clamp(snowAmount, 0.0f, 1.0f);
+        snow->SetCoverage(snowAmount);
 
     if (player != nullptr && player->unconscious != 0 && player->deathMarker == nullptr) {
         player->deathTimer -= frameSeconds;
@@ -211,7 +211,7 @@ bool YorvuWorld::ApplyEnvironment(const PendingEnvironment& values, YGameClock& 
     if (madeClouds)
         clouds->Create(device);
     if (snow != nullptr)
-        snow->amount = Clamp(snowAmount, 0.0f, 1.0f);
+        snow->SetCoverage(snowAmount);
     UpdateSky(clock);
     weatherValue = values.weatherValue;
     if (forest != nullptr) {

@@ -10,6 +10,7 @@
 #include "sample_world/sample_world.h"
 #include "support/pack_writer.h"
 #include "terrain/trees/forest_manager.h"
+#include "terrain/patches/terrain_sector.h"
 #include "terrain/trees/sector_forest.h"
 #include "world/online_entry_fixture.h"
 #include "world/sectors/sector.h"
@@ -321,3 +322,35 @@ TEST_P(ZoneLoadByAccess, ZoneTextsAreWrittenForGameMastersAndTheLoadingTimeAfter
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessLevels, ZoneLoadByAccess, ::testing::Values(uint8_t{5}, uint8_t{6}));
+
+// The server's surface edit reaches the edited sector's terrain queue
+// through the hooks the engine binds, and its seam strip the neighbour's.
+TEST_F(OnlineEntry, AServerSurfaceEditQueuesOnTheSectorsTerrain)
+{
+    std::atomic<bool> entered{false};
+    ScriptedServerPeer peer;
+    EnteringScript(peer)
+        .Send(BuildMessage(31))
+        .Expect(30, FromPlayer(30))
+        .WaitUntil([&entered] { return entered.load(); })
+        .Send(BuildMessage(42, ByteWriter().I32(PlayerSector).U16(2).U8(0).U8(0).U32(0).U32(40).U32(9).U32(1).U32(41).U32(9)));
+    Login(peer);
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(EnterThroughFrames());
+    YorvuWorld& world = *e.world;
+    ASSERT_NE(world.sectors[4], nullptr);
+    DXTerrainSector& terrain = *world.sectors[4]->terrain;
+    DXTerrainSector& west = *world.sectors[3]->terrain;
+    terrain.ProcessChangeRequests();
+    west.ProcessChangeRequests();
+    entered = true;
+
+    ASSERT_TRUE(WaitFor([&] { return terrain.QueuedRequestCount() == 1; }, 3000));
+    ASSERT_TRUE(peer.Finish());
+    const std::vector<TerrainChangeRequest> queued = terrain.QueuedRequests();
+    EXPECT_EQ(queued[0].type, TerrainSurfaceChange);
+    EXPECT_EQ(std::vector<int32_t>({queued[0].x, queued[0].z, queued[0].width, queued[0].height}),
+              std::vector<int32_t>({0, 40, 2, 2}));
+    ASSERT_EQ(west.QueuedRequestCount(), 1u) << "the west neighbour's seam column";
+    EXPECT_EQ(west.QueuedRequests()[0].x, 511);
+}

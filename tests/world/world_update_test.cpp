@@ -82,7 +82,7 @@ TEST_F(WorldUpdate, ServerWindReachesCloudsAndTreesEveryFrame)
     ASSERT_NE(world.clouds, nullptr);
     EXPECT_EQ(world.clouds->speed, 0.001f);
     EXPECT_EQ(world.forestWind, 1.0f);
-    EXPECT_EQ(world.snow->amount, 0.25f);
+    EXPECT_EQ(world.snow->coverage, 0.25f);
 }
 
 TEST_F(WorldUpdate, TreesFollowTheEnvironmentsWindFromFrameToFrame)

@@ -10,6 +10,8 @@ FxEffect BuildColorEffect(const DXMacroList& macros);
 FxEffect BuildTexturedEffect(const DXMacroList& macros);
 FxEffect BuildFontEffect(const DXMacroList& macros);
 FxEffect BuildTerrainEffect(const DXMacroList& macros);
+FxEffect BuildTerrainNewEffect(const DXMacroList& macros);
+FxEffect BuildSnowEffect(const DXMacroList& macros);
 FxEffect BuildSkinEffect(const DXMacroList& macros);
 FxEffect BuildSkinTweenEffect(const DXMacroList& macros);
 FxEffect BuildWaterEffect(const DXMacroList& macros);
@@ -37,6 +39,8 @@ const std::vector<FxEffectSource>& EffectSet()
         {"Textured.fx", BuildTexturedEffect},
         {"Font.fx", BuildFontEffect},
         {"Terrain.fx", BuildTerrainEffect},
+        {"TerrainNew.fx", BuildTerrainNewEffect},
+        {"snow.fx", BuildSnowEffect},
         {"Skin.fx", BuildSkinEffect},
         {"SkinTween.fx", BuildSkinTweenEffect},
         {"Water.fx", BuildWaterEffect},

@@ -37,6 +37,16 @@ bool SampleScriptsPack(SamplePack& out, std::string& error)
         if (name.rfind("AR_", 0) == 0 &&
             !MakeAllEffectFiles(source.fileName, globalSets, TreeEffectMacroList(), files, error))
             return false;
+        // The terrain opens one variant per surface count, with and without
+        // the detail texture.
+        if (name == "TerrainNew.fx") {
+            for (int32_t i = 0; i < 18; ++i) {
+                const DXMacroList variant = {{"TERRAIN_SURFACE_COUNT", std::to_string(i / 2 + 1)},
+                                             {"TERRAIN_USE_DETAIL_TEXTURE", i % 2 == 0 ? "true" : "false"}};
+                if (!MakeAllEffectFiles(source.fileName, globalSets, variant, files, error))
+                    return false;
+            }
+        }
         // The clouds open theirs for pixel shaders 2.b.
         if (name == "Clouds.fx" && !MakeAllEffectFiles(source.fileName, globalSets, {{"PS_2_B", "1"}}, files, error))
             return false;

@@ -11,6 +11,7 @@
 #include "render/scene/sector_culling.h"
 #include "render/scene/visible_patches.h"
 #include "render/shadows/shadow_casters.h"
+#include "terrain/patches/terrain_render_list.h"
 
 #include <vector>
 
@@ -118,6 +119,14 @@ public:
     // grass; nothing without them.
     void DrawTrees(int32_t kind) override;
     void DrawGrass(int32_t depthPass, int32_t mainView) override;
+    // The terrain of the nine sectors (terrain_passes_win32.cpp).
+    void ProcessTerrainChanges(int32_t slot) override;
+    void CollectTerrainPatches() override;
+    void ComputeTerrainPatchSortKeys() override;
+    void SortTerrainPatches() override;
+    void FreeTerrainPatches() override;
+    void DrawTerrainPatches(TerrainTechnique technique) override;
+    void DrawTerrainPatchesTextured() override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
     void RenderDebugShapes() override;
     // The local player's model in front of the preview camera
@@ -204,6 +213,11 @@ public:
     // visible patches of the frame (step by MarkVisiblePatches).
     ObjectPasses objectPasses;
     std::vector<VisiblePatch> visiblePatches;
+    // The frame's terrain list; the "Bloom" option and the forced season
+    // (-1 none, 0 winter) of the snow pass.
+    TerrainRenderList terrainList;
+    bool bloom = false;
+    int32_t forcedSeason = -1;
     // The frame's render origin and the main view x projection (read back
     // from the device once the main camera is set).
     YVector3 renderOrigin{0.0f, 0.0f, 0.0f};

@@ -154,15 +154,21 @@ public:
     // shadow casters).
     virtual void DrawTrees(int32_t kind) = 0;
 
-    // --- 7 Terrain and vegetation (least bodies) ---
-    virtual void ProcessTerrainChanges(int32_t slot) {}
-    virtual void CollectTerrainPatches() {}
-    virtual void ComputeTerrainPatchSortKeys() {}
-    virtual void SortTerrainPatches() {}
-    virtual void FreeTerrainPatches() {}
+    // --- 7 Terrain ---
+    // The slot's terrain origin from the player's sector, then its queue.
+    virtual void ProcessTerrainChanges(int32_t slot) = 0;
+    // The frame's list of the nine sectors with the camera's frustum and
+    // position, its sort keys (or all keys 0), and its release.
+    virtual void CollectTerrainPatches() = 0;
+    virtual void ComputeTerrainPatchSortKeys() = 0;
+    virtual void SortTerrainPatches() = 0;
+    virtual void FreeTerrainPatches() = 0;
+    virtual void DrawTerrainPatches(TerrainTechnique technique) = 0;
+    // The main pass's states again after the wireframe overlay.
+    virtual void DrawTerrainPatchesTextured() = 0;
+
+    // --- 7 Vegetation (least bodies) ---
     virtual void UpdateGrassVisibility() {}
-    virtual void DrawTerrainPatches(TerrainTechnique technique) {}
-    virtual void DrawTerrainPatchesTextured() {}
     virtual void DrawGrass(int32_t depthPass, int32_t mainView) {}
 
     // --- 8 Environment and effects (least bodies) ---

@@ -1,5 +1,7 @@
 #include "render/scene/sector_culling.h"
 
+#include "terrain/patches/terrain_sector.h"
+
 #include "entities/creature.h"
 #include "world/collision/quadtree.h"
 #include "world/world.h"
@@ -179,13 +181,18 @@ struct CharacterWalk {
     }
 };
 
-// The sector's culling box in its own frame: the sector square with a wide
-// height range (the terrain's own box belongs to the terrain renderer)
-// united with the objects' box, widened by 32.
+// The sector's culling box in its own frame: the sector square over its
+// terrain's height range (a wide one before the terrain is built) united
+// with the objects' box, widened by 32.
 YBoundingVolume SectorBox(const YorvuWorld& world, const YorvuSector& sector)
 {
+    float low = -1024.0f, high = 8192.0f;
+    if (sector.terrain->minimumHeight <= sector.terrain->maximumHeight) {
+        low = sector.terrain->minimumHeight;
+        high = sector.terrain->maximumHeight;
+    }
     YBoundingVolume terrain;
-    terrain.SetFromPoints(YVector3(0.0f, -1024.0f, 0.0f), YVector3(Extent(world), 8192.0f, Extent(world)));
+    terrain.SetFromPoints(YVector3(0.0f, low, 0.0f), YVector3(Extent(world), high, Extent(world)));
     YBoundingVolume box;
     sector.GetBounds(terrain, box);
     return box;

@@ -1,5 +1,7 @@
 #include "world/sectors/sector.h"
 
+#include "terrain/patches/terrain_sector.h"
+
 #include "core/error_reporter.h"
 #include "world/trees/forest_sector.h"
 #include "world/water/water_vertex_buffer.h"
@@ -44,6 +46,7 @@ void YorvuSector::Construct(int32_t cellsPerSide_)
     groundLevels.assign(static_cast<size_t>(cellCount), 0);
     waterLevels.assign(static_cast<size_t>(cellCount), 0);
     surfaces.assign(static_cast<size_t>(cellCount), 0);
+    terrain = std::make_unique<DXTerrainSector>(*this);
 }
 
 YorvuSector::~YorvuSector()
@@ -185,6 +188,46 @@ void YorvuSector::ResolveCell(YorvuSector* const grid[GridSlotCount], int32_t& x
         }
     }
     sector = grid[slot];
+}
+
+namespace {
+
+// The resolved cell's sector and index (-1 when it lies outside the arrays).
+const YorvuSector* ResolveTerrainCell(const YorvuSector& self, int32_t x, int32_t z, int64_t& index)
+{
+    const YorvuSector* sector = &self;
+    if (self.grid == nullptr) {
+        x = std::clamp(x, 0, SectorUnits - 1);
+        z = std::clamp(z, 0, SectorUnits - 1);
+    } else {
+        YorvuSector* found = nullptr;
+        self.ResolveCell(self.grid, x, z, found);
+        sector = found;
+    }
+    index = static_cast<int64_t>(SectorUnits) * x + z;
+    if (sector == nullptr || index < 0 || index >= sector->cellCount)
+        index = -1;
+    return sector;
+}
+
+} // namespace
+
+float YorvuSector::CellHeight(int32_t x, int32_t z) const
+{
+    int64_t index = -1;
+    const YorvuSector* sector = ResolveTerrainCell(*this, x, z, index);
+    if (index < 0 || static_cast<size_t>(index) >= sector->groundLevels.size())
+        return 0.0f;
+    return static_cast<float>(sector->groundLevels[static_cast<size_t>(index)]) / 10.0f;
+}
+
+uint8_t YorvuSector::CellSurface(int32_t x, int32_t z) const
+{
+    int64_t index = -1;
+    const YorvuSector* sector = ResolveTerrainCell(*this, x, z, index);
+    if (index < 0 || static_cast<size_t>(index) >= sector->surfaces.size())
+        return 0;
+    return sector->surfaces[static_cast<size_t>(index)];
 }
 
 float YorvuSector::GetGroundLevelAt(YorvuSector* const grid[GridSlotCount], int32_t x,

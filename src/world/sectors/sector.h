@@ -6,13 +6,16 @@
 #include "core/math/bounding_volume.h"
 #include "core/critical_section.h"
 #include "core/text.h"
+#include "terrain/patches/terrain_cells.h"
 #include "world/water/water_chunk.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
+class DXTerrainSector;
 struct IDirect3DDevice9;
 struct IDirect3DVertexBuffer9;
 
@@ -21,7 +24,10 @@ struct IDirect3DVertexBuffer9;
 constexpr int32_t GridSlotCount = 9;
 constexpr int32_t MoveSlotCount = 3;
 
-class YorvuSector {
+// The sector's cells are what its terrain render state reads: a cell past
+// the edge resolves through the world's grid (grid, set by the world when it
+// loads the sector), or is clamped into the sector outside the grid.
+class YorvuSector final : public TerrainCells {
 public:
     // A spare sector (the move sectors): sector index 0.
     explicit YorvuSector(int32_t cellsPerSide);
@@ -31,7 +37,7 @@ public:
                 int32_t baseSectorIndex);
     // Destroying a sector this thread has locked is reported (a warning) and
     // the lock released; one another thread holds is waited for.
-    ~YorvuSector();
+    ~YorvuSector() override;
     YorvuSector(const YorvuSector&) = delete;
     YorvuSector& operator=(const YorvuSector&) = delete;
 
@@ -72,6 +78,11 @@ public:
     // when the cell lies outside the resolved sector's arrays.
     float GetGroundLevelAt(YorvuSector* const grid[GridSlotCount], int32_t x, int32_t z) const;
 
+    // TerrainCells, through grid.
+    int32_t CellsPerSide() const override { return cellsPerSide; }
+    float CellHeight(int32_t x, int32_t z) const override;
+    uint8_t CellSurface(int32_t x, int32_t z) const override;
+
     // Tree lookups around the player's position (height 0, moved into this
     // sector's frame) among the forest sector's instances, with the game
     // data's trunk radius and reach of each species; -1 without a forest
@@ -103,6 +114,11 @@ public:
     uint8_t skipTrees = 0;
     // The sector's trees (forest_sector.h), replaced by each load; owned.
     class DXArborForestSector* forestSector = nullptr;
+    // The world's grid slots the terrain resolves cells through (not owned;
+    // null until the world loads the sector).
+    YorvuSector* const* grid = nullptr;
+    // The sector's terrain render state; owned, made with the sector.
+    std::unique_ptr<DXTerrainSector> terrain;
 
 private:
     void Construct(int32_t cellsPerSide);

@@ -11,6 +11,8 @@
 #include "world/trees/forest_sector.h"
 #include "world/world.h"
 
+#include "terrain/patches/terrain_sector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -132,6 +134,8 @@ void YorvuWorld::SwapSectors()
     pendingSwap = 0;
     moveDirection = 4;
     SeatSectors();
+    if (row != nullptr)
+        QueueSwapStrips(row->from);
     for (int32_t k = 0; k < GridSlotCount; ++k)
         if (sectors[k] != nullptr)
             sectors[k]->AccessEnd(k);
@@ -277,3 +281,33 @@ void YorvuWorld::RemoveFarCharacters()
         RemoveCharacter(id);
 }
 
+void YorvuWorld::QueueSwapStrips(const int32_t from[GridSlotCount])
+{
+    const int32_t s = cellsPerSector;
+    auto queue = [](YorvuSector* sector, int32_t x, int32_t z, int32_t width, int32_t depth) {
+        if (sector == nullptr)
+            return;
+        sector->terrain->QueueHeightChange(x, z, width, depth);
+        sector->terrain->QueueSurfaceChange(x, z, width, depth);
+    };
+    auto incoming = [&](int32_t k) { return k >= 0 && k < GridSlotCount && from[k] < 0; };
+    for (int32_t k = 0; k < GridSlotCount; ++k) {
+        YorvuSector* sector = sectors[k];
+        const bool east = k % 3 != 2, west = k % 3 != 0;
+        if (from[k] < 0) {
+            if (k < 6)
+                queue(sector, 0, s, s + 1, 1);
+            if (east)
+                queue(sector, s, 0, 1, s + 1);
+            continue;
+        }
+        if (incoming(k + 3))
+            queue(sector, 0, s, s + 1, 1);
+        if (k >= 3 && incoming(k - 3))
+            queue(sector, 0, 0, s + 1, 1);
+        if (east && incoming(k + 1))
+            queue(sector, s, 0, 1, s + 1);
+        if (west && incoming(k - 1))
+            queue(sector, 0, 0, 1, s + 1);
+    }
+}

@@ -1,6 +1,9 @@
 // Loading a sector from its zone's files.
 #include "world/world.h"
 
+#include "terrain/patches/terrain_geometry.h"
+#include "terrain/patches/terrain_sector.h"
+
 #include "core/error_reporter.h"
 #include "core/game_options.h"
 #include "core/files/packer.h"
@@ -98,8 +101,8 @@ bool YorvuWorld::LoadSector(int32_t slot, bool moveSector)
         ReportError(nullptr, text);
         return false;
     }
+    BuildSectorTerrain(*sector);
     CreateForestSector(s, slot, moveSector);
-    // The sector's terrain render state is rebuilt by the terrain layer.
     return true;
 }
 
@@ -182,4 +185,24 @@ bool YorvuWorld::CreateForestSector(int32_t sectorIndex, int32_t slot, bool move
         RegisterForestSector(created);
     DeleteForestSector(replaced);
     return true;
+}
+
+void YorvuWorld::BuildSectorTerrain(YorvuSector& sector)
+{
+    // Outside the queue: the sector is not drawn until it joins the grid.
+    sector.grid = sectors;
+    DXTerrainSector& terrain = *sector.terrain;
+    const int32_t s = sector.cellsPerSide;
+    if (!terrain.CreateHeightVertexBuffer(device, TerrainLevelCount - 1))
+        return;
+    terrain.UpdateHeightArea(0, 0, s + 1, s + 1);
+    terrain.UpdateSurfaceArea(0, 0, s + 1, s + 1);
+}
+
+DXTerrainSector* YorvuWorld::GridTerrain(int32_t sectorIndex) const
+{
+    for (YorvuSector* sector : sectors)
+        if (sector != nullptr && sector->sectorIndex == sectorIndex)
+            return sector->terrain.get();
+    return nullptr;
 }

@@ -56,6 +56,8 @@
 #include "core/byte_writer.h"
 #include "support/message_builder.h"
 
+#include "terrain/patches/terrain_sector.h"
+
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
@@ -774,6 +776,14 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_FLOAT_EQ(self.gaugeValue, 0.9f);
     EXPECT_FLOAT_EQ(self.gauges[0][0], 100.0f);
     EXPECT_FLOAT_EQ(self.gauges[0][1], 100.0f);
+
+    // The nine sectors' ground is built on the device by the sector loader.
+    for (YorvuSector* sector : world.sectors) {
+        ASSERT_NE(sector, nullptr);
+        EXPECT_NE(sector->terrain->heightBuffer, nullptr) << sector->sectorIndex;
+        for (const TerrainPatch& patch : sector->terrain->patches)
+            EXPECT_TRUE(patch.blendTile && patch.indexBuffer != nullptr) << sector->sectorIndex;
+    }
 
     // Standing: a few frames, then the picture.
     for (int i = 0; i < 10; ++i)

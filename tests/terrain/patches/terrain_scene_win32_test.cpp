@@ -1,0 +1,193 @@
+// The terrain on the real device through the scene render: a 3 x 3 world of
+// flat sectors built by the sector loader's step, drawn with our TerrainNew
+// variants, its ground found in the pixels; a surface edit message handed to
+// the world's terrain handler (with the hooks the engine binds) changes the
+// drawn ground in the next frame. The PNGs go under the test's folder.
+#include "render/scene/device_scene_services.h"
+#include "render/scene/scene_render.h"
+
+#include "core/engine.h"
+#include "entities/player.h"
+#include "render/camera.h"
+#include "render/textures/texture_pack.h"
+#include "terrain/patches/terrain_geometry.h"
+#include "terrain/patches/terrain_sector.h"
+#include "world/sectors/sector.h"
+#include "world/terrain/terrain_editing.h"
+#include "world/world.h"
+#include "world/world_services.h"
+
+#include "render/render_device_win32.h"
+#include "support/effect_fixture.h"
+#include "support/pixel_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <d3dx9.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int32_t Side = 128;
+constexpr int32_t Centre = 5 * 80 + 5;
+
+struct CapturingServices : DeviceSceneServices {
+    CapturingServices(RenderTestDevice& screen, DXRenderer& graphics, YorvuWorld& world, DXCamera& camera,
+                      SectorCullState& cull, const char* png)
+        : DeviceSceneServices(graphics, &world, &camera, cull, Centre), m_screen(screen), m_png(png)
+    {
+        terrainDistance = 700;
+    }
+    bool Present() override
+    {
+        pixels = m_screen.ReadBack(m_png);
+        records = terrainList.records.size();
+        return DeviceSceneServices::Present();
+    }
+    void FreeFrameLists() override
+    {
+        records = terrainList.records.size();
+        DeviceSceneServices::FreeFrameLists();
+    }
+    std::vector<uint32_t> pixels;
+    size_t records = 0;
+
+private:
+    RenderTestDevice& m_screen;
+    const char* m_png;
+};
+
+bool Green(uint32_t pixel)
+{
+    const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return g > 100 && r < 60 && b < 60;
+}
+
+bool Red(uint32_t pixel)
+{
+    const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return r > 100 && g < 60 && b < 60;
+}
+
+struct TerrainSceneTest : ::testing::Test {
+    void SetUp() override
+    {
+        device = screen.Device();
+        ASSERT_NE(device, nullptr);
+        for (int32_t i = 0; i < TerrainEffectVariantCount; ++i)
+            ASSERT_TRUE(WriteCompiledEffect("TerrainNew.fx", {{"TERRAIN_SURFACE_COUNT", std::to_string(i / 2 + 1)},
+                                                              {"TERRAIN_USE_DETAIL_TEXTURE", i % 2 == 0 ? "true" : "false"}}));
+        ASSERT_TRUE(geometry.Create(device));
+        SharedTerrainGeometry() = &geometry;
+
+        world.device = device;
+        player = std::make_unique<YorvuPlayer>(1u);
+        player->position.Set(Centre, YVector3(256.0f, 10.0f, 256.0f));
+        world.player = player.get();
+        for (int32_t k = 0; k < GridSlotCount; ++k) {
+            auto* sector = new YorvuSector(512);
+            sector->sectorIndex = Centre + (k % 3 - 1) + (k / 3 - 1) * 80;
+            sector->gridSlot = k;
+            sector->surfaces.assign(sector->surfaces.size(), 1);
+            world.sectors[k] = sector;
+        }
+        for (YorvuSector* sector : world.sectors)
+            world.BuildSectorTerrain(*sector);
+
+        for (int32_t& index : world.surfaceTextures)
+            index = -1;
+        world.surfaceTextures[1] = AppendSolidTexturePack(device, world.textures, "grass", D3DCOLOR_XRGB(0, 200, 0));
+        world.surfaceTextures[2] = AppendSolidTexturePack(device, world.textures, "clay", D3DCOLOR_XRGB(200, 0, 0));
+        ASSERT_EQ(world.surfaceTextures[2], 1);
+
+        camera.eye = YVector3(256.0f, 120.0f, 120.0f);
+        camera.lookAt = YVector3(256.0f, 0.0f, 300.0f);
+        camera.verticalFov = 1.0f;
+        camera.aspect = 1.0f;
+        state.worldReady = true;
+        state.hasSceneDepth = false;
+        state.interfaceExists = false;
+        settings.terrainDistance = 700;
+    }
+    void TearDown() override
+    {
+        for (DXTexturePack* pack : world.textures)
+            delete pack;
+        world.textures.clear();
+        world.player = nullptr;
+        SharedTerrainGeometry() = nullptr;
+    }
+
+    std::vector<uint32_t> Frame(const char* png, size_t& records)
+    {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        CapturingServices services(screen, graphics, world, camera, cull, png);
+        SceneFrameResult result;
+        EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
+        records = services.records;
+        return services.pixels;
+    }
+    // The pixel where a point of the centre sector lands.
+    uint32_t At(const std::vector<uint32_t>& pixels, float x, float z) const
+    {
+        D3DXMATRIX view, projection, identity;
+        const D3DXVECTOR3 eye(camera.eye.x, camera.eye.y, camera.eye.z);
+        const D3DXVECTOR3 at(camera.lookAt.x, camera.lookAt.y, camera.lookAt.z), up(0.0f, 1.0f, 0.0f);
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixPerspectiveFovLH(&projection, camera.verticalFov, camera.aspect, 0.1f, 700.0f * 1.41421356f);
+        D3DXMatrixIdentity(&identity);
+        D3DVIEWPORT9 viewport = {0, 0, Side, Side, 0.0f, 1.0f};
+        D3DXVECTOR3 screenPoint;
+        const D3DXVECTOR3 p(x, 0.0f, z);
+        D3DXVec3Project(&screenPoint, &p, &viewport, &projection, &view, &identity);
+        const int px = static_cast<int>(screenPoint.x), py = static_cast<int>(screenPoint.y);
+        if (px < 0 || py < 0 || px >= Side || py >= Side || pixels.empty())
+            return 0xFFFFFFFFu;
+        return pixels[static_cast<size_t>(py) * Side + static_cast<size_t>(px)];
+    }
+
+    RenderTestDevice screen{Side, Side};
+    RendererOverDevice graphics{screen.Device(), Side, Side};
+    IDirect3DDevice9* device = nullptr;
+    DXTerrain geometry;
+    YorvuWorld world;
+    std::unique_ptr<YorvuPlayer> player;
+    DXCamera camera;
+    SectorCullState cull;
+    SceneSettings settings;
+    SceneFrameState state;
+};
+
+} // namespace
+
+TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndASurfaceEditShowsInTheNextFrame)
+{
+    ASSERT_EQ(geometry.effects.size(), 18u);
+    for (DXShaderEffect* effect : geometry.effects)
+        ASSERT_NE(effect, nullptr);
+    size_t records = 0;
+    const std::vector<uint32_t> before = Frame("terrain_scene.png", records);
+    ASSERT_FALSE(before.empty());
+    EXPECT_GT(records, 0u);
+    for (const auto& [x, z] : {std::make_pair(256.0f, 300.0f), std::make_pair(200.0f, 260.0f),
+                               std::make_pair(300.0f, 420.0f), std::make_pair(256.0f, 540.0f)})
+        EXPECT_TRUE(Green(At(before, x, z))) << x << "," << z << ": " << PixelRgb(At(before, x, z));
+
+    // The server turns a 40 x 40 square in front of the camera to clay.
+    std::vector<uint32_t> triples;
+    for (uint32_t x = 236; x < 276; ++x)
+        for (uint32_t z = 280; z < 320; ++z)
+            triples.insert(triples.end(), {x, z, 2u});
+    ConnectWorldServices(Engine(), world);
+    ASSERT_TRUE(world.HandleTerrainEditMessage(
+        BuildTerrainChangeMessage(MsgTerrainSurfaces, Centre, triples.data(), triples.size() / 3, 0).data(),
+        20 + triples.size() * 4));
+    EXPECT_EQ(world.sectors[4]->terrain->QueuedRequestCount(), 1u);
+
+    const std::vector<uint32_t> after = Frame("terrain_scene_edited.png", records);
+    EXPECT_EQ(world.sectors[4]->terrain->QueuedRequestCount(), 0u) << "drained by the frame";
+    EXPECT_TRUE(Red(At(after, 256.0f, 300.0f))) << PixelRgb(At(after, 256.0f, 300.0f));
+    EXPECT_TRUE(Green(At(after, 256.0f, 420.0f))) << PixelRgb(At(after, 256.0f, 420.0f));
+}
