@@ -420,9 +420,6 @@ public:
     bool BuildCharSelectPanel();
     bool BuildLevelUpPanel();
     bool BuildStatUpPanel();
-    bool BuildPlayerDialogPanel();
-    bool BuildConfirmPanel();
-    bool BuildUseMenuPanel();
     bool BuildEmotesPanel();
     bool BuildConstructMovePanel();
     bool BuildConstructRotatePanel();
