@@ -25,6 +25,10 @@ FxEffect BuildSunEffect(const DXMacroList& macros);
 FxEffect BuildCloudsEffect(const DXMacroList& macros);
 FxEffect BuildParticlesEffect(const DXMacroList& macros);
 FxEffect BuildFlameEffect(const DXMacroList& macros);
+FxEffect BuildClearTargetEffect(const DXMacroList& macros);
+FxEffect BuildRenderShadowsEffect(const DXMacroList& macros);
+FxEffect BuildShadowBlurEffect(const DXMacroList& macros);
+FxEffect BuildPrecipitationEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -48,6 +52,10 @@ const std::vector<FxEffectSource>& EffectSet()
         {"Clouds.fx", BuildCloudsEffect},
         {"Particles.fx", BuildParticlesEffect},
         {"Effectflame.fx", BuildFlameEffect},
+        {"ClearTarget.fx", BuildClearTargetEffect},
+        {"RenderShadows.fx", BuildRenderShadowsEffect},
+        {"ShadowBlur.fx", BuildShadowBlurEffect},
+        {"precipitation.fx", BuildPrecipitationEffect},
     };
     return set;
 }

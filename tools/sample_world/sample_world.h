@@ -43,7 +43,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 13;
+constexpr uint32_t SampleSetVersion = 14;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -112,6 +112,9 @@ constexpr int32_t SampleSkyGradientCount = 8;
 constexpr uint32_t SampleStarCount = 600;
 std::vector<PackFixtureFile> SampleSkyTextures();
 std::vector<PackFixtureFile> SampleParticleTextures();
+// The precipitation's textures: "rain_1" (a pale streak), "snow_1" (a soft
+// flake) and "splash" (a crown above, a ring below).
+std::vector<PackFixtureFile> SamplePrecipitationTextures();
 PackFixtureFile SampleStarFile();
 std::vector<PackFixtureFile> SampleEffectScripts();
 
