@@ -97,11 +97,20 @@ ShadowSliceLight ComputeSliceLight(const ShadowSliceCorners& corners, const YVec
         boxMax = YVector3(std::max(boxMax.x, c.x), std::max(boxMax.y, c.y), std::max(boxMax.z, c.z));
     }
 
-    // A square of the slice's diagonal keeps its size while the camera
-    // turns; whole texels keep the edges still while it moves.
-    const YVector3 diagonal(corners.corner[0].x - corners.corner[6].x, corners.corner[0].y - corners.corner[6].y,
-                            corners.corner[0].z - corners.corner[6].z);
-    const float diameter = diagonal.Length() + 1.0f;
+    // A square as wide as the slice's longest span keeps its size while the
+    // camera turns, and whole texels keep the edges still while it moves.
+    // The near-to-far diagonal (corner 0 to corner 6) is that span for a
+    // narrow view; a wide one is wider across its far face, which would
+    // otherwise fall outside the box.
+    float span = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        for (int j = i + 1; j < 8; ++j) {
+            const YVector3 d(corners.corner[i].x - corners.corner[j].x, corners.corner[i].y - corners.corner[j].y,
+                             corners.corner[i].z - corners.corner[j].z);
+            span = std::max(span, d.Length());
+        }
+    }
+    const float diameter = span + 1.0f;
     const float padX = (diameter - (maxX - minX)) / 2.0f;
     const float padY = (diameter - (maxY - minY)) / 2.0f;
     minX -= padX;

@@ -36,7 +36,8 @@ ShadowSliceCorners ComputeSliceCorners(const YVector3& eye, const YVector3& dire
 
 // The light's view and projection of one slice. The view looks from
 // -direction x farDistance at the origin (up (0, 0, 1) when the light is
-// almost vertical); x and y cover a square of the slice diagonal + 1,
+// almost vertical); x and y cover a square of the slice's longest span + 1
+// (its near-to-far diagonal, or its far face's diagonal when wider),
 // snapped down to whole texels of a size / 2 quadrant; depth reaches
 // farDistance back towards the light so that casters before the slice land
 // in the map.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,9 +67,10 @@ TEST(ShadowSplits, SliceCornersLieOnTheFrustumAtBothDistances)
     }
 }
 
-// Each slice's corners fall inside its light box, which is the slice's
-// diagonal + 1 square, snapped to whole texels, and deep enough back towards
-// the light for casters outside the slice.
+// Each slice's corners fall inside its light box, a square of the slice's
+// longest span + 1, snapped to whole texels, and deep enough back towards
+// the light for casters outside the slice. The wide view (aspect 1.6) is
+// wider across the far face than along its near-to-far diagonal.
 TEST(ShadowSplits, CropHoldsTheSliceInASnappedSquare)
 {
     struct Case {
@@ -99,9 +101,13 @@ TEST(ShadowSplits, CropHoldsTheSliceInASnappedSquare)
                 EXPECT_GE(p.z, 0.0f);
                 EXPECT_LE(p.z, 1.0f + 1e-4f);
             }
-            const YVector3 diagonal(c.corner[0].x - c.corner[6].x, c.corner[0].y - c.corner[6].y,
-                                    c.corner[0].z - c.corner[6].z);
-            const float diameter = diagonal.Length() + 1.0f;
+            // The longer of the near-to-far and the far face's diagonals.
+            auto span = [&c](int a, int b) {
+                const YVector3 d(c.corner[a].x - c.corner[b].x, c.corner[a].y - c.corner[b].y,
+                                 c.corner[a].z - c.corner[b].z);
+                return d.Length();
+            };
+            const float diameter = std::max(span(0, 6), span(4, 6)) + 1.0f;
             EXPECT_NEAR(l.texel, diameter / (MapSize / 2), 1e-5f);
             EXPECT_NEAR(l.maxX - l.minX, diameter, l.texel * 1.01f);
             EXPECT_NEAR(l.maxY - l.minY, diameter, l.texel * 1.01f);
