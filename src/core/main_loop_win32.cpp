@@ -7,6 +7,7 @@
 #include "entities/player.h"
 #include "environment/hdr.h"
 #include "environment/scene_effects.h"
+#include "environment/weather/precipitation.h"
 #include "net/socket.h"
 #include "render/camera.h"
 #include "render/renderer.h"

@@ -107,16 +107,21 @@ TEST_F(OnlineEntry, RainOfTheServersWeatherFallsAndStops)
     RendererOverDevice graphics{device, Side, Side};
     SectorCullState cull;
     YGameClock clock(0, 0);
-    // One frame: the world's update, the frame's precipitation update and
-    // the scene's precipitation step on a black screen.
+    // One frame: the world's update, the frame's precipitation update, the
+    // scene's weather map (nothing stands around the camera) and its
+    // precipitation step on a black screen.
     auto frame = [&](const char* png) {
         world.Update(1.0f / 30.0f, clock);
         world.precipitation->Update(1.0f / 30.0f, camera.eye, camera);
         DeviceSceneServices services(graphics, &world, &camera, cull, 0);
+        device->BeginScene();
+        if (world.precipitation->NeedsWeatherMap()) {
+            services.BeginOcclusionMap();
+            services.EndOcclusionMap();
+        }
         device->SetTransform(D3DTS_VIEW, &view);
         device->SetTransform(D3DTS_PROJECTION, &projection);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        device->BeginScene();
         services.RenderPrecipitation();
         device->EndScene();
         std::vector<uint32_t> pixels = screen.ReadBack(png);

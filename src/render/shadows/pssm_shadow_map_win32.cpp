@@ -1,5 +1,6 @@
 #include "render/shadows/pssm_shadow_map.h"
 
+#include "core/math/view_matrices.h"
 #include "core/process_locks.h"
 #include "render/effects/effect_values_win32.h"
 #include "render/shadows/shadow_targets.h"

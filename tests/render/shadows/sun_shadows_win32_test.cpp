@@ -204,10 +204,16 @@ protected:
     // and the ground well to the side of it (lit) with and without the map.
     void ExpectShadowUnderTheSlab(bool soft, const char* png)
     {
+        // Without a shadow object the effects are made again without the
+        // shadow code.
+        delete map;
+        map = nullptr;
+        ASSERT_TRUE(WriteEffects());
+        ReloadEffects(device);
+        const std::vector<uint32_t> without = Frame(nullptr, nullptr);
         MakeShadows(soft);
         ASSERT_NE(map, nullptr);
-        const std::vector<uint32_t> without = Frame(nullptr, nullptr);
-        Frame(map, nullptr); // the soft mask follows the first frame's depth
+        Frame(map, nullptr);
         const std::vector<uint32_t> with = Frame(map, png);
         ASSERT_EQ(with.size(), static_cast<size_t>(Side * Side));
         // The slab's underside at height 3 throws its middle 3 / |y| along
