@@ -20,6 +20,7 @@
 #include "core/game_options.h"
 #include "core/text.h"
 #include "render/scene/sector_culling.h"
+#include "render/shadows/shadow_map.h"
 #include "ui/files/layout_file.h"
 #include "ui/input/key_name_table.h"
 #include "world/position.h"
@@ -504,6 +505,9 @@ public:
     std::atomic<int32_t> pingMs{0};
     IDirect3DDevice9* device = nullptr;
     DXShadowMap* shadowMap = nullptr;
+    // The shadow map's caster callback: hands each split to the frame's
+    // caster pass.
+    ShadowCasterRelay shadowCasters;
     YorvuSimpleShadows* blobShadows = nullptr;
     char serverAddress[1024] = {};
     int32_t serverPort = 2013;

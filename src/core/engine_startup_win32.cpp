@@ -10,6 +10,9 @@
 #include "data/game_data.h"
 #include "entities/player.h"
 #include "environment/scene_effects.h"
+#include "render/shadows/pssm_shadow_map.h"
+#include "render/shadows/shadow_settings.h"
+#include "render/shadows/soft_shadow_map.h"
 #include "net/message_frame.h"
 #include "net/protocol_config.h"
 #include "render/camera.h"
@@ -36,14 +39,6 @@ const char* WindowModeText(int32_t mode)
     case 1: return "Mode: Windowed";
     default: return "Mode: Borderless";
     }
-}
-
-bool WantsShadows(const GameOptions& o)
-{
-    if (o.advShadowsOff)
-        return false;
-    return o.shadowsPlayer || o.shadowsObjects || o.shadowsCharacters || o.shadowsTerrain ||
-           (o.shadowsTrees && o.treeShadowSupport);
 }
 
 template <typename T>
@@ -150,15 +145,12 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     renderer->cursor->LoadImage("cursor");
 
     renderer->CreateSceneDepth();
-    if (WantsShadows(options)) {
-        uint32_t size = static_cast<uint32_t>(options.shadowDetail);
-        if (size > renderer->caps.MaxTextureHeight)
-            size = renderer->caps.MaxTextureHeight;
-        if (size > 2048)
-            size = 2048;
-        DXShadowMap* map = new DXShadowMapPSSM(device, this, size);
+    if (WantsShadows(options, options.treeShadowSupport)) {
+        const uint32_t size = StartUpShadowMapSize(options.shadowDetail, renderer->caps.MaxTextureHeight);
+        DXShadowMapPSSM* splits = new DXShadowMapPSSM(device, &shadowCasters, size);
+        DXShadowMap* map = splits;
         if (options.softShadows)
-            map = new DXSoftShadowMap(device, map);
+            map = new DXSoftShadowMap(device, splits, renderer->sceneDepth);
         if (map->IsReady())
             shadowMap = map;
         else

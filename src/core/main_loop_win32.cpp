@@ -7,6 +7,7 @@
 #include "entities/player.h"
 #include "environment/hdr.h"
 #include "environment/scene_effects.h"
+#include "environment/weather/precipitation.h"
 #include "net/socket.h"
 #include "render/camera.h"
 #include "render/renderer.h"
@@ -207,6 +208,13 @@ bool YorvuEngine::Frame()
     }
     if (soundManager != nullptr)
         soundManager->FadeStep(frameMs);
+
+    // Rain and snow move around the player, seen through the world camera.
+    if (world != nullptr && world->precipitation != nullptr && camera != nullptr) {
+        const YVector3 at = player != nullptr ? YVector3(player->position.x, player->position.y, player->position.z)
+                                              : YVector3();
+        world->precipitation->Update(frameSeconds, at, *camera);
+    }
 
     // 17-18. The HDR stage follows its option when it can, and gets the
     // frame's seconds and the hour of the game clock's day.

@@ -3,6 +3,7 @@
 #include "entities/player.h"
 #include "environment/selection/selection.h"
 #include "environment/sky/celestial_body.h"
+#include "environment/weather/precipitation.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
@@ -141,6 +142,7 @@ void BindServices(YorvuEngine& engine, DeviceSceneServices& services)
     services.frameMilliseconds = engine.frameTimer != nullptr ? engine.frameTimer->frameMilliseconds : 0;
     services.totalMilliseconds = engine.frameTimer != nullptr ? engine.frameTimer->totalMilliseconds : 0;
     services.shadowMap = engine.shadowMap;
+    services.shadowCasters = &engine.shadowCasters;
     services.shadowDistance = options.shadowDistanceFar;
     services.showConstructionObjects = options.showConstructionObjects;
     services.terrainDistance = options.terrainDistance;
@@ -182,7 +184,11 @@ void YorvuEngine::RenderScene()
     }
     SceneFrameResult result;
     result.frameCounter = renderFrameCounter;
-    RenderSceneFrame(SettingsOf(options), FrameOf(*this), services, result);
+    SceneFrameState frame = FrameOf(*this);
+    // Asked once a frame: a yes moves the map's centre to the player.
+    frame.precipitationNeedsOcclusion = frame.worldReady && world->precipitation != nullptr &&
+                                        world->precipitation->NeedsWeatherMap();
+    RenderSceneFrame(SettingsOf(options), frame, services, result);
     renderFrameCounter = result.frameCounter;
     if (world != nullptr)
         world->lightsChanged = result.lightsChanged;

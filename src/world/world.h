@@ -15,6 +15,7 @@
 #include "data/condition_table.h"
 #include "entities/models/animation_library.h"
 #include "entities/models/character_assets.h"
+#include "environment/weather/precipitation_simulation.h"
 #include "world/character_services.h"
 #include "world/message_queue.h"
 #include "world/object_services.h"
@@ -49,7 +50,8 @@ struct YPosition;
 // The snapshot queue's interpolator, and the character list it seeds bases
 // from.
 class YorvuWorld final : public YorvuMessageQueue::Interpolator,
-                         private YorvuMessageQueue::CharacterSource {
+                         private YorvuMessageQueue::CharacterSource,
+                         public PrecipitationCallbacks {
 public:
     // Side of the world's water grid: one terrain patch of 128 cells and its
     // far edge.
@@ -209,7 +211,7 @@ public:
     bool LoadBaseTrees();
     // Where precipitation lands at (x, z) in the player's sector: the higher
     // of ground and water. Always true.
-    bool GetSurfaceHeight(float x, float z, float& height, bool withObjects);
+    bool GetSurfaceHeight(float x, float z, float& height, bool withObjects) override;
     // The nearest contact of a segment (in sectorIndex's frame) with the
     // objects of the grid sectors, in that frame. Takes the read hold and
     // one sector lock at a time. False when nothing is hit.

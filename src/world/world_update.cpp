@@ -223,7 +223,7 @@ bool YorvuWorld::ApplyEnvironment(const PendingEnvironment& values, YGameClock& 
     case 1:
     case 2:
         if (precipitation != nullptr)
-            precipitation->kind = values.precipitationType - 1;
+            precipitation->SetWeather(values.precipitationType);
         if (water != nullptr)
             SetWaterRain(*water, values.precipitationType == 1);
         environment->SetWeatherSound(values.precipitationType);

@@ -245,3 +245,28 @@ TEST_F(WorldUpdate, SkyGameMasterWordsMoveEveryBodyPresent)
     delete world.moon;
     world.moon = nullptr;
 }
+
+// The server's precipitation reaches the world's precipitation object on
+// the next update: 1 rain, 2 snow, 0 none; other values leave the kind.
+TEST_F(WorldUpdate, ServerPrecipitationSetsTheKind)
+{
+    world.precipitation = new DXPrecipitation(&world);
+    world.Update(0.0f, clock);
+    const struct {
+        int32_t precipitation;
+        int32_t kind;
+    } steps[] = {{1, PrecipitationRain}, {7, PrecipitationRain}, {2, PrecipitationSnow}, {0, PrecipitationNone}};
+    for (const auto& s : steps) {
+        bool applied = false;
+        std::thread server([&] {
+            applied = world.SetEnvironment(0, 0, clock, 0.0f, 0.0f, 3, 0.5f, 0.0f, s.precipitation, 0.0f, 0.0f, 1);
+        });
+        server.join();
+        EXPECT_TRUE(applied);
+        Run(0.1f);
+        EXPECT_EQ(world.precipitation->Kind(), s.kind) << "precipitation " << s.precipitation;
+    }
+#ifndef _WIN32
+    delete world.precipitation;
+#endif
+}

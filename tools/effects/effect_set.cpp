@@ -31,6 +31,10 @@ FxEffect BuildSelectionEffect(const DXMacroList& macros);
 FxEffect BuildGlowEffect(const DXMacroList& macros);
 FxEffect BuildTransitionsEffect(const DXMacroList& macros);
 FxEffect BuildSimpleShadowEffect(const DXMacroList& macros);
+FxEffect BuildClearTargetEffect(const DXMacroList& macros);
+FxEffect BuildRenderShadowsEffect(const DXMacroList& macros);
+FxEffect BuildShadowBlurEffect(const DXMacroList& macros);
+FxEffect BuildPrecipitationEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -60,6 +64,10 @@ const std::vector<FxEffectSource>& EffectSet()
         {"glow.fx", BuildGlowEffect},
         {"Transitions.fx", BuildTransitionsEffect},
         {"SimpleShadow.fx", BuildSimpleShadowEffect},
+        {"ClearTarget.fx", BuildClearTargetEffect},
+        {"RenderShadows.fx", BuildRenderShadowsEffect},
+        {"ShadowBlur.fx", BuildShadowBlurEffect},
+        {"precipitation.fx", BuildPrecipitationEffect},
     };
     return set;
 }

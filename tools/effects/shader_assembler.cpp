@@ -35,6 +35,7 @@ struct Opcode {
     uint32_t code;
     int sources;   // source operands after the destination
     bool hasDest;
+    uint32_t control = 0; // bits 16-23 of the instruction token
 };
 
 const Opcode kOpcodes[] = {
@@ -49,6 +50,7 @@ const Opcode kOpcodes[] = {
     {"m3x2", 0x18, 2, true},   {"pow", 0x20, 2, true},    {"crs", 0x21, 2, true},
     {"abs", 0x23, 1, true},    {"nrm", 0x24, 1, true},    {"mova", 0x2E, 1, true},
     {"texkill", 0x41, 0, true}, {"texld", 0x42, 2, true},  {"expp", 0x4E, 1, true},
+    {"texldp", 0x42, 2, true, 0x00010000u},
     {"logp", 0x4F, 1, true},   {"cmp", 0x58, 3, true},    {"dp2add", 0x5A, 3, true},
 };
 
@@ -404,7 +406,7 @@ private:
         }
         if (!p.AtEnd())
             return Fail(std::string("unexpected text after ") + op.name);
-        Emit(op.code, operands);
+        Emit(op.code | op.control, operands);
         return true;
     }
 

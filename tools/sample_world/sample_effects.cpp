@@ -5,7 +5,8 @@
 // file name, which the registry falls back to for any other macro set.
 // The skinned effects also under the names of the sample character's
 // macros, the tree effects under those of the tree macros, the clouds under
-// those of their pixel-shader macro; and the particle effect scripts.
+// those of their pixel-shader macro, the objects' effect and the shadow
+// mask under those of the shadow macros; and the particle effect scripts.
 #include "sample_world/sample_world.h"
 
 #include "effects/effect_set.h"
@@ -55,6 +56,28 @@ bool SampleScriptsPack(SamplePack& out, std::string& error)
             !MakeAllEffectFiles(source.fileName, globalSets, {{"BONE_NUMBER", "1"}, {"TEXTURE_BLEND", "1"}}, files,
                                 error))
             return false;
+        // The sun's shadows: the objects' effect and the soft mask are made
+        // for the shadow macros start-up sets after the global ones (any
+        // hardware mode, with and without soft shadows); the others take
+        // their plain file.
+        if (name == "Textured.fx" || name == "RenderShadows.fx") {
+            for (const DXMacroList& global : globalSets) {
+                for (const char* hardware :
+                     {"SHADOW_HARDWARE_NVIDIA", "SHADOW_HARDWARE_ATI", "SHADOW_HARDWARE_GENERIC"}) {
+                    DXMacroList shadowed = global;
+                    shadowed.emplace_back("USE_PSSM_SHADOWS", "1");
+                    shadowed.emplace_back(hardware, "1");
+                    for (bool soft : {false, true}) {
+                        if (soft)
+                            shadowed.emplace_back("USE_SOFT_SHADOWS", "1");
+                        FxCompiledFile file;
+                        if (!MakeRegistryEffectFile(source.fileName, shadowed, file, error))
+                            return false;
+                        files.push_back(std::move(file));
+                    }
+                }
+            }
+        }
         FxCompiledFile plain;
         plain.name = source.fileName;
         if (!WriteEffectFile(source.build(globalSets.front()), plain.bytes, error)) {

@@ -150,6 +150,8 @@ SamplePack SampleTexturePack()
         pack.files.push_back(std::move(file));
     for (PackFixtureFile& file : SampleParticleTextures())
         pack.files.push_back(std::move(file));
+    for (PackFixtureFile& file : SamplePrecipitationTextures())
+        pack.files.push_back(std::move(file));
     return pack;
 }
 

@@ -113,6 +113,9 @@ constexpr int32_t SampleSkyGradientCount = 8;
 constexpr uint32_t SampleStarCount = 600;
 std::vector<PackFixtureFile> SampleSkyTextures();
 std::vector<PackFixtureFile> SampleParticleTextures();
+// The precipitation's textures: "rain_1" (a pale streak), "snow_1" (a soft
+// flake) and "splash" (a crown above, a ring below).
+std::vector<PackFixtureFile> SamplePrecipitationTextures();
 PackFixtureFile SampleStarFile();
 std::vector<PackFixtureFile> SampleEffectScripts();
 

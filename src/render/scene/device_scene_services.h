@@ -144,6 +144,11 @@ public:
     void DrawSunAndMoon() override;
     void DrawHalo() override;
     void DrawParticles() override;
+    // The world's precipitation (precipitation_passes_win32.cpp); nothing
+    // without it.
+    void BeginOcclusionMap() override;
+    void EndOcclusionMap() override;
+    void RenderPrecipitation() override;
 
     // 2D and screen texts (device_screen_texts_win32.cpp).
     void SetOrthoProjection() override;
@@ -185,6 +190,9 @@ public:
     // The engine's shadow map (null: no shadows), its caster settings and
     // the terrain distance the main camera is set again with.
     DXShadowMap* shadowMap = nullptr;
+    // The map's caster callback, pointed at the frame's caster pass while
+    // the map renders.
+    ShadowCasterRelay* shadowCasters = nullptr;
     ShadowCasterSettings casterSettings;
     int32_t terrainDistance = 0;
     // The tree detail distance handed to the forest; the frame timer's

@@ -423,7 +423,8 @@ void DeviceSceneServices::SetupSunShadowCamera()
     SunShadowPass pass(*this, *m_camera);
     pass.settings = casterSettings;
     pass.renderOrigin = renderOrigin;
-    pass.Setup(shadowMap, v, p, YVector3(light.Direction.x, light.Direction.y, light.Direction.z), terrainDistance);
+    pass.Setup(shadowMap, shadowCasters, v, p, YVector3(light.Direction.x, light.Direction.y, light.Direction.z),
+               terrainDistance);
 }
 
 // Queued for one frame; drawn by RenderDebugShapes of the same frame.

@@ -154,6 +154,13 @@ public:
     // shadow casters).
     virtual void DrawTrees(int32_t kind) = 0;
 
+    // --- Precipitation ---
+    // The weather map's targets and top-down view around the camera target,
+    // and back; the rain or snow with its splashes.
+    virtual void BeginOcclusionMap() = 0;
+    virtual void EndOcclusionMap() = 0;
+    virtual void RenderPrecipitation() = 0;
+
     // --- 7 Terrain ---
     // The slot's terrain origin from the player's sector, then its queue.
     virtual void ProcessTerrainChanges(int32_t slot) = 0;
@@ -173,9 +180,6 @@ public:
 
     // --- 8 Environment and effects (least bodies) ---
     virtual void DrawLowResTerrain(int32_t mode) {}
-    virtual void BeginOcclusionMap() {}
-    virtual void EndOcclusionMap() {}
-    virtual void RenderPrecipitation() {}
     virtual void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) {}
     virtual void HdrProcess() {}
     virtual void HdrCompose() {}

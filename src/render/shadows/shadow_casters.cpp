@@ -5,14 +5,17 @@
 
 #include <cmath>
 
-void SunShadowPass::Setup(DXShadowMap* map, const YMatrix4& view, const YMatrix4& projection,
-                          const YVector3& lightDirection, int32_t terrainDistance)
+void SunShadowPass::Setup(DXShadowMap* map, ShadowCasterRelay* relay, const YMatrix4& view,
+                          const YMatrix4& projection, const YVector3& lightDirection, int32_t terrainDistance)
 {
     if (map == nullptr)
         return;
     const SunShadowMatrices light = ComputeSunShadowMatrices(view, lightDirection);
-    map->callback = this;
-    map->RenderShadows(&m_camera, view, projection, light.lightView, light.lightProjection);
+    if (relay != nullptr)
+        relay->target = this;
+    map->Update(m_camera, view, projection, light.lightView, light.lightProjection);
+    if (relay != nullptr)
+        relay->target = nullptr;
     m_services.SetCamera(SceneCamera::Main, 0.1f, static_cast<float>(terrainDistance) * std::sqrt(2.0f));
 }
 

@@ -30,10 +30,11 @@ public:
 
     // YorvuEngine::SetupSunShadowCamera: with a shadow map, the light looks
     // at the eye of view from 3000 units back along lightDirection; the map
-    // renders its splits through this pass; then the main camera is set
-    // again (far = terrain distance x sqrt 2). Nothing without a map.
-    void Setup(DXShadowMap* map, const YMatrix4& view, const YMatrix4& projection, const YVector3& lightDirection,
-               int32_t terrainDistance);
+    // updates, its caster callback (the relay) handing each split to this
+    // pass; then the main camera is set again (far = terrain distance x
+    // sqrt 2). Nothing without a map.
+    void Setup(DXShadowMap* map, ShadowCasterRelay* relay, const YMatrix4& view, const YMatrix4& projection,
+               const YVector3& lightDirection, int32_t terrainDistance);
 
     // The camera's frustums turned to the light (five planes) for the
     // casters of the settings, then six planes again; the special-target

@@ -1,17 +1,17 @@
 #include "render/shadows/shadow_map.h"
 
-// The shadow map makes no resources yet, so it never reports ready and
-// start-up drops it: the scene renders without shadows.
-DXShadowMap::~DXShadowMap() = default;
+#include "render/shadows/shadow_targets.h"
 
-bool DXShadowMap::IsReady()
-{
-    return false;
-}
+DXShadowMap::DXShadowMap(IDirect3DDevice9* device_) : device(device_) {}
 
-void DXShadowMap::RenderShadows(DXCamera*, const YMatrix4&, const YMatrix4&, const YMatrix4& lightView,
-                                const YMatrix4& lightProjection)
+DXShadowMap::~DXShadowMap() { ReleaseShadowSurface(depthSurface); }
+
+bool DXShadowMap::Update(const DXCamera& sceneCamera, const YMatrix4& cameraView, const YMatrix4& cameraProjection,
+                         const YMatrix4& lightView, const YMatrix4& lightProjection)
 {
-    if (callback != nullptr)
-        callback->DrawShadowCasters(lightView, lightProjection, lightView, lightProjection, 0);
+    camera = sceneCamera;
+    SavedShadowTargets saved = SaveShadowTargets(device);
+    const bool result = Render(cameraView, cameraProjection, lightView, lightProjection);
+    RestoreShadowTargets(device, saved);
+    return result;
 }

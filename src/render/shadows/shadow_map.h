@@ -1,37 +1,67 @@
-// The shadow map as the render sees it: it renders its splits from the
-// light and asks its callback to draw the casters of each. Created at
-// start-up when shadows are on; null otherwise.
+// The sun's shadow object as the engine and the render see it: a device
+// object that renders its maps from the light once a frame and asks its
+// caster callback to draw the casters of each split. The parallel-split map
+// and the soft map that wraps it derive from it. Created at start-up when
+// shadows are wanted and ready; null otherwise. Main thread.
 #pragma once
 
 #include "core/math/matrix4.h"
+#include "render/camera.h"
+#include "render/device_object.h"
 
 #include <cstdint>
 
-class DXCamera;
+struct IDirect3DDevice9;
+struct IDirect3DSurface9;
 
-class DXShadowMap {
+class DXShadowMap : public DXDeviceObject {
 public:
     // Draws the shadow casters of one split.
     class Callback {
     public:
         virtual ~Callback() = default;
         // lightView x lightProjection takes a point to the light's clip
-        // space; the split's own matrices and the last word are not used by
-        // the caster pass.
+        // space; the camera's matrices and the split index come along.
         virtual void DrawShadowCasters(const YMatrix4& lightView, const YMatrix4& lightProjection,
-                                       const YMatrix4& splitView, const YMatrix4& splitProjection,
+                                       const YMatrix4& cameraView, const YMatrix4& cameraProjection,
                                        uint32_t split) = 0;
     };
 
-    virtual ~DXShadowMap();
-    // Whether the shadow map's resources were created.
-    virtual bool IsReady();
-    // Saves the render target and depth surface, renders the splits through
-    // the callback and restores them. Without split targets of its own yet
-    // it asks for one split of the whole light box.
-    virtual void RenderShadows(DXCamera* camera, const YMatrix4& view, const YMatrix4& projection,
-                               const YMatrix4& lightView, const YMatrix4& lightProjection);
+    explicit DXShadowMap(IDirect3DDevice9* device);
+    // Releases the depth surface; the registration goes with the base.
+    ~DXShadowMap() override;
 
-    // The caster pass (the engine); null draws nothing.
+    void OnLostDevice() override = 0;
+    void OnResetDevice() override = 0;
+    // Every resource the object needs exists.
+    virtual bool IsReady() = 0;
+    // Renders the shadows with the camera's and the light's matrices.
+    virtual bool Render(const YMatrix4& cameraView, const YMatrix4& cameraProjection, const YMatrix4& lightView,
+                        const YMatrix4& lightProjection) = 0;
+
+    // Copies the camera, saves render target 0 and the depth surface,
+    // renders, puts both back; Render's result.
+    bool Update(const DXCamera& sceneCamera, const YMatrix4& cameraView, const YMatrix4& cameraProjection,
+                const YMatrix4& lightView, const YMatrix4& lightProjection);
+
+    IDirect3DDevice9* device;
+    // The depth-stencil surface the casters are drawn against.
+    IDirect3DSurface9* depthSurface = nullptr;
+    // The caster pass; not owned; null in a soft map.
     Callback* callback = nullptr;
+    // The scene camera as the last update found it.
+    DXCamera camera;
+};
+
+// The engine's caster callback: it hands each split to the frame's caster
+// pass while one is set, and draws nothing otherwise.
+class ShadowCasterRelay final : public DXShadowMap::Callback {
+public:
+    void DrawShadowCasters(const YMatrix4& lightView, const YMatrix4& lightProjection, const YMatrix4& cameraView,
+                           const YMatrix4& cameraProjection, uint32_t split) override
+    {
+        if (target != nullptr)
+            target->DrawShadowCasters(lightView, lightProjection, cameraView, cameraProjection, split);
+    }
+    DXShadowMap::Callback* target = nullptr;
 };

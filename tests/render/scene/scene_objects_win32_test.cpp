@@ -192,7 +192,14 @@ TEST_F(SceneObjectsTest, TheEnginesFrameCullsWithItsShadowAndConstructionSetting
     YorvuEngine& e = Engine();
     YorvuPlayer player(1);
     player.position.Set(Centre, YVector3(256.0f, 0.0f, 244.0f));
-    DXShadowMap shadows;
+    // A map that is there and draws nothing.
+    struct InertMap final : DXShadowMap {
+        InertMap() : DXShadowMap(nullptr) {}
+        void OnLostDevice() override {}
+        void OnResetDevice() override {}
+        bool IsReady() override { return true; }
+        bool Render(const YMatrix4&, const YMatrix4&, const YMatrix4&, const YMatrix4&) override { return true; }
+    } shadows;
     e.renderer = &graphics;
     e.camera = &camera;
     e.player = &player;

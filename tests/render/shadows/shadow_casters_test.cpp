@@ -28,14 +28,20 @@ struct Recorder : RecordingSceneServices {
     std::vector<int32_t> planeCounts;
 };
 
-// A shadow map of one split that remembers the light it was given.
+// A shadow map of one split that remembers the light it was given and
+// draws its casters through its callback.
 struct OneSplitMap : DXShadowMap {
-    void RenderShadows(DXCamera* camera, const YMatrix4& view, const YMatrix4& projection, const YMatrix4& lightView,
-                       const YMatrix4& lightProjection) override
+    explicit OneSplitMap(DXShadowMap::Callback* callback_) : DXShadowMap(nullptr) { callback = callback_; }
+    void OnLostDevice() override {}
+    void OnResetDevice() override {}
+    bool IsReady() override { return true; }
+    bool Render(const YMatrix4& view, const YMatrix4& projection, const YMatrix4& lightView,
+                const YMatrix4& lightProjection) override
     {
         seenView = lightView;
         seenProjection = lightProjection;
-        DXShadowMap::RenderShadows(camera, view, projection, lightView, lightProjection);
+        callback->DrawShadowCasters(lightView, lightProjection, view, projection, 0);
+        return true;
     }
     YMatrix4 seenView, seenProjection;
 };
@@ -98,14 +104,16 @@ TEST(ShadowCasters, TheSunSetUpRendersThroughTheMapAndSetsTheCameraAgain)
     {
         Recorder x(camera);
         SunShadowPass pass(x, camera);
-        pass.Setup(nullptr, view, projection, down, 500);
+        pass.Setup(nullptr, nullptr, view, projection, down, 500);
         EXPECT_TRUE(x.calls.empty()) << "no shadow map: nothing, not even the camera";
     }
     Recorder x(camera);
     SunShadowPass pass(x, camera);
     pass.settings = ShadowCasterSettings{false, true, false, false, false, false};
-    OneSplitMap map;
-    pass.Setup(&map, view, projection, down, 500);
+    ShadowCasterRelay relay;
+    OneSplitMap map(&relay);
+    pass.Setup(&map, &relay, view, projection, down, 500);
+    EXPECT_EQ(relay.target, nullptr) << "the relay lets go of the frame's pass";
     const std::vector<std::string> expected = {"SpecialTarget(set)", "AlphaBlend(off)", "DrawCharacters(1,0,0,1,1)",
                                                "SpecialTarget(clear)", "SetCamera(main)"};
     EXPECT_EQ(x.calls, expected);

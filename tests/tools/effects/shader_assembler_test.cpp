@@ -46,6 +46,7 @@ TEST(ShaderAssembler, PixelShaderInstructions)
         {"dcl t0.xy", {0x0200001F, 0x80000000, 0xB0030000}},
         {"dcl_2d s0", {0x0200001F, 0x90000000, 0xA00F0800}},
         {"texld r0, t0, s0", {0x03000042, 0x800F0000, 0xB0E40000, 0xA0E40800}},
+        {"texldp r1, t2, s1", {0x03010042, 0x800F0001, 0xB0E40002, 0xA0E40801}},
         {"mul_sat oC0, r0, c0", {0x03000005, 0x801F0800, 0x80E40000, 0xA0E40000}},
         {"lrp_pp r3.xyz, r2.w, r1, r0", {0x04000012, 0x80270003, 0x80FF0002, 0x80E40001, 0x80E40000}},
     };

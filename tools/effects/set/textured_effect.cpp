@@ -3,7 +3,13 @@
 // space, "lightColors" with 254 / radius^2 in w: each adds its colour times
 // 1 - distance^2 / radius^2 to the texture's own light) and raised by
 // "brightness"; ColorFill draws "fillColor" (picking and glow passes);
-// Depth writes the depth (z / w) as colour for the depth pre-pass.
+// Depth writes the depth (z / w) as colour for the depth pre-pass, and
+// ShadowGenerate the same into the shadow and weather maps.
+// With USE_PSSM_SHADOWS a pixel the sun's map finds behind a caster is
+// drawn at half its light: the slice is picked by the view depth against
+// "splits", the point taken into it by "LightViewProj"; with
+// USE_SOFT_SHADOWS the blurred screen mask "softShadow" says how lit it is
+// instead.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
 
@@ -61,6 +67,138 @@ FxParameter Shared(FxParameter parameter)
     return parameter;
 }
 
+bool HasMacro(const DXMacroList& macros, const char* name)
+{
+    for (const auto& m : macros) {
+        if (m.first == name)
+            return true;
+    }
+    return false;
+}
+
+// c0-c3 world x view x projection, c4-c11 the local lights, c12 their
+// constants, c13-c16 world, c20-c35 the four slices' matrices, c36-c39
+// world x view, c40-c43 the soft mask's transform.
+std::string ShadowedVertexShader(bool soft)
+{
+    std::string code = R"(
+    vs_2_0
+    def c12, 1, 0, 0.00393700787, 0
+    dcl_position v0
+    dcl_texcoord v1
+    mul r0, v0.x, c0
+    mad r0, v0.y, c1, r0
+    mad r0, v0.z, c2, r0
+    mad r0, v0.w, c3, r0
+    mov oPos, r0
+    mov oT0.xy, v1
+)" + LocalLightsCode(4, 8, 12, "v0", "r1", "r2");
+    if (soft) {
+        code += R"(
+    mul r7, r0.x, c40
+    mad r7, r0.y, c41, r7
+    mad r7, r0.z, c42, r7
+    mad oT2, r0.w, c43, r7
+)";
+        return code;
+    }
+    code += R"(
+    mul r3, v0.x, c13
+    mad r3, v0.y, c14, r3
+    mad r3, v0.z, c15, r3
+    mad r3, v0.w, c16, r3
+)";
+    for (int i = 0; i < 4; ++i) {
+        const int b = 20 + 4 * i;
+        code += "mul r4, r3.x, c" + std::to_string(b) + "\n" + "mad r4, r3.y, c" + std::to_string(b + 1) + ", r4\n" +
+                "mad r4, r3.z, c" + std::to_string(b + 2) + ", r4\n" + "mad oT" + std::to_string(2 + i) +
+                ", r3.w, c" + std::to_string(b + 3) + ", r4\n";
+    }
+    code += R"(
+    mul r5, v0.x, c36
+    mad r5, v0.y, c37, r5
+    mad r5, v0.z, c38, r5
+    mad r5, v0.w, c39, r5
+    mov oT6, r5.z
+)";
+    return code;
+}
+
+// c0 brightness, c1 splits; s0 the texture, s1 the map or the mask. A
+// depth-compare map (SHADOW_HARDWARE_NVIDIA) answers the test itself.
+std::string ShadowedPixelShader(bool soft, bool hardwareCompare)
+{
+    std::string code = R"(
+    ps_2_0
+    def c5, 1, 0.5, 0.0006, 0
+    dcl t0.xy
+    dcl v0
+    dcl_2d s0
+    dcl_2d s1
+)";
+    if (soft) {
+        code += R"(
+    dcl t2
+    texld r0, t0, s0
+    mad r1.xyz, r0, v0, r0
+    add r1.xyz, r1, c0.x
+    mov r1.w, r0.w
+    texldp r4, t2, s1
+    lrp r5.x, r4.x, c5.x, c5.y
+)";
+    } else {
+        code += R"(
+    dcl t2
+    dcl t3
+    dcl t4
+    dcl t5
+    dcl t6
+    texld r0, t0, s0
+    mad r1.xyz, r0, v0, r0
+    add r1.xyz, r1, c0.x
+    mov r1.w, r0.w
+    sub r2, c1, t6.x
+    mov r3, t2
+    cmp r3, r2.x, r3, t3
+    cmp r3, r2.y, r3, t4
+    cmp r3, r2.z, r3, t5
+)";
+        code += hardwareCompare ? R"(
+    sub r3.z, r3.z, c5.z
+    texldp r4, r3, s1
+    lrp r5.x, r4.x, c5.x, c5.y
+)" : R"(
+    texld r4, r3, s1
+    add r5.x, r4.x, c5.z
+    sub r5.x, r5.x, r3.z
+    cmp r5.x, r5.x, c5.x, c5.y
+)";
+        code += R"(
+    cmp r5.x, r2.w, r5.x, c5.x
+)";
+    }
+    code += R"(
+    mul r1.xyz, r1, r5.x
+    mov oC0, r1
+)";
+    return code;
+}
+
+FxParameter SharedMatrices(const std::string& name, uint32_t count)
+{
+    FxParameter p = FxMatrix(name);
+    p.elements = count;
+    p.shared = true;
+    return p;
+}
+
+std::vector<FxState> PointClampStates()
+{
+    return {FxSetInt(FxOp::MinFilter, FxValue::FilterPoint), FxSetInt(FxOp::MagFilter, FxValue::FilterPoint),
+            FxSetInt(FxOp::MipFilter, 0), FxSetInt(FxOp::AddressU, FxValue::AddressClamp),
+            FxSetInt(FxOp::AddressV, FxValue::AddressClamp)};
+}
+
 } // namespace
 
 FxEffect BuildTexturedEffect(const DXMacroList& macros)
@@ -75,22 +213,52 @@ FxEffect BuildTexturedEffect(const DXMacroList& macros)
         Shared(FxVectorArray("lightColors", 4, 4)),
         Shared(FxFloat("brightness")),
     };
+    const bool pssm = HasMacro(macros, "USE_PSSM_SHADOWS");
+    const bool soft = pssm && HasMacro(macros, "USE_SOFT_SHADOWS");
+    if (pssm) {
+        fx.parameters.push_back(FxMatrix("world", "World"));
+        fx.parameters.push_back(FxMatrix("worldView", "WorldView"));
+        fx.parameters.push_back(SharedMatrices("LightViewProj", 4));
+        fx.parameters.push_back(Shared(FxVector("splits", 4)));
+        fx.parameters.push_back(Shared(FxTextureParameter("sm")));
+        fx.parameters.push_back(FxSampler2D("smSampler", "sm", PointClampStates()));
+        fx.parameters.push_back(SharedMatrices("softShadowTransform", 0));
+        fx.parameters.push_back(Shared(FxTextureParameter("softShadow")));
+        fx.parameters.push_back(FxSampler2D("softShadowSampler", "softShadow", PointClampStates()));
+    }
     FxState vs = FxShader(true, kVertexShader, {{"worldViewProjection", 0}});
 
     FxPass textured;
-    textured.states = {FxShader(true, kLitVertexShader, {{"worldViewProjection", 0}, {"lightPositions", 4},
-                                                         {"lightColors", 8}}),
-                       FxShader(false, R"(
-        ps_2_0
-        dcl t0.xy
-        dcl v0
-        dcl_2d s0
-        texld r0, t0, s0
-        mad r1.xyz, r0, v0, r0
-        add r1.xyz, r1, c0.x
-        mov r1.w, r0.w
-        mov oC0, r1
-    )", {{"texSampler", 0}, {"brightness", 0}})};
+    if (pssm) {
+        const bool compare = HasMacro(macros, "SHADOW_HARDWARE_NVIDIA");
+        std::vector<std::pair<std::string, uint32_t>> vertexBindings = {
+            {"worldViewProjection", 0}, {"lightPositions", 4}, {"lightColors", 8}};
+        if (soft) {
+            vertexBindings.push_back({"softShadowTransform", 40});
+        } else {
+            vertexBindings.insert(vertexBindings.end(),
+                                  {{"world", 13}, {"LightViewProj", 20}, {"worldView", 36}});
+        }
+        textured.states = {
+            FxShader(true, ShadowedVertexShader(soft), vertexBindings),
+            FxShader(false, ShadowedPixelShader(soft, compare),
+                     {{"texSampler", 0}, {"brightness", 0}, {"splits", 1},
+                      {soft ? "softShadowSampler" : "smSampler", 1}})};
+    } else {
+        textured.states = {FxShader(true, kLitVertexShader, {{"worldViewProjection", 0}, {"lightPositions", 4},
+                                                             {"lightColors", 8}}),
+                           FxShader(false, R"(
+            ps_2_0
+            dcl t0.xy
+            dcl v0
+            dcl_2d s0
+            texld r0, t0, s0
+            mad r1.xyz, r0, v0, r0
+            add r1.xyz, r1, c0.x
+            mov r1.w, r0.w
+            mov oC0, r1
+        )", {{"texSampler", 0}, {"brightness", 0}})};
+    }
 
     FxPass fill;
     fill.states = {vs, FxShader(false, R"(
@@ -101,6 +269,7 @@ FxEffect BuildTexturedEffect(const DXMacroList& macros)
     FxPass depth;
     depth.states = {FxShader(true, kDepthVertexShader, {{"worldViewProjection", 0}}), FxShader(false, kDepthShader)};
 
-    fx.techniques = {{"Textured", {}, {textured}}, {"ColorFill", {}, {fill}}, {"Depth", {}, {depth}}};
+    fx.techniques = {{"Textured", {}, {textured}}, {"ColorFill", {}, {fill}}, {"Depth", {}, {depth}},
+                     {"ShadowGenerate", {}, {depth}}};
     return fx;
 }
