@@ -1,6 +1,7 @@
 // Water, snow cover and precipitation.
 #pragma once
 
+#include "environment/sky/low_res_terrain.h"
 #include "render/water/water.h"
 
 struct IDirect3DDevice9;
@@ -21,9 +22,3 @@ public:
     int kind = -1; // -1 none, 0 rain, 1 snow
 };
 
-// The low-resolution terrain drawn beyond the patch grid.
-class LowResTerrain {
-public:
-    LowResTerrain(IDirect3DDevice9*, int) {}
-    void Release() {}
-};

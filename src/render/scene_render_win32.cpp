@@ -2,6 +2,7 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "environment/sky/celestial_body.h"
+#include "environment/sky/low_res_terrain.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
@@ -63,7 +64,8 @@ SceneFrameState FrameOf(YorvuEngine& engine)
     state.worldReady = engine.world != nullptr && engine.clientState.IsWorldReady();
     state.hasSceneDepth = renderer != nullptr && renderer->sceneDepth != nullptr;
     state.multisampling = renderer != nullptr && renderer->multisampleType != 0;
-    state.hasLowResTerrain = false;
+    state.hasLowResTerrain = engine.world != nullptr && engine.world->backdropTerrain != nullptr &&
+                             engine.world->backdropTerrain->Drawable();
     state.interfaceExists = renderer != nullptr && renderer->ui != nullptr;
     state.screenshotPending = engine.clientState.IsScreenshot();
     state.loadRequestPending = engine.clientState.GetWorldLoadRequest() != 0;

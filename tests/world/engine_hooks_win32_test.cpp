@@ -78,7 +78,6 @@ TEST(EngineHooks, AWorldEnteredThroughTheEngineLeavesUnboundOnlyTheHooksOfSubsys
     const std::set<std::string> notBuilt = {
         "world.terrainEdit.queueHeightChange",   // terrain drawing
         "world.terrainEdit.queueSurfaceChange",  // terrain drawing
-        "world.terrainEdit.invalidateGrass",     // grass
         "world.terrainEdit.waterMeshes",         // water and waterfalls
         "world.terrainEdit.rebuildWaterMesh",    // water and waterfalls
     };

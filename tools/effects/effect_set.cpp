@@ -25,6 +25,9 @@ FxEffect BuildSunEffect(const DXMacroList& macros);
 FxEffect BuildCloudsEffect(const DXMacroList& macros);
 FxEffect BuildParticlesEffect(const DXMacroList& macros);
 FxEffect BuildFlameEffect(const DXMacroList& macros);
+FxEffect BuildGrassEffect(const DXMacroList& macros);
+FxEffect BuildLowResTerrainEffect(const DXMacroList& macros);
+FxEffect BuildLowResWaterEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -48,6 +51,9 @@ const std::vector<FxEffectSource>& EffectSet()
         {"Clouds.fx", BuildCloudsEffect},
         {"Particles.fx", BuildParticlesEffect},
         {"Effectflame.fx", BuildFlameEffect},
+        {"ArborGrass.fx", BuildGrassEffect},
+        {"lowResTerrain.fx", BuildLowResTerrainEffect},
+        {"lowResWater.fx", BuildLowResWaterEffect},
     };
     return set;
 }

@@ -115,6 +115,10 @@ public:
     // grass; nothing without them.
     void DrawTrees(int32_t kind) override;
     void DrawGrass(int32_t depthPass, int32_t mainView) override;
+    void UpdateGrassVisibility() override;
+    // The world's distant terrain for the player's sector with the water
+    // reflection (the cube target); nothing without it.
+    void DrawLowResTerrain(int32_t mode) override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
     void RenderDebugShapes() override;
     // The local player's model in front of the preview camera

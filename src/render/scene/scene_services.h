@@ -160,13 +160,18 @@ public:
     virtual void ComputeTerrainPatchSortKeys() {}
     virtual void SortTerrainPatches() {}
     virtual void FreeTerrainPatches() {}
-    virtual void UpdateGrassVisibility() {}
+    // The grass's unit billboard for the frame's view.
+    virtual void UpdateGrassVisibility() = 0;
     virtual void DrawTerrainPatches(TerrainTechnique technique) {}
     virtual void DrawTerrainPatchesTextured() {}
-    virtual void DrawGrass(int32_t depthPass, int32_t mainView) {}
+    // The grass: the depth pre-pass issues occlusion queries (1, 0), the
+    // main view tests them (0, 1).
+    virtual void DrawGrass(int32_t depthPass, int32_t mainView) = 0;
 
     // --- 8 Environment and effects (least bodies) ---
-    virtual void DrawLowResTerrain(int32_t mode) {}
+    // The distant low-resolution terrain: mode 0 the main view, 1 its depth
+    // only (the sun's occluders).
+    virtual void DrawLowResTerrain(int32_t mode) = 0;
     virtual void BeginOcclusionMap() {}
     virtual void EndOcclusionMap() {}
     virtual void RenderPrecipitation() {}
