@@ -79,7 +79,11 @@ LowResTerrain::LowResTerrain(IDirect3DDevice9* device_, int32_t season, int32_t 
 {
     if (device == nullptr)
         return;
-    YScopedLock hold(DeviceLock());
+    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+    if (!hold.IsHeld()) {
+        LogText("Device lock busy: low-res terrain not built");
+        return;
+    }
     Build(season);
 }
 

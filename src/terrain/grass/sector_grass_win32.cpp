@@ -1,6 +1,7 @@
 #include "terrain/grass/sector_grass.h"
 
 #include "core/math/frustum.h"
+#include "entities/player.h"
 #include "render/effects/effect_registry.h"
 #include "world/world.h"
 

@@ -93,8 +93,8 @@ TEST_F(GrassDraw, GreenBladesStandBeforeTheCameraAndFadeTowardTheViewDistance)
     EXPECT_NEAR(grass.billboard.corners[0][0], 0.5f, 1e-3) << "looking along +z: the blades face it";
     const std::vector<uint32_t> pixels = Draw(nullptr, false, false, "../grass_draw.png");
     ASSERT_EQ(pixels.size(), static_cast<size_t>(Side * Side));
-    const int32_t near = Green(pixels, Side / 2, Side);
-    EXPECT_GT(near, Side * Side / 8) << "the ground before the camera is grassed";
+    const int32_t grassed = Green(pixels, Side / 2, Side);
+    EXPECT_GT(grassed, Side * Side / 8) << "the ground before the camera is grassed";
     // The blades' colour is the grass surface's 0x4C8A2E, jittered.
     const uint32_t middle = pixels[static_cast<size_t>(Side - 20) * Side + Side / 2];
     EXPECT_TRUE(PixelNear(middle, 0x4C8A2E, 60)) << PixelRgb(middle);
