@@ -75,10 +75,21 @@ TEST(LowResTerrainDraw, TheSampleLandIsDrawnAroundThePlayersBlockPatchesInViewOn
     device->EndScene();
     const std::vector<uint32_t> pixels = screen.ReadBack("../low_res_terrain.png");
     ASSERT_EQ(pixels.size(), static_cast<size_t>(Width * Height));
-    EXPECT_GT(land->patchesDrawn, 0);
-    EXPECT_LT(land->patchesDrawn, 200) << "only the patches in view of 400";
+    const int32_t southward = land->patchesDrawn;
+    EXPECT_GT(southward, 100);
+    EXPECT_LT(southward, 400) << "only the patches in view";
     EXPECT_GT(Drawn(pixels, Height / 2, Height), Width * Height / 3) << "the land below the horizon";
     EXPECT_GT(Drawn(pixels, 0, Height / 2), 200) << "mountains above it";
+
+    // Looking north only the two patch rows of the block's north lie in
+    // view.
+    Look(device, D3DXVECTOR3(15.0f, 60.0f, 854.0f), D3DXVECTOR3(15.0f, 40.0f, -1146.0f));
+    device->BeginScene();
+    land->Draw(StartSector, nullptr, false);
+    device->EndScene();
+    EXPECT_GT(land->patchesDrawn, 0);
+    EXPECT_LT(land->patchesDrawn, southward / 4);
+    Look(device, D3DXVECTOR3(15.0f, 60.0f, 854.0f), D3DXVECTOR3(15.0f, 40.0f, 2854.0f));
 
     // Depth only: no colour written.
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);

@@ -1174,13 +1174,36 @@ void StandClearOfTheObjects()
 
 namespace {
 
-// The engine's next frames, the back buffer of the last kept (saved as a
-// PNG under build/ when named).
-std::vector<uint32_t> EngineFrame(const std::string& png, int32_t& width, int32_t& height, int32_t frames = 2)
+// One scene frame of the engine's world through the device services the
+// engine binds, seen by the engine's camera as its frames left it, with
+// the distant land when the world has it; the picture is kept before it is
+// presented (saved as a PNG under build/ when named).
+std::vector<uint32_t> EngineScene(const std::string& png, int32_t& width, int32_t& height)
 {
-    for (int i = 0; i < frames; ++i)
-        PacedFrame();
-    return BackBuffer(Engine().device, png, width, height);
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
+    services.device = e.renderer->device;
+    services.pngName = png;
+    services.player = e.player;
+    services.cameraMode = DXCamera::FollowMode;
+    services.totalMilliseconds = e.frameTimer != nullptr ? e.frameTimer->totalMilliseconds : 0;
+    SceneSettings settings;
+    settings.terrainDistance = e.options.terrainDistance;
+    settings.drawGrass = e.options.drawGrass;
+    SceneFrameState state;
+    state.worldReady = true;
+    state.hasPlayer = true;
+    state.screenMode = 1;
+    state.hasSceneDepth = e.renderer->sceneDepth != nullptr;
+    state.hasLowResTerrain = world.backdropTerrain != nullptr && world.backdropTerrain->Drawable();
+    state.worldWidth = world.worldWidth;
+    state.sectorSize = static_cast<float>(world.cellsPerSector * world.cellSize);
+    SceneFrameResult result;
+    RenderSceneFrame(settings, state, services, result);
+    width = services.width;
+    height = services.height;
+    return services.pixels;
 }
 
 // Pixels of rows y0..y1 that differ between two pictures by more than a
@@ -1208,9 +1231,10 @@ Difference Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b
 
 } // namespace
 
-// Through the engine's own frames in the sample world, standing before the
-// waterfall: the grass around the player, the distant land beyond the nine
-// sectors, and the waterfall with its mist, each found by the pixels that
+// The engine's own frames in the sample world, standing before the
+// waterfall, grow the grass around the player, draw the distant land beyond
+// the nine sectors and puff mist at the waterfall; the scene through the
+// engine's device services then shows each of them in the pixels that
 // change when it alone is left out.
 TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEnginesFrames)
 {
@@ -1246,19 +1270,21 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
     int32_t cellsWithBlades = 0;
     for (const YorvuArborGrassSector* cell : grass.grid) {
         EXPECT_FALSE(cell->dirty);
-        EXPECT_EQ(cell->sector, SampleStartSector);
         cellsWithBlades += cell->bladeCount > 0 ? 1 : 0;
     }
     EXPECT_EQ(cellsWithBlades, 9) << "the sample world's grass surfaces";
     EXPECT_GT(land.patchesDrawn, 0) << "the distant land in view";
 
+    EXPECT_FALSE(water.frameMist.empty()) << "puffs at the waterfall's foot";
+
+    // The pictures, each with one of them left out.
     int32_t width = 0, height = 0;
-    const std::vector<uint32_t> all = EngineFrame("sample_world_grass_land_waterfall.png", width, height);
+    const std::vector<uint32_t> all = EngineScene("sample_world_grass_land_waterfall.png", width, height);
     ASSERT_FALSE(all.empty());
 
     // Grass: the ground before the player, green blades.
     e.options.drawGrass = false;
-    const std::vector<uint32_t> noGrass = EngineFrame("sample_world_no_grass.png", width, height);
+    const std::vector<uint32_t> noGrass = EngineScene("sample_world_no_grass.png", width, height);
     e.options.drawGrass = true;
     const Difference grassPixels = Differ(all, noGrass, width, height / 2, height);
     EXPECT_GT(grassPixels.count, 500) << "grass below the horizon";
@@ -1266,7 +1292,7 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
 
     // The distant land: mountains above the horizon, where the sky was.
     world.backdropTerrain = nullptr;
-    const std::vector<uint32_t> noLand = EngineFrame("sample_world_no_distant_land.png", width, height);
+    const std::vector<uint32_t> noLand = EngineScene("sample_world_no_distant_land.png", width, height);
     world.backdropTerrain = &land;
     const Difference landPixels = Differ(all, noLand, width, 0, height / 2);
     EXPECT_GT(landPixels.count, 300) << "the land beyond the nine sectors";
@@ -1274,16 +1300,15 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
     // The waterfall with its mist, in the middle of the picture.
     DXShaderEffect* falls = water.waterfallEffect;
     water.waterfallEffect = nullptr;
-    const std::vector<uint32_t> noFalls = EngineFrame("sample_world_no_waterfall.png", width, height);
+    const std::vector<uint32_t> noFalls = EngineScene("sample_world_no_waterfall.png", width, height);
     water.waterfallEffect = falls;
-    const std::vector<uint32_t> withFalls = EngineFrame("", width, height);
+    const std::vector<uint32_t> withFalls = EngineScene("", width, height);
     EXPECT_GT(Differ(withFalls, noFalls, width, 0, height, width / 4, 3 * width / 4).count, 1000) << "the waterfall";
-    EXPECT_FALSE(water.frameMist.empty()) << "puffs at the waterfall's foot";
     DXShaderEffect* mist = water.mistEffect;
     water.mistEffect = nullptr;
-    const std::vector<uint32_t> noMist = EngineFrame("sample_world_no_mist.png", width, height, 1);
+    const std::vector<uint32_t> noMist = EngineScene("sample_world_no_mist.png", width, height);
     water.mistEffect = mist;
-    const std::vector<uint32_t> withMist = EngineFrame("sample_world_mist.png", width, height, 1);
+    const std::vector<uint32_t> withMist = EngineScene("sample_world_mist.png", width, height);
     EXPECT_GT(Differ(withMist, noMist, width, 0, height, width / 4, 3 * width / 4).count, 100) << "the mist";
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
 

@@ -1,8 +1,8 @@
 // "lowResTerrain.fx" and "lowResWater.fx": the distant terrain. A patch
 // vertex (j / 64, i / 64) lands at "patchSize".xy + (u, v) x "patchSize".zw
 // at its height; "blendSize" (column, row, 1 / 20, 1 / 20) places it on the
-// blend map, whose alpha (of "blendPrecision") mixes two tiles of the
-// surface "atlas"; light falls by the vertex normal. "terraindepth" fills
+// blend map, whose alpha (of "blendPrecision") mixes the two tiles of the
+// surface "atlas" (its left and right halves, 16 times a patch); light falls by the vertex normal. "terraindepth" fills
 // depth only; "Snow" lays the noise-thinned snow colours over the land. The
 // water is a plane at each vertex's water level in its deep colour, rippled
 // by the "bump" texture ("reflection" and "eye" are accepted, not used).
@@ -42,9 +42,11 @@ const char* const kTerrainPixelShader = R"(
     dcl_2d s0
     dcl_2d s1
     texld r0, t0, s0
-    texld r1, t1, s1
-    add r2.xy, t1, c1.x
-    texld r2, r2, s1
+    frc r4.xy, t1
+    mul r4.x, r4.x, c1.x
+    add r5.xy, r4, c1.xy
+    texld r1, r4, s1
+    texld r2, r5, s1
     lrp r3, r0.w, r2, r1
     mul r3.xyz, r3, v0
     mov r3.w, c1.w
