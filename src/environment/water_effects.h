@@ -1,16 +1,7 @@
-// Water, snow cover and precipitation.
+// Water, snow cover, precipitation and the distant terrain.
 #pragma once
 
+#include "environment/sky/low_res_terrain.h"
 #include "environment/weather/precipitation.h"
 #include "environment/weather/snow_cover.h"
 #include "render/water/water.h"
-
-struct IDirect3DDevice9;
-class YorvuWorld;
-
-// The low-resolution terrain drawn beyond the patch grid.
-class LowResTerrain {
-public:
-    LowResTerrain(IDirect3DDevice9*, int) {}
-    void Release() {}
-};

@@ -4,6 +4,7 @@
 #include "environment/selection/selection.h"
 #include "environment/sky/celestial_body.h"
 #include "environment/weather/precipitation.h"
+#include "environment/sky/low_res_terrain.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
@@ -65,7 +66,8 @@ SceneFrameState FrameOf(YorvuEngine& engine)
     state.worldReady = engine.world != nullptr && engine.clientState.IsWorldReady();
     state.hasSceneDepth = renderer != nullptr && renderer->sceneDepth != nullptr;
     state.multisampling = renderer != nullptr && renderer->multisampleType != 0;
-    state.hasLowResTerrain = false;
+    state.hasLowResTerrain = engine.world != nullptr && engine.world->backdropTerrain != nullptr &&
+                             engine.world->backdropTerrain->Drawable();
     state.interfaceExists = renderer != nullptr && renderer->ui != nullptr;
     state.screenshotPending = engine.clientState.IsScreenshot();
     state.loadRequestPending = engine.clientState.GetWorldLoadRequest() != 0;

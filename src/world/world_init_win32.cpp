@@ -26,6 +26,7 @@
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/world_init.h"
+#include "world/terrain/grass_services.h"
 #include "world/trees/forest_sector.h"
 
 #include <d3d9.h>
@@ -219,6 +220,7 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     // Terrain edits hold the forest while they move its trees.
     terrainEdit.forestLock = &forest->lock;
     ConnectForestServices(*this);
+    ConnectGrassServices(*this);
     if (graphics != nullptr) {
         forest->SetDevice(graphics);
         Arbor::SetRuntimeCoordinateSystemId(3);
@@ -245,7 +247,7 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     // 17-18. Backdrop and terrain patches.
     Show(alerts, "Loading Terrain");
     LogText("Creating backdrop terrain");
-    backdropTerrain = new LowResTerrain(graphics, season);
+    backdropTerrain = new LowResTerrain(graphics, season, worldWidth, static_cast<float>(cellsPerSector * cellSize));
     LogText("Creating terrain");
     CreateTerrain();
 

@@ -9,6 +9,7 @@
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
 #include "environment/sky_updates.h"
+#include "terrain/grass/sector_grass.h"
 #include "terrain/trees/forest_manager.h"
 #include "world/trees/falling_tree.h"
 #include "world/world.h"
@@ -39,6 +40,8 @@ void YorvuWorld::Update(float frameSeconds, YGameClock& clock)
     snapshotQueue.Playback();
 
     ApplyPendingEnvironments(clock);
+    if (grass != nullptr)
+        grass->UpdatePlayerSector();
 
     const float t = frameSeconds;
     UpdateSky(clock);

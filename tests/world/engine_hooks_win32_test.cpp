@@ -76,7 +76,6 @@ TEST(EngineHooks, AWorldEnteredThroughTheEngineLeavesUnboundOnlyTheHooksOfSubsys
     // Subsystems not built yet, whose hooks the engine cannot bind. (The
     // player's socket is the session's: offline there is none.)
     const std::set<std::string> notBuilt = {
-        "world.terrainEdit.invalidateGrass",     // grass
         "world.terrainEdit.waterMeshes",         // water and waterfalls
         "world.terrainEdit.rebuildWaterMesh",    // water and waterfalls
     };

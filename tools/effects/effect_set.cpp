@@ -35,6 +35,9 @@ FxEffect BuildClearTargetEffect(const DXMacroList& macros);
 FxEffect BuildRenderShadowsEffect(const DXMacroList& macros);
 FxEffect BuildShadowBlurEffect(const DXMacroList& macros);
 FxEffect BuildPrecipitationEffect(const DXMacroList& macros);
+FxEffect BuildGrassEffect(const DXMacroList& macros);
+FxEffect BuildLowResTerrainEffect(const DXMacroList& macros);
+FxEffect BuildLowResWaterEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -68,6 +71,9 @@ const std::vector<FxEffectSource>& EffectSet()
         {"RenderShadows.fx", BuildRenderShadowsEffect},
         {"ShadowBlur.fx", BuildShadowBlurEffect},
         {"precipitation.fx", BuildPrecipitationEffect},
+        {"ArborGrass.fx", BuildGrassEffect},
+        {"lowResTerrain.fx", BuildLowResTerrainEffect},
+        {"lowResWater.fx", BuildLowResWaterEffect},
     };
     return set;
 }

@@ -134,6 +134,22 @@ void AddWaterQuad(ZoneFileChunk& chunk, float x, float z, float y)
     }
 }
 
+void AddWaterfallQuad(ZoneFileChunk& chunk, float x0, float z0, float x1, float z1, float bottom, float top)
+{
+    // (across, down) of the six corners.
+    const float corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 1}};
+    for (const auto& c : corners) {
+        PutHalf(chunk.vertices, x0 + (x1 - x0) * c[0]);
+        PutHalf(chunk.vertices, top + (bottom - top) * c[1]);
+        PutHalf(chunk.vertices, z0 + (z1 - z0) * c[0]);
+        PutHalf(chunk.vertices, 1.0f);
+        PutHalf(chunk.vertices, 0.0f);
+        PutHalf(chunk.vertices, 0.0f);
+        PutHalf(chunk.vertices, c[0]);
+        PutHalf(chunk.vertices, c[1]);
+    }
+}
+
 std::vector<uint8_t> BuildZoneFile(const std::vector<ZoneFileChunk>& chunks)
 {
     ByteWriter out;

@@ -71,5 +71,9 @@ struct ZoneFileChunk {
 // Adds one quad of 6 vertices at zone (x, z) .. (x + 1, z + 1), height y,
 // normal input (0, 1) and texture coordinates (u, v) = the corner.
 void AddWaterQuad(ZoneFileChunk& chunk, float x, float z, float y);
+// Adds one upright quad of 6 vertices from (x0, z0) to (x1, z1), heights
+// bottom to top: falling water, u across, v from 0 at the top to 1 at the
+// foot.
+void AddWaterfallQuad(ZoneFileChunk& chunk, float x0, float z0, float x1, float z1, float bottom, float top);
 
 std::vector<uint8_t> BuildZoneFile(const std::vector<ZoneFileChunk>& chunks);

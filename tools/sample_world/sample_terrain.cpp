@@ -150,6 +150,34 @@ std::vector<ZoneFileChunk> ZoneWater(int32_t originX, int32_t originZ)
         chunk.points = {cx, level, cz, cx + r, level, cz, cx - r, level, cz, cx, level, cz + r, cx, level, cz - r};
         chunks.push_back(std::move(chunk));
     }
+    // The waterfall: four sheets of 2 units falling 14 units down a face
+    // toward -z, spray at its foot.
+    const int32_t x = SampleWaterfallX - originX;
+    const int32_t z = SampleWaterfallZ - originZ;
+    if (x >= 0 && x + 8 < ZoneSide && z >= 0 && z < ZoneSide) {
+        ZoneFileChunk fall;
+        float bottom = 0.0f;
+        for (int32_t i = 0; i <= 8; ++i)
+            bottom = std::max(bottom, SampleGroundTenths(SampleWaterfallX + i, SampleWaterfallZ) / 10.0f);
+        const float top = bottom + 14.0f;
+        for (int32_t i = 0; i < 4; ++i)
+            AddWaterfallQuad(fall, static_cast<float>(x + 2 * i), static_cast<float>(z),
+                             static_cast<float>(x + 2 * i + 2), static_cast<float>(z), bottom, top);
+        fall.minX = static_cast<uint16_t>(x);
+        fall.maxX = static_cast<uint16_t>(x + 8);
+        fall.minZ = static_cast<uint16_t>(z);
+        fall.maxZ = static_cast<uint16_t>(z + 1);
+        fall.minY = bottom;
+        fall.maxY = top;
+        fall.flowX = 0.0f;
+        fall.flowZ = -1.0f;
+        // Eight spray points a mist puff: 96 along the foot, 12 puffs.
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t i = 0; i < 32; ++i)
+                fall.points.insert(fall.points.end(), {static_cast<float>(x) + 0.25f * static_cast<float>(i),
+                                                       bottom + 0.5f, static_cast<float>(z) - 0.5f - row});
+        chunks.push_back(std::move(fall));
+    }
     return chunks;
 }
 

@@ -126,6 +126,8 @@ SamplePack SampleEnvironmentPack()
     pack.files.push_back(SampleStarFile());
     for (PackFixtureFile& file : SampleAmbientMaps())
         pack.files.push_back(std::move(file));
+    for (PackFixtureFile& file : SampleDistantLandFiles())
+        pack.files.push_back(std::move(file));
     return pack;
 }
 

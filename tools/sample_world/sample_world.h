@@ -100,6 +100,15 @@ struct SampleTree {
 };
 std::vector<SampleTree> SampleTrees();
 PackFixtureFile SampleCursor();
+// The grass blade texture, the distant land (the low-resolution height,
+// water and blend maps with the seasons' surface atlases) and the
+// waterfall's textures, for "Environment".
+std::vector<PackFixtureFile> SampleDistantLandFiles();
+// The waterfall beside the start: a sheet of falling water 8 units wide
+// from 14 units above the ground, in the start's zone (zone cells), with
+// spray points at its foot.
+constexpr int32_t SampleWaterfallX = 52 * 512 + 15 + 12;
+constexpr int32_t SampleWaterfallZ = 5 * 512 + 342 + 24;
 // The interface sounds ("button_thump", "button_shake", "button_pack", mono),
 // the music theme that start-up plays (SampleThemeName, stereo, eight
 // seconds) and the player's splash ("water_descending splash", mono).

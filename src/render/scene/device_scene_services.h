@@ -127,6 +127,10 @@ public:
     void FreeTerrainPatches() override;
     void DrawTerrainPatches(TerrainTechnique technique) override;
     void DrawTerrainPatchesTextured() override;
+    void UpdateGrassVisibility() override;
+    // The world's distant terrain for the player's sector with the water
+    // reflection (the cube target); nothing without it.
+    void DrawLowResTerrain(int32_t mode) override;
     void QueuePlayerDebugShapes(bool collision, bool box) override;
     void RenderDebugShapes() override;
     // The local player's model in front of the preview camera

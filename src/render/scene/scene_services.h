@@ -174,12 +174,19 @@ public:
     // The main pass's states again after the wireframe overlay.
     virtual void DrawTerrainPatchesTextured() = 0;
 
-    // --- 7 Vegetation (least bodies) ---
-    virtual void UpdateGrassVisibility() {}
-    virtual void DrawGrass(int32_t depthPass, int32_t mainView) {}
+    // --- 7 Grass ---
+    // The grass's unit billboard for the frame's view.
+    virtual void UpdateGrassVisibility() = 0;
+    // The grass: the depth pre-pass issues occlusion queries (1, 0), the
+    // main view tests them (0, 1).
+    virtual void DrawGrass(int32_t depthPass, int32_t mainView) = 0;
+
+    // --- 8 Distant terrain ---
+    // The distant low-resolution terrain: mode 0 the main view, 1 its depth
+    // only (the sun's occluders).
+    virtual void DrawLowResTerrain(int32_t mode) = 0;
 
     // --- 8 Environment and effects (least bodies) ---
-    virtual void DrawLowResTerrain(int32_t mode) {}
     virtual void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) {}
     virtual void HdrProcess() {}
     virtual void HdrCompose() {}

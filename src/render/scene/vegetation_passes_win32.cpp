@@ -3,8 +3,10 @@
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
+#include "render/scene/object_passes.h"
+#include "render/scene/scene_depth.h"
 #include "terrain/trees/forest_manager.h"
-#include "terrain/arbor_grass.h"
+#include "terrain/grass/sector_grass.h"
 #include "world/world.h"
 
 #include <d3d9.h>
@@ -25,12 +27,23 @@ void DeviceSceneServices::DrawTrees(int32_t kind)
     m_world->forest->Render(kind, eye, m_view.playerSector);
 }
 
+void DeviceSceneServices::UpdateGrassVisibility()
+{
+    if (m_world != nullptr && m_world->grass != nullptr)
+        m_world->grass->UpdateVisibility();
+}
+
 void DeviceSceneServices::DrawGrass(int32_t depthPass, int32_t mainView)
 {
     if (m_world == nullptr || m_world->grass == nullptr)
         return;
     YorvuArborGrass& grass = *m_world->grass;
-    if (m_device != nullptr && grass.quadIndices != nullptr)
-        m_device->SetIndices(grass.quadIndices);
-    grass.Render(static_cast<float>(totalMilliseconds) * 0.001f, renderer.frameDrawCounters, depthPass, mainView);
+    grass.viewFrustum = &m_view.frustum;
+    grass.setLocalLights = [this](const YBoundingVolume& box, int32_t sector) {
+        Objects().SetLocalLights(box, sector, YMatrix4(), nullptr);
+    };
+    OcclusionQueryPool* queries = renderer.occlusionQueries != nullptr ? &renderer.occlusionQueries->pool : nullptr;
+    grass.Render(static_cast<float>(totalMilliseconds) * 0.001f, queries, depthPass != 0, mainView != 0);
+    grass.viewFrustum = nullptr;
+    grass.setLocalLights = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "render/effects/effect_registry.h"
 #include "render/textures/texture_pack.h"
+#include "render/water/water_switches.h"
 
 #include <d3d9.h>
 
@@ -59,11 +60,10 @@ YorvuWater::YorvuWater(IDirect3DDevice9* device_, bool transparent_, bool simula
         return;
     D3DCAPS9 caps = {};
     device->GetDeviceCaps(&caps);
-    const bool shaderModel2Only = caps.PixelShaderVersion <= D3DPS_VERSION(2, 0);
-    if (shaderModel2Only) {
-        transparent = false;
-        refraction = false;
-    }
+    const WaterSwitches switches =
+        ChooseWaterSwitches(static_cast<uint32_t>(caps.PixelShaderVersion), transparent_, simulation_, refraction_);
+    transparent = switches.transparent;
+    refraction = switches.refraction;
     if (simulation) {
         const QuadVertex quad[4] = {{511.5f, -0.5f, 0, 1, 1, 0},
                                     {511.5f, 511.5f, 0, 1, 1, 1},
@@ -83,13 +83,10 @@ YorvuWater::YorvuWater(IDirect3DDevice9* device_, bool transparent_, bool simula
     }
     OnResetDevice();
 
-    std::vector<DXShaderMacro> macros = {{"PS_COMPILE_TARGET", shaderModel2Only ? "ps_2_0" : "ps_2_a"}};
-    if (transparent)
-        macros.push_back({"TRANSPARENT_WATER", ""});
-    if (simulation)
-        macros.push_back({"WATER_SIMULATION", ""});
-    if (refraction)
-        macros.push_back({"WATER_REFRACTION", ""});
+    const DXMacroList chosen = WaterEffectMacros(switches);
+    std::vector<DXShaderMacro> macros;
+    for (const auto& macro : chosen)
+        macros.push_back({macro.first.c_str(), macro.second.c_str()});
     macros.push_back({nullptr, nullptr});
     OpenEffect(&waterEffect, "Water.fx", device, "geometry", macros.data());
     OpenEffect(&waterfallEffect, "Waterfall.fx", device, nullptr, nullptr);

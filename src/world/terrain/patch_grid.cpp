@@ -2,7 +2,7 @@
 
 #include "core/error_reporter.h"
 #include "entities/player.h"
-#include "terrain/arbor_grass.h"
+#include "terrain/grass/sector_grass.h"
 #include "terrain/terrain_sector_mesh.h"
 #include "world/terrain/patch_grid.h"
 #include "world/collision/quadtree.h"

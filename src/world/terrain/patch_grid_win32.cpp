@@ -4,7 +4,7 @@
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "core/game_options.h"
-#include "terrain/arbor_grass.h"
+#include "terrain/grass/sector_grass.h"
 #include "terrain/terrain_context.h"
 #include "terrain/terrain_render_resources.h"
 #include "world/terrain/patch_grid.h"

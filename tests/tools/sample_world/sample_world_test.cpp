@@ -174,11 +174,19 @@ TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
         std::vector<WaterChunk> chunks;
         std::vector<uint8_t> vertices;
         EXPECT_TRUE(ReadZoneWater(file.data.data(), file.data.size(), lake.x0, lake.z0, 512, chunks, vertices));
-        ASSERT_EQ(chunks.size(), 1u);
+        // The lake, then the waterfall beside the start.
+        ASSERT_EQ(chunks.size(), 2u);
         EXPECT_LE(chunks[0].bounds.minimum.x, SampleLakeX % 512);
         EXPECT_GE(chunks[0].bounds.maximum.x, SampleLakeX % 512);
         EXPECT_EQ(chunks[0].bounds.minimum.y, SampleLakeLevelTenths / 10.0f);
-        EXPECT_EQ(vertices.size(), chunks[0].vertexCount * WaterVertexSize);
+        const WaterChunk& fall = chunks[1];
+        EXPECT_EQ(fall.bounds.minimum.x, static_cast<float>(SampleWaterfallX % 512));
+        EXPECT_EQ(fall.bounds.minimum.z, static_cast<float>(SampleWaterfallZ % 512));
+        EXPECT_EQ(fall.bounds.maximum.y - fall.bounds.minimum.y, 14.0f) << "falls 14 units";
+        EXPECT_EQ(fall.vertexCount, 24u) << "four sheets";
+        EXPECT_EQ(fall.sprayPoints.size(), 96u) << "twelve mist puffs";
+        EXPECT_EQ(fall.firstVertex, chunks[0].vertexCount);
+        EXPECT_EQ(vertices.size(), (chunks[0].vertexCount + fall.vertexCount) * WaterVertexSize);
         const ZoneLocation west = LocateSectorInZone(SampleStartSector - 1, 80, 40, 512);
         chunks.clear();
         vertices.clear();

@@ -53,6 +53,9 @@
 #include "world/zones/zone_file.h"
 #include "terrain/trees/forest_manager.h"
 #include "terrain/trees/sector_forest.h"
+#include "terrain/grass/sector_grass.h"
+#include "environment/sky/low_res_terrain.h"
+#include "render/water/water.h"
 #include "core/byte_writer.h"
 #include "support/message_builder.h"
 
@@ -1181,6 +1184,152 @@ void StandClearOfTheObjects()
 }
 
 } // namespace
+
+namespace {
+
+// One scene frame of the engine's world through the device services the
+// engine binds, seen by the engine's camera as its frames left it, with
+// the distant land when the world has it; the picture is kept before it is
+// presented (saved as a PNG under build/ when named).
+std::vector<uint32_t> EngineScene(const std::string& png, int32_t& width, int32_t& height)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
+    services.device = e.renderer->device;
+    services.pngName = png;
+    services.player = e.player;
+    services.cameraMode = DXCamera::FollowMode;
+    services.totalMilliseconds = e.frameTimer != nullptr ? e.frameTimer->totalMilliseconds : 0;
+    SceneSettings settings;
+    settings.terrainDistance = e.options.terrainDistance;
+    settings.drawGrass = e.options.drawGrass;
+    SceneFrameState state;
+    state.worldReady = true;
+    state.hasPlayer = true;
+    state.screenMode = 1;
+    state.hasSceneDepth = e.renderer->sceneDepth != nullptr;
+    state.hasLowResTerrain = world.backdropTerrain != nullptr && world.backdropTerrain->Drawable();
+    state.worldWidth = world.worldWidth;
+    state.sectorSize = static_cast<float>(world.cellsPerSector * world.cellSize);
+    SceneFrameResult result;
+    RenderSceneFrame(settings, state, services, result);
+    width = services.width;
+    height = services.height;
+    return services.pixels;
+}
+
+// Pixels of rows y0..y1 that differ between two pictures by more than a
+// little in some channel, and how many of those are grass-coloured in the
+// first (more green than blue: green to olive, not sky or water).
+struct Difference {
+    int32_t count = 0;
+    int32_t grassy = 0;
+};
+Difference Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t width, int32_t y0,
+                  int32_t y1, int32_t x0 = 0, int32_t x1 = INT32_MAX)
+{
+    Difference d;
+    for (int32_t y = std::max(0, y0); y < y1 && static_cast<size_t>((y + 1) * width) <= a.size(); ++y) {
+        for (int32_t x = std::max(0, x0); x < std::min(width, x1); ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            if (PixelNear(a[i], b[i], 12))
+                continue;
+            ++d.count;
+            const int32_t r = (a[i] >> 16) & 0xFF, g = (a[i] >> 8) & 0xFF, bl = a[i] & 0xFF;
+            d.grassy += g > bl + 8 ? 1 : 0;
+        }
+    }
+    return d;
+}
+
+} // namespace
+
+// The engine's own frames in the sample world, standing before the
+// waterfall, grow the grass around the player, draw the distant land beyond
+// the nine sectors and puff mist at the waterfall; the scene through the
+// engine's device services then shows the grass, the land and the
+// waterfall in the pixels that change when it alone is left out.
+TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEnginesFrames)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    ASSERT_NE(world.grass, nullptr);
+    YorvuArborGrass& grass = *world.grass;
+    EXPECT_TRUE(grass.EffectOpen()) << "ArborGrass.fx";
+    EXPECT_NE(grass.texture, nullptr) << "CompositeGrass.dds";
+    EXPECT_NE(grass.quadIndices, nullptr);
+    EXPECT_EQ(grass.side, 3) << "grass distance " << e.options.grassDistance;
+    ASSERT_NE(world.backdropTerrain, nullptr);
+    LowResTerrain& land = *world.backdropTerrain;
+    ASSERT_TRUE(land.Drawable());
+    EXPECT_NE(land.blend, nullptr);
+    EXPECT_NE(land.atlas, nullptr);
+    EXPECT_NE(land.waterBump, nullptr);
+    ASSERT_NE(world.water, nullptr);
+    YorvuWater& water = *world.water;
+    ASSERT_NE(water.waterfallEffect, nullptr);
+    ASSERT_NE(water.mistEffect, nullptr);
+
+    // 30 units before the waterfall, facing it (+z).
+    const YPosition keep = e.player->position;
+    const float x = static_cast<float>(SampleWaterfallX - 52 * 512 + 4);
+    const float z = static_cast<float>(SampleWaterfallZ - 5 * 512 - 30);
+    e.SetPlayerPosition(SampleStartSector, YVector3(x, world.GetTerrainHeightXZ(SampleStartSector, x, z), z));
+    e.player->position.yaw = 0.0f;
+    e.player->position.pitch = 0.0f;
+    for (int i = 0; i < 40; ++i)
+        PacedFrame();
+    int32_t cellsWithBlades = 0;
+    for (const YorvuArborGrassSector* cell : grass.grid) {
+        EXPECT_FALSE(cell->dirty);
+        cellsWithBlades += cell->bladeCount > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(cellsWithBlades, 9) << "the sample world's grass surfaces";
+    EXPECT_GT(land.patchesDrawn, 0) << "the distant land in view";
+
+    EXPECT_FALSE(water.frameMist.empty()) << "puffs at the waterfall's foot";
+
+    // The pictures, each with one of them left out.
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> all = EngineScene("sample_world_grass_land_waterfall.png", width, height);
+    ASSERT_FALSE(all.empty());
+
+    // Grass: the ground before the player, green blades.
+    e.options.drawGrass = false;
+    const std::vector<uint32_t> noGrass = EngineScene("sample_world_no_grass.png", width, height);
+    e.options.drawGrass = true;
+    const Difference grassPixels = Differ(all, noGrass, width, height / 2, height);
+    EXPECT_GT(grassPixels.count, 500) << "grass below the horizon";
+    EXPECT_GT(grassPixels.grassy, grassPixels.count / 2) << "green to olive blades";
+
+    // The distant land: mountains above the horizon, where the sky was.
+    world.backdropTerrain = nullptr;
+    const std::vector<uint32_t> noLand = EngineScene("sample_world_no_distant_land.png", width, height);
+    world.backdropTerrain = &land;
+    const Difference landPixels = Differ(all, noLand, width, 0, height / 2);
+    EXPECT_GT(landPixels.count, 300) << "the land beyond the nine sectors";
+
+    // The waterfall with its mist, in the middle of the picture.
+    DXShaderEffect* falls = water.waterfallEffect;
+    water.waterfallEffect = nullptr;
+    const std::vector<uint32_t> noFalls = EngineScene("sample_world_no_waterfall.png", width, height);
+    water.waterfallEffect = falls;
+    const std::vector<uint32_t> withFalls = EngineScene("", width, height);
+    EXPECT_GT(Differ(withFalls, noFalls, width, 0, height, width / 4, 3 * width / 4).count, 1000) << "the waterfall";
+    // The mist's puffs are kept for the drawing (their picture is the water
+    // draw test's).
+    size_t puffs = 0;
+    for (const WaterChunk& chunk : world.sectors[4]->waterChunks)
+        puffs += chunk.particles.size();
+    EXPECT_EQ(puffs, 12u) << "one puff for eight spray points";
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+
+    e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));
+    e.player->position.yaw = keep.yaw;
+    PacedFrame();
+}
 
 TEST_F(SampleWorld, TheEngineBindsThePlayersAndTheCharacterHandlersServices)
 {
