@@ -1,7 +1,7 @@
 // The post-process chain the world builds from the settings, and the mip
 // fade of surface textures on the real device.
 #include "core/game_options.h"
-#include "environment/post_process_chain.h"
+#include "environment/lighting/post_process_chain.h"
 #include "world/world.h"
 #include "world/world_init.h"
 #include "world/world_test_support.h"
