@@ -164,20 +164,21 @@ FxEffect BuildUpFilterEffect(const DXMacroList&)
     return e.Build();
 }
 
-// Colour kept where its luminance is above "Luminance" by a quarter or
-// more, faded out below.
+// Colour kept where its luminance reaches 0.75 less "Luminance", fully a
+// quarter above that, faded out below.
 FxEffect BuildBrightPassEffect(const DXMacroList&)
 {
     PassEffect e;
     e.parameters = {FxFloat("Luminance", 0.07f)};
     e.bindings = {{"Luminance", 0}};
     e.shader = std::string("ps_2_0\n") + kLuminanceWeights + R"(
-        def c18, 4.0, 1.0, 0, 0
+        def c18, 4.0, 1.0, -0.75, 0
         dcl t0.xy
         dcl_2d s0
         texld r0, t0, s0
         dp3 r1.x, r0, c19
-        add r1.x, r1.x, -c0.x
+        add r1.x, r1.x, c0.x
+        add r1.x, r1.x, c18.z
         mul_sat r1.x, r1.x, c18.x
         mul r2, r0, r1.x
         mov r2.w, c18.y
