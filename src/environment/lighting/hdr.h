@@ -77,7 +77,13 @@ public:
     float brightPassOffset = 1.0f;
     float luminanceVector[4] = {0.299f, 0.587f, 0.114f, 0.0f};
 
+    // The parameters and techniques "hdr.fx" provides.
+    static constexpr int32_t HandleCount = 29;
+
 private:
+    // The handle of a parameter or technique by its name, null when the
+    // effect lacks it.
+    const char* Handle(const char* name) const;
     bool AllTargets() const;
     void ReleaseTargets();
     void RunPass(const HdrPass& pass, const std::array<HdrTargetSize, HdrTargetCount>& sizes);
@@ -86,6 +92,7 @@ private:
     void RestoreTargets();
 
     ID3DXEffect* m_effect = nullptr;
+    const char* m_handles[HandleCount] = {};
     IDirect3DVertexDeclaration9* m_declaration = nullptr;
     IDirect3DTexture9* m_targets[HdrTargetCount] = {};
     IDirect3DSurface9* m_surfaces[HdrTargetCount] = {};

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -41,6 +42,18 @@ YVector3 Normalised(YVector3 v)
 
 float Dot(const YVector3& a, const YVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+// The effect's parameters and techniques, resolved once it is loaded (an
+// effect from the compiled cache takes handles, not names).
+const char* const HandleNames[] = {"g_fMiddleGray", "g_avSampleOffsets", "g_avSampleWeights", "g_fElapsedTime",
+                                   "BRIGHT_PASS_THRESHOLD", "BRIGHT_PASS_OFFSET", "LUMINANCE_VECTOR", "exposure",
+                                   "tex_orig", "tex_luminace", "tex_bloom", "SunViewProj", "SunPos", "SunRayLen",
+                                   "SunColor", "SunMask"};
+const char* const TechniqueNames[] = {"DownScale4x4", "SampleAvgLum", "ResampleAvgLum", "ResampleAvgLumExp",
+                                      "CalculateAdaptedLum", "CalculateAdaptedLum2", "BrightPassFilter",
+                                      "GaussBlur5x5", "DownScale2x2", "Bloom", "FinalScenePass", "SunRaysGen",
+                                      "SunRaysBlur"};
+constexpr int32_t ParameterCount = sizeof(HandleNames) / sizeof(HandleNames[0]);
+
 // The start value of the adapted luminance: 128/255 in the red channel.
 constexpr D3DCOLOR AdaptedStart = 0x80808080u;
 
@@ -72,9 +85,25 @@ void DXHdr::LoadEffect()
     LoadCompiledEffect(device, "hdr.fx", nullptr, &loaded, 0);
     ReleaseOf(m_effect);
     m_effect = loaded;
+    for (int32_t i = 0; i < DXHdr::HandleCount; ++i) {
+        const char* name = i < ParameterCount ? HandleNames[i] : TechniqueNames[i - ParameterCount];
+        m_handles[i] = m_effect == nullptr    ? nullptr
+                       : i < ParameterCount ? m_effect->GetParameterByName(nullptr, name)
+                                            : m_effect->GetTechniqueByName(name);
+    }
     ready = AllTargets() && m_effect != nullptr ? 1 : 0;
     if (ready == 0)
         enabled = 0;
+}
+
+const char* DXHdr::Handle(const char* name) const
+{
+    for (int32_t i = 0; i < HandleCount; ++i) {
+        const char* known = i < ParameterCount ? HandleNames[i] : TechniqueNames[i - ParameterCount];
+        if (std::strcmp(known, name) == 0)
+            return m_handles[i];
+    }
+    return nullptr;
 }
 
 bool DXHdr::AllTargets() const
@@ -196,29 +225,29 @@ void DXHdr::DrawScreenQuad(const std::array<float, 4>& c)
 void DXHdr::RunPass(const HdrPass& pass, const std::array<HdrTargetSize, HdrTargetCount>& sizes)
 {
     const HdrToneSet tones = CurrentTones();
-    m_effect->SetTechnique(pass.technique);
+    m_effect->SetTechnique(Handle(pass.technique));
     if (pass.hasKernel) {
-        m_effect->SetVectorArray("g_avSampleOffsets", reinterpret_cast<const D3DXVECTOR4*>(pass.kernel.offsets),
+        m_effect->SetVectorArray(Handle("g_avSampleOffsets"), reinterpret_cast<const D3DXVECTOR4*>(pass.kernel.offsets),
                                  HdrKernelSize);
-        m_effect->SetVectorArray("g_avSampleWeights", reinterpret_cast<const D3DXVECTOR4*>(pass.kernel.weights),
+        m_effect->SetVectorArray(Handle("g_avSampleWeights"), reinterpret_cast<const D3DXVECTOR4*>(pass.kernel.weights),
                                  HdrKernelSize);
     }
     switch (pass.values) {
     case HdrValues::LuminanceVector:
-        m_effect->SetVector("LUMINANCE_VECTOR", reinterpret_cast<const D3DXVECTOR4*>(luminanceVector));
+        m_effect->SetVector(Handle("LUMINANCE_VECTOR"), reinterpret_cast<const D3DXVECTOR4*>(luminanceVector));
         break;
     case HdrValues::Exposure:
-        m_effect->SetVector("exposure", reinterpret_cast<const D3DXVECTOR4*>(tones.p));
+        m_effect->SetVector(Handle("exposure"), reinterpret_cast<const D3DXVECTOR4*>(tones.p));
         break;
     case HdrValues::ElapsedTime:
-        m_effect->SetFloat("g_fElapsedTime", elapsedTime * 60.0f);
+        m_effect->SetFloat(Handle("g_fElapsedTime"), elapsedTime * 60.0f);
         break;
     case HdrValues::MiddleGray:
-        m_effect->SetFloat("g_fMiddleGray", 0.5f * tones.p[0]);
+        m_effect->SetFloat(Handle("g_fMiddleGray"), 0.5f * tones.p[0]);
         break;
     case HdrValues::BrightPass:
-        m_effect->SetFloat("BRIGHT_PASS_THRESHOLD", tones.threshold);
-        m_effect->SetFloat("BRIGHT_PASS_OFFSET", brightPassOffset);
+        m_effect->SetFloat(Handle("BRIGHT_PASS_THRESHOLD"), tones.threshold);
+        m_effect->SetFloat(Handle("BRIGHT_PASS_OFFSET"), brightPassOffset);
         break;
     case HdrValues::None:
         break;
@@ -298,12 +327,24 @@ void DXHdr::DrawFinalScene()
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN |
                                                        D3DCOLORWRITEENABLE_BLUE | D3DCOLORWRITEENABLE_ALPHA);
-    m_effect->SetTexture("tex_orig", Target(1));
-    m_effect->SetTexture("tex_luminace", Target(9));
-    m_effect->SetTexture("tex_bloom", Target(5));
+    m_effect->SetTexture(Handle("tex_orig"), Target(1));
+    m_effect->SetTexture(Handle("tex_luminace"), Target(9));
+    m_effect->SetTexture(Handle("tex_bloom"), Target(5));
+    // Our effect reads them on stages 0 to 2: the frame and the adaptation
+    // point-sampled, the bloom filtered, all clamped.
+    IDirect3DTexture9* const inputs[3] = {Target(1), Target(9), Target(5)};
+    for (DWORD stage = 0; stage < 3; ++stage) {
+        device->SetTexture(stage, inputs[stage]);
+        const DWORD filter = stage == 2 ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+        device->SetSamplerState(stage, D3DSAMP_MINFILTER, filter);
+        device->SetSamplerState(stage, D3DSAMP_MAGFILTER, filter);
+        device->SetSamplerState(stage, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+        device->SetSamplerState(stage, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+        device->SetSamplerState(stage, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    }
     const D3DXVECTOR4 exposure(0.5f * tones.p[0], tones.p[1], 0.0f, 0.0f);
-    m_effect->SetVector("exposure", &exposure);
-    m_effect->SetTechnique("FinalScenePass");
+    m_effect->SetVector(Handle("exposure"), &exposure);
+    m_effect->SetTechnique(Handle("FinalScenePass"));
     UINT passes = 0;
     if (SUCCEEDED(m_effect->Begin(&passes, D3DXFX_DONOTSAVESTATE))) {
         m_effect->BeginPass(0);
@@ -311,9 +352,11 @@ void DXHdr::DrawFinalScene()
         m_effect->EndPass();
         m_effect->End();
     }
-    m_effect->SetTexture("tex_orig", nullptr);
-    m_effect->SetTexture("tex_luminace", nullptr);
-    m_effect->SetTexture("tex_bloom", nullptr);
+    m_effect->SetTexture(Handle("tex_orig"), nullptr);
+    m_effect->SetTexture(Handle("tex_luminace"), nullptr);
+    m_effect->SetTexture(Handle("tex_bloom"), nullptr);
+    for (DWORD stage = 0; stage < 3; ++stage)
+        device->SetTexture(stage, nullptr);
 }
 
 void DXHdr::SetSun(const DXCamera& camera, const YVector3& lightDirection, const float colour[3],
@@ -361,23 +404,23 @@ void DXHdr::RenderSunRays()
 
     D3DXMATRIX viewProjection(m_sunCamera.viewProjection.m), transposed;
     D3DXMatrixTranspose(&transposed, &viewProjection);
-    m_effect->SetMatrix("SunViewProj", &transposed);
-    m_effect->SetFloat("SunMask", 1.0f);
-    m_effect->SetFloat("SunRayLen", sunRayLength);
+    m_effect->SetMatrix(Handle("SunViewProj"), &transposed);
+    m_effect->SetFloat(Handle("SunMask"), 1.0f);
+    m_effect->SetFloat(Handle("SunRayLen"), sunRayLength);
     const D3DXVECTOR4 colour(sunColour[0], sunColour[1], sunColour[2], 1.0f);
-    m_effect->SetVector("SunColor", &colour);
+    m_effect->SetVector(Handle("SunColor"), &colour);
     const YVector3 toSun(sunPosition.x - m_sunCamera.eye.x, sunPosition.y - m_sunCamera.eye.y,
                          sunPosition.z - m_sunCamera.eye.z);
     const float facing =
         std::max(-1.0f, std::min(1.0f, Dot(Normalised(m_sunCamera.direction), Normalised(toSun))));
     const D3DXVECTOR4 position(sunPosition.x, sunPosition.y, sunPosition.z, sunRayStrength * facing);
-    m_effect->SetVector("SunPos", &position);
+    m_effect->SetVector(Handle("SunPos"), &position);
 
     const float fan[4][5] = {
         {-1.0f, 1.0f, 0.5f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.5f, 1.0f, 0.0f},
         {1.0f, -1.0f, 0.5f, 1.0f, 1.0f}, {-1.0f, -1.0f, 0.5f, 0.0f, 1.0f}};
     auto draw = [&](const char* technique) {
-        m_effect->SetTechnique(technique);
+        m_effect->SetTechnique(Handle(technique));
         UINT passes = 0;
         if (FAILED(m_effect->Begin(&passes, D3DXFX_DONOTSAVESTATE)))
             return;

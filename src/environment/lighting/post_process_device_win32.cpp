@@ -79,21 +79,21 @@ public:
     }
     bool GetVectors(const char* name, float (*out)[4], uint32_t count) override
     {
-        return fx != nullptr && SUCCEEDED(fx->GetVectorArray(name, reinterpret_cast<D3DXVECTOR4*>(out), count));
+        return fx != nullptr && SUCCEEDED(fx->GetVectorArray(Parameter(name), reinterpret_cast<D3DXVECTOR4*>(out), count));
     }
     bool SetVectors(const char* name, const float (*values)[4], uint32_t count) override
     {
         return fx != nullptr &&
-               SUCCEEDED(fx->SetVectorArray(name, reinterpret_cast<const D3DXVECTOR4*>(values), count));
+               SUCCEEDED(fx->SetVectorArray(Parameter(name), reinterpret_cast<const D3DXVECTOR4*>(values), count));
     }
     void SetTexture(const char* name, PostProcessTexture* texture) override
     {
-        fx->SetTexture(name, DeviceTexture(texture));
+        fx->SetTexture(Parameter(name), DeviceTexture(texture));
     }
-    void SetFloat(const char* name, float value) override { fx->SetFloat(name, value); }
+    void SetFloat(const char* name, float value) override { fx->SetFloat(Parameter(name), value); }
     void SetVector(const char* name, const float value[4]) override
     {
-        fx->SetVector(name, reinterpret_cast<const D3DXVECTOR4*>(value));
+        fx->SetVector(Parameter(name), reinterpret_cast<const D3DXVECTOR4*>(value));
     }
     uint32_t Begin() override
     {
@@ -109,6 +109,8 @@ public:
     int32_t references = 0;
 
 private:
+    // Handles, not names: an effect may be loaded large-address-aware.
+    D3DXHANDLE Parameter(const char* name) const { return fx->GetParameterByName(nullptr, name); }
     D3DXHANDLE Annotation(const char* name) const
     {
         D3DXHANDLE technique = fx != nullptr ? fx->GetTechniqueByName("PostProcess") : nullptr;

@@ -113,6 +113,9 @@ TEST(HdrTables, PassListReducesLuminanceAndMapsBorderedRectangles)
         EXPECT_FLOAT_EQ(p.kernel.offsets[15][0], 1.5f / side);
     }
     EXPECT_FLOAT_EQ(passes[0].kernel.offsets[0][0], -1.5f / 1366);
+    // The blur and bloom passes carry their weights.
+    EXPECT_FLOAT_EQ(passes[8].kernel.weights[6][0], HdrGaussBlur5x5(342, 194).weights[6][0]);
+    EXPECT_FLOAT_EQ(passes[11].kernel.weights[0][0], 2.0f * HdrGaussian(0, 0, 1));
     EXPECT_EQ(passes[5].input1, 12);
     EXPECT_TRUE(passes[5].swapAdaptedBefore);
     EXPECT_TRUE(passes[7].restoreBefore);

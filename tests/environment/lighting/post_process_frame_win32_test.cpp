@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -198,11 +200,11 @@ TEST_F(PostProcessFrame, BloomGlowsAroundTheBrightSquare)
     for (int32_t xy : {4, 250})
         EXPECT_TRUE(PixelNear(At(shown, xy, xy), 0x0A0A0A, 3)) << PixelRgb(At(shown, xy, xy));
     EXPECT_TRUE(PixelNear(At(shown, 128, 128), 0xFFFFFF, 3));
-    const int32_t near = Channel(At(shown, SquareRight + 2, 128), 8);
-    const int32_t farther = Channel(At(shown, SquareRight + 12, 128), 8);
-    EXPECT_GT(near, 10 + 40) << "glow beside the square";
-    EXPECT_GT(near, farther);
-    EXPECT_GT(farther, 10) << "the glow reaches further out";
+    const int32_t besideSquare = Channel(At(shown, SquareRight + 2, 128), 8);
+    const int32_t furtherOut = Channel(At(shown, SquareRight + 12, 128), 8);
+    EXPECT_GT(besideSquare, 10 + 40) << "glow beside the square";
+    EXPECT_GT(besideSquare, furtherOut);
+    EXPECT_GT(furtherOut, 10) << "the glow reaches further out";
     size_t glowing = 0;
     for (int32_t y = 0; y < Side; ++y)
         for (int32_t x = 0; x < Side; ++x) {
@@ -243,7 +245,7 @@ TEST_F(PostProcessFrame, BloomGlowsAroundTheBrightSquare)
 // bloom of the bright pass adds a glow around the square.
 TEST_F(PostProcessFrame, HdrToneMapsTheWholeFrameAndBloomsTheSquare)
 {
-    RenderPack scripts("Scripts", CompiledEffectPackFiles("hdr.fx", {}), false);
+    RenderPack scripts("Scripts", CompiledEffectPackFiles("hdr.fx", {}), true);
     ASSERT_TRUE(scripts.Written());
     options.bloom = 1;
     world.postProcess.OnResetDevice();
@@ -253,8 +255,10 @@ TEST_F(PostProcessFrame, HdrToneMapsTheWholeFrameAndBloomsTheSquare)
     graphics->hdr = &stage;
     settings.hdr = true;
     stage.enabled = HdrEnabledFor(true, stage.ready != 0);
-    stage.elapsedTime = 1.0f / 60.0f;
-    stage.hour = 12.0f;
+    // A quarter second at 07:30 (night factor a quarter).
+    stage.elapsedTime = 0.25f;
+    stage.hour = 7.5f;
+    const HdrToneSet tones = HdrToneSetAt(0.25f);
 
     FrameServices* frame = nullptr;
     std::vector<uint32_t> adapted, brightPass;
@@ -277,23 +281,24 @@ TEST_F(PostProcessFrame, HdrToneMapsTheWholeFrameAndBloomsTheSquare)
 
     // The graph did not run: the frame before the stage is the scene itself.
     EXPECT_EQ(At(before, 4, 4), 0x3C3C3Cu);
-    // The adaptation moved 3 % of the way from its start (128/255) toward
-    // the frame's mean luminance.
+    // The adaptation moved 3 % a 60th of a second (45 % here) of the way
+    // from its start (128/255) toward the frame's mean luminance.
     float a = 0.0f;
     std::memcpy(&a, &adapted[0], sizeof a);
     const float whiteShare = 64.0f * 64.0f / (Side * Side);
     const float mean = whiteShare + (1.0f - whiteShare) * 60.0f / 255.0f;
-    EXPECT_NEAR(a, 128.0f / 255.0f + (mean - 128.0f / 255.0f) * 0.03f, 0.01f);
+    EXPECT_NEAR(a, 128.0f / 255.0f + (mean - 128.0f / 255.0f) * 0.45f, 0.005f);
 
     // The bright pass (inner rectangle of the quarter target) keeps the
-    // square only.
+    // square only: white lies 0.2125 over the morning's threshold 0.7875,
+    // which passes 85 % of it.
     ASSERT_EQ(brightWidth, 66u);
-    EXPECT_GT(Channel(brightPass[33 * 66 + 33], 16), 200) << PixelRgb(brightPass[33 * 66 + 33]);
+    EXPECT_NEAR(Channel(brightPass[33 * 66 + 33], 16), 0.85f * 255, 4) << PixelRgb(brightPass[33 * 66 + 33]);
     EXPECT_EQ(brightPass[5 * 66 + 5] & 0xFFFFFF, 0u);
 
     // Tone mapping: every pixel away from the bloom follows the curve, and
     // the whole frame changes by it.
-    const float exposure = 0.5f * 0.75f;
+    const float exposure = 0.5f * tones.p[0];
     auto tone = [&](int32_t c) {
         const float k = c / 255.0f * exposure / (a + 0.001f);
         return 2.0f * k / (1.0f + k) * 255.0f;
@@ -301,18 +306,18 @@ TEST_F(PostProcessFrame, HdrToneMapsTheWholeFrameAndBloomsTheSquare)
     size_t checked = 0, changed = 0;
     for (int32_t y = 0; y < Side; y += 3)
         for (int32_t x = 0; x < Side; x += 3) {
-            const uint32_t in = At(before, x, y), out = At(shown, x, y);
-            changed += std::abs(Channel(out, 8) - Channel(in, 8)) > 8 ? 1 : 0;
             const bool farFromSquare = x < SquareLeft - 40 || x >= SquareRight + 40 || y < SquareLeft - 40 ||
                                        y >= SquareRight + 40;
             if (!farFromSquare)
                 continue;
+            const uint32_t in = At(before, x, y), out = At(shown, x, y);
             ++checked;
+            changed += std::abs(Channel(out, 8) - Channel(in, 8)) >= 15 ? 1 : 0;
             EXPECT_NEAR(Channel(out, 8), tone(Channel(in, 8)), 3.0f) << x << "," << y << " " << PixelRgb(out);
         }
     EXPECT_GT(checked, 2000u);
-    // All but the square, which blooms to white.
-    EXPECT_GT(changed * 100, (Side / 3 + 1) * (Side / 3 + 1) * 90u) << "tone mapping changes the whole frame";
+    EXPECT_EQ(changed, checked) << "the curve lifts every dark pixel by some 19 levels";
+    EXPECT_LT(tone(255), 230.0f) << "and would darken white";
 
     // Bloom: beside the square the frame is brighter than its tone alone.
     const int32_t beside = Channel(At(shown, SquareRight + 3, 128), 8);
@@ -332,7 +337,7 @@ TEST_F(PostProcessFrame, HdrToneMapsTheWholeFrameAndBloomsTheSquare)
 // nothing until a later reset makes every target again.
 TEST_F(PostProcessFrame, HdrStaysOffUntilEveryTargetExistsAgain)
 {
-    RenderPack scripts("Scripts", CompiledEffectPackFiles("hdr.fx", {}), false);
+    RenderPack scripts("Scripts", CompiledEffectPackFiles("hdr.fx", {}), true);
     ASSERT_TRUE(scripts.Written());
     DXHdr stage;
     // A screen too large for the device's targets: creation fails.
@@ -353,4 +358,43 @@ TEST_F(PostProcessFrame, HdrStaysOffUntilEveryTargetExistsAgain)
     stage.OnResetDevice();
     EXPECT_EQ(stage.ready, 1);
     EXPECT_EQ(HdrEnabledFor(true, stage.ready != 0), 1);
+}
+
+// The CPU time of the graph's run and of the HDR stage's passes a frame on
+// the device (the calls made, not waited for). On demand:
+//   environment_tests --gtest_also_run_disabled_tests --gtest_filter='PostProcessFrame.DISABLED_*'
+TEST_F(PostProcessFrame, DISABLED_BenchmarkPassSetUpOnTheDevice)
+{
+    RenderPack scripts("Scripts", CompiledEffectPackFiles("hdr.fx", {}), true);
+    ASSERT_TRUE(scripts.Written());
+    options.bloom = 1;
+    options.depthOfField = 1;
+    world.postProcess.OnResetDevice();
+    ASSERT_NE(world.postProcessChain, nullptr);
+    DXHdr stage;
+    ASSERT_TRUE(stage.Create(device, Side, Side));
+    stage.enabled = 1;
+    stage.elapsedTime = 1.0f / 60.0f;
+    stage.hour = 12.0f;
+    constexpr int32_t Frames = 300;
+    auto time = [&](const std::function<void()>& work) {
+        double total = 0.0;
+        for (int32_t i = 0; i < Frames; ++i) {
+            device->BeginScene();
+            const auto start = std::chrono::steady_clock::now();
+            work();
+            total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            device->EndScene();
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        return total / Frames;
+    };
+    const double graph = time([&] { world.postProcessChain->Run(); });
+    const double hdr = time([&] {
+        stage.Process();
+        stage.DrawFinalScene();
+    });
+    std::printf("post-process graph run: %.1f us a frame (bloom and depth of field); HDR stage: %.1f us a frame\n",
+                graph, hdr);
+    EXPECT_GT(graph, 0.0);
 }

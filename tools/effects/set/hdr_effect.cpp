@@ -9,9 +9,11 @@
 // its luminance lies above "BRIGHT_PASS_THRESHOLD", fully from a quarter
 // above it ("BRIGHT_PASS_OFFSET" divides the fade). GaussBlur5x5 and Bloom
 // sum their taps by "g_avSampleWeights". FinalScenePass maps the frame
-// ("tex_orig") with the adapted luminance ("tex_luminace"): k = c x
+// ("tex_orig", stage 0) with the adapted luminance ("tex_luminace", stage
+// 1): k = c x
 // "exposure".x / (adapted + 0.001), shown as 2k / (1 + k), and adds the
-// bloom ("tex_bloom") times "exposure".y. SunRaysGen lights the sky (scene
+// bloom ("tex_bloom", stage 2) times "exposure".y; the stage binds the
+// three to their stages as well. SunRaysGen lights the sky (scene
 // depth of the far plane, s1) not covered in the mask (its alpha, s0)
 // near the sun's place on screen; SunRaysBlur smears that image toward
 // the sun over "SunRayLen" of the screen.
@@ -223,15 +225,6 @@ FxEffect BuildHdrEffect(const DXMacroList&)
         FxTextureParameter("tex_orig"),
         FxTextureParameter("tex_luminace"),
         FxTextureParameter("tex_bloom"),
-        FxSampler2D("origSampler", "tex_orig",
-                    {FxSetInt(FxOp::MinFilter, FxValue::FilterPoint), FxSetInt(FxOp::MagFilter, FxValue::FilterPoint),
-                     FxSetInt(FxOp::AddressU, FxValue::AddressClamp), FxSetInt(FxOp::AddressV, FxValue::AddressClamp)}),
-        FxSampler2D("luminanceSampler", "tex_luminace",
-                    {FxSetInt(FxOp::MinFilter, FxValue::FilterPoint), FxSetInt(FxOp::MagFilter, FxValue::FilterPoint)}),
-        FxSampler2D("bloomSampler", "tex_bloom",
-                    {FxSetInt(FxOp::MinFilter, FxValue::FilterLinear),
-                     FxSetInt(FxOp::MagFilter, FxValue::FilterLinear),
-                     FxSetInt(FxOp::AddressU, FxValue::AddressClamp), FxSetInt(FxOp::AddressV, FxValue::AddressClamp)}),
         FxMatrix("SunViewProj"),
         FxVector("SunPos", 4),
         FxFloat("SunRayLen", 0.15f),
@@ -259,8 +252,7 @@ FxEffect BuildHdrEffect(const DXMacroList&)
         {"GaussBlur5x5", {}, {QuadPass(Weighted(13), weighted)}},
         {"DownScale2x2", {}, {QuadPass(Average(4, "0.25"), offsets)}},
         {"Bloom", {}, {QuadPass(Weighted(15), weighted)}},
-        {"FinalScenePass", {}, {QuadPass(kFinal, {{"exposure", 0}, {"origSampler", 0}, {"luminanceSampler", 1},
-                                                  {"bloomSampler", 2}})}},
+        {"FinalScenePass", {}, {QuadPass(kFinal, {{"exposure", 0}})}},
         {"SunRaysGen", {}, {gen}},
         {"SunRaysBlur", {}, {blur}},
     };
