@@ -5,7 +5,7 @@
 #include "audio/sound_manager.h"
 #include "core/time/system_clock.h"
 #include "entities/player.h"
-#include "environment/hdr.h"
+#include "environment/lighting/hdr.h"
 #include "environment/scene_effects.h"
 #include "environment/weather/precipitation.h"
 #include "net/socket.h"
@@ -216,13 +216,10 @@ bool YorvuEngine::Frame()
         world->precipitation->Update(frameSeconds, at, *camera);
     }
 
-    // 17-18. The HDR stage follows its option when it can, and gets the
-    // frame's seconds and the hour of the game clock's day.
+    // 17-18. The HDR stage follows its option while all its targets exist,
+    // and gets the frame's seconds and the hour of the game clock's day.
     if (DXHdr* hdr = renderer != nullptr ? renderer->hdr : nullptr) {
-        if (!options.hdr)
-            hdr->enabled = 0;
-        else if (hdr->ready)
-            hdr->enabled = 1;
+        hdr->enabled = HdrEnabledFor(options.hdr, hdr->ready != 0);
         const YCalendar time = UtcCalendar(gameClock.gameTime);
         hdr->elapsedTime = frameSeconds;
         hdr->hour = static_cast<float>(time.hour) + static_cast<float>(time.minute) / 60.0f;

@@ -5,7 +5,7 @@
 #include "core/error_reporter.h"
 #include "core/material.h"
 #include "core/text.h"
-#include "environment/hdr.h"
+#include "environment/lighting/hdr.h"
 #include "render/cursor.h"
 #include "render/effects/compiled_effect.h"
 #include "render/font/font.h"

@@ -108,7 +108,8 @@ SceneFrameState FrameOf(YorvuEngine& engine)
         state.lightsChanged = engine.world->lightsChanged;
         state.snowCover = engine.world->snowAmount;
         state.cloudDensity = engine.world->cloudCover;
-        state.nightVision = engine.world->nightVision != 0;
+        state.nightVision = engine.world->postProcessSettings.nightVision != 0;
+        state.hasPostProcess = engine.world->postProcessChain != nullptr;
         state.playerCollisionDisplay = engine.world->playerCollisionDisplay;
         state.boundingBoxDisplay = engine.world->boundingBoxDisplay;
         state.worldWidth = engine.world->worldWidth;

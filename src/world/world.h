@@ -11,6 +11,7 @@
 #include "core/math/numeric.h"
 #include "core/math/vector3.h"
 #include "render/device_object.h"
+#include "environment/lighting/post_process_desc.h"
 #include "render/lights/entity_light.h"
 #include "data/condition_table.h"
 #include "entities/models/animation_library.h"
@@ -1125,16 +1126,7 @@ public:
     PostProcessManager postProcess{this};
     PostProcessChain* postProcessChain = nullptr;
     // Read by the chain every frame.
-    float bloomScale = 0.0f;
-    float luminance = 0.0f;
-    float lerpFactor = 0.0f;
-    float blurFocalPlane[4] = {};
-    float redTransform[4] = {};
-    float greenTransform[4] = {};
-    float blueTransform[4] = {};
-    uint8_t nightVision = 0;
-    float nightFocalPlane[4] = {};
-    float maxDepth = 300.0f;
+    PostProcessSettings postProcessSettings;
 
     // Releases the objects above when the world is destroyed (after the
     // destructor's body has deleted the sectors).

@@ -10,12 +10,15 @@
 #include "data/tree_species.h"
 #include "entities/creature.h"
 #include "entities/player.h"
-#include "environment/post_process_chain.h"
+#include "environment/lighting/post_process_chain.h"
+#include "environment/lighting/post_process_device_win32.h"
 #include "environment/sky/celestial_body.h"
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
 #include "environment/water_effects.h"
 #include "environment/ambient/world_environment.h"
+#include "render/renderer.h"
+#include "render/scene/scene_depth.h"
 #include "render/textures/texture_lookup.h"
 #include "render/textures/texture_pack.h"
 #include "terrain/trees/coordinate_system.h"
@@ -31,6 +34,8 @@
 
 #include <d3d9.h>
 #include <d3dx9.h>
+
+#include <memory>
 
 namespace {
 
@@ -131,15 +136,7 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     shared = geometry;
 
     // 3. Post-process parameters and chain.
-    lerpFactor = 1.0f;
-    const float focal[4] = {0.0f, 0.0f, 0.001f, 0.0f};
-    const float identity[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-    for (int i = 0; i < 4; ++i) {
-        blurFocalPlane[i] = focal[i];
-        redTransform[i] = identity[0][i];
-        greenTransform[i] = identity[1][i];
-        blueTransform[i] = identity[2][i];
-    }
+    postProcessSettings = PostProcessSettings();
     {
         // While the device is lost the reset that ends the loss builds the
         // chain.
@@ -415,45 +412,19 @@ void YorvuWorld::PostProcessManager::OnResetDevice()
     const GameOptions& settings = w.options != nullptr ? *w.options : Engine().options;
     // A reset without a loss before it replaces the chain instead of leaking it.
     delete w.postProcessChain;
-    PostProcessChain* chain = new PostProcessChain(w.device);
+    w.postProcessChain = nullptr;
+    if (w.device == nullptr)
+        return;
+    PostProcessSettings& values = w.postProcessSettings;
+    values.bloomScale = settings.bloomScale;
+    values.luminance = settings.bloomLuminance;
+    auto* chain = new PostProcessChain(std::make_unique<D3DPostProcessDevice>(w.device));
     w.postProcessChain = chain;
-    w.bloomScale = settings.bloomScale;
-    w.luminance = settings.bloomLuminance;
-
-    int32_t node = chain->AddPass("PP_NightVision", {PostProcessChain::SceneColour, PostProcessChain::SceneDepth});
-    chain->BindVector(node, "FocalPlane", w.nightFocalPlane);
-    chain->BindFloat(node, "MaxDepth", &w.maxDepth);
-    chain->BindEnable(node, &w.nightVision);
-
-    if (settings.depthOfField) {
-        int32_t blur = chain->AddPass("PP_ColorDownFilter4", {node});
-        blur = chain->AddPass("PP_ColorGBlurH", {blur});
-        blur = chain->AddPass("PP_ColorGBlurV", {blur});
-        // The blurred and the sharp image, mixed by depth.
-        node = chain->AddPass("PP_DofCombine4", {blur, node, PostProcessChain::SceneDepth});
-        chain->BindVector(node, "FocalPlane", w.blurFocalPlane);
-    }
-
-    if (settings.bloom) {
-        int32_t bloom = chain->AddPass("PP_ColorBrightPass", {node});
-        chain->BindFloat(bloom, "Luminance", &w.luminance);
-        bloom = chain->AddPass("PP_ColorDownFilter4", {bloom});
-        bloom = chain->AddPass("PP_ColorDownFilter4", {bloom});
-        bloom = chain->AddPass("PP_ColorBloomH", {bloom});
-        chain->BindFloat(bloom, "BloomScale", &w.bloomScale);
-        bloom = chain->AddPass("PP_ColorBloomV", {bloom});
-        chain->BindFloat(bloom, "BloomScale", &w.bloomScale);
-        bloom = chain->AddPass("PP_ColorUpFilter4", {bloom});
-        node = chain->AddPass("PP_ColorCombine4", {bloom, node});
-    }
-
-    node = chain->AddPass("PP_ColorAccumulate", {node});
-    chain->BindFloat(node, "g_fLerpFactor", &w.lerpFactor);
-    node = chain->AddPass("PP_ColorTransform", {node});
-    chain->BindVector(node, "RTransform", w.redTransform);
-    chain->BindVector(node, "GTransform", w.greenTransform);
-    chain->BindVector(node, "BTransform", w.blueTransform);
-    chain->SetOutput(node);
+    const DXRenderer* renderer = Engine().renderer;
+    IDirect3DTexture9* depth =
+        renderer != nullptr && renderer->sceneDepth != nullptr ? renderer->sceneDepth->depthTexture : nullptr;
+    chain->Build(WorldPostProcessGraph(values, settings.depthOfField != 0, settings.bloom != 0, chain->SceneCopy(),
+                                       GraphTexture(depth)));
 }
 
 YorvuWorld::PostProcessManager::~PostProcessManager()

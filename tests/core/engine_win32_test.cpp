@@ -3,7 +3,7 @@
 #include "core/engine.h"
 #include "support/client_data_writer.h"
 #include "core/error_reporter.h"
-#include "environment/hdr.h"
+#include "environment/lighting/hdr.h"
 #include "render/renderer.h"
 #include "ui/input/dx_input.h"
 
@@ -191,7 +191,7 @@ TEST_F(EngineTest, FrameSwitchesTheHdrStageByItsOptionAndGivesItTheHourOfDay)
     const Case cases[] = {
         {true, 1, 0, 1},   // on when able to
         {true, 0, 0, 0},   // not ready: stays off
-        {true, 0, 1, 1},   // not ready: left as it was
+        {true, 0, 1, 0},   // not ready (targets missing after a failed reset): off
         {false, 1, 1, 0},  // off with the option
         {false, 0, 1, 0},
     };

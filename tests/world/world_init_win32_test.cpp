@@ -1,39 +1,54 @@
 // The post-process chain the world builds from the settings, and the mip
 // fade of surface textures on the real device.
 #include "core/game_options.h"
-#include "environment/post_process_chain.h"
+#include "environment/lighting/post_process_chain.h"
 #include "world/world.h"
 #include "world/world_init.h"
 #include "world/world_test_support.h"
+#include "support/effect_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <d3d9.h>
 #include <d3dx9.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The passes that render, inputs first (shared copies and leaves left out).
+void PassNames(const PostProcessNode& node, std::vector<std::string>& out)
+{
+    for (const auto& input : node.inputs)
+        PassNames(*input, out);
+    if (!node.name.empty() && node.shared == nullptr)
+        out.push_back(node.name);
+}
+
 std::vector<std::string> PassNames(const PostProcessChain& chain)
 {
     std::vector<std::string> names;
-    for (const PostProcessPass& pass : chain.Passes())
-        names.push_back(pass.name);
+    PassNames(*chain.Root(), names);
     return names;
 }
 
-int32_t FindPass(const PostProcessChain& chain, const char* name)
+const PostProcessNode* FindPass(const PostProcessNode& node, const char* name)
 {
-    for (size_t i = 0; i < chain.Passes().size(); ++i) {
-        if (chain.Passes()[i].name == name)
-            return static_cast<int32_t>(i);
+    if (node.name == name && node.shared == nullptr)
+        return &node;
+    for (const auto& input : node.inputs) {
+        if (const PostProcessNode* found = FindPass(*input, name))
+            return found;
     }
-    return PostProcessChain::NoPass;
+    return nullptr;
 }
 
-const PostProcessParameter* FindParameter(const PostProcessPass& pass, const char* name)
+// The node whose result an input hands on.
+const PostProcessNode& Rendered(const PostProcessNode& node) { return node.shared != nullptr ? *node.shared : node; }
+
+const PostProcessParameter* FindParameter(const PostProcessNode& pass, const char* name)
 {
     for (const PostProcessParameter& parameter : pass.parameters) {
         if (parameter.name == name)
@@ -42,15 +57,31 @@ const PostProcessParameter* FindParameter(const PostProcessPass& pass, const cha
     return nullptr;
 }
 
+size_t CountParameters(const PostProcessNode& node)
+{
+    size_t n = node.shared == nullptr ? node.parameters.size() : 0;
+    for (const auto& input : node.inputs)
+        n += CountParameters(*input);
+    return n;
+}
+
+const char* const PassFiles[] = {"PP_NightVision.fx",    "PP_ColorDownFilter4.fx", "PP_ColorUpFilter4.fx",
+                                 "PP_ColorBrightPass.fx", "PP_ColorBloomH.fx",      "PP_ColorBloomV.fx",
+                                 "PP_ColorGBlurH.fx",     "PP_ColorGBlurV.fx",      "PP_ColorCombine4.fx",
+                                 "PP_DofCombine4.fx",     "PP_ColorAccumulate.fx",  "PP_ColorTransform.fx"};
+
 class PostProcessBuild : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        for (const char* file : PassFiles)
+            ASSERT_TRUE(WriteCompiledEffect(file)) << file;
         settings.bloomScale = 2.25f;
         settings.bloomLuminance = 0.125f;
         world.options = &settings;
         world.device = SharedTestDevice();
     }
+    void TearDown() override { world.postProcess.OnLostDevice(); }
     const PostProcessChain& Rebuild(bool depthOfField, bool bloom)
     {
         settings.depthOfField = depthOfField;
@@ -63,6 +94,8 @@ protected:
     GameOptions settings;
     YorvuWorld world;
 };
+
+} // namespace
 
 TEST_F(PostProcessBuild, PassSequenceFollowsBloomAndDepthOfField)
 {
@@ -93,43 +126,47 @@ TEST_F(PostProcessBuild, PassSequenceFollowsBloomAndDepthOfField)
         expected.push_back("PP_ColorAccumulate");
         expected.push_back("PP_ColorTransform");
         EXPECT_EQ(PassNames(chain), expected);
-        EXPECT_EQ(chain.Output(), static_cast<int32_t>(chain.Passes().size()) - 1);
-        EXPECT_EQ(chain.device, SharedTestDevice());
-        // Each pass reads the one before it, except where two images meet.
-        for (size_t i = 1; i < chain.Passes().size(); ++i) {
-            const PostProcessPass& pass = chain.Passes()[i];
-            ASSERT_FALSE(pass.inputs.empty()) << pass.name;
-            if (pass.name != "PP_ColorCombine4" && pass.name != "PP_DofCombine4") {
-                EXPECT_EQ(pass.inputs, std::vector<int32_t>{static_cast<int32_t>(i) - 1}) << pass.name;
-            }
-        }
+        EXPECT_EQ(chain.Root()->name, "PP_ColorTransform");
+        EXPECT_EQ(chain.Root()->result, nullptr) << "the root draws into the frame";
+        EXPECT_NE(chain.SceneCopy(), nullptr);
+        std::function<void(const PostProcessNode&)> opened = [&](const PostProcessNode& n) {
+            if (!n.name.empty())
+                EXPECT_NE(n.effect, nullptr) << n.name;
+            for (const auto& input : n.inputs)
+                opened(*input);
+        };
+        opened(*chain.Root());
     }
 }
 
 TEST_F(PostProcessBuild, CombinesTakeTheImageThatEnteredTheBranch)
 {
     const PostProcessChain& chain = Rebuild(true, true);
-    const int32_t night = FindPass(chain, "PP_NightVision");
-    const int32_t dof = FindPass(chain, "PP_DofCombine4");
-    const int32_t combine = FindPass(chain, "PP_ColorCombine4");
-    ASSERT_EQ(night, 0);
-    ASSERT_NE(dof, PostProcessChain::NoPass);
-    ASSERT_NE(combine, PostProcessChain::NoPass);
-    EXPECT_EQ(chain.Passes()[night].inputs,
-              (std::vector<int32_t>{PostProcessChain::SceneColour, PostProcessChain::SceneDepth}));
-    EXPECT_EQ(chain.Passes()[dof].inputs,
-              (std::vector<int32_t>{dof - 1, night, PostProcessChain::SceneDepth}));
-    EXPECT_EQ(chain.Passes()[combine].inputs, (std::vector<int32_t>{combine - 1, dof}));
-    EXPECT_EQ(chain.Passes()[FindPass(chain, "PP_ColorBrightPass")].inputs, std::vector<int32_t>{dof});
+    const PostProcessNode* night = FindPass(*chain.Root(), "PP_NightVision");
+    const PostProcessNode* dof = FindPass(*chain.Root(), "PP_DofCombine4");
+    const PostProcessNode* combine = FindPass(*chain.Root(), "PP_ColorCombine4");
+    const PostProcessNode* brightPass = FindPass(*chain.Root(), "PP_ColorBrightPass");
+    ASSERT_TRUE(night != nullptr && dof != nullptr && combine != nullptr && brightPass != nullptr);
+    ASSERT_EQ(night->inputs.size(), 2u);
+    EXPECT_EQ(night->inputs[0]->result, chain.SceneCopy());
+    ASSERT_EQ(dof->inputs.size(), 3u);
+    EXPECT_EQ(dof->inputs[0]->name, "PP_ColorGBlurV");
+    EXPECT_EQ(&Rendered(*dof->inputs[1]), night);
+    EXPECT_TRUE(dof->inputs[2]->name.empty()) << "the depth leaf";
+    ASSERT_EQ(combine->inputs.size(), 2u);
+    EXPECT_EQ(combine->inputs[0]->name, "PP_ColorUpFilter4");
+    EXPECT_EQ(&Rendered(*combine->inputs[1]), dof);
+    EXPECT_EQ(&Rendered(*brightPass->inputs[0]), dof);
 }
 
 TEST_F(PostProcessBuild, ParametersReadTheWorldsValues)
 {
-    world.bloomScale = 0.0f;
-    world.luminance = 0.0f;
+    PostProcessSettings& values = world.postProcessSettings;
+    values.bloomScale = 0.0f;
+    values.luminance = 0.0f;
     const PostProcessChain& chain = Rebuild(true, true);
-    EXPECT_EQ(world.bloomScale, 2.25f);
-    EXPECT_EQ(world.luminance, 0.125f);
+    EXPECT_EQ(values.bloomScale, 2.25f);
+    EXPECT_EQ(values.luminance, 0.125f);
 
     const struct {
         const char* pass;
@@ -137,32 +174,31 @@ TEST_F(PostProcessBuild, ParametersReadTheWorldsValues)
         PostProcessParameter::Type type;
         const float* value;
     } rows[] = {
-        {"PP_NightVision", "FocalPlane", PostProcessParameter::Vector, world.nightFocalPlane},
-        {"PP_NightVision", "MaxDepth", PostProcessParameter::Float, &world.maxDepth},
-        {"PP_DofCombine4", "FocalPlane", PostProcessParameter::Vector, world.blurFocalPlane},
-        {"PP_ColorBrightPass", "Luminance", PostProcessParameter::Float, &world.luminance},
-        {"PP_ColorBloomH", "BloomScale", PostProcessParameter::Float, &world.bloomScale},
-        {"PP_ColorBloomV", "BloomScale", PostProcessParameter::Float, &world.bloomScale},
-        {"PP_ColorAccumulate", "g_fLerpFactor", PostProcessParameter::Float, &world.lerpFactor},
-        {"PP_ColorTransform", "RTransform", PostProcessParameter::Vector, world.redTransform},
-        {"PP_ColorTransform", "GTransform", PostProcessParameter::Vector, world.greenTransform},
-        {"PP_ColorTransform", "BTransform", PostProcessParameter::Vector, world.blueTransform},
+        {"PP_NightVision", "FocalPlane", PostProcessParameter::Vector, values.nightFocalPlane},
+        {"PP_NightVision", "MaxDepth", PostProcessParameter::Float, &values.maxDepth},
+        {"PP_DofCombine4", "FocalPlane", PostProcessParameter::Vector, values.focalPlane},
+        {"PP_ColorBrightPass", "Luminance", PostProcessParameter::Float, &values.luminance},
+        {"PP_ColorBloomH", "BloomScale", PostProcessParameter::Float, &values.bloomScale},
+        {"PP_ColorBloomV", "BloomScale", PostProcessParameter::Float, &values.bloomScale},
+        {"PP_ColorAccumulate", "g_fLerpFactor", PostProcessParameter::Float, &values.lerpFactor},
+        {"PP_ColorTransform", "RTransform", PostProcessParameter::Vector, values.redTransform},
+        {"PP_ColorTransform", "GTransform", PostProcessParameter::Vector, values.greenTransform},
+        {"PP_ColorTransform", "BTransform", PostProcessParameter::Vector, values.blueTransform},
     };
-    size_t bound = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.pass) + " " + row.parameter);
-        const int32_t pass = FindPass(chain, row.pass);
-        ASSERT_NE(pass, PostProcessChain::NoPass);
-        const PostProcessParameter* parameter = FindParameter(chain.Passes()[pass], row.parameter);
+        const PostProcessNode* pass = FindPass(*chain.Root(), row.pass);
+        ASSERT_NE(pass, nullptr);
+        const PostProcessParameter* parameter = FindParameter(*pass, row.parameter);
         ASSERT_NE(parameter, nullptr);
         EXPECT_EQ(parameter->type, row.type);
         EXPECT_EQ(parameter->value, row.value);
     }
-    for (const PostProcessPass& pass : chain.Passes())
-        bound += pass.parameters.size();
-    EXPECT_EQ(bound, sizeof(rows) / sizeof(rows[0]));
-    for (const PostProcessPass& pass : chain.Passes())
-        EXPECT_EQ(pass.enable, pass.name == "PP_NightVision" ? &world.nightVision : nullptr) << pass.name;
+    EXPECT_EQ(CountParameters(*chain.Root()), sizeof(rows) / sizeof(rows[0]));
+    const PostProcessNode* night = FindPass(*chain.Root(), "PP_NightVision");
+    ASSERT_NE(night, nullptr);
+    EXPECT_EQ(night->enable, &values.nightVision);
+    EXPECT_EQ(FindPass(*chain.Root(), "PP_ColorTransform")->enable, nullptr);
 }
 
 TEST_F(PostProcessBuild, LostDeviceDropsTheChainAndResetRebuildsIt)
@@ -174,29 +210,11 @@ TEST_F(PostProcessBuild, LostDeviceDropsTheChainAndResetRebuildsIt)
     world.postProcess.OnResetDevice();
     world.postProcess.OnResetDevice();
     ASSERT_NE(world.postProcessChain, nullptr);
-    EXPECT_EQ(world.postProcessChain->Passes().size(), 3u);
+    EXPECT_EQ(PassNames(*world.postProcessChain),
+              (std::vector<std::string>{"PP_NightVision", "PP_ColorAccumulate", "PP_ColorTransform"}));
 }
 
-TEST(PostProcessChainRecords, RejectsNodesThatDoNotExist)
-{
-    PostProcessChain chain(nullptr);
-    const float value = 1.0f;
-    EXPECT_EQ(chain.AddPass("A", {0}), PostProcessChain::NoPass);
-    const int32_t a = chain.AddPass("A", {PostProcessChain::SceneColour});
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(chain.AddPass("B", {a, 1}), PostProcessChain::NoPass);
-    EXPECT_EQ(chain.AddPass("B", {PostProcessChain::NoPass}), PostProcessChain::NoPass);
-    EXPECT_FALSE(chain.BindFloat(1, "X", &value));
-    EXPECT_FALSE(chain.BindVector(-1, "X", &value));
-    EXPECT_FALSE(chain.BindEnable(5, nullptr));
-    EXPECT_FALSE(chain.SetOutput(1));
-    EXPECT_EQ(chain.Passes().size(), 1u);
-    EXPECT_TRUE(chain.Passes()[0].parameters.empty());
-    EXPECT_TRUE(chain.SetOutput(a));
-    chain.Release();
-    EXPECT_TRUE(chain.Passes().empty());
-    EXPECT_EQ(chain.Output(), PostProcessChain::NoPass);
-}
+namespace {
 
 // A texture of 16 x 16 texels with its full mip chain (5 levels), every texel
 // of every level set to colour (given as A8R8G8B8) in the texture's format.

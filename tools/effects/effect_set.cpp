@@ -38,6 +38,19 @@ FxEffect BuildPrecipitationEffect(const DXMacroList& macros);
 FxEffect BuildGrassEffect(const DXMacroList& macros);
 FxEffect BuildLowResTerrainEffect(const DXMacroList& macros);
 FxEffect BuildLowResWaterEffect(const DXMacroList& macros);
+FxEffect BuildNightVisionEffect(const DXMacroList& macros);
+FxEffect BuildDownFilterEffect(const DXMacroList& macros);
+FxEffect BuildUpFilterEffect(const DXMacroList& macros);
+FxEffect BuildBrightPassEffect(const DXMacroList& macros);
+FxEffect BuildBloomHEffect(const DXMacroList& macros);
+FxEffect BuildBloomVEffect(const DXMacroList& macros);
+FxEffect BuildGaussBlurHEffect(const DXMacroList& macros);
+FxEffect BuildGaussBlurVEffect(const DXMacroList& macros);
+FxEffect BuildCombineEffect(const DXMacroList& macros);
+FxEffect BuildDofCombineEffect(const DXMacroList& macros);
+FxEffect BuildAccumulateEffect(const DXMacroList& macros);
+FxEffect BuildColorTransformEffect(const DXMacroList& macros);
+FxEffect BuildHdrEffect(const DXMacroList& macros);
 
 const std::vector<FxEffectSource>& EffectSet()
 {
@@ -74,6 +87,19 @@ const std::vector<FxEffectSource>& EffectSet()
         {"ArborGrass.fx", BuildGrassEffect},
         {"lowResTerrain.fx", BuildLowResTerrainEffect},
         {"lowResWater.fx", BuildLowResWaterEffect},
+        {"PP_NightVision.fx", BuildNightVisionEffect},
+        {"PP_ColorDownFilter4.fx", BuildDownFilterEffect},
+        {"PP_ColorUpFilter4.fx", BuildUpFilterEffect},
+        {"PP_ColorBrightPass.fx", BuildBrightPassEffect},
+        {"PP_ColorBloomH.fx", BuildBloomHEffect},
+        {"PP_ColorBloomV.fx", BuildBloomVEffect},
+        {"PP_ColorGBlurH.fx", BuildGaussBlurHEffect},
+        {"PP_ColorGBlurV.fx", BuildGaussBlurVEffect},
+        {"PP_ColorCombine4.fx", BuildCombineEffect},
+        {"PP_DofCombine4.fx", BuildDofCombineEffect},
+        {"PP_ColorAccumulate.fx", BuildAccumulateEffect},
+        {"PP_ColorTransform.fx", BuildColorTransformEffect},
+        {"hdr.fx", BuildHdrEffect},
     };
     return set;
 }

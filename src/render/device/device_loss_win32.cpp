@@ -5,7 +5,7 @@
 
 #include "core/engine.h"
 #include "core/error_reporter.h"
-#include "environment/hdr.h"
+#include "environment/lighting/hdr.h"
 #include "render/device_object.h"
 #include "render/device/device_rules.h"
 

@@ -154,6 +154,16 @@ public:
     void EndOcclusionMap() override;
     void RenderPrecipitation() override;
 
+    // The world's post-process graph, the renderer's HDR stage and its sun
+    // rays (post_process_passes_win32.cpp); nothing without them.
+    void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) override;
+    void HdrProcess() override;
+    void HdrCompose() override;
+    void PrepareLightShafts() override;
+    bool BeginOccluderPass() override;
+    void EndOccluderPass() override;
+    void ApplyLightShafts() override;
+
     // 2D and screen texts (device_screen_texts_win32.cpp).
     void SetOrthoProjection() override;
     void Begin2D() override;

@@ -186,14 +186,20 @@ public:
     // only (the sun's occluders).
     virtual void DrawLowResTerrain(int32_t mode) = 0;
 
-    // --- 8 Environment and effects (least bodies) ---
-    virtual void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) {}
-    virtual void HdrProcess() {}
-    virtual void HdrCompose() {}
-    virtual void PrepareLightShafts() {}
-    virtual bool BeginOccluderPass() { return false; }
-    virtual void EndOccluderPass() {}
-    virtual void ApplyLightShafts() {}
+    // --- Post-processing, HDR and sun rays ---
+    // The world's post-process values for the frame (the projection's depth
+    // terms, the focus 1 / distance, the colour rows), then its graph.
+    virtual void RunPostProcess(const DepthTerms& terms, float focus, const float rows[3][3]) = 0;
+    // The HDR stage's passes and its tone-mapped frame (nothing while off).
+    virtual void HdrProcess() = 0;
+    virtual void HdrCompose() = 0;
+    // The sun for the rays (the main camera, light 0, the scene depth); the
+    // occluders drawn between Begin (false: no mask this frame) and End;
+    // then the rays added onto the frame.
+    virtual void PrepareLightShafts() = 0;
+    virtual bool BeginOccluderPass() = 0;
+    virtual void EndOccluderPass() = 0;
+    virtual void ApplyLightShafts() = 0;
 
     // --- Selection circle, glow and screen transition ---
     // The circle marker's decals in the main view; its glow pass between

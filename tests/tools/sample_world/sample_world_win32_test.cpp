@@ -20,6 +20,7 @@
 #include "entities/animation/skeleton_load.h"
 #include "entities/player.h"
 #include "environment/ambient/world_environment.h"
+#include "environment/lighting/post_process_chain.h"
 #include "environment/sky/sky_dome.h"
 #include "render/effects/effect_registry.h"
 #include "render/font/font.h"
@@ -787,6 +788,18 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
         for (const TerrainPatch& patch : sector->terrain->patches)
             EXPECT_TRUE(patch.blendTile && patch.indexBuffer != nullptr) << sector->sectorIndex;
     }
+    // The frames go through the world's post-process graph (bloom and
+    // depth of field by default), every pass opened from the sample's
+    // effects.
+    ASSERT_NE(world.postProcessChain, nullptr);
+    ASSERT_NE(world.postProcessChain->Root(), nullptr);
+    std::function<void(const PostProcessNode&)> opened = [&](const PostProcessNode& node) {
+        if (!node.name.empty())
+            EXPECT_NE(node.effect, nullptr) << node.name;
+        for (const auto& input : node.inputs)
+            opened(*input);
+    };
+    opened(*world.postProcessChain->Root());
 
     // Standing: a few frames, then the picture.
     for (int i = 0; i < 10; ++i)
