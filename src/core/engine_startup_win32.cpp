@@ -15,6 +15,7 @@
 #include "render/shadows/soft_shadow_map.h"
 #include "net/message_frame.h"
 #include "net/protocol_config.h"
+#include "panels/character/tutorial.h"
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "ui/input/dx_input.h"

@@ -14,7 +14,7 @@ void DeviceSceneServices::DrawLowResTerrain(int32_t mode)
         return;
     LowResSurroundings around;
     if (m_world->snow != nullptr)
-        around.snowCoverage = m_world->snow->amount;
+        around.snowCoverage = m_world->snow->coverage;
     if (m_world->options != nullptr) {
         around.seasonOverride = m_world->options->terrainDebugIndex;
         around.bloom = m_world->options->bloom;
