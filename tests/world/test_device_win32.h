@@ -23,7 +23,7 @@ public:
         pp.BackBufferCount = 1;
         pp.hDeviceWindow = m_window.Handle();
         m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(),
-                            D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &pp,
+                            D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE, &pp,
                             &m_device);
     }
     ~WorldTestDevice()

@@ -1,6 +1,7 @@
-// The interface's images: the login windows' art and buttons, the
-// backgrounds of every aspect, the crosshair, the drag icon and the plain
-// art of windows whose subsystems are not built yet. Flat colours, so that
+// The interface's images: the login windows' art and buttons, the generic
+// dialogs' art and buttons, the selection circle, the backgrounds of every
+// aspect, the crosshair, the drag icon and the plain art of windows whose
+// subsystems are not built yet. Flat colours, so that
 // the drawn interface can be checked pixel by pixel.
 #include "sample_world/sample_world.h"
 
@@ -40,6 +41,22 @@ SamplePack SampleInterfacePack()
     pack.files.push_back(Flat("panel_login_steam", 256, 256, SampleLinkPanelColour, 0));
     AddButton(pack, "button_128", 128, SampleButtonColour);
     AddButton(pack, "button_220", 256, SampleButtonColour);
+    // The player dialog, the confirm dialog and their buttons.
+    pack.files.push_back(Flat("panel_dialog", 256, 128, SampleLinkPanelColour, SampleButtonBorder));
+    pack.files.push_back(Flat("panel_confirm", 256, 128, SampleLinkPanelColour, SampleButtonBorder));
+    pack.files.push_back(Flat("input_frame", 128, 32, 0xFF101010u, SampleButtonBorder));
+    AddButton(pack, "button_64", 64, SampleButtonColour);
+    AddButton(pack, "button_yes", 64, SampleButtonColour);
+    // The selection circle: a bright ring on clear.
+    ImageFixture ring(64, 64, 0x00000000u);
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            const int32_t dx = 2 * x - 63, dy = 2 * y - 63, d = dx * dx + dy * dy;
+            if (d >= 52 * 52 && d <= 62 * 62)
+                ring.Set(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0xFF40FF40u);
+        }
+    }
+    pack.files.push_back({"selection.dds", ring.Dds()});
     // Clear: the windows of subsystems not built yet show nothing.
     pack.files.push_back(Flat("panel_blank", 128, 128, 0x00000000u, 0));
     ImageFixture crosshair(16, 16, 0x00000000u);

@@ -144,6 +144,17 @@ SamplePack SampleTexturePack()
     SamplePack pack;
     pack.name = "Texture";
     pack.files.push_back({"water.dds", water.Dds()});
+    // The blob shadow: dark in the middle, fading out to clear at the rim.
+    ImageFixture blob(64, 64, 0x00000000u);
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            const int32_t dx = 2 * x - 63, dy = 2 * y - 63, d = dx * dx + dy * dy;
+            if (d < 63 * 63)
+                blob.Set(static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                         static_cast<uint32_t>(160 - 160 * d / (63 * 63)) << 24);
+        }
+    }
+    pack.files.push_back({"shadow.dds", blob.Dds()});
     for (PackFixtureFile& file : SampleMeshTextures())
         pack.files.push_back(std::move(file));
     for (PackFixtureFile& file : SampleCharacterTextures())

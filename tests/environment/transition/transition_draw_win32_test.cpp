@@ -47,7 +47,8 @@ public:
         pp.hDeviceWindow = m_window.Handle();
         pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
         m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(),
-                            D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &pp, &m_device);
+                            D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE,
+                            &pp, &m_device);
     }
     ~KeepingDevice()
     {
