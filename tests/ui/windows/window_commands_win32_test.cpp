@@ -177,8 +177,8 @@ TEST_F(WindowCommands, LeavingCombatModeReportsHidingOnlyWithATarget)
         EXPECT_EQ(0, e.player->busy) << c.target;
         EXPECT_EQ(0.0f, e.player->actionDuration) << c.target;
         EXPECT_FALSE(world.startedAction.active) << c.target;
-        ASSERT_EQ(c.requests, recorder.sent.size()) << c.target;
-        if (c.requests != 0)
+        EXPECT_EQ(c.requests, recorder.sent.size()) << c.target;
+        if (c.requests != 0 && !recorder.sent.empty())
             EXPECT_EQ(hiding, recorder.sent[0]) << c.target;
         EXPECT_EQ(0, arrows.open) << c.target;
         EXPECT_EQ(0, arrows.autoHideArmed) << c.target;
