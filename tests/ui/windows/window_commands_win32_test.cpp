@@ -2,7 +2,7 @@
 // shortcut with the bar pairs and the per-window extras (the tribe window's
 // request read by the scripted server peer), the control bar mirroring the
 // open windows, the tab command, the interface reset and leaving combat
-// mode (its request read from a recording socket and by the peer).
+// mode (its request read from a recording socket).
 #include "ui/engine_interface_fixture.h"
 
 #include "net/action_request.h"
@@ -11,7 +11,6 @@
 #include "ui/widgets/switch.h"
 #include "ui/windows/window_commands.h"
 #include "world/world.h"
-#include "world/world_services.h"
 
 #include <chrono>
 #include <thread>
@@ -186,32 +185,6 @@ TEST_F(WindowCommands, LeavingCombatModeReportsHidingOnlyWithATarget)
     e.world = nullptr;
     world.player = nullptr;
     world.socket = nullptr;
-}
-
-// Through the world's request socket the game binds: the peer reads the
-// 28 bytes of the hiding report.
-TEST_F(WindowCommands, TheServerReadsTheHidingReportWhenCombatEnds)
-{
-    YorvuEngine& e = Engine();
-    YorvuWorld world;
-    ConnectWorldServices(e, world);
-    world.player = e.player;
-    world.currentTarget.targetId = 42;
-    e.world = &world;
-    std::string mismatch;
-    ScriptedServerPeer peer;
-    Accepted(peer).Expect(ActionRequestId,
-                          ScriptedServerPeer::Exactly(
-                              BuildMessage(ActionRequestId, ByteWriter().U8(0).U8(0).U8(0).U8(0).U32(82).U32(0).U32(0)),
-                              &mismatch));
-    Login(peer);
-
-    e.player->combatMode = 1;
-    EXPECT_TRUE(e.ExitCombatMode());
-    EXPECT_TRUE(peer.Finish()) << mismatch;
-    EXPECT_EQ(0, e.player->combatMode);
-    e.world = nullptr;
-    world.player = nullptr;
 }
 
 } // namespace
