@@ -127,13 +127,13 @@ public:
     // and settings, refreshed before it moves.
     void LinkPlayer();
     // The character windows the player's steps and the world's character
-    // handlers reach (panels/): combat mode left (HUD); the interface of
+    // handlers reach (panels/): combat mode left (ui/windows/); the interface of
     // the player's death (selections cleared, then the HUD's windows); the
     // pet order of a command key and the pet control window (pets); the
     // target frame (29) refreshed when it shows the id (HUD); the social
     // window with a list, -1 its current one (social); the Revive window
     // (95) closed (pets and services).
-    void ExitCombatMode();
+    bool ExitCombatMode();
     void EnterDeathPanels();
     void SendPetOrder(int32_t commandKey);
     void RefreshPetControlPanel();

@@ -278,8 +278,14 @@ public:
     // A game master's "*" line from the chat input (main thread). The sky
     // words: "*setlong" and "*setlat" and a decimal number (atof, so a
     // missing number is 0) store the longitude or latitude in the settings
-    // and in the sky dome, the sun and the moon, each when present.
+    // and in the sky dome, the sun and the moon, each when present; "*rs"
+    // reloads effects; "*bloomScale", "*bloomLuminance" (numbers) set the
+    // post-process settings, "*dofDistance" the depth-of-field option;
+    // "*nightvision on" (any other word: off) switches night vision.
     void RunGMCommand(YTextLong line);
+    // "*rs": reloads the renderer's "hdr.fx" and the precipitation's
+    // "precipitation.fx", each when present.
+    void ReloadEffects();
     // A player's slash line from the chat input (main thread): true when
     // its first word (case ignored) is "/unstuck", "/ignore", "/unignore",
     // "/invite" or "/tinvite" (world_player_commands.cpp).
@@ -509,6 +515,8 @@ public:
     bool StopCharacterAnimation(uint32_t id, int32_t animationKey);
     // 112 and 113: the local player's timed action (kept in startedAction).
     bool StartAction(int32_t action, int32_t useCode, int32_t id, float value);
+    // Ends the player's current action: the started action, the player's use
+    // and action timers, and a seated or resting player stands; true.
     bool InterruptAction();
     // --- end of server messages: characters ---
 
@@ -1221,6 +1229,13 @@ public:
         float value = 0.0f;
     };
     StartedAction startedAction;
+    // The current target (main thread); its id is NoTargetId when nothing
+    // is targeted.
+    static constexpr int32_t NoTargetId = -100;
+    struct Target {
+        int32_t targetId = NoTargetId;
+    };
+    Target currentTarget;
     // --- end of members: server messages: characters ---
 
     // --- members: character models, meshes and appearance ---

@@ -40,9 +40,26 @@ void YorvuWorld::RunGMCommand(YTextLong line)
     YTextLong rest;
     line.Split(' ', word, rest);
     word.ToLower();
+    const float number = static_cast<float>(std::atof(rest.c_str()));
     // The game-master commands' other words are not built yet.
-    if (TextEqualsNoCase(word.c_str(), "*setlong"))
-        SetSkyField(*this, SkyField::Longitude, static_cast<float>(std::atof(rest.c_str())));
-    else if (TextEqualsNoCase(word.c_str(), "*setlat"))
-        SetSkyField(*this, SkyField::Latitude, static_cast<float>(std::atof(rest.c_str())));
+    if (TextEqualsNoCase(word.c_str(), "*setlong")) {
+        SetSkyField(*this, SkyField::Longitude, number);
+    } else if (TextEqualsNoCase(word.c_str(), "*setlat")) {
+        SetSkyField(*this, SkyField::Latitude, number);
+    } else if (TextEqualsNoCase(word.c_str(), "*rs")) {
+        ReloadEffects();
+    } else if (TextEqualsNoCase(word.c_str(), "*bloomscale")) {
+        postProcessSettings.bloomScale = number;
+    } else if (TextEqualsNoCase(word.c_str(), "*bloomluminance")) {
+        postProcessSettings.luminance = number;
+    } else if (TextEqualsNoCase(word.c_str(), "*dofdistance")) {
+        // The frame's depth-of-field plane derives from the option.
+        if (options != nullptr)
+            options->dofDistance = number;
+    } else if (TextEqualsNoCase(word.c_str(), "*nightvision")) {
+        YTextLong state = rest;
+        YTextLong after;
+        rest.Split(' ', state, after);
+        postProcessSettings.nightVision = TextEqualsNoCase(state.c_str(), "on") ? 1 : 0;
+    }
 }

@@ -1,4 +1,5 @@
 // Natively a world creates none of the device objects it owns on Windows.
+#include "environment/weather/precipitation.h"
 #include "world/world.h"
 
 YorvuWorld::PostProcessManager::~PostProcessManager() {}
@@ -6,3 +7,10 @@ void YorvuWorld::PostProcessManager::OnLostDevice() {}
 void YorvuWorld::PostProcessManager::OnResetDevice() {}
 
 YorvuWorld::OwnedObjects::~OwnedObjects() {}
+
+// No renderer natively: only the precipitation's effect.
+void YorvuWorld::ReloadEffects()
+{
+    if (precipitation != nullptr)
+        precipitation->LoadEffect();
+}

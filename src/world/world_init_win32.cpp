@@ -10,12 +10,14 @@
 #include "data/tree_species.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "environment/lighting/hdr.h"
 #include "environment/lighting/post_process_chain.h"
 #include "environment/lighting/post_process_device_win32.h"
 #include "environment/sky/celestial_body.h"
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
 #include "environment/water_effects.h"
+#include "environment/weather/precipitation.h"
 #include "environment/ambient/world_environment.h"
 #include "render/renderer.h"
 #include "render/scene/scene_depth.h"
@@ -457,4 +459,13 @@ YorvuWorld::OwnedObjects::~OwnedObjects()
     if (w.backdropTerrain != nullptr)
         w.backdropTerrain->Release();
     delete w.backdropTerrain;
+}
+
+void YorvuWorld::ReloadEffects()
+{
+    const DXRenderer* renderer = Engine().renderer;
+    if (renderer != nullptr && renderer->hdr != nullptr)
+        renderer->hdr->LoadEffect();
+    if (precipitation != nullptr)
+        precipitation->LoadEffect();
 }

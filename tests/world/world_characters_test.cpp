@@ -484,3 +484,34 @@ TEST_F(WorldCharacters, StartedActionLastsUntilInterrupted)
     EXPECT_TRUE(world.InterruptAction());
     EXPECT_FALSE(world.startedAction.active);
 }
+
+// The interrupt ends the player's own use timer too, and stands a seated or
+// resting player up (in water as well); other postures stay.
+TEST_F(WorldCharacters, InterruptEndsTheUseTimerAndStandsThePlayerUp)
+{
+    struct Case {
+        int32_t posture;
+        uint8_t swimming;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {40, 0, 0}, {50, 0, 0}, {50, 1, 10}, {60, 1, 10}, {2, 0, 2}, {30, 0, 30}, {13, 1, 13},
+    };
+    for (const Case& c : cases) {
+        player.busy = 1;
+        player.actionDuration = 4.0f;
+        player.actionElapsed = 1.0f;
+        player.actionAnimationPercent = 75;
+        player.actionState = c.posture;
+        player.swimming = c.swimming;
+        player.eventState = 7;
+        EXPECT_TRUE(world.InterruptAction());
+        EXPECT_EQ(0, player.busy) << c.posture;
+        EXPECT_EQ(0.0f, player.actionDuration) << c.posture;
+        EXPECT_EQ(0.0f, player.actionElapsed) << c.posture;
+        EXPECT_EQ(0, player.actionAnimationPercent) << c.posture;
+        EXPECT_EQ(c.after, player.actionState) << c.posture;
+    }
+    player.swimming = 0;
+    player.actionState = 0;
+}

@@ -246,6 +246,42 @@ TEST_F(WorldUpdate, SkyGameMasterWordsMoveEveryBodyPresent)
     world.moon = nullptr;
 }
 
+// The post-process words change the settings the passes read by pointer
+// (and the depth-of-field option the frame derives its plane from).
+TEST_F(WorldUpdate, PostProcessGameMasterWordsSetTheSettings)
+{
+    struct Case {
+        const char* line;
+        float bloomScale;
+        float luminance;
+        float dofDistance;
+        uint8_t nightVision;
+    };
+    const Case cases[] = {
+        {"*bloomScale 2.5", 2.5f, 0.0f, 1.2f, 0},
+        {"*BLOOMLUMINANCE 0.25", 2.5f, 0.25f, 1.2f, 0},
+        {"*dofDistance 3", 2.5f, 0.25f, 3.0f, 0},
+        {"*nightvision ON", 2.5f, 0.25f, 3.0f, 1},
+        {"*nightvision on please", 2.5f, 0.25f, 3.0f, 1},
+        {"*nightvision off", 2.5f, 0.25f, 3.0f, 0},
+        {"*nightvision on", 2.5f, 0.25f, 3.0f, 1},
+        {"*nightvision", 2.5f, 0.25f, 3.0f, 0},        // no word: off
+        {"*nightvision onward", 2.5f, 0.25f, 3.0f, 0},
+        {"*bloomScale", 0.0f, 0.25f, 3.0f, 0},         // no number reads as 0
+        {"*bloomScaled 9", 0.0f, 0.25f, 3.0f, 0},      // not a word
+        {"*rs", 0.0f, 0.25f, 3.0f, 0},
+    };
+    options.dofDistance = 1.2f;
+    world.postProcessSettings = PostProcessSettings();
+    for (const Case& c : cases) {
+        world.RunGMCommand(c.line);
+        EXPECT_EQ(c.bloomScale, world.postProcessSettings.bloomScale) << c.line;
+        EXPECT_EQ(c.luminance, world.postProcessSettings.luminance) << c.line;
+        EXPECT_EQ(c.dofDistance, options.dofDistance) << c.line;
+        EXPECT_EQ(c.nightVision, world.postProcessSettings.nightVision) << c.line;
+    }
+}
+
 // The server's precipitation reaches the world's precipitation object on
 // the next update: 1 rain, 2 snow, 0 none; other values leave the kind.
 TEST_F(WorldUpdate, ServerPrecipitationSetsTheKind)

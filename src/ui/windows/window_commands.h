@@ -8,6 +8,7 @@
 
 namespace WindowIds {
 constexpr int32_t Control = 6;
+constexpr int32_t CombatArrows = 7;
 constexpr int32_t Skills = 24;
 constexpr int32_t Inventory = 26;
 constexpr int32_t Tribe = 28;

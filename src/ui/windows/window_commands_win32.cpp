@@ -1,10 +1,11 @@
 // The engine's commands on windows by id: the window shortcut behind the
 // panel keys and buttons, the tab command of tabbed windows, the control
-// bar's switches that mirror the open windows, the interface reset and the
-// inventory's emptying.
+// bar's switches that mirror the open windows, the interface reset, the
+// inventory's emptying and leaving combat mode.
 #include "core/engine.h"
 
 #include "entities/player.h"
+#include "net/action_request.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
 #include "render/renderer.h"
@@ -13,6 +14,7 @@
 #include "ui/widgets/switch.h"
 #include "ui/windows/panel.h"
 #include "ui/windows/window_commands.h"
+#include "world/world.h"
 
 namespace {
 
@@ -150,6 +152,28 @@ bool YorvuEngine::SyncControlBarSwitches()
             if (piece->value2 == shownBy)
                 piece->state = open ? 2 : 0;
         }
+    }
+    return true;
+}
+
+bool YorvuEngine::ExitCombatMode()
+{
+    if (player != nullptr)
+        player->combatMode = 0;
+    if (world != nullptr) {
+        if (world->currentTarget.targetId != YorvuWorld::NoTargetId) {
+            ActionRequest request;
+            request.Init();
+            request.action = HidingAction;
+            world->SendRequest(&request);
+        }
+        world->InterruptAction();
+    }
+    DXInterface* ui = Interface(*this);
+    DXPanel* arrows = ui != nullptr ? ui->FindPanel(WindowIds::CombatArrows) : nullptr;
+    if (arrows != nullptr) {
+        arrows->open = 0;
+        arrows->autoHideArmed = 0;
     }
     return true;
 }

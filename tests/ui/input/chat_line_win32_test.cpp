@@ -10,6 +10,7 @@
 #include "ui/input/key_routing.h"
 #include "ui/input/virtual_keys.h"
 #include "ui/widgets/text_list.h"
+#include "world/world.h"
 
 #include <windows.h>
 
@@ -120,6 +121,29 @@ TEST_F(EngineKeyboard, TabOnTheLoginScreenMovesBetweenTheAccountLinkInputs)
     EXPECT_EQ(1, e.keyStates[VirtualKey::NumpadEnter]);
     e.WindowProc(nullptr, WM_KEYDOWN, VK_SHIFT, 0x36 << 16);
     EXPECT_EQ(1, e.keyStates[VK_RSHIFT]) << "the system's scan-code map tells the right Shift";
+}
+
+// A game master's "*" line reaches the world's console words.
+TEST_F(EngineKeyboard, AGameMasterLineReachesTheWorld)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld world;
+    e.world = &world;
+    e.options.gmMode = true;
+    AddWindow(KeyRoutingIds::ChatConsoleWindow, {KeyRoutingIds::ChatLineInput});
+    DXTextInput& line = *t.ui.FindTextInput(KeyRoutingIds::ChatLineInput);
+    e.chatLine = &line;
+
+    line.focused = 1;
+    line.text = "*nightvision on";
+    Press(VK_RETURN);
+    EXPECT_EQ(1, world.postProcessSettings.nightVision);
+    line.focused = 1;
+    line.text = "*bloomScale 2";
+    Press(VK_RETURN);
+    EXPECT_EQ(2.0f, world.postProcessSettings.bloomScale);
+    e.options.gmMode = false;
+    e.world = nullptr;
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // The engine's window commands on an interface of test windows: the window
 // shortcut with the bar pairs and the per-window extras (the tribe window's
 // request read by the scripted server peer), the control bar mirroring the
-// open windows, the tab command and the interface reset.
+// open windows, the tab command, the interface reset and leaving combat
+// mode (its request read from a recording socket).
 #include "ui/engine_interface_fixture.h"
 
+#include "net/action_request.h"
+#include "support/recording_socket.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/switch.h"
 #include "ui/windows/window_commands.h"
+#include "world/world.h"
 
 #include <chrono>
 #include <thread>
@@ -133,6 +137,54 @@ TEST_F(WindowCommands, TheResetClosesEveryWindowAndEmptiesTheContainers)
     EXPECT_EQ(1, Panel(WindowIds::CharSelect).buttons[0]->disabled) << "enter waits for a character";
     EXPECT_EQ(0, slot.visible);
     EXPECT_EQ(-1, slot.stateTextures[0]);
+}
+
+// Leaving combat mode: the hiding report goes out only with a target; the
+// action ends and the arrows window closes when there is one.
+TEST_F(WindowCommands, LeavingCombatModeReportsHidingOnlyWithATarget)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld world;
+    RecordingSocket recorder;
+    world.socket = &recorder;
+    world.player = e.player;
+    e.world = &world;
+    std::vector<uint8_t> hiding(28, 0);
+    hiding[0] = 111;
+    hiding[4] = 28;
+    hiding[16] = 82;
+    EXPECT_TRUE(e.ExitCombatMode()) << "without the arrows window";
+    Window(WindowIds::CombatArrows);
+    DXPanel& arrows = Panel(WindowIds::CombatArrows);
+    struct Case {
+        int32_t target;
+        size_t requests;
+    };
+    const Case cases[] = {{YorvuWorld::NoTargetId, 0}, {17, 1}, {0, 1}, {-1, 1}};
+    for (const Case& c : cases) {
+        arrows.open = 1;
+        arrows.autoHideArmed = 1;
+        recorder.sent.clear();
+        world.currentTarget.targetId = c.target;
+        e.player->combatMode = 1;
+        e.player->busy = 1;
+        e.player->actionDuration = 3.0f;
+        world.StartAction(-1, 14, 5000, 2.5f);
+
+        EXPECT_TRUE(e.ExitCombatMode()) << c.target;
+        EXPECT_EQ(0, e.player->combatMode) << c.target;
+        EXPECT_EQ(0, e.player->busy) << c.target;
+        EXPECT_EQ(0.0f, e.player->actionDuration) << c.target;
+        EXPECT_FALSE(world.startedAction.active) << c.target;
+        EXPECT_EQ(c.requests, recorder.sent.size()) << c.target;
+        if (c.requests != 0 && !recorder.sent.empty())
+            EXPECT_EQ(hiding, recorder.sent[0]) << c.target;
+        EXPECT_EQ(0, arrows.open) << c.target;
+        EXPECT_EQ(0, arrows.autoHideArmed) << c.target;
+    }
+    e.world = nullptr;
+    world.player = nullptr;
+    world.socket = nullptr;
 }
 
 } // namespace
