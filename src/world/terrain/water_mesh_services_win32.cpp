@@ -43,6 +43,9 @@ void ConnectWaterMeshServices(YorvuWorld& world)
         if (meshIndex >= world.patches.size() || world.waterGrid.empty())
             return;
         TerrainSectorMesh& patch = *world.patches[meshIndex];
+        // A sector outside the grid leaves the water grid as it was.
+        if (world.FindGridSlot(patch.sectorIndex) < 0)
+            return;
         const float side = PatchSide(world, patchSize);
         const float x = patch.volume.centre.x - side * 0.5f;
         const float z = patch.volume.centre.z - side * 0.5f;
