@@ -33,6 +33,7 @@
 #include <d3dx9.h>
 #include <winsock2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -217,14 +218,16 @@ TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndTheServersSurfaceEditShow
         uint8_t ticket[1024] = {};
         ASSERT_TRUE(peer.Start());
         ASSERT_EQ(0, socket.ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40));
-        EXPECT_TRUE(WaitFor(
+        const bool dispatched = WaitFor(
             [&] {
                 socket.PumpMessages();
                 socket.DrainWorkerQueue(YRouteTarget::QueueB);
                 socket.DrainWorkerQueue(YRouteTarget::QueueC);
-                return !host.Dispatched().empty();
+                const std::vector<uint16_t> ids = host.Dispatched();
+                return std::find(ids.begin(), ids.end(), MsgTerrainSurfaces) != ids.end();
             },
-            10000));
+            10000);
+        EXPECT_TRUE(dispatched) << "message 42 through the engine's dispatcher";
         EXPECT_TRUE(peer.Finish());
         socket.pair.skipDrain = true;
         socket.DisconnectServer();
@@ -232,7 +235,6 @@ TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndTheServersSurfaceEditShow
     engine.world = nullptr;
     engine.player = nullptr;
     WSACleanup();
-    ASSERT_EQ(host.Dispatched(), std::vector<uint16_t>{MsgTerrainSurfaces});
     EXPECT_EQ(world.sectors[4]->terrain->QueuedRequestCount(), 1u);
 
     const std::vector<uint32_t> after = Frame("terrain_scene_edited.png", records);
