@@ -31,15 +31,14 @@ TEST(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
     YorvuWorld& world = *e.world;
     ASSERT_FALSE(world.patches.empty());
 
-    // The patch holding cell (10, 20) of the player's sector, and one other.
-    auto holds = [](const TerrainSectorMesh& p, float x, float z) {
-        return p.sectorIndex == 3281 && x >= p.volume.centre.x - 64.0f && x < p.volume.centre.x + 64.0f &&
-               z >= p.volume.centre.z - 64.0f && z < p.volume.centre.z + 64.0f;
-    };
+    // A patch of the player's sector, its corner inside the sector.
     TerrainSectorMesh* edited = nullptr;
-    for (TerrainSectorMesh* p : world.patches)
-        if (holds(*p, 10.0f, 20.0f))
+    for (TerrainSectorMesh* p : world.patches) {
+        const float x = p->volume.centre.x - 64.0f, z = p->volume.centre.z - 64.0f;
+        if (edited == nullptr && p->sectorIndex == 3281 && x >= 0.0f && z >= 0.0f && x + 64.0f < 512.0f &&
+            z + 64.0f < 512.0f)
             edited = p;
+    }
     ASSERT_NE(edited, nullptr);
     ASSERT_NE(edited->water.vertexBuffer, nullptr) << "made on the engine's device";
     std::vector<float> untouched;
@@ -47,13 +46,15 @@ TEST(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
         if (p != edited)
             untouched.push_back(p->water.bounds.maximum.y);
 
-    // The server floods a 3 x 3 square of cells to 250.0, far above the ground.
+    // The server floods a 3 x 3 square of the patch's cells to 250.0, far above the ground.
     const float level = 250.0f;
     uint32_t bits = 0;
     std::memcpy(&bits, &level, sizeof bits);
     std::vector<uint32_t> triples;
-    for (uint32_t x = 9; x < 12; ++x)
-        for (uint32_t z = 19; z < 22; ++z)
+    const uint32_t cx = static_cast<uint32_t>(edited->volume.centre.x - 64.0f);
+    const uint32_t cz = static_cast<uint32_t>(edited->volume.centre.z - 64.0f);
+    for (uint32_t x = cx + 9; x < cx + 12; ++x)
+        for (uint32_t z = cz + 19; z < cz + 22; ++z)
             triples.insert(triples.end(), {x, z, bits});
     const std::vector<uint8_t> message =
         BuildTerrainChangeMessage(MsgTerrainHeights, 3281, triples.data(), triples.size() / 3, 1);
