@@ -32,6 +32,7 @@
 #include "world/world_constants.h"
 #include "world/world_init.h"
 #include "world/terrain/grass_services.h"
+#include "world/terrain/water_mesh_services.h"
 #include "world/trees/forest_sector.h"
 
 #include <d3d9.h>
@@ -220,6 +221,7 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     terrainEdit.forestLock = &forest->lock;
     ConnectForestServices(*this);
     ConnectGrassServices(*this);
+    ConnectWaterMeshServices(*this);
     if (graphics != nullptr) {
         forest->SetDevice(graphics);
         Arbor::SetRuntimeCoordinateSystemId(3);

@@ -39,7 +39,7 @@ void SetUpWorld(YorvuWorld& world, YCriticalSection& forestLock)
             {Centre - Width, 0.0f, 8.0f, 16.0f, 16.0f, 0, 1},
         };
     };
-    s.rebuildWaterMesh = [](size_t, int32_t) {};
+    s.rebuildWaterMesh = [](size_t, int32_t, bool) {};
     s.forestLock = &forestLock;
     s.treeSpecies = [](int32_t species) { return GameData().GetTreeSpecies(species); };
     s.forestHasTreeModels = [](int32_t) { return true; };

@@ -73,12 +73,9 @@ TEST(EngineHooks, AWorldEnteredThroughTheEngineLeavesUnboundOnlyTheHooksOfSubsys
     ASSERT_NE(e.world, nullptr);
     ASSERT_NE(e.player, nullptr);
 
-    // Subsystems not built yet, whose hooks the engine cannot bind. (The
-    // player's socket is the session's: offline there is none.)
-    const std::set<std::string> notBuilt = {
-        "world.terrainEdit.waterMeshes",         // water and waterfalls
-        "world.terrainEdit.rebuildWaterMesh",    // water and waterfalls
-    };
+    // Subsystems not built yet, whose hooks the engine cannot bind: none
+    // now. (The player's socket is the session's: offline there is none.)
+    const std::set<std::string> notBuilt = {};
     std::set<std::string> unbound;
     for (const auto& hook : WorldAndPlayerHooks(e))
         if (!hook.second)

@@ -235,9 +235,9 @@ void YorvuWorld::ServerTerrainHeights(int32_t sectorIndex, uint32_t count,
                     });
                 if (!touched)
                     continue;
-                BuildWaterGrid(mesh.firstCell, mesh.slot);
+                const bool hasWater = BuildWaterGrid(mesh.firstCell, mesh.slot);
                 if (terrainEdit.rebuildWaterMesh)
-                    terrainEdit.rebuildWaterMesh(m, 128);
+                    terrainEdit.rebuildWaterMesh(m, 128, hasWater);
             }
         }
         break;

@@ -90,9 +90,10 @@ struct TerrainEditServices {
         invalidateGrass;
 
     // The world's water meshes and the rebuild of one (patch size 128), run
-    // after the world has rebuilt its water grid for it.
+    // after the world has rebuilt its water grid for it; hasWater is that
+    // grid's answer (some ground at or below its water).
     std::function<std::vector<WaterMeshArea>()> waterMeshes;
-    std::function<void(size_t meshIndex, int32_t patchSize)> rebuildWaterMesh;
+    std::function<void(size_t meshIndex, int32_t patchSize, bool hasWater)> rebuildWaterMesh;
 
     // The forest manager's lock; none is reported when a tree is added and
     // the tree is still handled.

@@ -1,8 +1,9 @@
 // The terrain on the real device through the scene render: a 3 x 3 world of
 // flat sectors built by the sector loader's step, drawn with our TerrainNew
-// variants, its ground found in the pixels; a surface edit message handed to
-// the world's terrain handler (with the hooks the engine binds) changes the
-// drawn ground in the next frame. The PNGs go under the test's folder.
+// variants, its ground found in the pixels; a surface edit the scripted
+// server sends over the real socket, dispatched to the world's terrain
+// handler with the hooks the engine binds, changes the drawn ground in the
+// next frame. The PNGs go under the test's folder.
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
 
@@ -17,6 +18,12 @@
 #include "world/world.h"
 #include "world/world_services.h"
 
+#include "net/engine_dispatch.h"
+#include "net/message_frame.h"
+#include "net/net_test_messages.h"
+#include "net/recording_session_host.h"
+#include "support/scripted_server_peer.h"
+
 #include "render/render_device_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
@@ -24,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <d3dx9.h>
+#include <winsock2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -57,6 +66,17 @@ struct CapturingServices : DeviceSceneServices {
 private:
     RenderTestDevice& m_screen;
     const char* m_png;
+};
+
+// Hands what the socket dispatches to the process's engine, as the game does.
+class EngineDispatchHost : public RecordingSessionHost {
+public:
+    YCriticalSection& EngineLock() override { return Engine().engineLock; }
+    void HandleDispatched(const uint8_t* message, uint32_t size) override
+    {
+        DispatchToEngine(Engine(), message, size);
+        RecordingSessionHost::HandleDispatched(message, size);
+    }
 };
 
 bool Green(uint32_t pixel)
@@ -162,7 +182,7 @@ struct TerrainSceneTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndASurfaceEditShowsInTheNextFrame)
+TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndTheServersSurfaceEditShowsInTheNextFrame)
 {
     ASSERT_EQ(geometry.effects.size(), 18u);
     for (DXShaderEffect* effect : geometry.effects)
@@ -175,15 +195,46 @@ TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndASurfaceEditShowsInTheNex
                                std::make_pair(300.0f, 420.0f), std::make_pair(256.0f, 540.0f)})
         EXPECT_TRUE(Green(At(before, x, z))) << x << "," << z << ": " << PixelRgb(At(before, x, z));
 
-    // The server turns a 40 x 40 square in front of the camera to clay.
+    // The server turns a 40 x 40 square in front of the camera to clay,
+    // over the real socket to the engine's dispatcher.
     std::vector<uint32_t> triples;
     for (uint32_t x = 236; x < 276; ++x)
         for (uint32_t z = 280; z < 320; ++z)
             triples.insert(triples.end(), {x, z, 2u});
-    ConnectWorldServices(Engine(), world);
-    ASSERT_TRUE(world.HandleTerrainEditMessage(
-        BuildTerrainChangeMessage(MsgTerrainSurfaces, Centre, triples.data(), triples.size() / 3, 0).data(),
-        20 + triples.size() * 4));
+    const std::vector<uint8_t> edit =
+        BuildTerrainChangeMessage(MsgTerrainSurfaces, Centre, triples.data(), triples.size() / 3, 0);
+    ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
+    WSADATA data;
+    ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 0), &data));
+    YorvuEngine& engine = Engine();
+    ConnectWorldServices(engine, world);
+    engine.world = &world;
+    engine.player = player.get();
+    EngineDispatchHost host;
+    {
+        YorvuSocket socket{host};
+        ScriptedServerPeer peer;
+        peer.Timeout(30000).Expect(6).Send(LoginReply(0)).Accept(2).Send(edit);
+        uint8_t ticket[1024] = {};
+        ASSERT_TRUE(peer.Start());
+        ASSERT_EQ(0, socket.ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40));
+        const bool dispatched = WaitFor(
+            [&] {
+                socket.PumpMessages();
+                socket.DrainWorkerQueue(YRouteTarget::QueueB);
+                socket.DrainWorkerQueue(YRouteTarget::QueueC);
+                const std::vector<uint16_t> ids = host.Dispatched();
+                return std::find(ids.begin(), ids.end(), MsgTerrainSurfaces) != ids.end();
+            },
+            10000);
+        EXPECT_TRUE(dispatched) << "message 42 through the engine's dispatcher";
+        EXPECT_TRUE(peer.Finish());
+        socket.pair.skipDrain = true;
+        socket.DisconnectServer();
+    }
+    engine.world = nullptr;
+    engine.player = nullptr;
+    WSACleanup();
     EXPECT_EQ(world.sectors[4]->terrain->QueuedRequestCount(), 1u);
 
     const std::vector<uint32_t> after = Frame("terrain_scene_edited.png", records);

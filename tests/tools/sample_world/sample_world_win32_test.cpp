@@ -1332,7 +1332,10 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
     const std::vector<uint32_t> withFalls = EngineScene("", width, height);
     EXPECT_GT(Differ(withFalls, noFalls, width, 0, height, width / 4, 3 * width / 4).count, 1000) << "the waterfall";
     // The mist's puffs are kept for the drawing (their picture is the water
-    // draw test's).
+    // draw test's): from this place they hang at the waterfall's foot in the
+    // pond (ground 10.4, water 12.0), below the line of sight over the hill's
+    // crest 20 units before the fall (ground 21.6), so no pixel here shows
+    // them.
     size_t puffs = 0;
     for (const WaterChunk& chunk : world.sectors[4]->waterChunks)
         puffs += chunk.particles.size();

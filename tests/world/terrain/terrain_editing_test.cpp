@@ -202,7 +202,7 @@ TEST_F(TerrainEditing, WaterLayerWritesWaterLevelsAndRebuildsTouchedMeshes)
         };
     };
     std::vector<size_t> rebuilt;
-    world.terrainEdit.rebuildWaterMesh = [&](size_t mesh, int32_t patch) {
+    world.terrainEdit.rebuildWaterMesh = [&](size_t mesh, int32_t patch, bool) {
         EXPECT_EQ(patch, 128);
         rebuilt.push_back(mesh);
     };

@@ -1,0 +1,72 @@
+// A water-level edit in a world entered through the engine rebuilds the
+// water surface of the terrain patch it falls in, through the hooks the
+// engine binds; the patches it does not touch keep theirs.
+#include "core/engine.h"
+#include "entities/player.h"
+#include "terrain/terrain_sector_mesh.h"
+#include "world/entry_engine_scope.h"
+#include "world/terrain/terrain_editing.h"
+#include "world/world.h"
+#include "world/world_test_support.h"
+#include "world/zones/zone_test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+TEST(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
+{
+    ASSERT_TRUE(EnsureZoneArchive());
+    EntryEngineScope engineScope;
+    ReportCapture reports;
+    YorvuEngine& e = Engine();
+    e.options.offlineMode = true;
+    e.options.offlineSector = 3281;
+    e.options.offlineX = 10.0f;
+    e.options.offlineZ = 20.0f;
+    e.clientState.SetLoading(true);
+    ASSERT_TRUE(RunFramesWhileLoading());
+    ASSERT_NE(e.world, nullptr);
+    YorvuWorld& world = *e.world;
+    ASSERT_FALSE(world.patches.empty());
+
+    // A patch of the player's sector, its corner inside the sector.
+    TerrainSectorMesh* edited = nullptr;
+    for (TerrainSectorMesh* p : world.patches) {
+        const float x = p->volume.centre.x - 64.0f, z = p->volume.centre.z - 64.0f;
+        if (edited == nullptr && p->sectorIndex == 3281 && x >= 0.0f && z >= 0.0f && x + 64.0f < 512.0f &&
+            z + 64.0f < 512.0f)
+            edited = p;
+    }
+    ASSERT_NE(edited, nullptr);
+    ASSERT_NE(edited->water.vertexBuffer, nullptr) << "made on the engine's device";
+    std::vector<float> untouched;
+    for (const TerrainSectorMesh* p : world.patches)
+        if (p != edited)
+            untouched.push_back(p->water.bounds.maximum.y);
+
+    // The server floods a 3 x 3 square of the patch's cells to 250.0, far above the ground.
+    const float level = 250.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &level, sizeof bits);
+    std::vector<uint32_t> triples;
+    const uint32_t cx = static_cast<uint32_t>(edited->volume.centre.x - 64.0f);
+    const uint32_t cz = static_cast<uint32_t>(edited->volume.centre.z - 64.0f);
+    for (uint32_t x = cx + 9; x < cx + 12; ++x)
+        for (uint32_t z = cz + 19; z < cz + 22; ++z)
+            triples.insert(triples.end(), {x, z, bits});
+    const std::vector<uint8_t> message =
+        BuildTerrainChangeMessage(MsgTerrainHeights, 3281, triples.data(), triples.size() / 3, 1);
+    ASSERT_TRUE(world.HandleTerrainEditMessage(message.data(), message.size()));
+
+    EXPECT_FLOAT_EQ(edited->water.bounds.maximum.y, level) << "the flooded cells in the rebuilt surface";
+    EXPECT_TRUE(edited->hasWater);
+    std::vector<float> after;
+    for (const TerrainSectorMesh* p : world.patches)
+        if (p != edited)
+            after.push_back(p->water.bounds.maximum.y);
+    EXPECT_EQ(after, untouched);
+    for (const std::string& text : reports.Take())
+        EXPECT_EQ(text.find("Error Creating Terrain Verts"), std::string::npos) << text;
+}
