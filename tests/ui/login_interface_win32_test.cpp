@@ -238,9 +238,7 @@ protected:
 
     static void ClickCentre(const DXRect& rect) { Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
 
-    // A key pressed and released through the game window. Until the
-    // keyboard routes key-downs into the focused text input, the key goes
-    // to that input's key editing as the routing hands it on.
+    // A key pressed and released through the game window.
     static void Key(uint32_t vk)
     {
         HWND window = static_cast<HWND>(Engine().renderer->window.handle);

@@ -418,8 +418,14 @@ TEST_F(SampleWorld, ZonesDecodeToTheGeneratorsGroundWaterAndSurfaces)
             std::vector<WaterChunk> chunks;
             std::vector<uint8_t> vertices;
             EXPECT_TRUE(ReadZoneWater(waterFile.data(), waterFile.size(), x0, z0, 512, chunks, vertices));
-            for (const WaterChunk& chunk : chunks)
-                EXPECT_EQ(chunk.firstVertex + chunk.vertexCount, vertices.size() / WaterVertexSize);
+            // The chunks (the lake's, a waterfall's) follow one another and
+            // end with the vertices.
+            uint32_t next = 0;
+            for (const WaterChunk& chunk : chunks) {
+                EXPECT_EQ(chunk.firstVertex, next);
+                next = chunk.firstVertex + chunk.vertexCount;
+            }
+            EXPECT_EQ(next, vertices.size() / WaterVertexSize);
         }
     }
     // The lake's sector holds its water.
