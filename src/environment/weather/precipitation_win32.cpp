@@ -329,6 +329,21 @@ void SetFloat(ID3DXEffect* effect, const char* handle, float value)
 }
 
 // The states every particle pass puts back.
+// The first live quads of the particle buffer through the technique's
+// first pass; nothing without the technique or any live particle.
+void DrawQuads(ID3DXEffect* effect, IDirect3DDevice9* device, const char* technique, uint32_t live)
+{
+    if (technique == nullptr || live == 0)
+        return;
+    effect->SetTechnique(technique);
+    UINT passes = 0;
+    effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+    effect->BeginPass(0);
+    device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4 * live, 0, 2 * live);
+    effect->EndPass();
+    effect->End();
+}
+
 void RestoreParticleStates(IDirect3DDevice9* device)
 {
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
@@ -416,15 +431,7 @@ void DXPrecipitation::RainPass()
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     BindWeatherMap(true);
     const char* technique = h(refraction ? PrecipitationName::RainNewRef : PrecipitationName::RainNew);
-    if (technique != nullptr && live != 0) {
-        effect->SetTechnique(technique);
-        UINT passes = 0;
-        effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
-        effect->BeginPass(0);
-        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4 * live, 0, 2 * live);
-        effect->EndPass();
-        effect->End();
-    }
+    DrawQuads(effect, device, technique, live);
     RestoreParticleStates(device);
     UnbindWeatherMap();
     D3DPERF_EndEvent();
@@ -467,15 +474,7 @@ void DXPrecipitation::SnowPass()
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     BindWeatherMap(false);
     const char* technique = h(PrecipitationName::SnowNew);
-    if (technique != nullptr && live != 0) {
-        effect->SetTechnique(technique);
-        UINT passes = 0;
-        effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
-        effect->BeginPass(0);
-        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4 * live, 0, 2 * live);
-        effect->EndPass();
-        effect->End();
-    }
+    DrawQuads(effect, device, technique, live);
     RestoreParticleStates(device);
     UnbindWeatherMap();
     D3DPERF_EndEvent();
