@@ -211,6 +211,9 @@ protected:
     static DXInterface& Ui() { return *Engine().renderer->ui; }
 
     // One frame of the main loop: the window's messages, then the frame.
+    // Test programs running side by side share the desktop and take the
+    // activation from one another; the player of these tests is in this
+    // window, so it is made active again before the frame reads the input.
     static void RunFrame()
     {
         MSG message;
@@ -218,6 +221,8 @@ protected:
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
+        if (!Engine().windowActive)
+            SendMessageA(static_cast<HWND>(Engine().renderer->window.handle), WM_ACTIVATE, WA_ACTIVE, 0);
         Engine().Frame();
     }
 

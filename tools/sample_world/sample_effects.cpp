@@ -5,8 +5,8 @@
 // file name, which the registry falls back to for any other macro set.
 // The skinned effects also under the names of the sample character's
 // macros, the tree effects under those of the tree macros, the clouds under
-// those of their pixel-shader macro, the objects' effect and the shadow
-// mask under those of the shadow macros; and the particle effect scripts.
+// those of their pixel-shader macro; every one of them also under the
+// global sets with the shadow macros added; and the particle effect scripts.
 #include "sample_world/sample_world.h"
 
 #include "effects/effect_set.h"
@@ -23,6 +23,20 @@ bool SampleScriptsPack(SamplePack& out, std::string& error)
     for (uint32_t anisotropy : {1u, 2u, 4u, 8u, 16u}) {
         for (const DXMacroList& macros : ClientGlobalMacroSets(anisotropy))
             globalSets.push_back(macros);
+    }
+    // With the sun's shadows on, start-up adds the shadow macros after the
+    // global ones (any hardware mode, with and without soft shadows), and
+    // every effect opened from then on is opened under them.
+    const size_t plainSets = globalSets.size();
+    for (size_t i = 0; i < plainSets; ++i) {
+        for (const char* hardware : {"SHADOW_HARDWARE_NVIDIA", "SHADOW_HARDWARE_ATI", "SHADOW_HARDWARE_GENERIC"}) {
+            DXMacroList shadowed = globalSets[i];
+            shadowed.emplace_back("USE_PSSM_SHADOWS", "1");
+            shadowed.emplace_back(hardware, "1");
+            globalSets.push_back(shadowed);
+            shadowed.emplace_back("USE_SOFT_SHADOWS", "1");
+            globalSets.push_back(shadowed);
+        }
     }
     std::set<std::string> names;
     for (const FxEffectSource& source : EffectSet()) {
@@ -56,28 +70,6 @@ bool SampleScriptsPack(SamplePack& out, std::string& error)
             !MakeAllEffectFiles(source.fileName, globalSets, {{"BONE_NUMBER", "1"}, {"TEXTURE_BLEND", "1"}}, files,
                                 error))
             return false;
-        // The sun's shadows: the objects' effect and the soft mask are made
-        // for the shadow macros start-up sets after the global ones (any
-        // hardware mode, with and without soft shadows); the others take
-        // their plain file.
-        if (name == "Textured.fx" || name == "RenderShadows.fx") {
-            for (const DXMacroList& global : globalSets) {
-                for (const char* hardware :
-                     {"SHADOW_HARDWARE_NVIDIA", "SHADOW_HARDWARE_ATI", "SHADOW_HARDWARE_GENERIC"}) {
-                    DXMacroList shadowed = global;
-                    shadowed.emplace_back("USE_PSSM_SHADOWS", "1");
-                    shadowed.emplace_back(hardware, "1");
-                    for (bool soft : {false, true}) {
-                        if (soft)
-                            shadowed.emplace_back("USE_SOFT_SHADOWS", "1");
-                        FxCompiledFile file;
-                        if (!MakeRegistryEffectFile(source.fileName, shadowed, file, error))
-                            return false;
-                        files.push_back(std::move(file));
-                    }
-                }
-            }
-        }
         FxCompiledFile plain;
         plain.name = source.fileName;
         if (!WriteEffectFile(source.build(globalSets.front()), plain.bytes, error)) {

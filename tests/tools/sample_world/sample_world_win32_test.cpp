@@ -199,8 +199,20 @@ struct CapturingServices : DeviceSceneServices {
             screenshotSaved = renderer.SaveScreenshot(screenshot.c_str());
         return DeviceSceneServices::Present();
     }
+    void CollectTerrainPatches() override
+    {
+        if (drawGround)
+            DeviceSceneServices::CollectTerrainPatches();
+    }
+    void RenderWater() override
+    {
+        if (drawGround)
+            DeviceSceneServices::RenderWater();
+    }
     IDirect3DDevice9* device = nullptr;
     std::string pngName = "sample_world_objects.png";
+    // Off: neither the ground patches nor the water are drawn.
+    bool drawGround = true;
     std::vector<uint32_t> pixels;
     int32_t width = 0;
     int32_t height = 0;
@@ -1137,9 +1149,12 @@ std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& p
     services->cameraMode = DXCamera::FollowMode;
     SceneSettings settings;
     settings.terrainDistance = e.options.terrainDistance;
-    // The bodies against a black background: no sky, clouds, sun or moon.
+    // The bodies against a black background: no sky, clouds, sun or moon,
+    // ground, water or grass.
     settings.drawClouds = false;
     settings.drawSunAndMoon = false;
+    settings.drawGrass = false;
+    services->drawGround = false;
     DXSkyDome* sky = world.skyDome;
     world.skyDome = nullptr;
     // Nothing else clears the target of a frame without wireframe.
