@@ -10,7 +10,7 @@
 TEST(ActionRequest, InitLeavesOnlyIdAndLengthThenFieldsLandInPlace)
 {
     ActionRequest request;
-    std::memset(&request, 0xCD, sizeof request);
+    std::memset(static_cast<void*>(&request), 0xCD, sizeof request);
     request.Init();
     std::vector<uint8_t> expected(28, 0);
     expected[0] = 111;
