@@ -20,6 +20,19 @@ std::vector<FxState> FixedSamplerStates(int32_t filter, int32_t mipFilter, int32
             FxSetInt(FxOp::AddressU, address), FxSetInt(FxOp::AddressV, address)};
 }
 
+FxParameter SharedParameter(FxParameter parameter)
+{
+    parameter.shared = true;
+    return parameter;
+}
+
+FxParameter SharedMatrices(const std::string& name, uint32_t count)
+{
+    FxParameter p = FxMatrix(name);
+    p.elements = count;
+    return SharedParameter(p);
+}
+
 std::vector<FxState> AlphaBlendStates()
 {
     return {FxSetInt(FxOp::AlphaBlendEnable, 1), FxSetInt(FxOp::SrcBlend, FxValue::BlendSrcAlpha),

@@ -30,6 +30,11 @@ std::vector<FxState> FilteredSamplerStates(const DXMacroList& macros, int32_t ad
 // and v.
 std::vector<FxState> FixedSamplerStates(int32_t filter, int32_t mipFilter, int32_t address);
 
+// A parameter shared through the effect pool.
+FxParameter SharedParameter(FxParameter parameter);
+// `count` matrices (0: one, not an array) shared through the effect pool.
+FxParameter SharedMatrices(const std::string& name, uint32_t count);
+
 // Blending by the source alpha over what is drawn.
 std::vector<FxState> AlphaBlendStates();
 // A pass over a screen quad: no depth test or write, no culling, no alpha

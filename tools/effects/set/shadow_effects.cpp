@@ -97,22 +97,15 @@ FxEffect BuildClearTargetEffect(const DXMacroList&)
 
 FxEffect BuildRenderShadowsEffect(const DXMacroList& macros)
 {
-    FxParameter fromClip = FxMatrix("LightViewProjPP");
-    fromClip.elements = 4;
-    fromClip.shared = true;
-    FxParameter splits = FxVector("splits", 4);
-    splits.shared = true;
-    FxParameter map = FxTextureParameter("sm");
-    map.shared = true;
     const std::vector<FxState> pointClamp = FixedSamplerStates(FxValue::FilterPoint, 0, FxValue::AddressClamp);
     FxEffect fx;
     fx.parameters = {
         FxVector("depthparameter", 4),
         FxTextureParameter("depthTexture"),
         FxSampler2D("depthSampler", "depthTexture", pointClamp),
-        fromClip,
-        splits,
-        map,
+        SharedMatrices("LightViewProjPP", 4),
+        SharedParameter(FxVector("splits", 4)),
+        SharedParameter(FxTextureParameter("sm")),
         FxSampler2D("smSampler", "sm", pointClamp),
     };
     FxPass pass;

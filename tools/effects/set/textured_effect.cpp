@@ -41,12 +41,6 @@ const char* const kLitTexel = R"(
     mov r1.w, r0.w
 )";
 
-FxParameter Shared(FxParameter parameter)
-{
-    parameter.shared = true;
-    return parameter;
-}
-
 // c0-c3 world x view x projection, c4-c11 the local lights, c12 their
 // constants, c13-c16 world, c20-c35 the four slices' matrices, c36-c39
 // world x view, c40-c43 the soft mask's transform.
@@ -118,14 +112,6 @@ std::string ShadowedPixelShader(bool soft, bool hardwareCompare)
     return code;
 }
 
-FxParameter SharedMatrices(const std::string& name, uint32_t count)
-{
-    FxParameter p = FxMatrix(name);
-    p.elements = count;
-    p.shared = true;
-    return p;
-}
-
 } // namespace
 
 FxEffect BuildTexturedEffect(const DXMacroList& macros)
@@ -136,9 +122,9 @@ FxEffect BuildTexturedEffect(const DXMacroList& macros)
         FxTextureParameter("tex"),
         FxSampler2D("texSampler", "tex", FilteredSamplerStates(macros, FxValue::AddressWrap)),
         FxVector("fillColor", 4, {1, 1, 1, 1}),
-        Shared(FxVectorArray("lightPositions", 4, 4)),
-        Shared(FxVectorArray("lightColors", 4, 4)),
-        Shared(FxFloat("brightness")),
+        SharedParameter(FxVectorArray("lightPositions", 4, 4)),
+        SharedParameter(FxVectorArray("lightColors", 4, 4)),
+        SharedParameter(FxFloat("brightness")),
     };
     const bool pssm = MacroDefined(macros, "USE_PSSM_SHADOWS");
     const bool soft = pssm && MacroDefined(macros, "USE_SOFT_SHADOWS");
@@ -148,11 +134,11 @@ FxEffect BuildTexturedEffect(const DXMacroList& macros)
         fx.parameters.push_back(FxMatrix("world", "World"));
         fx.parameters.push_back(FxMatrix("worldView", "WorldView"));
         fx.parameters.push_back(SharedMatrices("LightViewProj", 4));
-        fx.parameters.push_back(Shared(FxVector("splits", 4)));
-        fx.parameters.push_back(Shared(FxTextureParameter("sm")));
+        fx.parameters.push_back(SharedParameter(FxVector("splits", 4)));
+        fx.parameters.push_back(SharedParameter(FxTextureParameter("sm")));
         fx.parameters.push_back(FxSampler2D("smSampler", "sm", pointClamp));
         fx.parameters.push_back(SharedMatrices("softShadowTransform", 0));
-        fx.parameters.push_back(Shared(FxTextureParameter("softShadow")));
+        fx.parameters.push_back(SharedParameter(FxTextureParameter("softShadow")));
         fx.parameters.push_back(FxSampler2D("softShadowSampler", "softShadow", pointClamp));
     }
     FxState vs = FxShader(true, kVertexShader, {{"worldViewProjection", 0}});
