@@ -204,3 +204,12 @@ int32_t IntFromMacro(const DXMacroList& macros, const char* name, int32_t fallba
     }
     return fallback;
 }
+
+bool MacroDefined(const DXMacroList& macros, const char* name)
+{
+    for (const auto& m : macros) {
+        if (m.first == name)
+            return true;
+    }
+    return false;
+}

@@ -50,3 +50,5 @@ bool MakeAllEffectFiles(const char* fileName, const std::vector<DXMacroList>& gl
 // "Linear", "Anisotropic"), the fallback when the macro is absent.
 int32_t FilterFromMacro(const DXMacroList& macros, const char* name, int32_t fallback);
 int32_t IntFromMacro(const DXMacroList& macros, const char* name, int32_t fallback);
+// Whether the macro is in the list, whatever its value.
+bool MacroDefined(const DXMacroList& macros, const char* name);

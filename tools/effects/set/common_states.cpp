@@ -14,6 +14,45 @@ std::vector<FxState> FilteredSamplerStates(const DXMacroList& macros, int32_t ad
     };
 }
 
+std::vector<FxState> FixedSamplerStates(int32_t filter, int32_t mipFilter, int32_t address)
+{
+    return {FxSetInt(FxOp::MinFilter, filter), FxSetInt(FxOp::MagFilter, filter), FxSetInt(FxOp::MipFilter, mipFilter),
+            FxSetInt(FxOp::AddressU, address), FxSetInt(FxOp::AddressV, address)};
+}
+
+FxParameter SharedParameter(FxParameter parameter)
+{
+    parameter.shared = true;
+    return parameter;
+}
+
+FxParameter SharedMatrices(const std::string& name, uint32_t count)
+{
+    FxParameter p = FxMatrix(name);
+    p.elements = count;
+    return SharedParameter(p);
+}
+
+std::vector<FxState> AlphaBlendStates()
+{
+    return {FxSetInt(FxOp::AlphaBlendEnable, 1), FxSetInt(FxOp::SrcBlend, FxValue::BlendSrcAlpha),
+            FxSetInt(FxOp::DestBlend, FxValue::BlendInvSrcAlpha)};
+}
+
+std::vector<FxState> ScreenQuadStates()
+{
+    return {FxSetInt(FxOp::ZEnable, 0), FxSetInt(FxOp::ZWriteEnable, 0), FxSetInt(FxOp::CullMode, FxValue::CullNone),
+            FxSetInt(FxOp::AlphaTestEnable, 0)};
+}
+
+std::vector<FxState> JoinStates(std::initializer_list<std::vector<FxState>> parts)
+{
+    std::vector<FxState> states;
+    for (const std::vector<FxState>& part : parts)
+        states.insert(states.end(), part.begin(), part.end());
+    return states;
+}
+
 std::string LocalLightsCode(uint32_t positions, uint32_t colours, uint32_t constants, const std::string& point,
                             const std::string& sum, const std::string& scratch)
 {

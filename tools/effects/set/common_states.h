@@ -4,6 +4,7 @@
 #include "effects/effect_definition.h"
 #include "render/effects/shader_macros.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace FxValue {
@@ -24,6 +25,23 @@ constexpr int32_t CompareLessEqual = 4;
 // The sampler states every filtered texture of ours takes from the filter
 // macros.
 std::vector<FxState> FilteredSamplerStates(const DXMacroList& macros, int32_t address);
+// The sampler states of a texture with fixed filters: `filter` to shrink
+// and enlarge, `mipFilter` between mip levels (0: none), `address` on u
+// and v.
+std::vector<FxState> FixedSamplerStates(int32_t filter, int32_t mipFilter, int32_t address);
+
+// A parameter shared through the effect pool.
+FxParameter SharedParameter(FxParameter parameter);
+// `count` matrices (0: one, not an array) shared through the effect pool.
+FxParameter SharedMatrices(const std::string& name, uint32_t count);
+
+// Blending by the source alpha over what is drawn.
+std::vector<FxState> AlphaBlendStates();
+// A pass over a screen quad: no depth test or write, no culling, no alpha
+// test.
+std::vector<FxState> ScreenQuadStates();
+// The state lists one after the other.
+std::vector<FxState> JoinStates(std::initializer_list<std::vector<FxState>> parts);
 
 // Vertex shader code adding up to four local lights at `point` (xyz) into
 // oD0: each light's colour (register colours + i) times 1 - distance^2 x

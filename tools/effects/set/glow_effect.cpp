@@ -4,6 +4,7 @@
 // picture onto the frame.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,20 +12,7 @@
 
 namespace {
 
-const char* const kCopyShader = R"(
-    ps_2_0
-    dcl t0.xy
-    dcl_2d s0
-    texld r0, t0, s0
-    mov oC0, r0
-)";
-
-const char* const kGlowShader = R"(
-    ps_2_0
-    def c0, 1.5, 1.5, 1.5, 1.5
-    dcl t0.xy
-    dcl_2d s0
-    texld r0, t0, s0
+const std::string kGlowShader = "ps_2_0\ndef c0, 1.5, 1.5, 1.5, 1.5\n" + SampleAtT0Code(1) + R"(
     mul r0, r0, c0
     mov oC0, r0
 )";
@@ -60,9 +48,7 @@ std::string BlurShader()
 FxPass ScreenPass(const std::string& shader, bool additive, bool kernel)
 {
     FxPass pass;
-    pass.states = {FxSetInt(FxOp::ZEnable, 0), FxSetInt(FxOp::ZWriteEnable, 0),
-                   FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::AlphaTestEnable, 0),
-                   FxSetInt(FxOp::AlphaBlendEnable, additive ? 1 : 0)};
+    pass.states = JoinStates({ScreenQuadStates(), {FxSetInt(FxOp::AlphaBlendEnable, additive ? 1 : 0)}});
     if (additive) {
         pass.states.push_back(FxSetInt(FxOp::SrcBlend, FxValue::BlendOne));
         pass.states.push_back(FxSetInt(FxOp::DestBlend, FxValue::BlendOne));
@@ -81,13 +67,10 @@ FxEffect BuildGlowEffect(const DXMacroList&)
     FxEffect fx;
     fx.parameters = {
         FxTextureParameter("glowTexture"),
-        FxSampler2D("glowSampler", "glowTexture",
-                    {FxSetInt(FxOp::MinFilter, FxValue::FilterLinear), FxSetInt(FxOp::MagFilter, FxValue::FilterLinear),
-                     FxSetInt(FxOp::MipFilter, 0), FxSetInt(FxOp::AddressU, FxValue::AddressClamp),
-                     FxSetInt(FxOp::AddressV, FxValue::AddressClamp)}),
+        FxSampler2D("glowSampler", "glowTexture", FixedSamplerStates(FxValue::FilterLinear, 0, FxValue::AddressClamp)),
         FxVectorArray("TexelKernel", 4, 13),
     };
-    fx.techniques = {{"Downsample", {}, {ScreenPass(kCopyShader, false, false)}},
+    fx.techniques = {{"Downsample", {}, {ScreenPass(kCopyPixelShader, false, false)}},
                      {"Blur", {}, {ScreenPass(BlurShader(), false, true)}},
                      {"Glow", {}, {ScreenPass(kGlowShader, true, false)}}};
     return fx;

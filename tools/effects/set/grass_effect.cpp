@@ -6,12 +6,13 @@
 // vertex colour, alpha-tested.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 namespace {
 
 // c0-c3 WorldViewProjection, c4-c7 the unit billboard, c8 time, c9 view
 // distance, c10 fade length, c11 wind direction, c12 period.
-const char* const kVertexShader = R"(
+const std::string kVertexShader = R"(
     vs_2_0
     def c13, 0.5, 0.05, 2, 1
     def c14, 0, 0, 0, 1
@@ -24,10 +25,7 @@ const char* const kVertexShader = R"(
     mov r1.x, v0.x
     mov r1.y, v4.w
     mov r1.z, v0.y
-    mul r2, r1.x, c0
-    mad r2, r1.y, c1, r2
-    mad r2, r1.z, c2, r2
-    mad r2, r1.w, c3, r2
+)" + TransformCode("r2", "r2", "r1", 0) + R"(
     sub r3.x, c9.x, r2.w
     rcp r3.y, c10.x
     mul r3.x, r3.x, r3.y
@@ -52,20 +50,9 @@ const char* const kVertexShader = R"(
     mul r5.x, r5.x, r4.z
     mad r1.x, r5.x, c11.x, r1.x
     mad r1.z, r5.x, c11.y, r1.z
-    mul r0, r1.x, c0
-    mad r0, r1.y, c1, r0
-    mad r0, r1.z, c2, r0
-    mad oPos, r1.w, c3, r0
-    mov oT0.xy, v2
-    mov oD0, v1
-)";
+)" + TransformCode("oPos", "r0", "r1", 0) + "mov oT0.xy, v2\nmov oD0, v1\n";
 
-const char* const kPixelShader = R"(
-    ps_2_0
-    dcl v0
-    dcl t0.xy
-    dcl_2d s0
-    texld r0, t0, s0
+const std::string kPixelShader = "ps_2_0\ndcl v0\n" + SampleAtT0Code(1) + R"(
     mul r1.xyz, r0, v0
     mov r1.w, r0.w
     mov oC0, r1

@@ -19,6 +19,7 @@
 // the sun over "SunRayLen" of the screen.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 #include <string>
 
@@ -30,7 +31,7 @@ std::string Average(int taps, const char* weight)
 {
     std::string code = std::string("ps_2_0\ndef c16, ") + weight + ", 0, 0, 1\ndcl t0.xy\ndcl_2d s0\n";
     for (int i = 0; i < taps; ++i) {
-        code += "add r0.xy, t0, c" + std::to_string(i) + "\ntexld r1, r0, s0\n";
+        code += OffsetTapCode(i);
         code += i == 0 ? "mov r2, r1\n" : "add r2, r2, r1\n";
     }
     code += "mul r2, r2, c16.x\nmov oC0, r2\n";
@@ -41,7 +42,7 @@ std::string Weighted(int taps)
 {
     std::string code = "ps_2_0\ndcl t0.xy\ndcl_2d s0\n";
     for (int i = 0; i < taps; ++i) {
-        code += "add r0.xy, t0, c" + std::to_string(i) + "\ntexld r1, r0, s0\n";
+        code += OffsetTapCode(i);
         code += i == 0 ? "mul r2, r1, c16\n" : "mad r2, r1, c" + std::to_string(16 + i) + ", r2\n";
     }
     code += "mov oC0, r2\n";
@@ -59,42 +60,22 @@ std::string SampleAvgLum()
 {
     std::string code = kSampleAvgLum;
     for (int i = 0; i < 9; ++i) {
-        code += "add r0.xy, t0, c" + std::to_string(i) + "\ntexld r1, r0, s0\n";
+        code += OffsetTapCode(i);
         code += i == 0 ? "dp3 r2.x, r1, c16\n" : "dp3 r3.x, r1, c16\nadd r2.x, r2.x, r3.x\n";
     }
     code += "mul r2, r2.x, c17.x\nmov oC0, r2\n";
     return code;
 }
 
-const char* const kAdapt = R"(
-    ps_2_0
-    def c1, 0.03, 0, 0, 1
-    dcl t0.xy
-    dcl_2d s0
-    dcl_2d s1
-    texld r0, t0, s0
-    texld r1, t0, s1
+const std::string kAdapt = "ps_2_0\ndef c1, 0.03, 0, 0, 1\n" + SampleAtT0Code(2) + R"(
     mul_sat r2.x, c0.x, c1.x
     add r3.x, r1.x, -r0.x
     mad r4, r3.x, r2.x, r0.x
     mov oC0, r4
 )";
 
-const char* const kCopy = R"(
-    ps_2_0
-    dcl t0.xy
-    dcl_2d s0
-    texld r0, t0, s0
-    mov oC0, r0
-)";
-
-const char* const kBrightPass = R"(
-    ps_2_0
-    def c16, 0.299, 0.587, 0.114, 0
-    def c17, 4.0, 1.0, 0, 0
-    dcl t0.xy
-    dcl_2d s0
-    texld r0, t0, s0
+const std::string kBrightPass =
+    "ps_2_0\ndef c16, 0.299, 0.587, 0.114, 0\ndef c17, 4.0, 1.0, 0, 0\n" + SampleAtT0Code(1) + R"(
     dp3 r1.x, r0, c16
     add r1.x, r1.x, -c0.x
     rcp r2.x, c1.x
@@ -105,16 +86,7 @@ const char* const kBrightPass = R"(
     mov oC0, r3
 )";
 
-const char* const kFinal = R"(
-    ps_2_0
-    def c1, 0.001, 1.0, 2.0, 0
-    dcl t0.xy
-    dcl_2d s0
-    dcl_2d s1
-    dcl_2d s2
-    texld r0, t0, s0
-    texld r1, t0, s1
-    texld r2, t0, s2
+const std::string kFinal = "ps_2_0\ndef c1, 0.001, 1.0, 2.0, 0\n" + SampleAtT0Code(3) + R"(
     add r3.x, r1.x, c1.x
     rcp r3.x, r3.x
     mul r3.x, r3.x, c0.x
@@ -234,12 +206,11 @@ FxEffect BuildHdrEffect(const DXMacroList&)
     const Bindings offsets = {{"g_avSampleOffsets", 0}};
     const Bindings weighted = {{"g_avSampleOffsets", 0}, {"g_avSampleWeights", 16}};
 
+    const FxState sunVertices = FxShader(true, kSunVertices, {{"SunViewProj", 0}, {"SunPos", 4}});
     FxPass gen = QuadPass(kSunGen, {{"SunPos", 0}, {"SunColor", 1}});
-    gen.states.insert(gen.states.begin(),
-                      FxShader(true, kSunVertices, {{"SunViewProj", 0}, {"SunPos", 4}}));
+    gen.states.insert(gen.states.begin(), sunVertices);
     FxPass blur = QuadPass(SunBlur(), {{"SunRayLen", 2}, {"SunMask", 3}});
-    blur.states.insert(blur.states.begin(),
-                       FxShader(true, kSunVertices, {{"SunViewProj", 0}, {"SunPos", 4}}));
+    blur.states.insert(blur.states.begin(), sunVertices);
 
     fx.techniques = {
         {"DownScale4x4", {}, {QuadPass(Average(16, "0.0625"), offsets)}},
@@ -247,7 +218,7 @@ FxEffect BuildHdrEffect(const DXMacroList&)
         {"ResampleAvgLum", {}, {QuadPass(Average(16, "0.0625"), offsets)}},
         {"ResampleAvgLumExp", {}, {QuadPass(Average(16, "0.0625"), offsets)}},
         {"CalculateAdaptedLum", {}, {QuadPass(kAdapt, {{"g_fElapsedTime", 0}})}},
-        {"CalculateAdaptedLum2", {}, {QuadPass(kCopy, {})}},
+        {"CalculateAdaptedLum2", {}, {QuadPass(kCopyPixelShader, {})}},
         {"BrightPassFilter", {}, {QuadPass(kBrightPass, {{"BRIGHT_PASS_THRESHOLD", 0}, {"BRIGHT_PASS_OFFSET", 1}})}},
         {"GaussBlur5x5", {}, {QuadPass(Weighted(13), weighted)}},
         {"DownScale2x2", {}, {QuadPass(Average(4, "0.25"), offsets)}},

@@ -8,24 +8,27 @@
 // by the "bump" texture ("reflection" and "eye" are accepted, not used).
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 namespace {
 
+// The patch vertex at its place ("patchSize" in c4) and height (v1.x) in
+// r1, taken through c0-c3 to oPos; c8.xy (1, 0).
+const std::string kPatchPosition = R"(
+    mov r1, c8.yyyx
+    mad r1.x, v0.x, c4.z, c4.x
+    mad r1.z, v0.y, c4.w, c4.y
+    mov r1.y, v1.x
+)" + TransformCode("oPos", "r0", "r1", 0);
+
 // c0-c3 WorldViewProjection, c4 patchSize, c5 blendSize.
-const char* const kTerrainVertexShader = R"(
+const std::string kTerrainVertexShader = R"(
     vs_2_0
     def c8, 1, 0, 16, 0.5
     dcl_position v0
     dcl_position1 v1
     dcl_normal v2
-    mov r1, c8.yyyx
-    mad r1.x, v0.x, c4.z, c4.x
-    mad r1.z, v0.y, c4.w, c4.y
-    mov r1.y, v1.x
-    mul r0, r1.x, c0
-    mad r0, r1.y, c1, r0
-    mad r0, r1.z, c2, r0
-    mad oPos, r1.w, c3, r0
+)" + kPatchPosition + R"(
     add r2.xy, v0.xy, c5.xy
     mul oT0.xy, r2.xy, c5.zw
     mul oT1.xy, v0.xy, c8.z
@@ -72,19 +75,12 @@ const char* const kSnowPixelShader = R"(
 )";
 
 // c0-c3 WorldViewProjection, c4 patchSize.
-const char* const kWaterVertexShader = R"(
+const std::string kWaterVertexShader = R"(
     vs_2_0
     def c8, 1, 0, 8, 0
     dcl_position v0
     dcl_position1 v1
-    mov r1, c8.yyyx
-    mad r1.x, v0.x, c4.z, c4.x
-    mad r1.z, v0.y, c4.w, c4.y
-    mov r1.y, v1.x
-    mul r0, r1.x, c0
-    mad r0, r1.y, c1, r0
-    mad r0, r1.z, c2, r0
-    mad oPos, r1.w, c3, r0
+)" + kPatchPosition + R"(
     sub r2.xyz, r1, c5
     mov oT0.xyz, r2
     mul oT1.xy, v0.xy, c8.z
@@ -101,6 +97,12 @@ const char* const kWaterPixelShader = R"(
     mov r2.w, c1.w
     mov oC0, r2
 )";
+
+// Both faces, no blending.
+std::vector<FxState> OpaqueStates()
+{
+    return {FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::AlphaBlendEnable, 0)};
+}
 
 } // namespace
 
@@ -125,17 +127,17 @@ FxEffect BuildLowResTerrainEffect(const DXMacroList& macros)
     const FxState vs =
         FxShader(true, kTerrainVertexShader, {{"WorldViewProjection", 0}, {"patchSize", 4}, {"blendSize", 5}});
     FxPass terrain;
-    terrain.states = {FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::AlphaBlendEnable, 0), vs,
-                      FxShader(false, kTerrainPixelShader, {{"blendSampler", 0}, {"atlasSampler", 1}})};
+    terrain.states = JoinStates(
+        {OpaqueStates(), {vs, FxShader(false, kTerrainPixelShader, {{"blendSampler", 0}, {"atlasSampler", 1}})}});
     FxPass depth;
-    depth.states = {FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::AlphaBlendEnable, 0),
-                    FxSetInt(FxOp::ColorWriteEnable, 0), vs, FxShader(false, kFillShader)};
+    depth.states =
+        JoinStates({OpaqueStates(), {FxSetInt(FxOp::ColorWriteEnable, 0), vs, FxShader(false, kFillShader)}});
     FxPass snow;
-    snow.states = {FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::AlphaBlendEnable, 1),
-                   FxSetInt(FxOp::SrcBlend, FxValue::BlendSrcAlpha), FxSetInt(FxOp::DestBlend, FxValue::BlendInvSrcAlpha),
-                   FxSetInt(FxOp::ZWriteEnable, 0), vs,
-                   FxShader(false, kSnowPixelShader,
-                            {{"density", 0}, {"darkColor", 1}, {"lightColor", 2}, {"noiseSampler", 2}})};
+    snow.states = JoinStates({{FxSetInt(FxOp::CullMode, FxValue::CullNone)},
+                              AlphaBlendStates(),
+                              {FxSetInt(FxOp::ZWriteEnable, 0), vs,
+                               FxShader(false, kSnowPixelShader,
+                                        {{"density", 0}, {"darkColor", 1}, {"lightColor", 2}, {"noiseSampler", 2}})}});
     fx.techniques = {{"terrain", {}, {terrain}}, {"terraindepth", {}, {depth}}, {"Snow", {}, {snow}}};
     return fx;
 }
@@ -154,10 +156,10 @@ FxEffect BuildLowResWaterEffect(const DXMacroList& macros)
         FxSampler2D("bumpSampler", "bump", FilteredSamplerStates(macros, FxValue::AddressWrap)),
     };
     FxPass pass;
-    pass.states = {FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::AlphaBlendEnable, 0),
-                   FxShader(true, kWaterVertexShader, {{"WorldViewProjection", 0}, {"patchSize", 4}, {"eye", 5}}),
-                   FxShader(false, kWaterPixelShader,
-                            {{"deepWaterColor", 0}, {"bumpSampler", 1}})};
+    pass.states = JoinStates(
+        {OpaqueStates(),
+         {FxShader(true, kWaterVertexShader, {{"WorldViewProjection", 0}, {"patchSize", 4}, {"eye", 5}}),
+          FxShader(false, kWaterPixelShader, {{"deepWaterColor", 0}, {"bumpSampler", 1}})}});
     fx.techniques = {{"water", {}, {pass}}};
     return fx;
 }

@@ -3,12 +3,13 @@
 // its age and fades out as it ages, textured by "tex".
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 namespace {
 
 // Drawn height y + 4 (1 - (1 - t)^4) - (8 t^2 + 1) / 2; the corner is added
 // in view space (4 units a side), facing the camera.
-const char* const kVertexShader = R"(
+const std::string kVertexShader = R"(
     vs_2_0
     def c70, 1, 0.5, 4, 0
     def c71, 4, 8, 0, 0
@@ -27,31 +28,13 @@ const char* const kVertexShader = R"(
     mov r3, r0
     mov r3.y, r2.x
     mov r3.w, c70.x
-    mul r4, r3.x, c0
-    mad r4, r3.y, c1, r4
-    mad r4, r3.z, c2, r4
-    mad r4, r3.w, c3, r4
-    mad r4.xy, v0, c70.z, r4
-    mul r6, r4.x, c74
-    mad r6, r4.y, c75, r6
-    mad r6, r4.z, c76, r6
-    mad r6, r4.w, c77, r6
+)" + TransformCode("r4", "r4", "r3", 0) + "mad r4.xy, v0, c70.z, r4\n" + TransformCode("r6", "r6", "r4", 74) + R"(
     mov oPos, r6
     mov r5, c70.w
     add r5.x, v0.x, c70.y
     sub r5.y, c70.w, v0.y
     mov oT0.xy, r5
     sub oD0, c70.x, r0.w
-)";
-
-const char* const kPixelShader = R"(
-    ps_2_0
-    dcl v0
-    dcl t0.xy
-    dcl_2d s0
-    texld r0, t0, s0
-    mul r0.w, r0.w, v0.w
-    mov oC0, r0
 )";
 
 } // namespace
@@ -68,11 +51,10 @@ FxEffect BuildMistEffect(const DXMacroList& macros)
         FxSampler2D("texSampler", "tex", FilteredSamplerStates(macros, FxValue::AddressClamp)),
     };
     FxPass pass;
-    pass.states = {FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::ZWriteEnable, 0),
-                   FxSetInt(FxOp::AlphaBlendEnable, 1), FxSetInt(FxOp::SrcBlend, FxValue::BlendSrcAlpha),
-                   FxSetInt(FxOp::DestBlend, FxValue::BlendInvSrcAlpha),
-                   FxShader(true, kVertexShader, {{"view", 0}, {"particles", 4}, {"projection", 74}}),
-                   FxShader(false, kPixelShader, {{"texSampler", 0}})};
+    pass.states = JoinStates({{FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::ZWriteEnable, 0)},
+                              AlphaBlendStates(),
+                              {FxShader(true, kVertexShader, {{"view", 0}, {"particles", 4}, {"projection", 74}}),
+                               FxShader(false, kFadedTexturePixelShader, {{"texSampler", 0}})}});
     fx.techniques = {{"Mist", {}, {pass}}};
     return fx;
 }

@@ -6,6 +6,7 @@
 // kernels through "ConvertPixelsToTexels".
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 #include <string>
 #include <vector>
@@ -42,12 +43,8 @@ struct PassEffect {
             const std::string texture = "g_txArg" + std::to_string(i);
             const std::string sampler = "g_sArg" + std::to_string(i);
             fx.parameters.push_back(FxTextureParameter(texture));
-            fx.parameters.push_back(FxSampler2D(sampler, texture,
-                                                {FxSetInt(FxOp::MinFilter, FxValue::FilterLinear),
-                                                 FxSetInt(FxOp::MagFilter, FxValue::FilterLinear),
-                                                 FxSetInt(FxOp::MipFilter, 0),
-                                                 FxSetInt(FxOp::AddressU, FxValue::AddressClamp),
-                                                 FxSetInt(FxOp::AddressV, FxValue::AddressClamp)}));
+            fx.parameters.push_back(
+                FxSampler2D(sampler, texture, FixedSamplerStates(FxValue::FilterLinear, 0, FxValue::AddressClamp)));
             all.emplace_back(sampler, static_cast<uint32_t>(i));
         }
         FxPass pass;
@@ -96,8 +93,7 @@ std::string KernelSum(const std::vector<float>& weights, uint32_t first, const s
         code += "def c" + std::to_string(20 + i) + ", " + std::to_string(weights[i]) + ", 0, 0, 0\n";
     code += "dcl t0.xy\ndcl_2d s0\n";
     for (size_t i = 0; i < weights.size(); ++i) {
-        const std::string c = "c" + std::to_string(first + i);
-        code += "add r0.xy, t0, " + c + "\n" + "texld r1, r0, s0\n";
+        code += OffsetTapCode(first + static_cast<uint32_t>(i));
         code += i == 0 ? "mul r2, r1, c20.x\n"
                        : "mad r2, r1, c" + std::to_string(20 + i) + ".x, r2\n";
     }
@@ -126,11 +122,7 @@ FxEffect BuildNightVisionEffect(const DXMacroList&)
     PassEffect e;
     e.inputs = 2;
     e.parameters = {FxVector("FocalPlane", 4), FxFloat("MaxDepth", 300.0f)};
-    e.shader = std::string("ps_2_0\n") + kLuminanceWeights + R"(
-        def c18, 0.25, 1.0, 0.3, 1.0
-        dcl t0.xy
-        dcl_2d s0
-        texld r0, t0, s0
+    e.shader = std::string("ps_2_0\n") + kLuminanceWeights + "def c18, 0.25, 1.0, 0.3, 1.0\n" + SampleAtT0Code(1) + R"(
         dp3 r1.x, r0, c19
         mul r1, r1.x, c18
         mov r1.w, c18.w
@@ -154,13 +146,7 @@ FxEffect BuildUpFilterEffect(const DXMacroList&)
 {
     PassEffect e;
     e.scale = 4.0f;
-    e.shader = R"(
-        ps_2_0
-        dcl t0.xy
-        dcl_2d s0
-        texld r0, t0, s0
-        mov oC0, r0
-    )";
+    e.shader = kCopyPixelShader;
     return e.Build();
 }
 
@@ -171,11 +157,7 @@ FxEffect BuildBrightPassEffect(const DXMacroList&)
     PassEffect e;
     e.parameters = {FxFloat("Luminance", 0.07f)};
     e.bindings = {{"Luminance", 0}};
-    e.shader = std::string("ps_2_0\n") + kLuminanceWeights + R"(
-        def c18, 4.0, 1.0, -0.75, 0
-        dcl t0.xy
-        dcl_2d s0
-        texld r0, t0, s0
+    e.shader = std::string("ps_2_0\n") + kLuminanceWeights + "def c18, 4.0, 1.0, -0.75, 0\n" + SampleAtT0Code(1) + R"(
         dp3 r1.x, r0, c19
         add r1.x, r1.x, c0.x
         add r1.x, r1.x, c18.z
@@ -218,14 +200,7 @@ FxEffect BuildCombineEffect(const DXMacroList&)
     PassEffect e;
     e.inputs = 2;
     e.scale = 4.0f;
-    e.shader = R"(
-        ps_2_0
-        def c18, 1.0, 0, 0, 0
-        dcl t0.xy
-        dcl_2d s0
-        dcl_2d s1
-        texld r0, t0, s0
-        texld r1, t0, s1
+    e.shader = "ps_2_0\ndef c18, 1.0, 0, 0, 0\n" + SampleAtT0Code(2) + R"(
         add r2, r0, r1
         mov r2.w, c18.x
         mov oC0, r2
@@ -243,15 +218,7 @@ FxEffect BuildDofCombineEffect(const DXMacroList&)
     e.scale = 4.0f;
     e.parameters = {FxVector("FocalPlane", 4, {0, 0, 0.001f, 0})};
     e.bindings = {{"FocalPlane", 0}};
-    e.shader = R"(
-        ps_2_0
-        dcl t0.xy
-        dcl_2d s0
-        dcl_2d s1
-        dcl_2d s2
-        texld r0, t0, s0
-        texld r1, t0, s1
-        texld r2, t0, s2
+    e.shader = "ps_2_0\n" + SampleAtT0Code(3) + R"(
         add r3.x, r2.x, -c0.x
         rcp r3.x, r3.x
         mul r3.x, r3.x, c0.y
@@ -270,13 +237,8 @@ FxEffect BuildAccumulateEffect(const DXMacroList&)
     e.unique = true;
     e.parameters = {FxFloat("g_fLerpFactor", 1.0f)};
     e.bindings = {{"g_fLerpFactor", 0}};
-    e.states = {FxSetInt(FxOp::AlphaBlendEnable, 1), FxSetInt(FxOp::SrcBlend, FxValue::BlendSrcAlpha),
-                FxSetInt(FxOp::DestBlend, FxValue::BlendInvSrcAlpha)};
-    e.shader = R"(
-        ps_2_0
-        dcl t0.xy
-        dcl_2d s0
-        texld r0, t0, s0
+    e.states = AlphaBlendStates();
+    e.shader = "ps_2_0\n" + SampleAtT0Code(1) + R"(
         mov r0.w, c0.x
         mov oC0, r0
     )";
@@ -290,12 +252,7 @@ FxEffect BuildColorTransformEffect(const DXMacroList&)
     e.parameters = {FxVector("RTransform", 4, {1, 0, 0, 0}), FxVector("GTransform", 4, {0, 1, 0, 0}),
                     FxVector("BTransform", 4, {0, 0, 1, 0})};
     e.bindings = {{"RTransform", 0}, {"GTransform", 1}, {"BTransform", 2}};
-    e.shader = R"(
-        ps_2_0
-        def c18, 1.0, 0, 0, 0
-        dcl t0.xy
-        dcl_2d s0
-        texld r0, t0, s0
+    e.shader = "ps_2_0\ndef c18, 1.0, 0, 0, 0\n" + SampleAtT0Code(1) + R"(
         dp3 r1.x, r0, c0
         dp3 r1.y, r0, c1
         dp3 r1.z, r0, c2

@@ -10,19 +10,11 @@
 // itself; with FETCH4 or none it holds plain depths.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 #include <string>
 
 namespace {
-
-bool HasMacro(const DXMacroList& macros, const char* name)
-{
-    for (const auto& m : macros) {
-        if (m.first == name)
-            return true;
-    }
-    return false;
-}
 
 // c0-c3 viewProj, c4 RainParam, c5 RainDir, c6 EyeVector, c7-c10 SMmat.
 std::string ParticleVertexShader(bool rain)
@@ -44,24 +36,10 @@ std::string ParticleVertexShader(bool rain)
     sub r2.x, v1.y, c11.x
     mad r0.xyz, r2.x, c5, r0
 )";
-    code += R"(
-    mov r0.w, c11.y
-    mul r3, r0.x, c0
-    mad r3, r0.y, c1, r3
-    mad r3, r0.z, c2, r3
-    mad oPos, r0.w, c3, r3
-    mov oT0.xy, v1
-    mov r4, r0
-)";
+    code += "mov r0.w, c11.y\n" + TransformCode("oPos", "r3", "r0", 0) + "mov oT0.xy, v1\nmov r4, r0\n";
     if (rain)
         code += "add r4.xyz, r0, c6\n";
-    code += R"(
-    mul r5, r4.x, c7
-    mad r5, r4.y, c8, r5
-    mad r5, r4.z, c9, r5
-    mad oT1, r4.w, c10, r5
-)";
-    return code;
+    return code + TransformCode("oT1", "r5", "r4", 7);
 }
 
 // c0 density; s0 the weather map, s1 the particle texture. r2.x: 1 in the
@@ -98,7 +76,7 @@ std::string ParticlePixelShader(bool compare, bool rain)
 }
 
 // c0-c3 view, c4-c7 proj, c8 size, c11-c60 positions.
-const char* const kSplashVertexShader = R"(
+const std::string kSplashVertexShader = R"(
     vs_2_0
     def c10, 1, 0, 0, 0
     dcl_position v0
@@ -108,17 +86,8 @@ const char* const kSplashVertexShader = R"(
     mov r0, c[a0.x + 11]
     mad r1.xyz, v0, c8.x, r0
     mov r1.w, c10.x
-    mul r2, r1.x, c0
-    mad r2, r1.y, c1, r2
-    mad r2, r1.z, c2, r2
-    mad r2, r1.w, c3, r2
-    mul r3, r2.x, c4
-    mad r3, r2.y, c5, r3
-    mad r3, r2.z, c6, r3
-    mad oPos, r2.w, c7, r3
-    mov oT0.xy, v2
-    sub oT1, c10.x, r0.w
-)";
+)" + TransformCode("r2", "r2", "r1", 0) + TransformCode("oPos", "r3", "r2", 4) +
+                                         "mov oT0.xy, v2\nsub oT1, c10.x, r0.w\n";
 
 const char* const kSplashPixelShader = R"(
     ps_2_0
@@ -130,22 +99,17 @@ const char* const kSplashPixelShader = R"(
     mov oC0, r0
 )";
 
-std::vector<FxState> ClampedLinear()
-{
-    return {FxSetInt(FxOp::MinFilter, FxValue::FilterLinear), FxSetInt(FxOp::MagFilter, FxValue::FilterLinear),
-            FxSetInt(FxOp::MipFilter, FxValue::FilterLinear), FxSetInt(FxOp::AddressU, FxValue::AddressClamp),
-            FxSetInt(FxOp::AddressV, FxValue::AddressClamp)};
-}
-
 } // namespace
 
 FxEffect BuildPrecipitationEffect(const DXMacroList& macros)
 {
-    const bool compare = HasMacro(macros, "NVHACK");
+    const bool compare = MacroDefined(macros, "NVHACK");
+    const std::vector<FxState> clampedLinear =
+        FixedSamplerStates(FxValue::FilterLinear, FxValue::FilterLinear, FxValue::AddressClamp);
     FxEffect fx;
     fx.parameters = {
         FxTextureParameter("colorTex"),
-        FxSampler2D("colorSampler", "colorTex", ClampedLinear()),
+        FxSampler2D("colorSampler", "colorTex", clampedLinear),
         FxTextureParameter("backBuffer"),
         FxFloat("offset"),
         FxFloat("strength"),
@@ -163,7 +127,7 @@ FxEffect BuildPrecipitationEffect(const DXMacroList& macros)
         FxFloat("size", 0.2f),
         FxVectorArray("positions", 4, 50),
         FxTextureParameter("splash"),
-        FxSampler2D("splashSampler", "splash", ClampedLinear()),
+        FxSampler2D("splashSampler", "splash", clampedLinear),
     };
     auto particles = [&](bool rain) {
         FxPass pass;
@@ -173,12 +137,12 @@ FxEffect BuildPrecipitationEffect(const DXMacroList& macros)
         return pass;
     };
     FxPass splashes;
-    splashes.states = {FxSetInt(FxOp::ZWriteEnable, 0), FxSetInt(FxOp::AlphaBlendEnable, 1),
-                       FxSetInt(FxOp::SrcBlend, FxValue::BlendSrcAlpha),
-                       FxSetInt(FxOp::DestBlend, FxValue::BlendInvSrcAlpha),
-                       FxSetInt(FxOp::CullMode, FxValue::CullNone),
-                       FxShader(true, kSplashVertexShader, {{"view", 0}, {"proj", 4}, {"size", 8}, {"positions", 11}}),
-                       FxShader(false, kSplashPixelShader, {{"splashSampler", 1}})};
+    splashes.states = JoinStates(
+        {{FxSetInt(FxOp::ZWriteEnable, 0)},
+         AlphaBlendStates(),
+         {FxSetInt(FxOp::CullMode, FxValue::CullNone),
+          FxShader(true, kSplashVertexShader, {{"view", 0}, {"proj", 4}, {"size", 8}, {"positions", 11}}),
+          FxShader(false, kSplashPixelShader, {{"splashSampler", 1}})}});
     fx.techniques = {{"RainNew", {}, {particles(true)}},   {"RainNewRef", {}, {particles(true)}},
                      {"SnowNew", {}, {particles(false)}},  {"Splashes", {}, {splashes}},
                      {"SplashesRef", {}, {splashes}}};

@@ -14,22 +14,6 @@
 
 namespace {
 
-bool HasMacro(const DXMacroList& macros, const char* name)
-{
-    for (const auto& m : macros) {
-        if (m.first == name)
-            return true;
-    }
-    return false;
-}
-
-std::vector<FxState> PointClamp()
-{
-    return {FxSetInt(FxOp::MinFilter, FxValue::FilterPoint), FxSetInt(FxOp::MagFilter, FxValue::FilterPoint),
-            FxSetInt(FxOp::MipFilter, 0), FxSetInt(FxOp::AddressU, FxValue::AddressClamp),
-            FxSetInt(FxOp::AddressV, FxValue::AddressClamp)};
-}
-
 std::vector<FxState> ScreenPassStates()
 {
     return {FxSetInt(FxOp::ZEnable, 0), FxSetInt(FxOp::ZWriteEnable, 0), FxSetInt(FxOp::CullMode, FxValue::CullNone),
@@ -113,26 +97,20 @@ FxEffect BuildClearTargetEffect(const DXMacroList&)
 
 FxEffect BuildRenderShadowsEffect(const DXMacroList& macros)
 {
-    FxParameter fromClip = FxMatrix("LightViewProjPP");
-    fromClip.elements = 4;
-    fromClip.shared = true;
-    FxParameter splits = FxVector("splits", 4);
-    splits.shared = true;
-    FxParameter map = FxTextureParameter("sm");
-    map.shared = true;
+    const std::vector<FxState> pointClamp = FixedSamplerStates(FxValue::FilterPoint, 0, FxValue::AddressClamp);
     FxEffect fx;
     fx.parameters = {
         FxVector("depthparameter", 4),
         FxTextureParameter("depthTexture"),
-        FxSampler2D("depthSampler", "depthTexture", PointClamp()),
-        fromClip,
-        splits,
-        map,
-        FxSampler2D("smSampler", "sm", PointClamp()),
+        FxSampler2D("depthSampler", "depthTexture", pointClamp),
+        SharedMatrices("LightViewProjPP", 4),
+        SharedParameter(FxVector("splits", 4)),
+        SharedParameter(FxTextureParameter("sm")),
+        FxSampler2D("smSampler", "sm", pointClamp),
     };
     FxPass pass;
     pass.states = ScreenPassStates();
-    pass.states.push_back(FxShader(false, MaskShader(HasMacro(macros, "SHADOW_HARDWARE_NVIDIA")),
+    pass.states.push_back(FxShader(false, MaskShader(MacroDefined(macros, "SHADOW_HARDWARE_NVIDIA")),
                                    {{"depthparameter", 0}, {"LightViewProjPP", 1}, {"splits", 17},
                                     {"depthSampler", 0}, {"smSampler", 1}}));
     fx.techniques = {{"RenderShadows", {}, {pass}}};
@@ -144,10 +122,7 @@ FxEffect BuildShadowBlurEffect(const DXMacroList&)
     FxEffect fx;
     fx.parameters = {
         FxTextureParameter("g_txArg0"),
-        FxSampler2D("sourceSampler", "g_txArg0",
-                    {FxSetInt(FxOp::MinFilter, FxValue::FilterLinear), FxSetInt(FxOp::MagFilter, FxValue::FilterLinear),
-                     FxSetInt(FxOp::MipFilter, 0), FxSetInt(FxOp::AddressU, FxValue::AddressClamp),
-                     FxSetInt(FxOp::AddressV, FxValue::AddressClamp)}),
+        FxSampler2D("sourceSampler", "g_txArg0", FixedSamplerStates(FxValue::FilterLinear, 0, FxValue::AddressClamp)),
         FxVectorArray("TexelKernel", 4, 9),
         FxVectorArray("BlurWeights", 4, 9),
     };

@@ -4,17 +4,12 @@
 // vertex's.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 namespace {
 
-const char* const kVertexShader = R"(
-    vs_2_0
-    dcl_position v0
-    dcl_texcoord v1
-    mul r0, v0.x, c0
-    mad r0, v0.y, c1, r0
-    mad r0, v0.z, c2, r0
-    mad oPos, v0.w, c3, r0
+const std::string kVertexShader = "vs_2_0\ndcl_position v0\ndcl_texcoord v1\n" +
+                                  TransformCode("oPos", "r0", "v0", 0) + R"(
     mov oT0.x, v1.x
     mov oT0.y, v1.z
     mov oD0, v1.w
@@ -43,13 +38,10 @@ FxEffect BuildSimpleShadowEffect(const DXMacroList& macros)
         FxSampler2D("texSampler", "tex", FilteredSamplerStates(macros, FxValue::AddressClamp)),
     };
     FxPass pass;
-    pass.states = {FxSetInt(FxOp::CullMode, FxValue::CullNone),
-                   FxSetInt(FxOp::ZWriteEnable, 0),
-                   FxSetInt(FxOp::AlphaBlendEnable, 1),
-                   FxSetInt(FxOp::SrcBlend, FxValue::BlendSrcAlpha),
-                   FxSetInt(FxOp::DestBlend, FxValue::BlendInvSrcAlpha),
-                   FxShader(true, kVertexShader, {{"worldViewProjection", 0}}),
-                   FxShader(false, kPixelShader, {{"texSampler", 0}})};
+    pass.states = JoinStates({{FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::ZWriteEnable, 0)},
+                              AlphaBlendStates(),
+                              {FxShader(true, kVertexShader, {{"worldViewProjection", 0}}),
+                               FxShader(false, kPixelShader, {{"texSampler", 0}})}});
     fx.techniques = {{"Shadow", {}, {pass}}};
     return fx;
 }

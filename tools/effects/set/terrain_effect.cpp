@@ -4,63 +4,21 @@
 // colour, Snow whitens the blend.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 namespace {
 
-const char* const kVertexShader = R"(
-    vs_2_0
-    dcl_position v0
-    dcl_texcoord v1
-    mul r0, v0.x, c0
-    mad r0, v0.y, c1, r0
-    mad r0, v0.z, c2, r0
-    mad r0, v0.w, c3, r0
-    mov oPos, r0
-    mov oT0.xy, v1
-    mov oT1.xy, r0.zw
-)";
+const std::string kVertexShader = "vs_2_0\ndcl_position v0\ndcl_texcoord v1\n" +
+                                  TransformCode("r0", "r0", "v0", 0) +
+                                  "mov oPos, r0\nmov oT0.xy, v1\nmov oT1.xy, r0.zw\n";
 
-const char* const kBlendShader = R"(
-    ps_2_0
-    dcl t0.xy
-    dcl_2d s0
-    dcl_2d s1
-    dcl_2d s2
-    texld r0, t0, s0
-    texld r1, t0, s1
-    texld r2, t0, s2
-    lrp r3, r2.w, r1, r0
-    mov oC0, r3
-)";
+// The two layers blended by the mask's alpha, in r3.
+const std::string kBlend = SampleAtT0Code(3) + "lrp r3, r2.w, r1, r0\n";
 
-const char* const kSnowShader = R"(
-    ps_2_0
-    def c1, 0.95, 0.95, 1, 1
-    def c2, 0.7, 0, 0, 0
-    dcl t0.xy
-    dcl_2d s0
-    dcl_2d s1
-    dcl_2d s2
-    texld r0, t0, s0
-    texld r1, t0, s1
-    texld r2, t0, s2
-    lrp r3, r2.w, r1, r0
-    lrp r4, c2.x, c1, r3
-    mov oC0, r4
-)";
+const std::string kBlendShader = "ps_2_0\n" + kBlend + "mov oC0, r3\n";
 
-const char* const kFillShader = R"(
-    ps_2_0
-    mov oC0, c0
-)";
-
-const char* const kDepthColourShader = R"(
-    ps_2_0
-    dcl t1.xy
-    rcp r0.w, t1.y
-    mul r0, t1.x, r0.w
-    mov oC0, r0
-)";
+const std::string kSnowShader = "ps_2_0\ndef c1, 0.95, 0.95, 1, 1\ndef c2, 0.7, 0, 0, 0\n" + kBlend +
+                                "lrp r4, c2.x, c1, r3\nmov oC0, r4\n";
 
 } // namespace
 
@@ -86,12 +44,12 @@ FxEffect BuildTerrainEffect(const DXMacroList& macros)
     textured.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), vs, FxShader(false, kBlendShader, layers)};
     FxPass wireframe;
     wireframe.states = {FxSetInt(FxOp::FillMode, FxValue::FillWireframe), vs,
-                        FxShader(false, kFillShader, {{"fillColor", 0}})};
+                        FxShader(false, kFillPixelShader, {{"fillColor", 0}})};
     FxPass depth;
     depth.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), FxSetInt(FxOp::ColorWriteEnable, 0), vs,
-                    FxShader(false, kFillShader, {{"fillColor", 0}})};
+                    FxShader(false, kFillPixelShader, {{"fillColor", 0}})};
     FxPass shadow;
-    shadow.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), vs, FxShader(false, kDepthColourShader)};
+    shadow.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), vs, FxShader(false, DepthColourShader(1))};
     FxPass snow;
     snow.states = {FxSetInt(FxOp::FillMode, FxValue::FillSolid), vs, FxShader(false, kSnowShader, layers)};
 

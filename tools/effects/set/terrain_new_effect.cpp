@@ -8,6 +8,7 @@
 // "lightColor" over the ground; "snow.fx" is the noise's own effect.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 #include <algorithm>
 #include <string>
@@ -16,7 +17,7 @@ namespace {
 
 // c0-c3 world x view x projection, c4 absolutePatchPosition, c5 cameraPos,
 // c6 and c7 blendTextureCoords0 and 1.
-const char* const kVertexShader = R"(
+const std::string kVertexShader = R"(
     vs_2_0
     def c8, 1, 0, 0.125, 0.00048828125
     def c9, 0.4, 0.8, 0.3, 0.55
@@ -41,10 +42,7 @@ const char* const kVertexShader = R"(
     min r3.x, r3.x, c8.x
     lrp r1.y, r3.x, v2.y, v2.x
     mov r1.w, c8.x
-    mul r0, r1.x, c0
-    mad r0, r1.y, c1, r0
-    mad r0, r1.z, c2, r0
-    mad r0, r1.w, c3, r0
+)" + TransformCode("r0", "r0", "r1", 0) + R"(
     mov oPos, r0
     mul oT0.xy, r1.xzzz, c8.z
     mad oT1.xy, v0.xyyy, c8.w, c6
@@ -129,14 +127,6 @@ const char* const kGeometryShader = R"(
     mov oC0, v0
 )";
 
-const char* const kDepthColourShader = R"(
-    ps_2_0
-    dcl t3.xy
-    rcp r0.w, t3.y
-    mul r0, t3.x, r0.w
-    mov oC0, r0
-)";
-
 } // namespace
 
 FxEffect BuildTerrainNewEffect(const DXMacroList& macros)
@@ -193,7 +183,7 @@ FxEffect BuildTerrainNewEffect(const DXMacroList& macros)
     FxPass depth;
     depth.states = {solid, FxSetInt(FxOp::ColorWriteEnable, 0), vs, FxShader(false, kGeometryShader)};
     FxPass shadow;
-    shadow.states = {solid, vs, FxShader(false, kDepthColourShader)};
+    shadow.states = {solid, vs, FxShader(false, DepthColourShader(3))};
     FxPass snow;
     snow.states = {solid, FxSetInt(FxOp::ZWriteEnable, 0), FxSetInt(FxOp::ZFunc, FxValue::CompareLessEqual), vs,
                    FxShader(false, kSnowShader, {{"darkColor", 0}, {"lightColor", 1}, {"density", 2},
@@ -212,24 +202,11 @@ FxEffect BuildSnowEffect(const DXMacroList& macros)
     fx.parameters = {FxMatrix("worldViewProjection", "WorldViewProjection"), FxTextureParameter("noiseBase"),
                      FxSampler2D("noiseSampler", "noiseBase", FilteredSamplerStates(macros, FxValue::AddressWrap))};
     FxPass pass;
-    pass.states = {FxShader(true, R"(
-        vs_2_0
-        dcl_position v0
-        dcl_texcoord v1
-        mul r0, v0.x, c0
-        mad r0, v0.y, c1, r0
-        mad r0, v0.z, c2, r0
-        mad r0, v0.w, c3, r0
-        mov oPos, r0
-        mov oT0.xy, v1
-    )", {{"worldViewProjection", 0}}),
-                   FxShader(false, R"(
-        ps_2_0
-        dcl t0.xy
-        dcl_2d s0
-        texld r0, t0, s0
-        mov oC0, r0
-    )", {{"noiseSampler", 0}})};
+    pass.states = {FxShader(true,
+                            "vs_2_0\ndcl_position v0\ndcl_texcoord v1\n" + TransformCode("r0", "r0", "v0", 0) +
+                                "mov oPos, r0\nmov oT0.xy, v1\n",
+                            {{"worldViewProjection", 0}}),
+                   FxShader(false, kCopyPixelShader, {{"noiseSampler", 0}})};
     fx.techniques = {{"Snow", {}, {pass}}};
     return fx;
 }

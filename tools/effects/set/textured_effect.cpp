@@ -12,116 +12,48 @@
 // instead.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 #include <string>
 
 namespace {
 
-const char* const kVertexShader = R"(
-    vs_2_0
-    dcl_position v0
-    dcl_texcoord v1
-    mul r0, v0.x, c0
-    mad r0, v0.y, c1, r0
-    mad r0, v0.z, c2, r0
-    mad oPos, v0.w, c3, r0
-    mov oT0.xy, v1
-)";
+const char* const kInputs = "dcl_position v0\ndcl_texcoord v1\n";
+const char* const kLightConstants = "def c12, 1, 0, 0.00393700787, 0\n";
+
+const std::string kVertexShader =
+    std::string("vs_2_0\n") + kInputs + TransformCode("oPos", "r0", "v0", 0) + "mov oT0.xy, v1\n";
 
 // The texture coordinates, and the local lights' sum in oD0.
-const std::string kLitVertexShader = std::string(R"(
-    vs_2_0
-    def c12, 1, 0, 0.00393700787, 0
-    dcl_position v0
-    dcl_texcoord v1
-    mul r0, v0.x, c0
-    mad r0, v0.y, c1, r0
-    mad r0, v0.z, c2, r0
-    mad oPos, v0.w, c3, r0
-    mov oT0.xy, v1
-)") + LocalLightsCode(4, 8, 12, "v0", "r1", "r2");
+const std::string kLitVertexShader = std::string("vs_2_0\n") + kLightConstants + kInputs +
+                                     TransformCode("oPos", "r0", "v0", 0) + "mov oT0.xy, v1\n" +
+                                     LocalLightsCode(4, 8, 12, "v0", "r1", "r2");
 
 // The position's z and w for the depth pass.
-const char* const kDepthVertexShader = R"(
-    vs_2_0
-    dcl_position v0
-    mul r0, v0.x, c0
-    mad r0, v0.y, c1, r0
-    mad r0, v0.z, c2, r0
-    mad r0, v0.w, c3, r0
-    mov oPos, r0
-    mov oT0.xy, r0.zw
+const std::string kDepthVertexShader = "vs_2_0\ndcl_position v0\n" + TransformCode("r0", "r0", "v0", 0) +
+                                       "mov oPos, r0\nmov oT0.xy, r0.zw\n";
+
+// The texel lit by the lights (v0) and raised by the brightness (c0) in r1.
+const char* const kLitTexel = R"(
+    texld r0, t0, s0
+    mad r1.xyz, r0, v0, r0
+    add r1.xyz, r1, c0.x
+    mov r1.w, r0.w
 )";
-
-const char* const kDepthShader = R"(
-    ps_2_0
-    dcl t0.xy
-    rcp r0.w, t0.y
-    mul r0, t0.x, r0.w
-    mov oC0, r0
-)";
-
-FxParameter Shared(FxParameter parameter)
-{
-    parameter.shared = true;
-    return parameter;
-}
-
-bool HasMacro(const DXMacroList& macros, const char* name)
-{
-    for (const auto& m : macros) {
-        if (m.first == name)
-            return true;
-    }
-    return false;
-}
 
 // c0-c3 world x view x projection, c4-c11 the local lights, c12 their
 // constants, c13-c16 world, c20-c35 the four slices' matrices, c36-c39
 // world x view, c40-c43 the soft mask's transform.
 std::string ShadowedVertexShader(bool soft)
 {
-    std::string code = R"(
-    vs_2_0
-    def c12, 1, 0, 0.00393700787, 0
-    dcl_position v0
-    dcl_texcoord v1
-    mul r0, v0.x, c0
-    mad r0, v0.y, c1, r0
-    mad r0, v0.z, c2, r0
-    mad r0, v0.w, c3, r0
-    mov oPos, r0
-    mov oT0.xy, v1
-)" + LocalLightsCode(4, 8, 12, "v0", "r1", "r2");
-    if (soft) {
-        code += R"(
-    mul r7, r0.x, c40
-    mad r7, r0.y, c41, r7
-    mad r7, r0.z, c42, r7
-    mad oT2, r0.w, c43, r7
-)";
-        return code;
-    }
-    code += R"(
-    mul r3, v0.x, c13
-    mad r3, v0.y, c14, r3
-    mad r3, v0.z, c15, r3
-    mad r3, v0.w, c16, r3
-)";
-    for (int i = 0; i < 4; ++i) {
-        const int b = 20 + 4 * i;
-        code += "mul r4, r3.x, c" + std::to_string(b) + "\n" + "mad r4, r3.y, c" + std::to_string(b + 1) + ", r4\n" +
-                "mad r4, r3.z, c" + std::to_string(b + 2) + ", r4\n" + "mad oT" + std::to_string(2 + i) +
-                ", r3.w, c" + std::to_string(b + 3) + ", r4\n";
-    }
-    code += R"(
-    mul r5, v0.x, c36
-    mad r5, v0.y, c37, r5
-    mad r5, v0.z, c38, r5
-    mad r5, v0.w, c39, r5
-    mov oT6, r5.z
-)";
-    return code;
+    std::string code = std::string("vs_2_0\n") + kLightConstants + kInputs + TransformCode("r0", "r0", "v0", 0) +
+                       "mov oPos, r0\nmov oT0.xy, v1\n" + LocalLightsCode(4, 8, 12, "v0", "r1", "r2");
+    if (soft)
+        return code + TransformCode("oT2", "r7", "r0", 40);
+    code += TransformCode("r3", "r3", "v0", 13);
+    for (uint32_t i = 0; i < 4; ++i)
+        code += TransformCode("oT" + std::to_string(2 + i), "r4", "r3", 20 + 4 * i);
+    return code + TransformCode("r5", "r5", "v0", 36) + "mov oT6, r5.z\n";
 }
 
 // c0 brightness, c1 splits; s0 the texture, s1 the map or the mask. A
@@ -137,12 +69,9 @@ std::string ShadowedPixelShader(bool soft, bool hardwareCompare)
     dcl_2d s1
 )";
     if (soft) {
+        code += "dcl t2\n";
+        code += kLitTexel;
         code += R"(
-    dcl t2
-    texld r0, t0, s0
-    mad r1.xyz, r0, v0, r0
-    add r1.xyz, r1, c0.x
-    mov r1.w, r0.w
     texldp r4, t2, s1
     lrp r5.x, r4.x, c5.x, c5.y
 )";
@@ -153,10 +82,9 @@ std::string ShadowedPixelShader(bool soft, bool hardwareCompare)
     dcl t4
     dcl t5
     dcl t6
-    texld r0, t0, s0
-    mad r1.xyz, r0, v0, r0
-    add r1.xyz, r1, c0.x
-    mov r1.w, r0.w
+)";
+        code += kLitTexel;
+        code += R"(
     sub r2, c1, t6.x
     mov r3, t2
     cmp r3, r2.x, r3, t3
@@ -184,21 +112,6 @@ std::string ShadowedPixelShader(bool soft, bool hardwareCompare)
     return code;
 }
 
-FxParameter SharedMatrices(const std::string& name, uint32_t count)
-{
-    FxParameter p = FxMatrix(name);
-    p.elements = count;
-    p.shared = true;
-    return p;
-}
-
-std::vector<FxState> PointClampStates()
-{
-    return {FxSetInt(FxOp::MinFilter, FxValue::FilterPoint), FxSetInt(FxOp::MagFilter, FxValue::FilterPoint),
-            FxSetInt(FxOp::MipFilter, 0), FxSetInt(FxOp::AddressU, FxValue::AddressClamp),
-            FxSetInt(FxOp::AddressV, FxValue::AddressClamp)};
-}
-
 } // namespace
 
 FxEffect BuildTexturedEffect(const DXMacroList& macros)
@@ -209,28 +122,30 @@ FxEffect BuildTexturedEffect(const DXMacroList& macros)
         FxTextureParameter("tex"),
         FxSampler2D("texSampler", "tex", FilteredSamplerStates(macros, FxValue::AddressWrap)),
         FxVector("fillColor", 4, {1, 1, 1, 1}),
-        Shared(FxVectorArray("lightPositions", 4, 4)),
-        Shared(FxVectorArray("lightColors", 4, 4)),
-        Shared(FxFloat("brightness")),
+        SharedParameter(FxVectorArray("lightPositions", 4, 4)),
+        SharedParameter(FxVectorArray("lightColors", 4, 4)),
+        SharedParameter(FxFloat("brightness")),
     };
-    const bool pssm = HasMacro(macros, "USE_PSSM_SHADOWS");
-    const bool soft = pssm && HasMacro(macros, "USE_SOFT_SHADOWS");
+    const bool pssm = MacroDefined(macros, "USE_PSSM_SHADOWS");
+    const bool soft = pssm && MacroDefined(macros, "USE_SOFT_SHADOWS");
     if (pssm) {
+        const std::vector<FxState> pointClamp =
+            FixedSamplerStates(FxValue::FilterPoint, 0, FxValue::AddressClamp);
         fx.parameters.push_back(FxMatrix("world", "World"));
         fx.parameters.push_back(FxMatrix("worldView", "WorldView"));
         fx.parameters.push_back(SharedMatrices("LightViewProj", 4));
-        fx.parameters.push_back(Shared(FxVector("splits", 4)));
-        fx.parameters.push_back(Shared(FxTextureParameter("sm")));
-        fx.parameters.push_back(FxSampler2D("smSampler", "sm", PointClampStates()));
+        fx.parameters.push_back(SharedParameter(FxVector("splits", 4)));
+        fx.parameters.push_back(SharedParameter(FxTextureParameter("sm")));
+        fx.parameters.push_back(FxSampler2D("smSampler", "sm", pointClamp));
         fx.parameters.push_back(SharedMatrices("softShadowTransform", 0));
-        fx.parameters.push_back(Shared(FxTextureParameter("softShadow")));
-        fx.parameters.push_back(FxSampler2D("softShadowSampler", "softShadow", PointClampStates()));
+        fx.parameters.push_back(SharedParameter(FxTextureParameter("softShadow")));
+        fx.parameters.push_back(FxSampler2D("softShadowSampler", "softShadow", pointClamp));
     }
     FxState vs = FxShader(true, kVertexShader, {{"worldViewProjection", 0}});
 
     FxPass textured;
     if (pssm) {
-        const bool compare = HasMacro(macros, "SHADOW_HARDWARE_NVIDIA");
+        const bool compare = MacroDefined(macros, "SHADOW_HARDWARE_NVIDIA");
         std::vector<std::pair<std::string, uint32_t>> vertexBindings = {
             {"worldViewProjection", 0}, {"lightPositions", 4}, {"lightColors", 8}};
         if (soft) {
@@ -247,27 +162,15 @@ FxEffect BuildTexturedEffect(const DXMacroList& macros)
     } else {
         textured.states = {FxShader(true, kLitVertexShader, {{"worldViewProjection", 0}, {"lightPositions", 4},
                                                              {"lightColors", 8}}),
-                           FxShader(false, R"(
-            ps_2_0
-            dcl t0.xy
-            dcl v0
-            dcl_2d s0
-            texld r0, t0, s0
-            mad r1.xyz, r0, v0, r0
-            add r1.xyz, r1, c0.x
-            mov r1.w, r0.w
-            mov oC0, r1
-        )", {{"texSampler", 0}, {"brightness", 0}})};
+                           FxShader(false, std::string("ps_2_0\ndcl t0.xy\ndcl v0\ndcl_2d s0\n") + kLitTexel + "mov oC0, r1\n",
+                                    {{"texSampler", 0}, {"brightness", 0}})};
     }
 
     FxPass fill;
-    fill.states = {vs, FxShader(false, R"(
-        ps_2_0
-        mov oC0, c0
-    )", {{"fillColor", 0}})};
+    fill.states = {vs, FxShader(false, kFillPixelShader, {{"fillColor", 0}})};
 
     FxPass depth;
-    depth.states = {FxShader(true, kDepthVertexShader, {{"worldViewProjection", 0}}), FxShader(false, kDepthShader)};
+    depth.states = {FxShader(true, kDepthVertexShader, {{"worldViewProjection", 0}}), FxShader(false, DepthColourShader(0))};
 
     fx.techniques = {{"Textured", {}, {textured}}, {"ColorFill", {}, {fill}}, {"Depth", {}, {depth}},
                      {"ShadowGenerate", {}, {depth}}};

@@ -3,6 +3,7 @@
 // into a pale blue light, Death into dark red.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 #include <cstdio>
 #include <string>
@@ -14,10 +15,7 @@ std::string FadeShader(float r, float g, float b)
 {
     char tint[96];
     std::snprintf(tint, sizeof(tint), "def c2, %.4f, %.4f, %.4f, 1\n", r, g, b);
-    return std::string("ps_2_0\ndef c1, 0.5, 0, 0, 0\n") + tint + R"(
-        dcl t0.xy
-        dcl_2d s0
-        texld r0, t0, s0
+    return std::string("ps_2_0\ndef c1, 0.5, 0, 0, 0\n") + tint + SampleAtT0Code(1) + R"(
         mul_sat r1.x, c0.x, c1.x
         lrp r2, r1.x, c2, r0
         mov r2.w, c2.w
@@ -28,10 +26,9 @@ std::string FadeShader(float r, float g, float b)
 FxPass FadePass(const std::string& shader)
 {
     FxPass pass;
-    pass.states = {FxSetInt(FxOp::ZEnable, 0), FxSetInt(FxOp::ZWriteEnable, 0),
-                   FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::AlphaTestEnable, 0),
-                   FxSetInt(FxOp::AlphaBlendEnable, 0),
-                   FxShader(false, shader, {{"time", 0}, {"screenSampler", 0}})};
+    pass.states = JoinStates({ScreenQuadStates(),
+                              {FxSetInt(FxOp::AlphaBlendEnable, 0),
+                               FxShader(false, shader, {{"time", 0}, {"screenSampler", 0}})}});
     return pass;
 }
 
@@ -42,10 +39,7 @@ FxEffect BuildTransitionsEffect(const DXMacroList&)
     FxEffect fx;
     fx.parameters = {
         FxTextureParameter("screen"),
-        FxSampler2D("screenSampler", "screen",
-                    {FxSetInt(FxOp::MinFilter, FxValue::FilterPoint), FxSetInt(FxOp::MagFilter, FxValue::FilterPoint),
-                     FxSetInt(FxOp::MipFilter, 0), FxSetInt(FxOp::AddressU, FxValue::AddressClamp),
-                     FxSetInt(FxOp::AddressV, FxValue::AddressClamp)}),
+        FxSampler2D("screenSampler", "screen", FixedSamplerStates(FxValue::FilterPoint, 0, FxValue::AddressClamp)),
         FxFloat("time"),
     };
     fx.techniques = {{"Teleport", {}, {FadePass(FadeShader(0.6f, 0.8f, 1.0f))}},

@@ -170,21 +170,6 @@ const char* const kPointsShader = R"(
     mov oC0, v0
 )";
 
-std::vector<FxState> PointClamp()
-{
-    return {FxSetInt(FxOp::MinFilter, 1), FxSetInt(FxOp::MagFilter, 1), FxSetInt(FxOp::MipFilter, 0),
-            FxSetInt(FxOp::AddressU, FxValue::AddressClamp), FxSetInt(FxOp::AddressV, FxValue::AddressClamp)};
-}
-
-bool HasMacro(const DXMacroList& macros, const char* name)
-{
-    for (const auto& m : macros) {
-        if (m.first == name)
-            return true;
-    }
-    return false;
-}
-
 // A pass that draws into a simulation target: no depth, no culling, no
 // blending.
 std::vector<FxState> TargetStates()
@@ -197,7 +182,8 @@ std::vector<FxState> TargetStates()
 
 FxEffect BuildWaterEffect(const DXMacroList& macros)
 {
-    const bool ripples = HasMacro(macros, "WATER_SIMULATION");
+    const bool ripples = MacroDefined(macros, "WATER_SIMULATION");
+    const std::vector<FxState> pointClamp = FixedSamplerStates(FxValue::FilterPoint, 0, FxValue::AddressClamp);
     FxEffect fx;
     fx.parameters = {
         FxMatrix("worldViewProjection", "WorldViewProjection"),
@@ -217,8 +203,8 @@ FxEffect BuildWaterEffect(const DXMacroList& macros)
         FxTextureParameter("prevHeights"),
         FxSampler2D("bumpSampler", "bumpMap", FilteredSamplerStates(macros, FxValue::AddressWrap)),
         FxSampler2D("localNormalsSampler", "localNormals", FilteredSamplerStates(macros, FxValue::AddressClamp)),
-        FxSampler2D("heightsSampler", "heights", PointClamp()),
-        FxSampler2D("prevHeightsSampler", "prevHeights", PointClamp()),
+        FxSampler2D("heightsSampler", "heights", pointClamp),
+        FxSampler2D("prevHeightsSampler", "prevHeights", pointClamp),
         FxVector("psSimulationTexCoordDelta_x0y1", 4),
         FxVector("psSimulationTexCoordDelta_x2y1", 4),
         FxVector("psSimulationTexCoordDelta_x1y0", 4),

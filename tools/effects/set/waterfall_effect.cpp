@@ -3,20 +3,18 @@
 // moves a sector's chunks into the player's sector frame.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 namespace {
 
-const char* const kVertexShader = R"(
+const std::string kVertexShader = R"(
     vs_2_0
     def c6, 1, 0, 0, 0
     dcl_position v0
     dcl_texcoord v1
     add r1, v0, c4
     mov r1.w, c6.x
-    mul r0, r1.x, c0
-    mad r0, r1.y, c1, r0
-    mad r0, r1.z, c2, r0
-    mad oPos, r1.w, c3, r0
+)" + TransformCode("oPos", "r0", "r1", 0) + R"(
     mov r2, v1
     add r2.y, v1.y, c5.x
     mov oT0.xy, r2
