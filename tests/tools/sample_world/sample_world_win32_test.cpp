@@ -1368,9 +1368,9 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
     PacedFrame();
 }
 
-// Past the crest, 12 units before the waterfall and looking down at its
-// foot, the engine's frame shows the mist: the pixels change where its
-// puffs alone are left out, over the pond below the falling water.
+// Past the crest, 12 units before the waterfall and looking down toward
+// its foot, the engine's frame shows the mist: the pixels change where its
+// puffs alone are left out, and not to green.
 TEST_F(SampleWorld, TheWaterfallsMistShowsFromNearItsFoot)
 {
     ASSERT_TRUE(EnsureOfflineWorld());
