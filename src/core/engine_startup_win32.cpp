@@ -17,6 +17,7 @@
 #include "net/protocol_config.h"
 #include "panels/character/tutorial.h"
 #include "render/camera.h"
+#include "render/engine_selection_drawer.h"
 #include "render/renderer.h"
 #include "ui/input/dx_input.h"
 #include "ui/interface.h"
@@ -161,8 +162,8 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     blobShadows = new YorvuSimpleShadows(device);
     transition = new YorvuTransitionEffect(device, renderer);
     glow = new DXGlow(device);
-    hoverSelection = new YorvuGlowSelection();
-    previousSelection = new YorvuGlowSelection();
+    hoverSelection = new YorvuGlowSelection(EngineSelectionDrawer(*this));
+    previousSelection = new YorvuGlowSelection(EngineSelectionDrawer(*this));
     circleSelection = new YorvuCircleSelection(device);
 
     alertList = new AlertList(renderer->window.width, renderer->window.height);

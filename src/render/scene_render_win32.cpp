@@ -6,6 +6,7 @@
 #include "environment/weather/precipitation.h"
 #include "environment/sky/low_res_terrain.h"
 #include "render/camera.h"
+#include "render/engine_selection_drawer.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
@@ -13,6 +14,8 @@
 #include "world/world.h"
 
 #include <d3d9.h>
+
+#include <memory>
 
 namespace {
 
@@ -172,7 +175,43 @@ void BindServices(YorvuEngine& engine, DeviceSceneServices& services)
     services.frameSeconds = engine.frameTimer != nullptr ? engine.frameTimer->frameSeconds : 0.0f;
 }
 
+// Each draw on a fresh set of the device services the frame would bind;
+// nothing without the graphics object.
+class EngineTargetDrawer final : public SelectionTargetDrawer {
+public:
+    explicit EngineTargetDrawer(YorvuEngine& engine) : m_engine(engine) {}
+    void DrawCharacter(YorvuCreature& creature) override
+    {
+        if (auto services = Services())
+            services->DrawCharacter(creature);
+    }
+    void DrawObject(YObject& object) override
+    {
+        if (auto services = Services())
+            services->DrawObject(object);
+    }
+
+private:
+    std::unique_ptr<DeviceSceneServices> Services()
+    {
+        YorvuEngine& e = m_engine;
+        if (e.renderer == nullptr)
+            return nullptr;
+        auto services = std::make_unique<DeviceSceneServices>(*e.renderer, e.world, e.camera, e.sceneCull,
+                                                              e.player != nullptr ? e.player->position.sector : 0);
+        BindServices(e, *services);
+        return services;
+    }
+    YorvuEngine& m_engine;
+};
+
 } // namespace
+
+SelectionTargetDrawer& EngineSelectionDrawer(YorvuEngine& engine)
+{
+    static EngineTargetDrawer drawer(engine);
+    return drawer;
+}
 
 void YorvuEngine::RenderScene()
 {

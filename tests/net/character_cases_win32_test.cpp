@@ -7,6 +7,7 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "environment/selection/selection.h"
+#include "render/engine_selection_drawer.h"
 #include "support/message_builder.h"
 #include "world/character_messages.h"
 #include "world/world.h"
@@ -72,7 +73,7 @@ protected:
     YorvuEngine& engine = Engine();
     YorvuWorld world;
     YorvuPlayer local{77};
-    YorvuGlowSelection hover;
+    YorvuGlowSelection hover{EngineSelectionDrawer(Engine())};
 };
 
 SnapshotFields Snapshot(uint32_t id, int32_t sector, float x, float z = 450.0f)

@@ -9,6 +9,7 @@
 #include "entities/animation/character.h"
 #include "entities/player.h"
 #include "environment/scene_effects.h"
+#include "render/engine_selection_drawer.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/windows/panel.h"
@@ -163,7 +164,7 @@ TEST_F(ObjectCasesTest, RemovingASelectedSectorObjectClearsItsSelections)
     renderer.ui = new DXInterface();
     renderer.ui->panels.push_back(&menu);
     YorvuCircleSelection circle(nullptr);
-    YorvuGlowSelection glow;
+    YorvuGlowSelection glow(EngineSelectionDrawer(Engine()));
     struct Swap {
         DXRenderer* renderer = Engine().renderer;
         YorvuCircleSelection* circle = Engine().circleSelection;

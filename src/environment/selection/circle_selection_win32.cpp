@@ -88,12 +88,10 @@ void YorvuGlowSelection::DrawGlowPass(const DXCamera&, YorvuWorld&)
         return;
     DXSavedTechniques* saved = SelectTechniqueForAll(EffectName::ColorFill);
     SetFxVector(shared, EffectName::FillColor, 0.3f, 0.3f, 0.3f, 1.0f);
-    if (m_drawer != nullptr) {
-        if (creature != nullptr && creature->hidden == 0)
-            m_drawer->DrawCharacter(*creature);
-        else if (object != nullptr && object->visible != 0)
-            m_drawer->DrawObject(*object);
-    }
+    if (creature != nullptr && creature->hidden == 0)
+        m_drawer->DrawCharacter(*creature);
+    else if (object != nullptr && object->visible != 0)
+        m_drawer->DrawObject(*object);
     RestoreTechniques(saved);
     ReleaseEffectRef(shared);
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "environment/decals/terrain_decal.h"
+#include "environment/selection/selection_target_drawer.h"
 
 #include <cstdint>
 
@@ -56,20 +57,11 @@ public:
     uint32_t objectId = 0;
 };
 
-// Draws a holder's target for its glow pass: the scene's character and
-// object drawing with every effect's current technique.
-class SelectionTargetDrawer {
-public:
-    virtual ~SelectionTargetDrawer() = default;
-    virtual void DrawCharacter(YorvuCreature& creature) = 0;
-    virtual void DrawObject(YObject& object) = 0;
-};
-
 class YorvuGlowSelection : public YorvuSelection {
 public:
-    // drawer may be null: the holder then has nothing to draw its target
-    // with.
-    explicit YorvuGlowSelection(SelectionTargetDrawer* drawer = nullptr) : m_drawer(drawer) {}
+    // drawer: the scene's drawing the engine binds
+    // (EngineSelectionDrawer).
+    explicit YorvuGlowSelection(SelectionTargetDrawer& drawer) : m_drawer(&drawer) {}
     ~YorvuGlowSelection() override = default;
     YorvuGlowSelection(const YorvuGlowSelection&) = default;
     YorvuGlowSelection& operator=(const YorvuGlowSelection& other)

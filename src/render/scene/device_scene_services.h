@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/math/matrix4.h"
+#include "environment/selection/selection_target_drawer.h"
 #include "render/scene/debug_shapes.h"
 #include "render/scene/object_passes.h"
 #include "render/scene/scene_services.h"
@@ -34,7 +35,7 @@ struct DXSavedTechniques;
 // The view x projection the device holds.
 YMatrix4 DeviceViewProjection(IDirect3DDevice9* device);
 
-class DeviceSceneServices : public SceneServices {
+class DeviceSceneServices : public SceneServices, public SelectionTargetDrawer {
 public:
     // world, camera and alerts may be null; playerSector is the player's
     // sector index.
@@ -110,6 +111,10 @@ public:
     // opacity or lights; fully opaque, brightened when highlighted. False
     // when not shown or, unless it is the player's mount, beyond 128 units.
     bool DrawCharacterForPicking(YorvuCreature* character);
+    // A glow holder's target with every effect's current technique: the
+    // character's picking draw, the object's node without its lights.
+    void DrawCharacter(YorvuCreature& creature) override;
+    void DrawObject(YObject& object) override;
     // The local player's model by its plan for the pass.
     void DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent) override;
     void QueueCharacterDebugShapes(const DebugBody& body, bool collision, bool box) override;

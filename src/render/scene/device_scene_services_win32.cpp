@@ -385,6 +385,10 @@ bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
     return true;
 }
 
+void DeviceSceneServices::DrawCharacter(YorvuCreature& creature) { DrawCharacterForPicking(&creature); }
+
+void DeviceSceneServices::DrawObject(YObject& object) { Objects().DrawObjectNode(object, false, true, false); }
+
 YVector3 DeviceSceneServices::SeatedPosition(const YorvuCreature& c, const YVector3& offset) const
 {
     YVector3 position(c.position.x + offset.x, c.position.y + offset.y, c.position.z + offset.z);

@@ -1,21 +1,27 @@
 // The selection circle through the scene render on the real device with
 // our selection and glow effects: a creature marked by the circle marker
 // gets the circle on the ground under it, glowing; with nothing selected
-// the ground stays bare. Also Draw's closing depth-bias states. The back
-// buffer is read back before the present and saved.
+// the ground stays bare. Also Draw's closing depth-bias states, and a glow
+// holder's object drawn through the engine's binding into the glow pass.
+// The back buffer is read back before the present and saved.
 #include "environment/glow/glow.h"
 #include "environment/selection/selection.h"
 
+#include "core/engine.h"
 #include "entities/creature.h"
 #include "render/camera.h"
+#include "render/engine_selection_drawer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
 #include "render/textures/texture_pack.h"
 #include "world/sectors/sector.h"
+#include "world/world_object.h"
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
 #include "support/effect_fixture.h"
+#include "support/mesh_writer.h"
+#include "support/object_mesh_fixture.h"
 #include "support/pixel_checks.h"
 
 #include <gtest/gtest.h>
@@ -212,4 +218,87 @@ TEST_F(SelectionDrawTest, DrawAlwaysEndsWithTheDepthBiasCleared)
         EXPECT_EQ(slope, 0u) << selected;
         EXPECT_EQ(circle->vertices.empty(), !selected);
     }
+}
+
+// The engine's glow holder, bound as start-up binds it, draws a hovered
+// crate in the colour fill into the glow target: the glow lays a grey
+// blur over the crate and around it; nothing without a target or with the
+// crate hidden.
+TEST_F(SelectionDrawTest, AGlowHoldersObjectGlowsThroughTheEnginesDrawing)
+{
+    ASSERT_TRUE(WriteCompiledEffect("Textured.fx"));
+    ObjectMeshFixture files;
+    ASSERT_TRUE(files.AddBoxSet("crate.mesh", {-1, 0, -1}, {1, 2, 1}));
+    ASSERT_TRUE(files.AddFile("crate_0.mtexts", WriteMeshTextureList({"crate"})));
+    world.meshLists.device.device = device;
+    world.meshLists.device.textureLookup = [](IDirect3DDevice9* d, std::vector<DXTexturePack*>& list,
+                                              const char* name, const char*, const char*, int32_t, int32_t) {
+        return AppendSolidTexturePack(d, list, name, D3DCOLOR_XRGB(200, 30, 30));
+    };
+    YObject crate;
+    crate.id = 4401;
+    crate.sector = 0;
+    crate.x = 20.0f;
+    crate.y = 0.0f;
+    crate.z = 12.0f;
+    crate.lodMeshSets[0] = world.LoadObjectMeshSet("crate");
+    ASSERT_GE(crate.lodMeshSets[0], 0);
+
+    YorvuEngine& e = Engine();
+    struct Swap {
+        YorvuEngine& e;
+        DXRenderer* renderer = e.renderer;
+        YorvuWorld* world = e.world;
+        DXCamera* camera = e.camera;
+        YorvuPlayer* player = e.player;
+        ~Swap()
+        {
+            e.renderer = renderer;
+            e.world = world;
+            e.camera = camera;
+            e.player = player;
+        }
+    } swap{e};
+    e.renderer = &graphics;
+    e.world = &world;
+    e.camera = &camera;
+    e.player = nullptr;
+    YorvuGlowSelection hover(EngineSelectionDrawer(e));
+
+    auto frame = [&](const char* png) {
+        D3DXMATRIX view, projection;
+        const D3DXVECTOR3 eye(camera.eye.x, camera.eye.y, camera.eye.z);
+        const D3DXVECTOR3 at(camera.lookAt.x, camera.lookAt.y, camera.lookAt.z), up(0.0f, 1.0f, 0.0f);
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixPerspectiveFovLH(&projection, camera.verticalFov, camera.aspect, 0.1f,
+                                   static_cast<float>(settings.terrainDistance) * std::sqrt(2.0f));
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->BeginScene();
+        device->SetTransform(D3DTS_VIEW, &view);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        glow->Begin();
+        hover.DrawGlowPass(camera, world);
+        glow->End();
+        device->EndScene();
+        return screen.ReadBack(png);
+    };
+    const YVector3 middle(20.0f, 1.0f, 12.0f);
+    const YVector3 beside(20.0f + 1.3f, 1.0f, 12.0f); // just off the crate's side
+    const YVector3 away(20.0f, 0.0f, 18.0f);
+
+    EXPECT_EQ(At(frame("selection_holder_none.png"), middle), 0u) << "no target";
+    hover.SelectObject(&crate, 0);
+    const std::vector<uint32_t> glowing = frame("selection_holder_glow.png");
+    ASSERT_FALSE(glowing.empty());
+    const uint32_t inside = At(glowing, middle), edge = At(glowing, beside);
+    EXPECT_GT(Green(inside), 20) << PixelRgb(inside);
+    EXPECT_NEAR(Red(inside), Green(inside), 4) << "the grey fill, not the crate's red: " << PixelRgb(inside);
+    EXPECT_GT(Green(edge), 5) << "blurred past the crate's side: " << PixelRgb(edge);
+    EXPECT_LT(Green(edge), Green(inside));
+    EXPECT_EQ(At(glowing, away), 0u) << PixelRgb(At(glowing, away));
+    crate.visible = 0;
+    EXPECT_EQ(At(frame("selection_holder_hidden.png"), middle), 0u) << "a hidden crate is not drawn";
+    for (DXTexturePack* pack : world.textures)
+        delete pack;
+    world.textures.clear();
 }

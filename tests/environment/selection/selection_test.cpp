@@ -95,7 +95,11 @@ TEST(Selection, TargetsTheWorldNoLongerHoldsAreDropped)
     creature->setUp = 1;
     world.characters.push_back(creature.get());
 
-    YorvuGlowSelection hover;
+    struct NoDrawing : SelectionTargetDrawer {
+        void DrawCharacter(YorvuCreature&) override {}
+        void DrawObject(YObject&) override {}
+    } drawing;
+    YorvuGlowSelection hover(drawing);
     hover.SelectObject(&crate, Centre);
     hover.SelectCreature(creature.get());
     EXPECT_EQ(hover.GetTargetId(), 41u);

@@ -1368,6 +1368,49 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
     PacedFrame();
 }
 
+// Past the crest, 12 units before the waterfall and looking down toward
+// its foot, the engine's frame shows the mist: the pixels change where its
+// puffs alone are left out, and not to green.
+TEST_F(SampleWorld, TheWaterfallsMistShowsFromNearItsFoot)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    ASSERT_NE(world.water, nullptr);
+    YorvuWater& water = *world.water;
+    ASSERT_NE(water.mistEffect, nullptr);
+    ASSERT_NE(water.mistTexture, nullptr) << "waterfall_myst.dds";
+
+    const YPosition keep = e.player->position;
+    const float keepPitch = e.camera->angles.x;
+    const float x = static_cast<float>(SampleWaterfallX - 52 * 512 + 4);
+    const float z = static_cast<float>(SampleWaterfallZ - 5 * 512 - 12);
+    e.SetPlayerPosition(SampleStartSector, YVector3(x, world.GetTerrainHeightXZ(SampleStartSector, x, z), z));
+    e.player->position.yaw = 0.0f;
+    e.player->position.pitch = 0.0f;
+    e.camera->angles.x = 0.45f;
+    for (int i = 0; i < 20; ++i)
+        PacedFrame();
+    ASSERT_FALSE(water.frameMist.empty()) << "puffs at the waterfall's foot";
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> withMist = EngineScene("sample_world_waterfall_mist.png", width, height);
+    ASSERT_FALSE(withMist.empty());
+    DXShaderEffect* mist = water.mistEffect;
+    water.mistEffect = nullptr;
+    const std::vector<uint32_t> noMist = EngineScene("sample_world_no_mist.png", width, height);
+    water.mistEffect = mist;
+    const Difference mistPixels = Differ(withMist, noMist, width, 0, height);
+    EXPECT_GT(mistPixels.count, 300) << "the mist's puffs";
+    EXPECT_LT(mistPixels.grassy, mistPixels.count / 4) << "pale mist, not green";
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+
+    e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));
+    e.player->position.yaw = keep.yaw;
+    e.camera->angles.x = keepPitch;
+    PacedFrame();
+}
+
 TEST_F(SampleWorld, TheEngineBindsThePlayersAndTheCharacterHandlersServices)
 {
     ASSERT_TRUE(EnsureOfflineWorld());

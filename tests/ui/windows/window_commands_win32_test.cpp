@@ -2,7 +2,8 @@
 // shortcut with the bar pairs and the per-window extras (the tribe window's
 // request read by the scripted server peer), the control bar mirroring the
 // open windows, the tab command, the interface reset and leaving combat
-// mode (its request read from a recording socket).
+// mode (its request read from a recording socket, and by the peer from the
+// socket a login binds).
 #include "ui/engine_interface_fixture.h"
 
 #include "net/action_request.h"
@@ -185,6 +186,27 @@ TEST_F(WindowCommands, LeavingCombatModeReportsHidingOnlyWithATarget)
     e.world = nullptr;
     world.player = nullptr;
     world.socket = nullptr;
+}
+
+// The hiding report through the socket the login gives the world, read
+// byte for byte by the peer: flag 0, action 82, value and extra 0.
+TEST_F(WindowCommands, LeavingCombatModeSendsTheHidingReportToTheServer)
+{
+    YorvuEngine& e = Engine();
+    std::string mismatch;
+    ScriptedServerPeer peer;
+    Accepted(peer).Expect(ActionRequestId,
+                          ScriptedServerPeer::Exactly(
+                              BuildMessage(ActionRequestId, ByteWriter().Zeros(4).U32(HidingAction).U32(0).U32(0)),
+                              &mismatch));
+    Login(peer);
+    ASSERT_NE(e.world, nullptr);
+    e.world->currentTarget.targetId = 17;
+    e.player->combatMode = 1;
+
+    EXPECT_TRUE(e.ExitCombatMode());
+    EXPECT_TRUE(peer.Finish()) << mismatch;
+    EXPECT_EQ(0, e.player->combatMode);
 }
 
 } // namespace
