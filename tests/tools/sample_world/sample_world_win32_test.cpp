@@ -812,8 +812,9 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     ASSERT_NE(world.postProcessChain, nullptr);
     ASSERT_NE(world.postProcessChain->Root(), nullptr);
     std::function<void(const PostProcessNode&)> opened = [&](const PostProcessNode& node) {
-        if (!node.name.empty())
+        if (!node.name.empty()) {
             EXPECT_NE(node.effect, nullptr) << node.name;
+        }
         for (const auto& input : node.inputs)
             opened(*input);
     };
@@ -1270,7 +1271,7 @@ Difference Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b
             if (PixelNear(a[i], b[i], 12))
                 continue;
             ++d.count;
-            const int32_t r = (a[i] >> 16) & 0xFF, g = (a[i] >> 8) & 0xFF, bl = a[i] & 0xFF;
+            const int32_t g = (a[i] >> 8) & 0xFF, bl = a[i] & 0xFF;
             d.grassy += g > bl + 8 ? 1 : 0;
         }
     }

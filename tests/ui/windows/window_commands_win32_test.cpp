@@ -178,8 +178,9 @@ TEST_F(WindowCommands, LeavingCombatModeReportsHidingOnlyWithATarget)
         EXPECT_EQ(0.0f, e.player->actionDuration) << c.target;
         EXPECT_FALSE(world.startedAction.active) << c.target;
         EXPECT_EQ(c.requests, recorder.sent.size()) << c.target;
-        if (c.requests != 0 && !recorder.sent.empty())
+        if (c.requests != 0 && !recorder.sent.empty()) {
             EXPECT_EQ(hiding, recorder.sent[0]) << c.target;
+        }
         EXPECT_EQ(0, arrows.open) << c.target;
         EXPECT_EQ(0, arrows.autoHideArmed) << c.target;
     }
