@@ -31,19 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureZoneArchive());
-        YorvuEngine& e = Engine();
-        e.options.offlineMode = true;
-        e.options.offlineSector = 3281;
-        e.options.offlineX = 10.0f;
-        e.options.offlineZ = 20.0f;
-    }
-
-    // Raises the loading flag as message 29 does, then runs the engine's
-    // frames until the entry has finished.
-    static bool LoadThroughFrames()
-    {
-        Engine().clientState.SetLoading(true);
-        return RunFramesWhileLoading();
+        ChooseOfflineEntry(Engine().options);
     }
 
     EntryEngineScope engineScope;

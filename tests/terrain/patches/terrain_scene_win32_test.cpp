@@ -19,12 +19,14 @@
 #include "world/world_services.h"
 
 #include "net/engine_dispatch.h"
+#include "net/engine_dispatch_host.h"
 #include "net/message_frame.h"
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
 #include "support/scripted_server_peer.h"
 
 #include "render/render_device_win32.h"
+#include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
 
@@ -42,41 +44,25 @@ namespace {
 constexpr int32_t Side = 128;
 constexpr int32_t Centre = 5 * 80 + 5;
 
-struct CapturingServices : DeviceSceneServices {
-    CapturingServices(RenderTestDevice& screen, DXRenderer& graphics, YorvuWorld& world, DXCamera& camera,
-                      SectorCullState& cull, const char* png)
-        : DeviceSceneServices(graphics, &world, &camera, cull, Centre), m_screen(screen), m_png(png)
+// The device services keeping the size of the frame's terrain list before
+// it is freed.
+struct TerrainServices : CapturingSceneServices {
+    TerrainServices(DXRenderer& graphics, YorvuWorld& world, DXCamera& camera, SectorCullState& cull)
+        : CapturingSceneServices(graphics, &world, &camera, cull, Centre)
     {
         terrainDistance = 700;
     }
     bool Present() override
     {
-        pixels = m_screen.ReadBack(m_png);
         records = terrainList.records.size();
-        return DeviceSceneServices::Present();
+        return CapturingSceneServices::Present();
     }
     void FreeFrameLists() override
     {
         records = terrainList.records.size();
         DeviceSceneServices::FreeFrameLists();
     }
-    std::vector<uint32_t> pixels;
     size_t records = 0;
-
-private:
-    RenderTestDevice& m_screen;
-    const char* m_png;
-};
-
-// Hands what the socket dispatches to the process's engine, as the game does.
-class EngineDispatchHost : public RecordingSessionHost {
-public:
-    YCriticalSection& EngineLock() override { return Engine().engineLock; }
-    void HandleDispatched(const uint8_t* message, uint32_t size) override
-    {
-        DispatchToEngine(Engine(), message, size);
-        RecordingSessionHost::HandleDispatched(message, size);
-    }
 };
 
 bool Green(uint32_t pixel)
@@ -143,7 +129,8 @@ struct TerrainSceneTest : ::testing::Test {
     std::vector<uint32_t> Frame(const char* png, size_t& records)
     {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        CapturingServices services(screen, graphics, world, camera, cull, png);
+        TerrainServices services(graphics, world, camera, cull);
+        services.png = png;
         SceneFrameResult result;
         EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
         records = services.records;
@@ -152,20 +139,7 @@ struct TerrainSceneTest : ::testing::Test {
     // The pixel where a point of the centre sector lands.
     uint32_t At(const std::vector<uint32_t>& pixels, float x, float z) const
     {
-        D3DXMATRIX view, projection, identity;
-        const D3DXVECTOR3 eye(camera.eye.x, camera.eye.y, camera.eye.z);
-        const D3DXVECTOR3 at(camera.lookAt.x, camera.lookAt.y, camera.lookAt.z), up(0.0f, 1.0f, 0.0f);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixPerspectiveFovLH(&projection, camera.verticalFov, camera.aspect, 0.1f, 700.0f * 1.41421356f);
-        D3DXMatrixIdentity(&identity);
-        D3DVIEWPORT9 viewport = {0, 0, Side, Side, 0.0f, 1.0f};
-        D3DXVECTOR3 screenPoint;
-        const D3DXVECTOR3 p(x, 0.0f, z);
-        D3DXVec3Project(&screenPoint, &p, &viewport, &projection, &view, &identity);
-        const int px = static_cast<int>(screenPoint.x), py = static_cast<int>(screenPoint.y);
-        if (px < 0 || py < 0 || px >= Side || py >= Side || pixels.empty())
-            return 0xFFFFFFFFu;
-        return pixels[static_cast<size_t>(py) * Side + static_cast<size_t>(px)];
+        return ScenePixelAt(pixels, Side, camera, settings.terrainDistance, YVector3(x, 0.0f, z));
     }
 
     RenderTestDevice screen{Side, Side};

@@ -21,12 +21,8 @@ TEST(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
     EntryEngineScope engineScope;
     ReportCapture reports;
     YorvuEngine& e = Engine();
-    e.options.offlineMode = true;
-    e.options.offlineSector = 3281;
-    e.options.offlineX = 10.0f;
-    e.options.offlineZ = 20.0f;
-    e.clientState.SetLoading(true);
-    ASSERT_TRUE(RunFramesWhileLoading());
+    ChooseOfflineEntry(e.options);
+    ASSERT_TRUE(LoadThroughFrames());
     ASSERT_NE(e.world, nullptr);
     YorvuWorld& world = *e.world;
     ASSERT_FALSE(world.patches.empty());
