@@ -18,6 +18,7 @@
 #include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/scene_frame_test_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ DXTexturePack* DiscPicture(IDirect3DDevice9* device)
 int Green(uint32_t pixel) { return static_cast<int>(pixel >> 8 & 0xFF); }
 int Red(uint32_t pixel) { return static_cast<int>(pixel >> 16 & 0xFF); }
 
-struct SelectionDrawTest : ::testing::Test {
+struct SelectionDrawTest : SceneFrameTest<Side> {
     void SetUp() override
     {
         device = screen.Device();
@@ -89,12 +90,6 @@ struct SelectionDrawTest : ::testing::Test {
 
         camera.eye = YVector3(20.0f, 10.0f, 4.0f);
         camera.lookAt = YVector3(20.0f, 0.0f, 12.0f);
-        camera.verticalFov = 1.0f;
-        camera.aspect = 1.0f;
-        state.worldReady = true;
-        state.hasSceneDepth = false;
-        state.interfaceExists = false;
-        settings.terrainDistance = 512;
     }
     void TearDown() override
     {
@@ -114,22 +109,10 @@ struct SelectionDrawTest : ::testing::Test {
         EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
         return services.pixels;
     }
-    uint32_t At(const std::vector<uint32_t>& pixels, const YVector3& point) const
-    {
-        return ScenePixelAt(pixels, Side, camera, settings.terrainDistance, point);
-    }
-
-    RenderTestDevice screen{Side, Side};
-    RendererOverDevice graphics{screen.Device(), Side, Side};
-    IDirect3DDevice9* device = nullptr;
     YorvuWorld world;
     YorvuCreature creature;
     std::unique_ptr<YorvuCircleSelection> circle;
     std::unique_ptr<DXGlow> glow;
-    DXCamera camera;
-    SectorCullState cull;
-    SceneSettings settings;
-    SceneFrameState state;
 };
 
 } // namespace

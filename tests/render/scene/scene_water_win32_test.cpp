@@ -22,6 +22,7 @@
 #include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/scene_frame_test_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ struct WaterServices : CapturingSceneServices {
     size_t outlineDrawn = 0;
 };
 
-struct SceneWaterTest : ::testing::Test {
+struct SceneWaterTest : SceneFrameTest<Side> {
     void SetUp() override
     {
         device = screen.Device();
@@ -99,12 +100,6 @@ struct SceneWaterTest : ::testing::Test {
         world.water = water.get();
 
         camera.eye = YVector3(128.0f, 40.0f, -30.0f);
-        camera.verticalFov = 1.0f;
-        camera.aspect = 1.0f;
-        state.worldReady = true;
-        state.hasSceneDepth = false;
-        state.interfaceExists = false;
-        settings.terrainDistance = 512;
     }
     void TearDown() override
     {
@@ -131,23 +126,10 @@ struct SceneWaterTest : ::testing::Test {
         patches = services.patchesDrawn;
         return services.pixels;
     }
-    // The pixel where a world point lands with the scene's main camera.
-    uint32_t At(const std::vector<uint32_t>& pixels, const YVector3& point) const
-    {
-        return ScenePixelAt(pixels, Side, camera, settings.terrainDistance, point);
-    }
-
-    RenderTestDevice screen{Side, Side};
-    RendererOverDevice graphics{screen.Device(), Side, Side};
-    IDirect3DDevice9* device = nullptr;
     DXTerrainContext context;
     YorvuWorld world;
     std::unique_ptr<YorvuPlayer> player;
     std::unique_ptr<YorvuWater> water;
-    DXCamera camera;
-    SectorCullState cull;
-    SceneSettings settings;
-    SceneFrameState state;
 };
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/scene_frame_test_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ bool Red(uint32_t pixel)
     return r > 100 && g < 60 && b < 60;
 }
 
-struct TerrainSceneTest : ::testing::Test {
+struct TerrainSceneTest : SceneFrameTest<Side> {
     void SetUp() override
     {
         device = screen.Device();
@@ -110,11 +111,6 @@ struct TerrainSceneTest : ::testing::Test {
 
         camera.eye = YVector3(256.0f, 120.0f, 120.0f);
         camera.lookAt = YVector3(256.0f, 0.0f, 300.0f);
-        camera.verticalFov = 1.0f;
-        camera.aspect = 1.0f;
-        state.worldReady = true;
-        state.hasSceneDepth = false;
-        state.interfaceExists = false;
         settings.terrainDistance = 700;
     }
     void TearDown() override
@@ -136,22 +132,15 @@ struct TerrainSceneTest : ::testing::Test {
         records = services.records;
         return services.pixels;
     }
-    // The pixel where a point of the centre sector lands.
-    uint32_t At(const std::vector<uint32_t>& pixels, float x, float z) const
+    // The pixel where a point of the ground (height 0) lands.
+    uint32_t Ground(const std::vector<uint32_t>& pixels, float x, float z) const
     {
-        return ScenePixelAt(pixels, Side, camera, settings.terrainDistance, YVector3(x, 0.0f, z));
+        return At(pixels, YVector3(x, 0.0f, z));
     }
 
-    RenderTestDevice screen{Side, Side};
-    RendererOverDevice graphics{screen.Device(), Side, Side};
-    IDirect3DDevice9* device = nullptr;
     DXTerrain geometry;
     YorvuWorld world;
     std::unique_ptr<YorvuPlayer> player;
-    DXCamera camera;
-    SectorCullState cull;
-    SceneSettings settings;
-    SceneFrameState state;
 };
 
 } // namespace
@@ -167,7 +156,7 @@ TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndTheServersSurfaceEditShow
     EXPECT_GT(records, 0u);
     for (const auto& [x, z] : {std::make_pair(256.0f, 300.0f), std::make_pair(200.0f, 260.0f),
                                std::make_pair(300.0f, 420.0f), std::make_pair(256.0f, 540.0f)})
-        EXPECT_TRUE(Green(At(before, x, z))) << x << "," << z << ": " << PixelRgb(At(before, x, z));
+        EXPECT_TRUE(Green(Ground(before, x, z))) << x << "," << z << ": " << PixelRgb(Ground(before, x, z));
 
     // The server turns a 40 x 40 square in front of the camera to clay,
     // over the real socket to the engine's dispatcher.
@@ -213,6 +202,6 @@ TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndTheServersSurfaceEditShow
 
     const std::vector<uint32_t> after = Frame("terrain_scene_edited.png", records);
     EXPECT_EQ(world.sectors[4]->terrain->QueuedRequestCount(), 0u) << "drained by the frame";
-    EXPECT_TRUE(Red(At(after, 256.0f, 300.0f))) << PixelRgb(At(after, 256.0f, 300.0f));
-    EXPECT_TRUE(Green(At(after, 256.0f, 420.0f))) << PixelRgb(At(after, 256.0f, 420.0f));
+    EXPECT_TRUE(Red(Ground(after, 256.0f, 300.0f))) << PixelRgb(Ground(after, 256.0f, 300.0f));
+    EXPECT_TRUE(Green(Ground(after, 256.0f, 420.0f))) << PixelRgb(Ground(after, 256.0f, 420.0f));
 }
