@@ -6,7 +6,7 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "world/world.h"
-#include "world/entry_engine_scope.h"
+#include "world/offline_entry_fixture.h"
 #include "world/world_test_support.h"
 #include "world/zones/zone_test_files.h"
 
@@ -58,13 +58,11 @@ HookList WorldAndPlayerHooks(const YorvuEngine& e)
 
 } // namespace
 
-TEST(EngineHooks, AWorldEnteredThroughTheEngineLeavesUnboundOnlyTheHooksOfSubsystemsNotBuilt)
+using EngineHooks = OfflineEntry;
+
+TEST_F(EngineHooks, AWorldEnteredThroughTheEngineLeavesUnboundOnlyTheHooksOfSubsystemsNotBuilt)
 {
-    ASSERT_TRUE(EnsureZoneArchive());
-    EntryEngineScope engineScope;
-    ReportCapture reports;
     YorvuEngine& e = Engine();
-    ChooseOfflineEntry(e.options);
     ASSERT_TRUE(LoadThroughFrames());
     ASSERT_NE(e.world, nullptr);
     ASSERT_NE(e.player, nullptr);

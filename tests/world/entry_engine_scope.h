@@ -98,21 +98,3 @@ inline bool RunFramesWhileLoading()
     }
     return !e.clientState.IsLoading() && e.clientState.IsWorldReady();
 }
-
-// The options of an offline entry at (10, 20) in sector 3281, the synthetic
-// zone's upper right sector.
-inline void ChooseOfflineEntry(GameOptions& options)
-{
-    options.offlineMode = true;
-    options.offlineSector = 3281;
-    options.offlineX = 10.0f;
-    options.offlineZ = 20.0f;
-}
-
-// Raises the loading flag as message 29 does, then runs the engine's frames
-// until the entry has finished.
-inline bool LoadThroughFrames()
-{
-    Engine().clientState.SetLoading(true);
-    return RunFramesWhileLoading();
-}

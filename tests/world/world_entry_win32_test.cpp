@@ -11,6 +11,7 @@
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/entry_engine_scope.h"
+#include "world/offline_entry_fixture.h"
 #include "world/world_test_support.h"
 #include "world/zones/zone_test_files.h"
 #include "support/zone_writer.h"
@@ -21,24 +22,6 @@
 #include <cstdio>
 #include <string>
 #include <thread>
-
-namespace {
-
-// The engine prepared for an offline entry at (10, 20) in sector 3281, the
-// synthetic zone's upper right sector; restored afterwards.
-class OfflineEntry : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(EnsureZoneArchive());
-        ChooseOfflineEntry(Engine().options);
-    }
-
-    EntryEngineScope engineScope;
-    ReportCapture reports;
-};
-
-} // namespace
 
 TEST_F(OfflineEntry, LoaderBuildsTheGridAndTheClientEntersTheWorld)
 {
