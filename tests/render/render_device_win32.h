@@ -71,7 +71,10 @@ inline uint32_t PixelOfBackBuffer(const std::vector<uint32_t>& pixels, int32_t w
 
 class RenderTestDevice {
 public:
-    RenderTestDevice(int32_t width, int32_t height)
+    // swap D3DSWAPEFFECT_COPY keeps the back buffer's picture through a
+    // present; depthStencil gives it the automatic depth buffer.
+    RenderTestDevice(int32_t width, int32_t height, D3DSWAPEFFECT swap = D3DSWAPEFFECT_DISCARD,
+                     bool depthStencil = true)
         : m_window(width, height)
     {
         if (m_window.Handle() == nullptr)
@@ -81,14 +84,14 @@ public:
             return;
         D3DPRESENT_PARAMETERS pp = {};
         pp.Windowed = TRUE;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.SwapEffect = swap;
         pp.BackBufferWidth = static_cast<UINT>(width);
         pp.BackBufferHeight = static_cast<UINT>(height);
         pp.BackBufferFormat = D3DFMT_X8R8G8B8;
         pp.BackBufferCount = 1;
         pp.hDeviceWindow = m_window.Handle();
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+        pp.EnableAutoDepthStencil = depthStencil ? TRUE : FALSE;
+        pp.AutoDepthStencilFormat = depthStencil ? D3DFMT_D24S8 : D3DFMT_UNKNOWN;
         pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
         m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(),
                             D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE, &pp,
