@@ -13,6 +13,7 @@
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
 
+#include "support/counting_particle_sink.h"
 #include "support/sound_device_stand_in.h"
 #include "support/sound_fixture.h"
 
@@ -23,16 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-struct CountingSink : ParticleBatchSink {
-    void DrawBatch(const ParticleBatch& batch, int32_t count) override
-    {
-        slots += static_cast<uint64_t>(count);
-        checksum += batch.positions[count - 1][0];
-    }
-    uint64_t slots = 0;
-    double checksum = 0.0;
-};
 
 double Elapsed(std::chrono::steady_clock::time_point start, int32_t frames)
 {

@@ -7,6 +7,7 @@
 #include "core/error_reporter.h"
 #include "entities/player.h"
 #include "net/message_frame.h"
+#include "net/online_engine_win32.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
 #include "support/scripted_server_peer.h"
@@ -98,14 +99,11 @@ protected:
         TextCopy(e.passwordSalt, TestSalt);
         const uint8_t userData[4] = {0xde, 0xad, 0x01, 0x02};
         std::memcpy(e.ticketUserData, userData, sizeof userData);
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 0), &data);
+        StartSuiteWinSock();
     }
     static void TearDownTestSuite()
     {
-        SteamAPI_Shutdown();
-        SteamLayerConfigure(nullptr);
-        WSACleanup();
+        StopSuiteSteamAndWinSock();
         ReporterShutdown();
     }
 
@@ -120,15 +118,7 @@ protected:
         e.clientState.SetConnectionState(0);
         e.alertList->ClearAlerts();
     }
-    void TearDown() override
-    {
-        YorvuEngine& e = Engine();
-        if (e.socket != nullptr) {
-            e.clientState.SetConnectionState(YClientState::ConnectionLost);
-            e.CloseConnections(false);
-        }
-        e.clientState.SetConnectionState(0);
-    }
+    void TearDown() override { CloseTestConnection(); }
 
     static void ConfigureSteam(const char* ticketResult)
     {

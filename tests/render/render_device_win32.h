@@ -13,22 +13,23 @@
 #include <cstdint>
 #include <vector>
 
-// The device's back buffer (0x00RRGGBB, rows top first, *width pixels a
-// row), saved to pngPath as well when given. Empty when it cannot be read.
-inline std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device, const char* pngPath, int32_t* width = nullptr)
+// A surface of the device (its back buffer or a render target) as
+// 0x00RRGGBB pixels, rows top first, *width pixels a row and *height rows,
+// saved to pngPath as well when given. Empty when it cannot be read.
+inline std::vector<uint32_t> ReadSurface(IDirect3DDevice9* device, IDirect3DSurface9* surface, const char* pngPath,
+                                         int32_t* width = nullptr, int32_t* height = nullptr)
 {
     std::vector<uint32_t> pixels;
-    IDirect3DSurface9* back = nullptr;
     IDirect3DSurface9* copy = nullptr;
-    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
-        return pixels;
     D3DSURFACE_DESC desc = {};
-    back->GetDesc(&desc);
+    surface->GetDesc(&desc);
     if (width != nullptr)
         *width = static_cast<int32_t>(desc.Width);
+    if (height != nullptr)
+        *height = static_cast<int32_t>(desc.Height);
     if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
                                                       nullptr)) &&
-        SUCCEEDED(device->GetRenderTargetData(back, copy))) {
+        SUCCEEDED(device->GetRenderTargetData(surface, copy))) {
         if (pngPath != nullptr)
             D3DXSaveSurfaceToFileA(pngPath, D3DXIFF_PNG, copy, nullptr, nullptr);
         D3DLOCKED_RECT locked = {};
@@ -45,6 +46,17 @@ inline std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device, const char
     }
     if (copy != nullptr)
         copy->Release();
+    return pixels;
+}
+
+// The device's back buffer as ReadSurface reads it.
+inline std::vector<uint32_t> ReadBackBuffer(IDirect3DDevice9* device, const char* pngPath, int32_t* width = nullptr,
+                                            int32_t* height = nullptr)
+{
+    IDirect3DSurface9* back = nullptr;
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+        return {};
+    std::vector<uint32_t> pixels = ReadSurface(device, back, pngPath, width, height);
     back->Release();
     return pixels;
 }
@@ -59,7 +71,10 @@ inline uint32_t PixelOfBackBuffer(const std::vector<uint32_t>& pixels, int32_t w
 
 class RenderTestDevice {
 public:
-    RenderTestDevice(int32_t width, int32_t height)
+    // swap D3DSWAPEFFECT_COPY keeps the back buffer's picture through a
+    // present; depthStencil gives it the automatic depth buffer.
+    RenderTestDevice(int32_t width, int32_t height, D3DSWAPEFFECT swap = D3DSWAPEFFECT_DISCARD,
+                     bool depthStencil = true)
         : m_window(width, height)
     {
         if (m_window.Handle() == nullptr)
@@ -69,14 +84,14 @@ public:
             return;
         D3DPRESENT_PARAMETERS pp = {};
         pp.Windowed = TRUE;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.SwapEffect = swap;
         pp.BackBufferWidth = static_cast<UINT>(width);
         pp.BackBufferHeight = static_cast<UINT>(height);
         pp.BackBufferFormat = D3DFMT_X8R8G8B8;
         pp.BackBufferCount = 1;
         pp.hDeviceWindow = m_window.Handle();
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+        pp.EnableAutoDepthStencil = depthStencil ? TRUE : FALSE;
+        pp.AutoDepthStencilFormat = depthStencil ? D3DFMT_D24S8 : D3DFMT_UNKNOWN;
         pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
         m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(),
                             D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE, &pp,

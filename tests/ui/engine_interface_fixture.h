@@ -18,6 +18,7 @@
 #include "ui/windows/panel.h"
 
 #include "net/net_test_messages.h"
+#include "net/online_engine_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -30,45 +31,26 @@ protected:
     static void SetUpTestSuite()
     {
         ErrorReporter().errorBoxes = false;
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 0), &data);
+        StartSuiteWinSock();
     }
-    static void TearDownTestSuite()
-    {
-        SteamAPI_Shutdown();
-        SteamLayerConfigure(nullptr);
-        WSACleanup();
-    }
+    static void TearDownTestSuite() { StopSuiteSteamAndWinSock(); }
 
     void SetUp() override
     {
         YorvuEngine& e = Engine();
-        ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
-        SteamAPI_Shutdown();
-        ASSERT_TRUE(SteamLayerConfigure("ticket=00112233\nticket_result=ok\n"));
-        ASSERT_TRUE(SteamAPI_Init());
+        ASSERT_TRUE(PrepareOnlineEngine());
         if (e.alertList == nullptr)
             e.alertList = new AlertList(1024, 768);
         if (e.player == nullptr)
             e.player = new YorvuPlayer(0);
         e.keyNames.Build(SystemKeyboardLayout());
-        e.options.offlineMode = false;
-        e.options.gmMode = false;
-        e.keepAliveWaitMs = 30000;
-        TextCopy(e.serverAddress, "127.0.0.1");
-        TextCopy(e.passwordSalt, "t3st-salt-12");
-        e.clientState.SetConnectionState(0);
         renderer.ui = &t.ui;
         e.renderer = &renderer;
     }
     void TearDown() override
     {
         YorvuEngine& e = Engine();
-        if (e.socket != nullptr) {
-            e.clientState.SetConnectionState(YClientState::ConnectionLost);
-            e.CloseConnections(false);
-        }
-        e.clientState.SetConnectionState(0);
+        CloseTestConnection();
         e.clientState.SetEnteredWorld(false);
         e.chatLine = nullptr;
         e.renderer = nullptr;

@@ -16,8 +16,11 @@
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
+#include "support/capturing_scene_services_win32.h"
 #include "support/message_box_dismisser.h"
 #include "support/pixel_checks.h"
+#include "support/sample_world_client.h"
+#include "support/scripted_mouse.h"
 #include "support/scripted_server_peer.h"
 #include "ui/files/layout_file.h"
 #include "ui/input/dx_input.h"
@@ -35,7 +38,6 @@
 #include <d3dx9.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,37 +49,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The mouse the tests move and click: the cursor in client pixels.
-struct ScriptedMouse : MouseSource {
-    bool Acquire() override { return true; }
-    void Unacquire() override {}
-    MouseRead Read(MouseRecord& record) override
-    {
-        if (buffer.empty())
-            return MouseRead::Empty;
-        record = buffer.front();
-        buffer.pop_front();
-        return MouseRead::Record;
-    }
-    bool CursorPosition(int32_t& x, int32_t& y) override
-    {
-        x = cursorX;
-        y = cursorY;
-        return true;
-    }
-    void SetCursorPosition(int32_t x, int32_t y) override
-    {
-        cursorX = x;
-        cursorY = y;
-    }
-    void ToClient(int32_t&, int32_t&) override {}
-    float NowSeconds() override { return 0.0f; }
-
-    std::deque<MouseRecord> buffer;
-    int32_t cursorX = 4;
-    int32_t cursorY = 4;
-};
 
 // Every window the start-up build makes.
 std::set<int32_t> ExpectedWindows()
@@ -95,116 +66,40 @@ std::set<int32_t> ExpectedWindows()
     return ids;
 }
 
-// The scene render's device services keeping the back buffer before it is
-// presented.
-struct CapturingServices : DeviceSceneServices {
-    using DeviceSceneServices::DeviceSceneServices;
-    bool Present() override
-    {
-        IDirect3DSurface9* back = target;
-        if (back != nullptr)
-            back->AddRef();
-        if (back != nullptr || SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
-            D3DSURFACE_DESC desc = {};
-            back->GetDesc(&desc);
-            width = static_cast<int32_t>(desc.Width);
-            height = static_cast<int32_t>(desc.Height);
-            IDirect3DSurface9* copy = nullptr;
-            if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
-                                                              D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
-                SUCCEEDED(device->GetRenderTargetData(back, copy))) {
-                D3DXSaveSurfaceToFileA(("../../" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
-                D3DLOCKED_RECT locked = {};
-                if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-                    pixels.resize(static_cast<size_t>(width) * height);
-                    for (int32_t y = 0; y < height; ++y) {
-                        const uint32_t* row = reinterpret_cast<const uint32_t*>(
-                            static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
-                        for (int32_t x = 0; x < width; ++x)
-                            pixels[static_cast<size_t>(y) * width + x] = row[x] & 0x00FFFFFFu;
-                    }
-                    copy->UnlockRect();
-                }
-            }
-            if (copy != nullptr)
-                copy->Release();
-            back->Release();
-        }
-        return DeviceSceneServices::Present();
-    }
-    uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-
-    IDirect3DDevice9* device = nullptr;
-    // Read in place of the back buffer when set.
-    IDirect3DSurface9* target = nullptr;
-    std::string pngName;
-    std::vector<uint32_t> pixels;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
 std::string ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The client log's lines, each without its time stamp.
-std::vector<std::string> LogTexts()
-{
-    std::vector<std::string> texts;
-    for (const fs::directory_entry& entry : fs::directory_iterator("Log")) {
-        std::ifstream in(entry.path());
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            texts.push_back(line.size() > 25 && line[24] == ' ' ? line.substr(25) : line);
-        }
-    }
-    return texts;
-}
-
 uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }
 
-class LoginInterface : public ::testing::Test {
+class LoginInterface : public SampleWorldClientTest {
 protected:
     static void SetUpTestSuite()
     {
-        fs::remove_all("login_run");
         SampleSet set;
-        std::string error;
-        made = BuildSampleSet(set, error) && WriteSampleSet(set, "login_run", error);
-        madeError = error;
+        StartClient("login_run", set);
         if (!made)
             return;
-        fs::create_directories("login_run/Log");
-        fs::create_directories("login_run/Save");
-        fs::current_path("login_run");
-        errorBoxes = new MessageBoxDismisser("Error");
-        started = Engine().Initialize(GetModuleHandleA(nullptr));
         // The reports' texts are read back from the history.
         ErrorReporter().keepHistory = true;
         if (started) {
+            // The cursor in client pixels.
             auto source = std::make_unique<ScriptedMouse>();
+            source->cursorX = 4;
+            source->cursorY = 4;
             mouse = source.get();
             DXRenderer& r = *Engine().renderer;
             Engine().input->UseMouse(std::move(source), r.window.width, r.window.height, false);
         }
     }
-    static void TearDownTestSuite()
-    {
-        if (started)
-            Engine().Shutdown();
-        delete errorBoxes;
-        errorBoxes = nullptr;
-        if (made)
-            fs::current_path("..");
-    }
+    static void TearDownTestSuite() { StopClient(); }
     void SetUp() override
     {
-        ASSERT_TRUE(made) << madeError;
-        ASSERT_TRUE(started);
+        SampleWorldClientTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Engine().alertList->ClearAlerts();
     }
 
@@ -270,10 +165,9 @@ protected:
     }
 
     // The login screen drawn by the scene render, its pixels kept.
-    static void DrawLoginScreen(CapturingServices& services)
+    static void DrawLoginScreen(CapturingSceneServices& services)
     {
         YorvuEngine& e = Engine();
-        services.device = e.device;
         services.alerts = e.alertList;
         services.frameMilliseconds = 16;
         SceneSettings settings;
@@ -288,7 +182,7 @@ protected:
 
     // The login window's art, its buttons and the background around it,
     // each by the colour its rectangle shows.
-    static void CheckLoginPixels(const CapturingServices& shot, float w, float h)
+    static void CheckLoginPixels(const CapturingSceneServices& shot, float w, float h)
     {
         const float w2 = w / 2, s = 1.0f;
         auto colourAt = [&](float x, float y, uint32_t argb, const char* what) {
@@ -317,17 +211,9 @@ protected:
         EXPECT_EQ(linkPixels, 0);
     }
 
-    static bool made;
-    static std::string madeError;
-    static bool started;
-    static MessageBoxDismisser* errorBoxes;
     static ScriptedMouse* mouse;
 };
 
-bool LoginInterface::made = false;
-std::string LoginInterface::madeError;
-bool LoginInterface::started = false;
-MessageBoxDismisser* LoginInterface::errorBoxes = nullptr;
 ScriptedMouse* LoginInterface::mouse = nullptr;
 
 } // namespace
@@ -337,7 +223,7 @@ TEST_F(LoginInterface, StartUpBuildsEveryWindowAndOpensTheLoginWindow)
     YorvuEngine& e = Engine();
     DXInterface& ui = Ui();
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
-    for (const std::string& text : LogTexts()) {
+    for (const std::string& text : ClientLogTexts()) {
         EXPECT_NE(text.rfind("Warning", 0), 0u) << text;
         EXPECT_NE(text.rfind("Error", 0), 0u) << text;
     }
@@ -400,8 +286,8 @@ TEST_F(LoginInterface, StartUpBuildsEveryWindowAndOpensTheLoginWindow)
 
 TEST_F(LoginInterface, TheLoginWindowIsDrawnWhereItsRectanglesLie)
 {
-    CapturingServices shot(*Engine().renderer, nullptr, Engine().camera, Engine().sceneCull, 0);
-    shot.pngName = "login_window_1280x1024.png";
+    CapturingSceneServices shot(*Engine().renderer, nullptr, Engine().camera, Engine().sceneCull, 0);
+    shot.png = "../../login_window_1280x1024.png";
     DrawLoginScreen(shot);
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 1024);
@@ -485,8 +371,8 @@ TEST_F(LoginInterface, AResolutionChangeRebuildsTheInterfaceWithTheLayoutKept)
     EXPECT_EQ((std::vector<float>{cross.top, cross.left, cross.bottom, cross.right}),
               (std::vector<float>{532, 952, 548, 968}));
 
-    CapturingServices shot(*e.renderer, nullptr, e.camera, e.sceneCull, 0);
-    shot.pngName = "login_window_1920x1080.png";
+    CapturingSceneServices shot(*e.renderer, nullptr, e.camera, e.sceneCull, 0);
+    shot.png = "../../login_window_1920x1080.png";
     shot.target = screen->target;
     DrawLoginScreen(shot);
     ASSERT_EQ(shot.width, 1920);

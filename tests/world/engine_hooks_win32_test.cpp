@@ -6,7 +6,7 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "world/world.h"
-#include "world/entry_engine_scope.h"
+#include "world/offline_entry_fixture.h"
 #include "world/world_test_support.h"
 #include "world/zones/zone_test_files.h"
 
@@ -58,18 +58,12 @@ HookList WorldAndPlayerHooks(const YorvuEngine& e)
 
 } // namespace
 
-TEST(EngineHooks, AWorldEnteredThroughTheEngineLeavesUnboundOnlyTheHooksOfSubsystemsNotBuilt)
+using EngineHooks = OfflineEntry;
+
+TEST_F(EngineHooks, AWorldEnteredThroughTheEngineLeavesUnboundOnlyTheHooksOfSubsystemsNotBuilt)
 {
-    ASSERT_TRUE(EnsureZoneArchive());
-    EntryEngineScope engineScope;
-    ReportCapture reports;
     YorvuEngine& e = Engine();
-    e.options.offlineMode = true;
-    e.options.offlineSector = 3281;
-    e.options.offlineX = 10.0f;
-    e.options.offlineZ = 20.0f;
-    e.clientState.SetLoading(true);
-    ASSERT_TRUE(RunFramesWhileLoading());
+    ASSERT_TRUE(LoadThroughFrames());
     ASSERT_NE(e.world, nullptr);
     ASSERT_NE(e.player, nullptr);
 

@@ -14,11 +14,13 @@
 #include "core/time/game_clock.h"
 #include "render/scene/character_pass.h"
 #include "render/scene/character_placement.h"
+#include "render/scene/opaque_list_walk.h"
 #include "render/scene/recording_scene_services.h"
 #include "render/scene/scene_render.h"
 #include "render/scene/screen_projection.h"
 #include "render/scene/sector_culling.h"
 #include "support/bench.h"
+#include "support/counting_particle_sink.h"
 #include "support/process_memory.h"
 #include "world/position.h"
 
@@ -38,16 +40,6 @@ struct StepTimes {
     double characters = 0.0;
     double particles = 0.0;
     double sceneRender = 0.0;  // the whole render, the three above included
-};
-
-struct CountingSink : ParticleBatchSink {
-    void DrawBatch(const ParticleBatch& batch, int32_t count) override
-    {
-        slots += static_cast<uint64_t>(count);
-        checksum += batch.positions[count - 1][0];
-    }
-    uint64_t slots = 0;
-    double checksum = 0.0;
 };
 
 // The scene services with the device calls left out: each pass does the CPU
@@ -85,17 +77,7 @@ struct LoadedWorldServices : RecordingSceneServices {
         if (shadowCasters)
             return;
         BenchTimer timer;
-        world.ForEachGridSector([&](YorvuSector&, int32_t slot) {
-            YSectorObjects& objects = world.slotObjects[slot];
-            if (objects.draw.inView == 0)
-                return true;
-            for (const DrawListEntry& entry : objects.draw.staticOpaque) {
-                YObject* const* found = objects.sectorObjects.Find(static_cast<int32_t>(entry.id));
-                if (found != nullptr && *found != nullptr && world.ObjectMeshSetAt((*found)->lodMeshSets[0]) != nullptr)
-                    ++objectsDrawn;
-            }
-            return true;
-        });
+        objectsDrawn += WalkOpaqueLists(world);
         times.objects += timer.Seconds();
     }
     void DrawCharacters(int32_t allOpaque, int32_t depthPass, int32_t mainView, int32_t shadowPass,

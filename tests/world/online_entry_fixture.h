@@ -11,6 +11,7 @@
 #include "entities/player.h"
 #include "entities/player/player_reports.h"
 #include "net/message_frame.h"
+#include "net/online_engine_win32.h"
 #include "net/socket.h"
 #include "platform/steam_api.h"
 #include "support/report_capture.h"
@@ -60,43 +61,16 @@ inline ScriptedServerPeer& EnteringScript(ScriptedServerPeer& peer)
 
 class OnlineEntry : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 0), &data);
-    }
-    static void TearDownTestSuite()
-    {
-        SteamAPI_Shutdown();
-        SteamLayerConfigure(nullptr);
-        WSACleanup();
-    }
+    static void SetUpTestSuite() { StartSuiteWinSock(); }
+    static void TearDownTestSuite() { StopSuiteSteamAndWinSock(); }
 
     void SetUp() override
     {
         ASSERT_TRUE(EnsureZoneArchive());
-        ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
-        SteamAPI_Shutdown();
-        ASSERT_TRUE(SteamLayerConfigure("ticket=00112233\nticket_result=ok\n"));
-        ASSERT_TRUE(SteamAPI_Init());
-        YorvuEngine& e = Engine();
-        e.options.offlineMode = false;
-        e.options.gmMode = false;
-        e.keepAliveWaitMs = 30000;
-        TextCopy(e.serverAddress, "127.0.0.1");
-        TextCopy(e.passwordSalt, "t3st-salt-12");
-        e.clientState.SetConnectionState(0);
+        ASSERT_TRUE(PrepareOnlineEngine());
     }
 
-    void TearDown() override
-    {
-        YorvuEngine& e = Engine();
-        if (e.socket != nullptr) {
-            e.clientState.SetConnectionState(YClientState::ConnectionLost);
-            e.CloseConnections(false);
-        }
-        e.clientState.SetConnectionState(0);
-    }
+    void TearDown() override { CloseTestConnection(); }
 
     // The login up to the character screen, then the script of the test.
     static void Login(ScriptedServerPeer& peer)

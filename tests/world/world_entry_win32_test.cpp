@@ -11,6 +11,7 @@
 #include "world/world.h"
 #include "world/world_constants.h"
 #include "world/entry_engine_scope.h"
+#include "world/offline_entry_fixture.h"
 #include "world/world_test_support.h"
 #include "world/zones/zone_test_files.h"
 #include "support/zone_writer.h"
@@ -21,36 +22,6 @@
 #include <cstdio>
 #include <string>
 #include <thread>
-
-namespace {
-
-// The engine prepared for an offline entry at (10, 20) in sector 3281, the
-// synthetic zone's upper right sector; restored afterwards.
-class OfflineEntry : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(EnsureZoneArchive());
-        YorvuEngine& e = Engine();
-        e.options.offlineMode = true;
-        e.options.offlineSector = 3281;
-        e.options.offlineX = 10.0f;
-        e.options.offlineZ = 20.0f;
-    }
-
-    // Raises the loading flag as message 29 does, then runs the engine's
-    // frames until the entry has finished.
-    static bool LoadThroughFrames()
-    {
-        Engine().clientState.SetLoading(true);
-        return RunFramesWhileLoading();
-    }
-
-    EntryEngineScope engineScope;
-    ReportCapture reports;
-};
-
-} // namespace
 
 TEST_F(OfflineEntry, LoaderBuildsTheGridAndTheClientEntersTheWorld)
 {

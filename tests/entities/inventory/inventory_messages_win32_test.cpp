@@ -6,6 +6,7 @@
 #include "entities/inventory/item_requests.h"
 #include "entities/player.h"
 #include "net/engine_dispatch.h"
+#include "net/engine_dispatch_host.h"
 #include "net/message_frame.h"
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
@@ -25,19 +26,6 @@
 namespace {
 
 constexpr uint32_t PlayerId = 77;
-
-// Runs the engine's case of every dispatched message, then records its id.
-// The engine's own lock serialises the reader threads' cases with the
-// main queue's.
-class EngineDispatchHost : public RecordingSessionHost {
-public:
-    YCriticalSection& EngineLock() override { return Engine().engineLock; }
-    void HandleDispatched(const uint8_t* message, uint32_t size) override
-    {
-        DispatchToEngine(Engine(), message, size);
-        RecordingSessionHost::HandleDispatched(message, size);
-    }
-};
 
 ItemFixture Item(int32_t id, int32_t slot)
 {

@@ -6,6 +6,7 @@
 #include "entities/objects/object_place_request.h"
 #include "entities/player.h"
 #include "net/engine_dispatch.h"
+#include "net/engine_dispatch_host.h"
 #include "net/message_frame.h"
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
@@ -29,17 +30,6 @@ namespace {
 constexpr uint32_t PlayerId = 77;
 constexpr int32_t Centre = 3281;
 constexpr float HalfPi = 1.57079632679489661923f;
-
-// Runs the engine's case of every dispatched message, then records its id.
-class EngineDispatchHost : public RecordingSessionHost {
-public:
-    YCriticalSection& EngineLock() override { return Engine().engineLock; }
-    void HandleDispatched(const uint8_t* message, uint32_t size) override
-    {
-        DispatchToEngine(Engine(), message, size);
-        RecordingSessionHost::HandleDispatched(message, size);
-    }
-};
 
 ItemFixture Item(int32_t id)
 {

@@ -13,8 +13,10 @@
 
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
+#include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/suite_render_device_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -41,39 +43,36 @@ int32_t Channel(uint32_t pixel, int shift) { return static_cast<int32_t>(pixel >
 // The scene's passes stand in as one step: the frame's background and the
 // square, drawn where the particles go. The back buffer is read before the
 // present.
-struct FrameServices : DeviceSceneServices {
-    FrameServices(RenderTestDevice& screen, DXRenderer& graphics, YorvuWorld& world, DXCamera& camera,
-                  SectorCullState& cull, const char* png, D3DCOLOR background)
-        : DeviceSceneServices(graphics, &world, &camera, cull, 0), m_screen(screen), m_png(png),
-          m_background(background)
+struct FrameServices : CapturingSceneServices {
+    FrameServices(DXRenderer& graphics, YorvuWorld& world, DXCamera& camera, SectorCullState& cull,
+                  D3DCOLOR background)
+        : CapturingSceneServices(graphics, &world, &camera, cull, 0), m_background(background)
     {
     }
     void DrawParticles() override
     {
-        IDirect3DDevice9* device = m_screen.Device();
+        IDirect3DDevice9* device = renderer.device;
         device->Clear(0, nullptr, D3DCLEAR_TARGET, m_background, 1.0f, 0);
         const D3DRECT square = {SquareLeft, SquareLeft, SquareRight, SquareRight};
         device->Clear(1, &square, D3DCLEAR_TARGET, squareColour, 1.0f, 0);
     }
     void HdrProcess() override
     {
-        before = ReadBackBuffer(m_screen.Device(), nullptr);
+        before = ReadBackBuffer(renderer.device, nullptr);
         DeviceSceneServices::HdrProcess();
     }
     bool Present() override
     {
-        pixels = m_screen.ReadBack(m_png);
+        Capture();
         if (afterFrame)
             afterFrame();
         return DeviceSceneServices::Present();
     }
     D3DCOLOR squareColour = D3DCOLOR_XRGB(255, 255, 255);
-    std::vector<uint32_t> before, pixels;
+    std::vector<uint32_t> before;
     std::function<void()> afterFrame;
 
 private:
-    RenderTestDevice& m_screen;
-    const char* m_png;
     D3DCOLOR m_background;
 };
 
@@ -117,14 +116,8 @@ const PostProcessNode* FindNode(const PostProcessNode& node, const char* name)
     return nullptr;
 }
 
-class PostProcessFrame : public ::testing::Test {
+class PostProcessFrame : public SuiteRenderDeviceTest<Side, Side> {
 protected:
-    static void SetUpTestSuite() { screen = new RenderTestDevice(Side, Side); }
-    static void TearDownTestSuite()
-    {
-        delete screen;
-        screen = nullptr;
-    }
     void SetUp() override
     {
         device = screen->Device();
@@ -151,7 +144,8 @@ protected:
     std::vector<uint32_t> Frame(const char* png, FrameServices*& out, D3DCOLOR square = D3DCOLOR_XRGB(255, 255, 255))
     {
         state.hasPostProcess = world.postProcessChain != nullptr;
-        m_services = std::make_unique<FrameServices>(*screen, *graphics, world, camera, cull, png, Background);
+        m_services = std::make_unique<FrameServices>(*graphics, world, camera, cull, Background);
+        m_services->png = png;
         m_services->squareColour = square;
         out = m_services.get();
         SceneFrameResult result;
@@ -160,7 +154,6 @@ protected:
     }
     static uint32_t At(const std::vector<uint32_t>& p, int32_t x, int32_t y) { return PixelOfBackBuffer(p, Side, x, y); }
 
-    static RenderTestDevice* screen;
     IDirect3DDevice9* device = nullptr;
     std::unique_ptr<RendererOverDevice> graphics;
     GameOptions options;
@@ -171,8 +164,6 @@ protected:
     SceneFrameState state;
     std::unique_ptr<FrameServices> m_services;
 };
-
-RenderTestDevice* PostProcessFrame::screen = nullptr;
 
 } // namespace
 
@@ -264,8 +255,8 @@ TEST_F(PostProcessFrame, HdrToneMapsTheWholeFrameAndBloomsTheSquare)
     std::vector<uint32_t> adapted, brightPass;
     uint32_t adaptedWidth = 0, brightWidth = 0;
     state.hasPostProcess = true;
-    m_services =
-        std::make_unique<FrameServices>(*screen, *graphics, world, camera, cull, "hdr_frame.png", D3DCOLOR_XRGB(60, 60, 60));
+    m_services = std::make_unique<FrameServices>(*graphics, world, camera, cull, D3DCOLOR_XRGB(60, 60, 60));
+    m_services->png = "hdr_frame.png";
     frame = m_services.get();
     frame->afterFrame = [&] {
         adapted = ReadTarget(device, stage.Target(9), adaptedWidth);

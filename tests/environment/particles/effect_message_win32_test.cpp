@@ -7,6 +7,7 @@
 #include "entities/player.h"
 #include "environment/particles/dx_effect.h"
 #include "net/engine_dispatch.h"
+#include "net/engine_dispatch_host.h"
 #include "net/message_frame.h"
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
@@ -29,16 +30,6 @@ namespace {
 
 constexpr uint32_t PlayerId = 4242;
 constexpr int32_t Side = 200;
-
-class EngineDispatchHost : public RecordingSessionHost {
-public:
-    YCriticalSection& EngineLock() override { return Engine().engineLock; }
-    void HandleDispatched(const uint8_t* message, uint32_t size) override
-    {
-        DispatchToEngine(Engine(), message, size);
-        RecordingSessionHost::HandleDispatched(message, size);
-    }
-};
 
 // 54: +12 character or object id, +16 1 for a character, +20 the effect.
 MessageBytes EffectMessage(uint32_t id, int32_t effect)

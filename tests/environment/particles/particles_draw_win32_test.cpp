@@ -13,6 +13,7 @@
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/suite_render_device_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,8 @@ namespace {
 
 constexpr int32_t Side = 200;
 
-// One device for the suite: making one takes seconds under Wine.
-class ParticlesDraw : public ::testing::Test {
+class ParticlesDraw : public SuiteRenderDeviceTest<Side, Side> {
 protected:
-    static void SetUpTestSuite() { screen = new RenderTestDevice(Side, Side); }
-    static void TearDownTestSuite()
-    {
-        delete screen;
-        screen = nullptr;
-    }
     void SetUp() override
     {
         device = screen->Device();
@@ -83,15 +77,12 @@ protected:
         return pixels;
     }
 
-    static RenderTestDevice* screen;
     IDirect3DDevice9* device = nullptr;
     std::unique_ptr<RenderPack> pack;
     std::vector<DXTexturePack*> textures;
     float at[3] = {0.0f, 0.0f, 10.0f};
     YFrustum frustum;
 };
-
-RenderTestDevice* ParticlesDraw::screen = nullptr;
 
 size_t Lit(const std::vector<uint32_t>& pixels, uint32_t colour, int32_t tolerance)
 {

@@ -19,14 +19,15 @@
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
+#include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/scene_frame_test_win32.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -34,24 +35,6 @@ namespace {
 
 constexpr int32_t Side = 256;
 constexpr int32_t Texels = 64;
-
-struct CapturingServices : DeviceSceneServices {
-    CapturingServices(RenderTestDevice& screen, DXRenderer& graphics, YorvuWorld& world, DXCamera& camera,
-                      SectorCullState& cull, const char* png)
-        : DeviceSceneServices(graphics, &world, &camera, cull, 0), m_screen(screen), m_png(png)
-    {
-    }
-    bool Present() override
-    {
-        pixels = m_screen.ReadBack(m_png);
-        return DeviceSceneServices::Present();
-    }
-    std::vector<uint32_t> pixels;
-
-private:
-    RenderTestDevice& m_screen;
-    const char* m_png;
-};
 
 // A green disc of radius 24 texels in the middle of a 64 x 64 picture,
 // transparent around it.
@@ -79,7 +62,7 @@ DXTexturePack* DiscPicture(IDirect3DDevice9* device)
 int Green(uint32_t pixel) { return static_cast<int>(pixel >> 8 & 0xFF); }
 int Red(uint32_t pixel) { return static_cast<int>(pixel >> 16 & 0xFF); }
 
-struct SelectionDrawTest : ::testing::Test {
+struct SelectionDrawTest : SceneFrameTest<Side> {
     void SetUp() override
     {
         device = screen.Device();
@@ -113,12 +96,6 @@ struct SelectionDrawTest : ::testing::Test {
 
         camera.eye = YVector3(20.0f, 10.0f, 4.0f);
         camera.lookAt = YVector3(20.0f, 0.0f, 12.0f);
-        camera.verticalFov = 1.0f;
-        camera.aspect = 1.0f;
-        state.worldReady = true;
-        state.hasSceneDepth = false;
-        state.interfaceExists = false;
-        settings.terrainDistance = 512;
     }
     void TearDown() override
     {
@@ -130,43 +107,18 @@ struct SelectionDrawTest : ::testing::Test {
     {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
         state.selectionHasTarget = circle->HasTarget();
-        CapturingServices services(screen, graphics, world, camera, cull, png);
+        CapturingSceneServices services(graphics, &world, &camera, cull, 0);
+        services.png = png;
         services.circleSelection = circle.get();
         services.glow = glow.get();
         SceneFrameResult result;
         EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
         return services.pixels;
     }
-    uint32_t At(const std::vector<uint32_t>& pixels, const YVector3& point) const
-    {
-        D3DXMATRIX view, projection, identity;
-        const D3DXVECTOR3 eye(camera.eye.x, camera.eye.y, camera.eye.z);
-        const D3DXVECTOR3 at(camera.lookAt.x, camera.lookAt.y, camera.lookAt.z), up(0.0f, 1.0f, 0.0f);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixPerspectiveFovLH(&projection, camera.verticalFov, camera.aspect, 0.1f,
-                                   static_cast<float>(settings.terrainDistance) * std::sqrt(2.0f));
-        D3DXMatrixIdentity(&identity);
-        D3DVIEWPORT9 viewport = {0, 0, Side, Side, 0.0f, 1.0f};
-        D3DXVECTOR3 screenPoint;
-        const D3DXVECTOR3 p(point.x, point.y, point.z);
-        D3DXVec3Project(&screenPoint, &p, &viewport, &projection, &view, &identity);
-        const int x = static_cast<int>(screenPoint.x), y = static_cast<int>(screenPoint.y);
-        if (x < 0 || y < 0 || x >= Side || y >= Side || pixels.empty())
-            return 0xFFFFFFFFu;
-        return pixels[static_cast<size_t>(y) * Side + static_cast<size_t>(x)];
-    }
-
-    RenderTestDevice screen{Side, Side};
-    RendererOverDevice graphics{screen.Device(), Side, Side};
-    IDirect3DDevice9* device = nullptr;
     YorvuWorld world;
     YorvuCreature creature;
     std::unique_ptr<YorvuCircleSelection> circle;
     std::unique_ptr<DXGlow> glow;
-    DXCamera camera;
-    SectorCullState cull;
-    SceneSettings settings;
-    SceneFrameState state;
 };
 
 } // namespace

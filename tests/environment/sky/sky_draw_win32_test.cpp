@@ -12,6 +12,7 @@
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/suite_render_device_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,8 @@ uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y)
     return PixelOfBackBuffer(pixels, Width, x, y);
 }
 
-// One device for the suite: making one takes seconds under Wine.
-class SkyDraw : public ::testing::Test {
+class SkyDraw : public SuiteRenderDeviceTest<Width, Height> {
 protected:
-    static void SetUpTestSuite() { screen = new RenderTestDevice(Width, Height); }
-    static void TearDownTestSuite()
-    {
-        delete screen;
-        screen = nullptr;
-    }
     void SetUp() override
     {
         device = screen->Device();
@@ -83,13 +77,10 @@ protected:
         return pixels;
     }
 
-    static RenderTestDevice* screen;
     IDirect3DDevice9* device = nullptr;
     std::unique_ptr<RenderPack> textures;
     std::unique_ptr<RenderPack> stars;
 };
-
-RenderTestDevice* SkyDraw::screen = nullptr;
 
 } // namespace
 

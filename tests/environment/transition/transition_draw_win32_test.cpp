@@ -28,44 +28,6 @@ uint32_t Mix(uint32_t picture, float r, float g, float b, float f)
     return PackRgb(c(16, r), c(8, g), c(0, b));
 }
 
-// A device whose back buffer keeps its picture through a present (copy
-// swap), so that the transition's last presented frame can be read back.
-class KeepingDevice {
-public:
-    KeepingDevice() : m_window(Side, Side)
-    {
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (m_d3d == nullptr || m_window.Handle() == nullptr)
-            return;
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.Windowed = TRUE;
-        pp.SwapEffect = D3DSWAPEFFECT_COPY;
-        pp.BackBufferWidth = Side;
-        pp.BackBufferHeight = Side;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.hDeviceWindow = m_window.Handle();
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window.Handle(),
-                            D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED | D3DCREATE_FPU_PRESERVE,
-                            &pp, &m_device);
-    }
-    ~KeepingDevice()
-    {
-        if (m_device != nullptr)
-            m_device->Release();
-        if (m_d3d != nullptr)
-            m_d3d->Release();
-    }
-    IDirect3DDevice9* Device() const { return m_device; }
-    std::vector<uint32_t> ReadBack(const char* png) const { return ReadBackBuffer(m_device, png); }
-
-private:
-    TestWindow m_window;
-    IDirect3D9* m_d3d = nullptr;
-    IDirect3DDevice9* m_device = nullptr;
-};
-
 struct TransitionDrawTest : ::testing::Test {
     void SetUp() override
     {
@@ -82,7 +44,9 @@ struct TransitionDrawTest : ::testing::Test {
         transition->CaptureScreen();
     }
 
-    KeepingDevice screen;
+    // The back buffer keeps its picture through a present, so that the
+    // transition's last presented frame can be read back.
+    RenderTestDevice screen{Side, Side, D3DSWAPEFFECT_COPY, false};
     RendererOverDevice graphics{screen.Device(), Side, Side};
     IDirect3DDevice9* device = nullptr;
     std::unique_ptr<YorvuTransitionEffect> transition;

@@ -2,6 +2,7 @@
 // world with a realistic number of objects: the 53 steps with the culling
 // of the sector lists, the object count and a walk of the opaque lists as
 // the object pass makes it, every other service doing nothing.
+#include "render/scene/opaque_list_walk.h"
 #include "render/scene/recording_scene_services.h"
 #include "render/scene/scene_render.h"
 #include "render/scene/sector_culling.h"
@@ -13,6 +14,7 @@
 #include "support/bench.h"
 #include "world/world.h"
 #include "world/world_object.h"
+#include "world/world_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +48,7 @@ struct CpuServices : RecordingSceneServices {
     {
         if (shadowCasters)
             return;
-        world.ForEachGridSector([&](YorvuSector&, int32_t slot) {
-            YSectorObjects& objects = world.slotObjects[slot];
-            if (objects.draw.inView == 0)
-                return true;
-            for (const DrawListEntry& entry : objects.draw.staticOpaque) {
-                YObject* const* found = objects.sectorObjects.Find(static_cast<int32_t>(entry.id));
-                if (found != nullptr && *found != nullptr && world.ObjectMeshSetAt((*found)->lodMeshSets[0]) != nullptr)
-                    ++drawn;
-            }
-            return true;
-        });
+        drawn += WalkOpaqueLists(world);
     }
     YorvuWorld& world;
     SectorCullState& cull;
@@ -79,10 +71,7 @@ TEST(SceneCpuBenchmark, FramesOfAThreeByThreeWorld)
     }
     ASSERT_TRUE(files.LoadClasses());
     YorvuWorld world;
-    for (int32_t k = 0; k < GridSlotCount; ++k) {
-        world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
-        world.sectors[k]->gridSlot = k;
-    }
+    PlaceGridAround(world, Centre);
     world.meshLists.device.device = MeshTestDevice();
     uint32_t id = 1;
     for (int32_t k = 0; k < GridSlotCount; ++k) {

@@ -10,6 +10,7 @@
 #include "render/camera.h"
 #include "render/meshes/mesh.h"
 #include "render/textures/texture_pack.h"
+#include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
@@ -17,6 +18,7 @@
 #include "entities/player.h"
 #include "render/shadows/shadow_map.h"
 #include "world/world.h"
+#include "world/world_test_support.h"
 
 #include "render/render_device_win32.h"
 
@@ -52,23 +54,6 @@ bool Near(D3DCOLOR a, D3DCOLOR b)
     return true;
 }
 
-// The device services, reading the back buffer before it is presented.
-struct CapturingServices : DeviceSceneServices {
-    using DeviceSceneServices::DeviceSceneServices;
-    bool Present() override
-    {
-        int32_t width = 0;
-        const std::vector<uint32_t> pixels =
-            ReadBackBuffer(g_device, savePath.empty() ? nullptr : savePath.c_str(), &width);
-        centre = PixelOfBackBuffer(pixels, width, 32, 32);
-        corner = PixelOfBackBuffer(pixels, width, 1, 1);
-        return DeviceSceneServices::Present();
-    }
-    std::string savePath;
-    D3DCOLOR centre = 0xDEADBEEF;
-    D3DCOLOR corner = 0xDEADBEEF;
-};
-
 struct SceneObjectsTest : ::testing::Test {
     void SetUp() override
     {
@@ -79,10 +64,7 @@ struct SceneObjectsTest : ::testing::Test {
         ASSERT_TRUE(files.LoadClasses());
         ASSERT_TRUE(files.AddBoxSet("crate.mesh", {-1, 0, -1}, {1, 2, 1}));
         ASSERT_TRUE(files.AddFile("crate_0.mtexts", WriteMeshTextureList({"crate_red"})));
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, Centre);
         world.meshLists.device.device = g_device;
         world.meshLists.device.textureLookup = SolidTextures;
         Engine().world = &world;
@@ -113,11 +95,11 @@ struct SceneObjectsTest : ::testing::Test {
         // Nothing clears the target of a frame without wireframe: the sky
         // covers it.
         g_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        CapturingServices services(graphics, &world, &camera, cull, Centre);
-        services.savePath = savePath;
+        CapturingSceneServices services(graphics, &world, &camera, cull, Centre);
+        services.png = savePath;
         SceneFrameResult result;
         EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
-        return Shot{services.centre, services.corner};
+        return Shot{services.At(32, 32), services.At(1, 1)};
     }
     void Dispatch(const MeshBytes& message)
     {

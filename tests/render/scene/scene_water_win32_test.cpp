@@ -19,12 +19,13 @@
 
 #include "render/render_device_win32.h"
 #include "render/water/water_grid_win32.h"
+#include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/scene_frame_test_win32.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -32,42 +33,28 @@ namespace {
 
 constexpr int32_t Side = 128;
 
-// The device services, reading the back buffer before it is presented.
-// The sun is a white light from above.
-struct CapturingServices : DeviceSceneServices {
-    CapturingServices(RenderTestDevice& screen, DXRenderer& graphics, YorvuWorld& world, DXCamera& camera,
-                      SectorCullState& cull, const char* png)
-        : DeviceSceneServices(graphics, &world, &camera, cull, 0), m_screen(screen), m_png(png)
-    {
-    }
+// The device services with a white light from above as the sun, keeping
+// what the water step is handed.
+struct WaterServices : CapturingSceneServices {
+    using CapturingSceneServices::CapturingSceneServices;
     SceneLight CelestialLight() override
     {
         SceneLight sun;
         sun.diffuse = SceneColour{1.0f, 1.0f, 1.0f, 1.0f};
         return sun;
     }
-    // What the water step is handed; the frame frees its lists after.
+    // The frame frees its lists after.
     void RenderWater() override
     {
         patchesDrawn = visiblePatches.size();
         outlineDrawn = nearPlaneOutline.size();
         DeviceSceneServices::RenderWater();
     }
-    bool Present() override
-    {
-        pixels = m_screen.ReadBack(m_png);
-        return DeviceSceneServices::Present();
-    }
-    std::vector<uint32_t> pixels;
     size_t patchesDrawn = 0;
     size_t outlineDrawn = 0;
-
-private:
-    RenderTestDevice& m_screen;
-    const char* m_png;
 };
 
-struct SceneWaterTest : ::testing::Test {
+struct SceneWaterTest : SceneFrameTest<Side> {
     void SetUp() override
     {
         device = screen.Device();
@@ -113,12 +100,6 @@ struct SceneWaterTest : ::testing::Test {
         world.water = water.get();
 
         camera.eye = YVector3(128.0f, 40.0f, -30.0f);
-        camera.verticalFov = 1.0f;
-        camera.aspect = 1.0f;
-        state.worldReady = true;
-        state.hasSceneDepth = false;
-        state.interfaceExists = false;
-        settings.terrainDistance = 512;
     }
     void TearDown() override
     {
@@ -138,43 +119,17 @@ struct SceneWaterTest : ::testing::Test {
         // Nothing clears the target of a frame without wireframe: the sky
         // covers it.
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        CapturingServices services(screen, graphics, world, camera, cull, png);
+        WaterServices services(graphics, &world, &camera, cull, 0);
+        services.png = png;
         SceneFrameResult result;
         EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
         patches = services.patchesDrawn;
         return services.pixels;
     }
-    // The pixel where a world point lands with the scene's main camera.
-    uint32_t At(const std::vector<uint32_t>& pixels, const YVector3& point) const
-    {
-        D3DXMATRIX view, projection, identity;
-        const D3DXVECTOR3 eye(camera.eye.x, camera.eye.y, camera.eye.z);
-        const D3DXVECTOR3 at(camera.lookAt.x, camera.lookAt.y, camera.lookAt.z), up(0.0f, 1.0f, 0.0f);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixPerspectiveFovLH(&projection, camera.verticalFov, camera.aspect, 0.1f,
-                                   static_cast<float>(settings.terrainDistance) * std::sqrt(2.0f));
-        D3DXMatrixIdentity(&identity);
-        D3DVIEWPORT9 viewport = {0, 0, Side, Side, 0.0f, 1.0f};
-        D3DXVECTOR3 screenPoint;
-        const D3DXVECTOR3 p(point.x, point.y, point.z);
-        D3DXVec3Project(&screenPoint, &p, &viewport, &projection, &view, &identity);
-        const int x = static_cast<int>(screenPoint.x), y = static_cast<int>(screenPoint.y);
-        if (x < 0 || y < 0 || x >= Side || y >= Side || pixels.empty())
-            return 0xFFFFFFFFu;
-        return pixels[static_cast<size_t>(y) * Side + static_cast<size_t>(x)];
-    }
-
-    RenderTestDevice screen{Side, Side};
-    RendererOverDevice graphics{screen.Device(), Side, Side};
-    IDirect3DDevice9* device = nullptr;
     DXTerrainContext context;
     YorvuWorld world;
     std::unique_ptr<YorvuPlayer> player;
     std::unique_ptr<YorvuWater> water;
-    DXCamera camera;
-    SectorCullState cull;
-    SceneSettings settings;
-    SceneFrameState state;
 };
 
 } // namespace
@@ -231,7 +186,8 @@ TEST_F(SceneWaterTest, UnderTheSurfaceTheViewFillsWithTheDeepColour)
     camera.eye = YVector3(128.0f, 1.0f, 60.0f);
     camera.lookAt = YVector3(128.0f, 1.0f, 100.0f);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-    CapturingServices services(screen, graphics, world, camera, cull, "scene_water_under.png");
+    WaterServices services(graphics, &world, &camera, cull, 0);
+    services.png = "scene_water_under.png";
     SceneFrameResult result;
     ASSERT_TRUE(RenderSceneFrame(settings, state, services, result));
     ASSERT_FALSE(services.pixels.empty());

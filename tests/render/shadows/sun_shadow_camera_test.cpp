@@ -3,6 +3,7 @@
 // culls with the light's frustums.
 #include "render/shadows/sun_shadow_camera.h"
 
+#include "core/math/projection.h"
 #include "core/math/view_matrices.h"
 #include "render/camera.h"
 
@@ -15,11 +16,8 @@ namespace {
 // point x matrix with the w division.
 YVector3 Project(const YMatrix4& m, const YVector3& p)
 {
-    const float x = p.x * m.m[0] + p.y * m.m[4] + p.z * m.m[8] + m.m[12];
-    const float y = p.x * m.m[1] + p.y * m.m[5] + p.z * m.m[9] + m.m[13];
-    const float z = p.x * m.m[2] + p.y * m.m[6] + p.z * m.m[10] + m.m[14];
-    const float w = p.x * m.m[3] + p.y * m.m[7] + p.z * m.m[11] + m.m[15];
-    return YVector3(x / w, y / w, z / w);
+    const YVector4 h = TransformHomogeneous(p, m);
+    return YVector3(h.x / h.w, h.y / h.w, h.z / h.w);
 }
 
 void ExpectNear(const YVector3& a, const YVector3& b, const char* what)

@@ -16,12 +16,14 @@
 #include "render/shadows/soft_shadow_map.h"
 #include "render/textures/texture_pack.h"
 #include "core/math/view_matrices.h"
+#include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
 #include "support/pixel_checks.h"
 #include "support/report_capture.h"
 #include "world/world.h"
+#include "world/world_test_support.h"
 
 #include "render/render_device_win32.h"
 
@@ -53,10 +55,9 @@ YVector3 Unit(float x, float y, float z)
 // The sun shines down and a little towards +x and +z.
 const YVector3 SunDirection = Unit(0.3f, -1.0f, 0.2f);
 
-// The device services with the test's sun, reading the back buffer before
-// it is presented.
-struct SunlitServices : DeviceSceneServices {
-    using DeviceSceneServices::DeviceSceneServices;
+// The device services with the test's sun.
+struct SunlitServices : CapturingSceneServices {
+    using CapturingSceneServices::CapturingSceneServices;
     SceneLight CelestialLight() override
     {
         SceneLight light;
@@ -64,15 +65,6 @@ struct SunlitServices : DeviceSceneServices {
         light.direction = SunDirection;
         return light;
     }
-    bool Present() override
-    {
-        pixels = ReadBackBuffer(device, png.empty() ? nullptr : png.c_str(), &width);
-        return DeviceSceneServices::Present();
-    }
-    IDirect3DDevice9* device = nullptr;
-    std::string png;
-    std::vector<uint32_t> pixels;
-    int32_t width = 0;
 };
 
 class SunShadows : public ::testing::Test {
@@ -89,10 +81,7 @@ protected:
         ASSERT_TRUE(files.AddFile("ground_0.mtexts", WriteMeshTextureList({"ground_grey"})));
         ASSERT_TRUE(files.AddBoxSet("slab.mesh", {-2, 3, -2}, {2, 3.4f, 2}));
         ASSERT_TRUE(files.AddFile("slab_0.mtexts", WriteMeshTextureList({"slab_blue"})));
-        for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
-            world.sectors[k]->gridSlot = k;
-        }
+        PlaceGridAround(world, Centre);
         world.meshLists.device.device = device;
         world.meshLists.device.textureLookup = SolidTextures;
         Engine().world = &world;
@@ -177,7 +166,6 @@ protected:
     {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
         SunlitServices services(graphics, &world, &camera, cull, Centre);
-        services.device = device;
         services.png = png == nullptr ? "" : png;
         services.shadowMap = shadows;
         services.shadowCasters = &Engine().shadowCasters;

@@ -1,10 +1,8 @@
 // The frame's terrain records: index offset and count per level, sub-tiles,
 // distance culling, the sort, the effect variant and the per-record values
 // the drawing sets.
-#include "terrain/patches/terrain_geometry.h"
 #include "terrain/patches/terrain_render_list.h"
-#include "terrain/patches/terrain_sector.h"
-#include "terrain/patches/grid_cells.h"
+#include "terrain/patches/terrain_sector_fixture.h"
 
 #include "core/math/frustum.h"
 
@@ -16,24 +14,8 @@
 
 namespace {
 
-class TerrainRenderListTest : public ::testing::Test {
+class TerrainRenderListTest : public TerrainSectorFixture {
 protected:
-    void SetUp() override
-    {
-        geometry.BuildTables();
-        SharedTerrainGeometry() = &geometry;
-    }
-    void TearDown() override { SharedTerrainGeometry() = nullptr; }
-
-    std::unique_ptr<DXTerrainSector> Build(GridCells& cells)
-    {
-        auto terrain = std::make_unique<DXTerrainSector>(cells);
-        const int32_t s = cells.CellsPerSide();
-        terrain->CreateHeightVertexBuffer(nullptr, 7);
-        terrain->UpdateHeightArea(0, 0, s + 1, s + 1);
-        terrain->UpdateSurfaceArea(0, 0, s + 1, s + 1);
-        return terrain;
-    }
     // A camera on the x axis through the tile's centre, the given distance
     // from its circumscribed circle.
     static YVector3 CameraAt(float tileX, float tileZ, float size, float distance)
@@ -42,7 +24,6 @@ protected:
         return YVector3(tileX + h + distance + std::sqrt(2.0f) * h, 0.0f, tileZ + h);
     }
 
-    DXTerrain geometry;
     YFrustum everything;
 };
 

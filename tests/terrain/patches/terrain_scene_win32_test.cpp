@@ -19,14 +19,17 @@
 #include "world/world_services.h"
 
 #include "net/engine_dispatch.h"
+#include "net/engine_dispatch_host.h"
 #include "net/message_frame.h"
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
 #include "support/scripted_server_peer.h"
 
 #include "render/render_device_win32.h"
+#include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
+#include "support/scene_frame_test_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -42,41 +45,25 @@ namespace {
 constexpr int32_t Side = 128;
 constexpr int32_t Centre = 5 * 80 + 5;
 
-struct CapturingServices : DeviceSceneServices {
-    CapturingServices(RenderTestDevice& screen, DXRenderer& graphics, YorvuWorld& world, DXCamera& camera,
-                      SectorCullState& cull, const char* png)
-        : DeviceSceneServices(graphics, &world, &camera, cull, Centre), m_screen(screen), m_png(png)
+// The device services keeping the size of the frame's terrain list before
+// it is freed.
+struct TerrainServices : CapturingSceneServices {
+    TerrainServices(DXRenderer& graphics, YorvuWorld& world, DXCamera& camera, SectorCullState& cull)
+        : CapturingSceneServices(graphics, &world, &camera, cull, Centre)
     {
         terrainDistance = 700;
     }
     bool Present() override
     {
-        pixels = m_screen.ReadBack(m_png);
         records = terrainList.records.size();
-        return DeviceSceneServices::Present();
+        return CapturingSceneServices::Present();
     }
     void FreeFrameLists() override
     {
         records = terrainList.records.size();
         DeviceSceneServices::FreeFrameLists();
     }
-    std::vector<uint32_t> pixels;
     size_t records = 0;
-
-private:
-    RenderTestDevice& m_screen;
-    const char* m_png;
-};
-
-// Hands what the socket dispatches to the process's engine, as the game does.
-class EngineDispatchHost : public RecordingSessionHost {
-public:
-    YCriticalSection& EngineLock() override { return Engine().engineLock; }
-    void HandleDispatched(const uint8_t* message, uint32_t size) override
-    {
-        DispatchToEngine(Engine(), message, size);
-        RecordingSessionHost::HandleDispatched(message, size);
-    }
 };
 
 bool Green(uint32_t pixel)
@@ -91,7 +78,7 @@ bool Red(uint32_t pixel)
     return r > 100 && g < 60 && b < 60;
 }
 
-struct TerrainSceneTest : ::testing::Test {
+struct TerrainSceneTest : SceneFrameTest<Side> {
     void SetUp() override
     {
         device = screen.Device();
@@ -124,11 +111,6 @@ struct TerrainSceneTest : ::testing::Test {
 
         camera.eye = YVector3(256.0f, 120.0f, 120.0f);
         camera.lookAt = YVector3(256.0f, 0.0f, 300.0f);
-        camera.verticalFov = 1.0f;
-        camera.aspect = 1.0f;
-        state.worldReady = true;
-        state.hasSceneDepth = false;
-        state.interfaceExists = false;
         settings.terrainDistance = 700;
     }
     void TearDown() override
@@ -143,41 +125,22 @@ struct TerrainSceneTest : ::testing::Test {
     std::vector<uint32_t> Frame(const char* png, size_t& records)
     {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        CapturingServices services(screen, graphics, world, camera, cull, png);
+        TerrainServices services(graphics, world, camera, cull);
+        services.png = png;
         SceneFrameResult result;
         EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
         records = services.records;
         return services.pixels;
     }
-    // The pixel where a point of the centre sector lands.
-    uint32_t At(const std::vector<uint32_t>& pixels, float x, float z) const
+    // The pixel where a point of the ground (height 0) lands.
+    uint32_t Ground(const std::vector<uint32_t>& pixels, float x, float z) const
     {
-        D3DXMATRIX view, projection, identity;
-        const D3DXVECTOR3 eye(camera.eye.x, camera.eye.y, camera.eye.z);
-        const D3DXVECTOR3 at(camera.lookAt.x, camera.lookAt.y, camera.lookAt.z), up(0.0f, 1.0f, 0.0f);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixPerspectiveFovLH(&projection, camera.verticalFov, camera.aspect, 0.1f, 700.0f * 1.41421356f);
-        D3DXMatrixIdentity(&identity);
-        D3DVIEWPORT9 viewport = {0, 0, Side, Side, 0.0f, 1.0f};
-        D3DXVECTOR3 screenPoint;
-        const D3DXVECTOR3 p(x, 0.0f, z);
-        D3DXVec3Project(&screenPoint, &p, &viewport, &projection, &view, &identity);
-        const int px = static_cast<int>(screenPoint.x), py = static_cast<int>(screenPoint.y);
-        if (px < 0 || py < 0 || px >= Side || py >= Side || pixels.empty())
-            return 0xFFFFFFFFu;
-        return pixels[static_cast<size_t>(py) * Side + static_cast<size_t>(px)];
+        return At(pixels, YVector3(x, 0.0f, z));
     }
 
-    RenderTestDevice screen{Side, Side};
-    RendererOverDevice graphics{screen.Device(), Side, Side};
-    IDirect3DDevice9* device = nullptr;
     DXTerrain geometry;
     YorvuWorld world;
     std::unique_ptr<YorvuPlayer> player;
-    DXCamera camera;
-    SectorCullState cull;
-    SceneSettings settings;
-    SceneFrameState state;
 };
 
 } // namespace
@@ -193,7 +156,7 @@ TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndTheServersSurfaceEditShow
     EXPECT_GT(records, 0u);
     for (const auto& [x, z] : {std::make_pair(256.0f, 300.0f), std::make_pair(200.0f, 260.0f),
                                std::make_pair(300.0f, 420.0f), std::make_pair(256.0f, 540.0f)})
-        EXPECT_TRUE(Green(At(before, x, z))) << x << "," << z << ": " << PixelRgb(At(before, x, z));
+        EXPECT_TRUE(Green(Ground(before, x, z))) << x << "," << z << ": " << PixelRgb(Ground(before, x, z));
 
     // The server turns a 40 x 40 square in front of the camera to clay,
     // over the real socket to the engine's dispatcher.
@@ -239,6 +202,6 @@ TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndTheServersSurfaceEditShow
 
     const std::vector<uint32_t> after = Frame("terrain_scene_edited.png", records);
     EXPECT_EQ(world.sectors[4]->terrain->QueuedRequestCount(), 0u) << "drained by the frame";
-    EXPECT_TRUE(Red(At(after, 256.0f, 300.0f))) << PixelRgb(At(after, 256.0f, 300.0f));
-    EXPECT_TRUE(Green(At(after, 256.0f, 420.0f))) << PixelRgb(At(after, 256.0f, 420.0f));
+    EXPECT_TRUE(Red(Ground(after, 256.0f, 300.0f))) << PixelRgb(Ground(after, 256.0f, 300.0f));
+    EXPECT_TRUE(Green(Ground(after, 256.0f, 420.0f))) << PixelRgb(Ground(after, 256.0f, 420.0f));
 }

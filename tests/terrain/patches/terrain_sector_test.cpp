@@ -1,9 +1,7 @@
 // A sector's terrain state: which patches a height change rewrites, the
 // height stream (heights, normals, morph heights, the edge), the finest
 // list's diagonals, and the blend tiles with their texels.
-#include "terrain/patches/terrain_geometry.h"
-#include "terrain/patches/terrain_sector.h"
-#include "terrain/patches/grid_cells.h"
+#include "terrain/patches/terrain_sector_fixture.h"
 
 #include "world/terrain/half_float.h"
 
@@ -14,24 +12,12 @@
 
 namespace {
 
-class TerrainSectorTest : public ::testing::Test {
+class TerrainSectorTest : public TerrainSectorFixture {
 protected:
     void SetUp() override
     {
         SKIP_WITHOUT_HOST_BUFFERS();
-        geometry.BuildTables();
-        SharedTerrainGeometry() = &geometry;
-    }
-    void TearDown() override { SharedTerrainGeometry() = nullptr; }
-
-    std::unique_ptr<DXTerrainSector> Build(GridCells& cells)
-    {
-        auto terrain = std::make_unique<DXTerrainSector>(cells);
-        const int32_t s = cells.CellsPerSide();
-        EXPECT_TRUE(terrain->CreateHeightVertexBuffer(nullptr, 7));
-        terrain->UpdateHeightArea(0, 0, s + 1, s + 1);
-        terrain->UpdateSurfaceArea(0, 0, s + 1, s + 1);
-        return terrain;
+        TerrainSectorFixture::SetUp();
     }
     const TerrainHeightVertex& Vertex(DXTerrainSector& t, int32_t patch, int32_t x, int32_t z)
     {
@@ -44,8 +30,6 @@ protected:
         const YTextureAtlas& atlas = *cell->atlas;
         return atlas.hostTexels[static_cast<size_t>(cell->top + j) * atlas.textureSize + cell->left + i];
     }
-
-    DXTerrain geometry;
 };
 
 }  // namespace

@@ -46,7 +46,9 @@
 #include "support/record_writer.h"
 #include "support/scripted_server_peer.h"
 #include "support/pixel_checks.h"
-#include "support/message_box_dismisser.h"
+#include "support/capturing_scene_services_win32.h"
+#include "render/render_device_win32.h"
+#include "support/sample_world_client.h"
 #include "world/character_messages.h"
 #include "world/sectors/sector.h"
 #include "world/terrain/terrain_bitmap.h"
@@ -79,9 +81,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -90,25 +90,7 @@
 #include <tuple>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// The lines of the client's log, without their time stamps.
-std::vector<std::string> ClientLogTexts()
-{
-    std::vector<std::string> texts;
-    for (const fs::directory_entry& entry : fs::directory_iterator("Log")) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            texts.push_back(line.size() > 25 && line[24] == ' ' ? line.substr(25) : line);
-        }
-    }
-    return texts;
-}
 
 // The scene depth texture of the graphics object, row by row.
 std::vector<float> SceneDepth(DXRenderer& renderer)
@@ -143,36 +125,8 @@ std::vector<float> SceneDepth(DXRenderer& renderer)
 std::vector<uint32_t> BackBuffer(IDirect3DDevice9* device, const std::string& pngName, int32_t& width,
                                  int32_t& height)
 {
-    std::vector<uint32_t> pixels;
-    IDirect3DSurface9* back = nullptr;
-    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
-        return pixels;
-    D3DSURFACE_DESC desc = {};
-    back->GetDesc(&desc);
-    width = static_cast<int32_t>(desc.Width);
-    height = static_cast<int32_t>(desc.Height);
-    IDirect3DSurface9* copy = nullptr;
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                      &copy, nullptr)) &&
-        SUCCEEDED(device->GetRenderTargetData(back, copy))) {
-        if (!pngName.empty())
-            D3DXSaveSurfaceToFileA(("../" + pngName).c_str(), D3DXIFF_PNG, copy, nullptr, nullptr);
-        D3DLOCKED_RECT locked = {};
-        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-            pixels.resize(static_cast<size_t>(width) * height);
-            for (int32_t y = 0; y < height; ++y) {
-                const uint32_t* row =
-                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
-                for (int32_t x = 0; x < width; ++x)
-                    pixels[static_cast<size_t>(y) * width + x] = row[x] & 0x00FFFFFFu;
-            }
-            copy->UnlockRect();
-        }
-    }
-    if (copy != nullptr)
-        copy->Release();
-    back->Release();
-    return pixels;
+    const std::string path = "../" + pngName;
+    return ReadBackBuffer(device, pngName.empty() ? nullptr : path.c_str(), &width, &height);
 }
 
 std::vector<uint8_t> PackEntry(const char* pack, const std::string& name)
@@ -190,11 +144,12 @@ std::vector<uint8_t> PackEntry(const char* pack, const std::string& name)
 
 // The device services of the scene render, keeping the back buffer before
 // it is presented.
-struct CapturingServices : DeviceSceneServices {
-    using DeviceSceneServices::DeviceSceneServices;
+struct CapturingServices : CapturingSceneServices {
+    using CapturingSceneServices::CapturingSceneServices;
     bool Present() override
     {
-        pixels = BackBuffer(device, pngName, width, height);
+        png = pngName.empty() ? std::string() : "../" + pngName;
+        Capture();
         if (!screenshot.empty())
             screenshotSaved = renderer.SaveScreenshot(screenshot.c_str());
         return DeviceSceneServices::Present();
@@ -209,63 +164,25 @@ struct CapturingServices : DeviceSceneServices {
         if (drawGround)
             DeviceSceneServices::RenderWater();
     }
-    IDirect3DDevice9* device = nullptr;
+    // Saved in the program's working folder (under build/) when named.
     std::string pngName = "sample_world_objects.png";
     // Off: neither the ground patches nor the water are drawn.
     bool drawGround = true;
-    std::vector<uint32_t> pixels;
-    int32_t width = 0;
-    int32_t height = 0;
     // Saved by the graphics object's screenshot as well, when named.
     std::string screenshot;
     bool screenshotSaved = false;
 };
 
 // The client started in the sample world's folder, without protocol.cfg.
-class SampleWorld : public ::testing::Test {
+class SampleWorld : public SampleWorldClientTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        fs::remove_all("sample_run");
-        std::string error;
-        made = BuildSampleSet(set, error) && WriteSampleSet(set, "sample_run", error);
-        madeError = error;
-        if (!made)
-            return;
-        // As scripts/run lays out run/.
-        fs::create_directories("sample_run/Log");
-        fs::create_directories("sample_run/Save");
-        fs::current_path("sample_run");
-        errorBoxes = new MessageBoxDismisser("Error");
-        started = Engine().Initialize(GetModuleHandleA(nullptr));
-    }
-    static void TearDownTestSuite()
-    {
-        if (started)
-            Engine().Shutdown();
-        delete errorBoxes;
-        errorBoxes = nullptr;
-        if (made)
-            fs::current_path("..");
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(made) << madeError;
-        ASSERT_TRUE(started);
-    }
+    static void SetUpTestSuite() { StartClient("sample_run", set); }
+    static void TearDownTestSuite() { StopClient(); }
 
     static SampleSet set;
-    static bool made;
-    static std::string madeError;
-    static bool started;
-    static MessageBoxDismisser* errorBoxes;
 };
 
 SampleSet SampleWorld::set;
-bool SampleWorld::made = false;
-std::string SampleWorld::madeError;
-bool SampleWorld::started = false;
-MessageBoxDismisser* SampleWorld::errorBoxes = nullptr;
 
 } // namespace
 
@@ -308,7 +225,6 @@ TEST_F(SampleWorld, TheMissingProtocolSettingsAlertIsOnTheScreen)
     // is presented (the back buffer is gone after). The login window's art
     // and buttons below its top are the only other thing on the screen.
     CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, 0);
-    services.device = e.device;
     services.alerts = e.alertList;
     services.frameMilliseconds = 16;
     std::remove("../sample_protocol_alert.png");
@@ -886,7 +802,6 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     // covers it.
     e.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
     CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, after.sector);
-    services.device = e.renderer->device;
     SceneSettings settings;
     settings.terrainDistance = e.options.terrainDistance;
     SceneFrameState state;
@@ -923,7 +838,6 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     // World entry gave the offline player the skin colour of its looks.
     EXPECT_EQ(e.player->skinMaterial.material.Diffuse.a, 1.0f);
     CapturingServices withPlayer(*e.renderer, e.world, e.camera, e.sceneCull, after.sector);
-    withPlayer.device = e.renderer->device;
     withPlayer.pngName = "sample_world_player.png";
     withPlayer.player = e.player;
     withPlayer.cameraMode = e.camera->mode;
@@ -953,7 +867,6 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_EQ(std::count(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(topRows), 0u), 0)
         << "the sky fills the top of the picture";
     CapturingServices bareSky(*e.renderer, e.world, e.camera, e.sceneCull, after.sector);
-    bareSky.device = e.renderer->device;
     bareSky.pngName = "sample_world_without_clouds.png";
     SceneSettings withoutClouds = settings;
     withoutClouds.drawClouds = false;
@@ -1144,7 +1057,6 @@ std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& p
     YorvuWorld& world = *e.world;
     auto services =
         std::make_unique<CapturingServices>(*e.renderer, e.world, &camera, e.sceneCull, e.player->position.sector);
-    services->device = e.renderer->device;
     services->pngName = png;
     services->player = e.player;
     services->cameraMode = DXCamera::FollowMode;
@@ -1231,7 +1143,6 @@ std::vector<uint32_t> EngineScene(const std::string& png, int32_t& width, int32_
     YorvuEngine& e = Engine();
     YorvuWorld& world = *e.world;
     CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
-    services.device = e.renderer->device;
     services.pngName = png;
     services.player = e.player;
     services.cameraMode = DXCamera::FollowMode;
@@ -1631,7 +1542,6 @@ MessageBytes InventoryAdd(uint32_t characterId, const ItemFixture& item)
 std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png)
 {
     CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
-    services.device = e.renderer->device;
     services.pngName = png;
     services.player = e.player;
     services.playerSwitch = false;

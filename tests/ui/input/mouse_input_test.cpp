@@ -3,75 +3,31 @@
 // activation, deactivation and a lost device.
 #include "ui/input/dx_input.h"
 
+#include "support/scripted_mouse.h"
+
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 
 namespace {
 
-// A device buffer the test fills, a cursor it places, a clock it sets.
-struct ScriptedMouse : MouseSource {
-    bool Acquire() override
-    {
-        ++acquires;
-        if (!acquirable)
-            return false;
-        lost = false;
-        return true;
-    }
-    void Unacquire() override { ++unacquires; }
-    MouseRead Read(MouseRecord& record) override
-    {
-        ++reads;
-        if (lost)
-            return MouseRead::Lost;
-        if (buffer.empty())
-            return MouseRead::Empty;
-        record = buffer.front();
-        buffer.pop_front();
-        return MouseRead::Record;
-    }
-    bool CursorPosition(int32_t& x, int32_t& y) override
-    {
-        x = cursorX;
-        y = cursorY;
-        return true;
-    }
-    void SetCursorPosition(int32_t x, int32_t y) override
-    {
-        cursorX = x;
-        cursorY = y;
-    }
-    void ToClient(int32_t& x, int32_t& y) override
-    {
-        x -= clientLeft;
-        y -= clientTop;
-    }
-    float NowSeconds() override { return now; }
-
-    void Press(uint32_t offset) { buffer.push_back({offset, 0x80, 0, 0}); }
-    void Release(uint32_t offset) { buffer.push_back({offset, 0x00, 0, 0}); }
-    void Wheel(int32_t notch) { buffer.push_back({MouseOffsetWheel, static_cast<uint32_t>(notch), 0, 0}); }
-    void Move() { buffer.push_back({MouseOffsetX, 5, 0, 0}); }
-
-    std::deque<MouseRecord> buffer;
-    bool acquirable = true;
-    bool lost = false;
-    int acquires = 0;
-    int unacquires = 0;
-    int reads = 0;
-    int32_t cursorX = 400;
-    int32_t cursorY = 300;
-    int32_t clientLeft = 100;
-    int32_t clientTop = 50;
-    float now = 10.0f;
-};
+// The cursor at (400, 300) on a screen with the client area at (100, 50),
+// the clock at ten seconds.
+std::unique_ptr<ScriptedMouse> PlacedMouse()
+{
+    auto mouse = std::make_unique<ScriptedMouse>();
+    mouse->cursorX = 400;
+    mouse->cursorY = 300;
+    mouse->clientLeft = 100;
+    mouse->clientTop = 50;
+    mouse->now = 10.0f;
+    return mouse;
+}
 
 struct MouseTest : ::testing::Test {
     void Create(bool exclusive = false)
     {
-        auto source = std::make_unique<ScriptedMouse>();
+        auto source = PlacedMouse();
         mouse = source.get();
         input.UseMouse(std::move(source), 640, 480, exclusive);
     }
@@ -243,7 +199,7 @@ TEST_F(MouseTest, ALostDeviceIsAcquiredAgainNeverPolledWhileLost)
 
     // A device that cannot be acquired at creation is taken later.
     DXInput later;
-    auto source = std::make_unique<ScriptedMouse>();
+    auto source = PlacedMouse();
     ScriptedMouse* scripted = source.get();
     scripted->acquirable = false;
     later.UseMouse(std::move(source), 640, 480, false);

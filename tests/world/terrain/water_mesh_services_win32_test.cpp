@@ -4,7 +4,7 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "terrain/terrain_sector_mesh.h"
-#include "world/entry_engine_scope.h"
+#include "world/offline_entry_fixture.h"
 #include "world/terrain/terrain_editing.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
@@ -15,18 +15,12 @@
 #include <cstring>
 #include <vector>
 
-TEST(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
+using WaterMeshServices = OfflineEntry;
+
+TEST_F(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
 {
-    ASSERT_TRUE(EnsureZoneArchive());
-    EntryEngineScope engineScope;
-    ReportCapture reports;
     YorvuEngine& e = Engine();
-    e.options.offlineMode = true;
-    e.options.offlineSector = 3281;
-    e.options.offlineX = 10.0f;
-    e.options.offlineZ = 20.0f;
-    e.clientState.SetLoading(true);
-    ASSERT_TRUE(RunFramesWhileLoading());
+    ASSERT_TRUE(LoadThroughFrames());
     ASSERT_NE(e.world, nullptr);
     YorvuWorld& world = *e.world;
     ASSERT_FALSE(world.patches.empty());

@@ -1,0 +1,36 @@
+// A test fixture whose suite runs the client in this process, started in a
+// working folder of its own that holds the sample world (without
+// protocol.cfg), laid out as scripts/run lays out run/. Windows only.
+#pragma once
+
+#include "sample_world/sample_world.h"
+#include "support/message_box_dismisser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class SampleWorldClientTest : public ::testing::Test {
+protected:
+    // Writes set into folder (emptied first) with its Log and Save
+    // folders, makes it the working folder and starts the client there.
+    static void StartClient(const char* folder, SampleSet& set);
+    // Shuts the started client down and leaves its folder.
+    static void StopClient();
+    void SetUp() override
+    {
+        ASSERT_TRUE(made) << madeError;
+        ASSERT_TRUE(started);
+    }
+
+    static inline bool made = false;
+    static inline std::string madeError;
+    static inline bool started = false;
+    // Error boxes closed while the client runs.
+    static inline MessageBoxDismisser* errorBoxes = nullptr;
+};
+
+// The lines of the client's log in the working folder's Log folder,
+// without their time stamps.
+std::vector<std::string> ClientLogTexts();

@@ -1,0 +1,50 @@
+#include "support/sample_world_client.h"
+
+#include "core/engine.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+void SampleWorldClientTest::StartClient(const char* folder, SampleSet& set)
+{
+    fs::remove_all(folder);
+    std::string error;
+    made = BuildSampleSet(set, error) && WriteSampleSet(set, folder, error);
+    madeError = error;
+    if (!made)
+        return;
+    fs::create_directories(fs::path(folder) / "Log");
+    fs::create_directories(fs::path(folder) / "Save");
+    fs::current_path(folder);
+    errorBoxes = new MessageBoxDismisser("Error");
+    started = Engine().Initialize(GetModuleHandleA(nullptr));
+}
+
+void SampleWorldClientTest::StopClient()
+{
+    if (started)
+        Engine().Shutdown();
+    delete errorBoxes;
+    errorBoxes = nullptr;
+    if (made)
+        fs::current_path("..");
+}
+
+std::vector<std::string> ClientLogTexts()
+{
+    std::vector<std::string> texts;
+    for (const fs::directory_entry& entry : fs::directory_iterator("Log")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            texts.push_back(line.size() > 25 && line[24] == ' ' ? line.substr(25) : line);
+        }
+    }
+    return texts;
+}
