@@ -220,7 +220,7 @@ protected:
         // the light; seen in front of the slab's own front edge.
         const float t = 3.0f / -SunDirection.y;
         const YVector3 shade(256.0f + SunDirection.x * t, 0.0f, 254.6f + SunDirection.z * t);
-        const YVector3 open(247.0f, 0.0f, 250.0f);
+        const YVector3 open(250.0f, 0.0f, 250.0f);
         int32_t sx = 0, sy = 0, ox = 0, oy = 0;
         ScreenOf(shade, sx, sy);
         ScreenOf(open, ox, oy);
@@ -259,14 +259,13 @@ protected:
 
 } // namespace
 
-// Not passing yet: the frame runs, but no shadow reaches the ground.
-TEST_F(SunShadows, DISABLED_HardThenSoftShadowsFallUnderTheSlab)
+TEST_F(SunShadows, HardThenSoftShadowsFallUnderTheSlab)
 {
     ExpectShadowUnderTheSlab(false, "sun_shadows_hard.png");
     ExpectShadowUnderTheSlab(true, "sun_shadows_soft.png");
 }
 
-TEST_F(SunShadows, DISABLED_SoftThenHardShadowsFallUnderTheSlab)
+TEST_F(SunShadows, SoftThenHardShadowsFallUnderTheSlab)
 {
     ExpectShadowUnderTheSlab(true, "sun_shadows_soft_first.png");
     ExpectShadowUnderTheSlab(false, "sun_shadows_hard_after_soft.png");
