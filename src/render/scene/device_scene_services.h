@@ -245,6 +245,9 @@ public:
     TerrainRenderList terrainList;
     bool bloom = false;
     int32_t forcedSeason = -1;
+    // The shadow casters' own terrain list: the frame's list stays for the
+    // main pass that follows the sun-shadow step.
+    TerrainRenderList casterTerrainList;
     // The frame's render origin and the main view x projection (read back
     // from the device once the main camera is set).
     YVector3 renderOrigin{0.0f, 0.0f, 0.0f};

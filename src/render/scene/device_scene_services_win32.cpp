@@ -31,6 +31,8 @@
 #include "render/font/font.h"
 #include <d3dx9.h>
 
+#include <utility>
+
 namespace {
 
 D3DMATRIX ToDevice(const YMatrix4& m)
@@ -427,8 +429,10 @@ void DeviceSceneServices::SetupSunShadowCamera()
     SunShadowPass pass(*this, *m_camera);
     pass.settings = casterSettings;
     pass.renderOrigin = renderOrigin;
+    std::swap(terrainList, casterTerrainList);
     pass.Setup(shadowMap, shadowCasters, v, p, YVector3(light.Direction.x, light.Direction.y, light.Direction.z),
                terrainDistance);
+    std::swap(terrainList, casterTerrainList);
 }
 
 // Queued for one frame; drawn by RenderDebugShapes of the same frame.

@@ -27,9 +27,10 @@ public:
     // PREZPASS removed. A failed creation leaves that resource null.
     void OnResetDevice() override;
     // Saves render target 0 (and the depth-stencil surface when this object
-    // has one) for EndDepthPass.
+    // has one) for EndDepthPass. Fog is off while the depth is drawn: it
+    // would blend the fog colour into the depth written as colour.
     void BeginDepthPass();
-    // Restores and releases what BeginDepthPass saved.
+    // Restores and releases what BeginDepthPass saved, fog included.
     void EndDepthPass();
     // Copies render target 0 into the colour texture and returns it.
     IDirect3DTexture9* CopyFrameToTexture();
@@ -40,6 +41,7 @@ public:
     IDirect3DSurface9* depthStencil = nullptr;
     IDirect3DSurface9* savedDepthStencil = nullptr;
     IDirect3DSurface9* savedTarget = nullptr;
+    uint32_t savedFog = 0;
     IDirect3DTexture9* colourTexture = nullptr;
     IDirect3DSurface9* colourSurface = nullptr;
 };

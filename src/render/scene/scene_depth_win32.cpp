@@ -70,6 +70,10 @@ void DXSceneDepth::BeginDepthPass()
         device->SetRenderTarget(0, depthSurface);
     if (depthStencil != nullptr)
         device->SetDepthStencilSurface(depthStencil);
+    DWORD fog = FALSE;
+    device->GetRenderState(D3DRS_FOGENABLE, &fog);
+    savedFog = fog;
+    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
 }
 
 void DXSceneDepth::EndDepthPass()
@@ -80,6 +84,7 @@ void DXSceneDepth::EndDepthPass()
     if (depthStencil != nullptr && savedDepthStencil != nullptr)
         device->SetDepthStencilSurface(savedDepthStencil);
     ReleaseOf(savedDepthStencil);
+    device->SetRenderState(D3DRS_FOGENABLE, savedFog);
 }
 
 IDirect3DTexture9* DXSceneDepth::CopyFrameToTexture()

@@ -19,7 +19,7 @@ const char* ShadowHardwareMacro(ShadowHardwareMode mode)
     return "SHADOW_HARDWARE_GENERIC";
 }
 
-ShadowTargetPlan PlanShadowTargets(ShadowHardwareMode mode, uint32_t size, bool debugRuntime)
+ShadowTargetPlan PlanShadowTargets(ShadowHardwareMode mode, uint32_t size, bool /*debugRuntime*/)
 {
     ShadowTargetPlan plan;
     if (mode == ShadowHardwareMode::Generic) {
@@ -30,6 +30,9 @@ ShadowTargetPlan PlanShadowTargets(ShadowHardwareMode mode, uint32_t size, bool 
     plan.textureFormat = mode == ShadowHardwareMode::DepthDF16 ? ShadowFormat::DF16 : ShadowFormat::D16;
     plan.textureIsDepth = true;
     plan.dummyColourTarget = true;
-    plan.colourSize = debugRuntime ? size : 1;
+    // Each split's viewport must lie inside render target 0, so the dummy
+    // target is as large as the map: a smaller one would keep the casters
+    // out of every texel beyond it, whatever the debug runtime says.
+    plan.colourSize = size;
     return plan;
 }

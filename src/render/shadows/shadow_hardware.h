@@ -32,8 +32,8 @@ ShadowHardwareMode ProbeShadowHardwareMode(ShadowFormatQuery& query);
 const char* ShadowHardwareMacro(ShadowHardwareMode mode);
 
 // What OnResetDevice creates for a mode. The depth modes render into the
-// shadow texture's level 0 as depth with a dummy colour target (1 x 1, or
-// the map's size when the debug runtime is on); the generic mode renders
+// shadow texture's level 0 as depth with a dummy colour target of the map's
+// size (the split viewports lie inside it); the generic mode renders
 // into the R32F texture against a separate D16 surface.
 struct ShadowTargetPlan {
     uint32_t textureFormat = 0;

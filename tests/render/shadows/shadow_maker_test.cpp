@@ -51,6 +51,8 @@ TEST(ShadowHardware, ProbePrefersDF16ThenD16ThenGeneric)
     }
 }
 
+// The dummy colour target of the depth modes is as large as the map with or
+// without the debug runtime: the split viewports must lie inside it.
 TEST(ShadowHardware, TargetsOfEachMode)
 {
     const struct {
@@ -61,9 +63,9 @@ TEST(ShadowHardware, TargetsOfEachMode)
         uint32_t colourSize;
         bool separateDepth;
     } cases[] = {
-        {ShadowHardwareMode::DepthD16, false, ShadowFormat::D16, true, 1, false},
+        {ShadowHardwareMode::DepthD16, false, ShadowFormat::D16, true, 2048, false},
         {ShadowHardwareMode::DepthD16, true, ShadowFormat::D16, true, 2048, false},
-        {ShadowHardwareMode::DepthDF16, false, ShadowFormat::DF16, true, 1, false},
+        {ShadowHardwareMode::DepthDF16, false, ShadowFormat::DF16, true, 2048, false},
         {ShadowHardwareMode::DepthDF16, true, ShadowFormat::DF16, true, 2048, false},
         {ShadowHardwareMode::Generic, false, ShadowFormat::R32F, false, 0, true},
         {ShadowHardwareMode::Generic, true, ShadowFormat::R32F, false, 0, true},

@@ -4,8 +4,10 @@
 // map, and the soft map over it with the scene depth). The ground under the
 // slab, moved along the light, is darker than without shadows; the ground
 // away from it keeps its light. The hard and the soft map run one after the
-// other in the same program, in both orders.
+// other in the same program, in both orders; the flat terrain of the nine
+// sectors, drawn with "TerrainNew.fx", takes the shadow as well.
 #include "core/engine.h"
+#include "entities/player.h"
 #include "net/engine_dispatch.h"
 #include "render/camera.h"
 #include "render/effects/effect_registry.h"
@@ -15,6 +17,8 @@
 #include "render/shadows/pssm_shadow_map.h"
 #include "render/shadows/soft_shadow_map.h"
 #include "render/textures/texture_pack.h"
+#include "terrain/patches/terrain_geometry.h"
+#include "terrain/patches/terrain_sector.h"
 #include "core/math/view_matrices.h"
 #include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
@@ -29,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -116,19 +121,52 @@ protected:
         graphics.sceneDepth = nullptr;
         delete sceneDepth;
         Engine().world = nullptr;
+        world.player = nullptr;
+        SharedTerrainGeometry() = nullptr;
         for (DXTexturePack* pack : world.textures)
             delete pack;
         world.textures.clear();
     }
 
-    // Our effects compiled for the macros set now.
-    static bool WriteEffects()
+    // Our effects compiled for the macros set now, the terrain's variants
+    // too once there is terrain.
+    bool WriteEffects() const
     {
         for (const char* name : ShadowEffects) {
             if (!WriteCompiledEffect(name))
                 return false;
         }
+        for (int32_t i = 0; terrain && i < TerrainEffectVariantCount; ++i) {
+            if (!WriteCompiledEffect("TerrainNew.fx", {{"TERRAIN_SURFACE_COUNT", std::to_string(i / 2 + 1)},
+                                                       {"TERRAIN_USE_DETAIL_TEXTURE", i % 2 == 0 ? "true" : "false"}}))
+                return false;
+        }
         return true;
+    }
+
+    // Flat terrain of the ground's grey under the nine sectors, drawn with
+    // "TerrainNew.fx" in place of the ground object, which is hidden; the
+    // player stands in the centre sector.
+    void AddTerrain()
+    {
+        terrain = true;
+        ASSERT_TRUE(WriteEffects());
+        ASSERT_TRUE(geometry.Create(device));
+        SharedTerrainGeometry() = &geometry;
+        world.device = device;
+        player = std::make_unique<YorvuPlayer>(1u);
+        player->position.Set(Centre, YVector3(256.0f, 0.0f, 256.0f));
+        world.player = player.get();
+        for (int32_t& index : world.surfaceTextures)
+            index = -1;
+        world.surfaceTextures[1] = AppendSolidTexturePack(device, world.textures, "terrain_grey", Ground);
+        for (YorvuSector* sector : world.sectors) {
+            sector->surfaces.assign(sector->surfaces.size(), 1);
+            world.BuildSectorTerrain(*sector);
+        }
+        YObject* ground = world.FindServerObject(801, false);
+        ASSERT_NE(ground, nullptr);
+        ground->visible = 0;
     }
 
     // The engine's shadow object: the parallel-split map, wrapped by the
@@ -208,7 +246,7 @@ protected:
         // the light; seen in front of the slab's own front edge.
         const float t = 3.0f / -SunDirection.y;
         const YVector3 shade(256.0f + SunDirection.x * t, 0.0f, 254.6f + SunDirection.z * t);
-        const YVector3 open(247.0f, 0.0f, 250.0f);
+        const YVector3 open(250.0f, 0.0f, 250.0f);
         int32_t sx = 0, sy = 0, ox = 0, oy = 0;
         ScreenOf(shade, sx, sy);
         ScreenOf(open, ox, oy);
@@ -243,21 +281,32 @@ protected:
     SceneFrameState state;
     DXShadowMap* map = nullptr;
     DXSceneDepth* sceneDepth = nullptr;
+    bool terrain = false;
+    DXTerrain geometry;
+    std::unique_ptr<YorvuPlayer> player;
 };
 
 } // namespace
 
-// Not passing yet: the frame runs, but no shadow reaches the ground.
-TEST_F(SunShadows, DISABLED_HardThenSoftShadowsFallUnderTheSlab)
+TEST_F(SunShadows, HardThenSoftShadowsFallUnderTheSlab)
 {
     ExpectShadowUnderTheSlab(false, "sun_shadows_hard.png");
     ExpectShadowUnderTheSlab(true, "sun_shadows_soft.png");
 }
 
-TEST_F(SunShadows, DISABLED_SoftThenHardShadowsFallUnderTheSlab)
+TEST_F(SunShadows, SoftThenHardShadowsFallUnderTheSlab)
 {
     ExpectShadowUnderTheSlab(true, "sun_shadows_soft_first.png");
     ExpectShadowUnderTheSlab(false, "sun_shadows_hard_after_soft.png");
+}
+
+// The terrain takes the slab's shadow as the ground object did, and stays
+// drawn in the main view after the casters' own terrain pass.
+TEST_F(SunShadows, TheTerrainReceivesTheSlabsShadow)
+{
+    AddTerrain();
+    ExpectShadowUnderTheSlab(false, "sun_shadows_terrain_hard.png");
+    ExpectShadowUnderTheSlab(true, "sun_shadows_terrain_soft.png");
 }
 
 // Deleting the maps takes their macros away, but the hardware macro stays.

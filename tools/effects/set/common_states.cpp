@@ -72,3 +72,38 @@ std::string LocalLightsCode(uint32_t positions, uint32_t colours, uint32_t const
             "mov oD0, " + sum + "\n";
     return code;
 }
+
+std::pair<std::string, std::string> SunShadowPixelCode(bool soft, bool hardwareCompare, uint32_t firstTexcoord,
+                                                       uint32_t sampler, uint32_t splits, uint32_t constants,
+                                                       uint32_t firstTemp, const std::string& factor)
+{
+    const auto t = [&](uint32_t i) { return "t" + std::to_string(firstTexcoord + i); };
+    const auto r = [&](uint32_t i) { return "r" + std::to_string(firstTemp + i); };
+    const std::string k = "c" + std::to_string(constants);
+    const std::string s = "s" + std::to_string(sampler);
+    std::string declarations = "dcl_2d " + s + "\n";
+    std::string code;
+    if (soft) {
+        declarations += "dcl " + t(0) + "\n";
+        code = "texldp " + r(0) + ", " + t(0) + ", " + s + "\n" + "lrp " + factor + ".x, " + r(0) + ".x, " + k +
+               ".x, " + k + ".y\n";
+        return {declarations, code};
+    }
+    for (uint32_t i = 0; i < 5; ++i)
+        declarations += "dcl " + t(i) + "\n";
+    // r0: splits - depth; r1: the chosen slice's coordinates.
+    code = "sub " + r(0) + ", c" + std::to_string(splits) + ", " + t(4) + ".x\n" + "mov " + r(1) + ", " + t(0) + "\n";
+    const char* channel = "xyz";
+    for (uint32_t i = 0; i < 3; ++i)
+        code += "cmp " + r(1) + ", " + r(0) + "." + channel[i] + ", " + r(1) + ", " + t(i + 1) + "\n";
+    if (hardwareCompare) {
+        code += "sub " + r(1) + ".z, " + r(1) + ".z, " + k + ".z\n" + "texldp " + r(2) + ", " + r(1) + ", " + s +
+                "\n" + "lrp " + factor + ".x, " + r(2) + ".x, " + k + ".x, " + k + ".y\n";
+    } else {
+        code += "texld " + r(2) + ", " + r(1) + ", " + s + "\n" + "add " + factor + ".x, " + r(2) + ".x, " + k +
+                ".z\n" + "sub " + factor + ".x, " + factor + ".x, " + r(1) + ".z\n" + "cmp " + factor + ".x, " +
+                factor + ".x, " + k + ".x, " + k + ".y\n";
+    }
+    code += "cmp " + factor + ".x, " + r(0) + ".w, " + factor + ".x, " + k + ".x\n";
+    return {declarations, code};
+}

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace FxValue {
 constexpr int32_t CullNone = 1;
@@ -51,3 +52,18 @@ std::vector<FxState> JoinStates(std::initializer_list<std::vector<FxState>> part
 std::string LocalLightsCode(uint32_t positions, uint32_t colours, uint32_t constants, const std::string& point,
                             const std::string& sum, const std::string& scratch);
 
+
+// Pixel shader code for the sun's shadow on a pixel, with `factor`.x left at
+// 1 where lit and 0.5 in a caster's shadow. Without `soft`: the four slices'
+// map coordinates come in texcoords firstTexcoord to firstTexcoord + 3 and
+// the view depth in texcoord firstTexcoord + 4 (x); the slice is the first
+// whose far end ("splits", register `splits`) lies beyond that depth, none
+// beyond the last (lit); `hardwareCompare` lets a depth texture answer the
+// test, else the map's depth is compared with a small bias. With `soft`:
+// the blurred mask at the projected texcoord firstTexcoord. The map or the
+// mask is sampler `sampler`; `constants` is a register defined as
+// (1, 0.5, 0.0006, 0); r(firstTemp) to r(firstTemp + 3) are free. The
+// first string holds the declarations, the second the instructions.
+std::pair<std::string, std::string> SunShadowPixelCode(bool soft, bool hardwareCompare, uint32_t firstTexcoord,
+                                                       uint32_t sampler, uint32_t splits, uint32_t constants,
+                                                       uint32_t firstTemp, const std::string& factor);

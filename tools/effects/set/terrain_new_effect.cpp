@@ -6,6 +6,10 @@
 // (4 to 7); the fifth of five and the ninth of nine take what the others
 // leave. Snow ("noiseBase" below "density") blends "darkColor" to
 // "lightColor" over the ground; "snow.fx" is the noise's own effect.
+// With USE_PSSM_SHADOWS the ground the sun's map finds behind a caster is
+// drawn at half its light (the slice by the view depth against "splits",
+// the point taken into it by "LightViewProj"); with USE_SOFT_SHADOWS the
+// blurred mask "softShadow" says how lit it is instead.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
 #include "effects/set/shader_fragments.h"
@@ -63,12 +67,46 @@ const std::string kVertexShader = R"(
     mad oD0, r6.x, c10.x, c9.w
 )";
 
+// The main pass's vertex shader with the sun's shadows: without the depth
+// and snow coordinates, the four slices' map coordinates in oT3 to oT6 and
+// the view depth in oT7 (c11-c14 world, c20-c35 the slices' matrices,
+// c36-c39 world x view); soft, the mask's coordinates in oT3 (c40-c43).
+std::string ShadowedVertexShader(bool soft)
+{
+    std::string code = kVertexShader;
+    for (const char* line : {"mov oT3.xy, r0.zw\n", "mul oT4.xy, r1.xzzz, c10.y\n"})
+        code.erase(code.find(line), std::string(line).size());
+    const auto product = [](const std::string& out, const std::string& in, int32_t first) {
+        const auto c = [&](int32_t i) { return "c" + std::to_string(first + i); };
+        return "mul r7, " + in + ".x, " + c(0) + "\nmad r7, " + in + ".y, " + c(1) + ", r7\nmad r7, " + in +
+               ".z, " + c(2) + ", r7\nmad " + out + ", " + in + ".w, " + c(3) + ", r7\n";
+    };
+    if (soft)
+        return code + product("oT3", "r0", 40);
+    code += product("r8", "r1", 11);
+    for (int32_t i = 0; i < 4; ++i)
+        code += product("oT" + std::to_string(3 + i), "r8", 20 + 4 * i);
+    code += product("r8", "r1", 36) + "mov oT7, r8.z\n";
+    return code;
+}
+
+FxParameter SharedOf(FxParameter parameter, uint32_t elements = 0)
+{
+    parameter.shared = true;
+    parameter.elements = elements;
+    return parameter;
+}
+
 // The blend of n surfaces: s0.. the surfaces, s9 and s10 the blend
 // textures; c0 (1, 1, 1, 1).
-std::string BlendShader(int32_t n)
+// With the sun's shadows (shadow not null): c1 splits, c2 the shadow
+// constants, s11 the map or the mask, from texcoord 3 on.
+std::string BlendShader(int32_t n, const std::pair<std::string, std::string>* shadow = nullptr)
 {
     const char* channel = "xyzw";
     std::string s = "ps_2_0\ndef c0, 1, 1, 1, 1\ndcl v0\ndcl t0.xy\ndcl t1.xy\n";
+    if (shadow != nullptr)
+        s += "def c2, 1, 0.5, 0.0006, 0\n";
     if (n >= 6)
         s += "dcl t2.xy\n";
     for (int32_t i = 0; i < n; ++i)
@@ -76,6 +114,8 @@ std::string BlendShader(int32_t n)
     s += "dcl_2d s9\n";
     if (n >= 6)
         s += "dcl_2d s10\n";
+    if (shadow != nullptr)
+        s += shadow->first;
     s += "texld r0, t1, s9\n";
     if (n >= 6)
         s += "texld r1, t2, s10\n";
@@ -96,7 +136,10 @@ std::string BlendShader(int32_t n)
         s += "texld r2, t0, s" + std::to_string(n - 1) + "\n";
         s += n == 1 ? "mul r3, r2, r4.x\n" : "mad r3, r2, r4.x, r3\n";
     }
-    s += "mul r3.xyz, r3, v0\nmov r3.w, c0.x\nmov oC0, r3\n";
+    s += "mul r3.xyz, r3, v0\n";
+    if (shadow != nullptr)
+        s += shadow->second + "mul r3.xyz, r3, r9.x\n";
+    s += "mov r3.w, c0.x\nmov oC0, r3\n";
     return s;
 }
 
@@ -176,12 +219,42 @@ FxEffect BuildTerrainNewEffect(const DXMacroList& macros)
 
     FxPass textured;
     textured.states = {solid, vs, FxShader(false, BlendShader(n), samplers)};
+    if (IntFromMacro(macros, "USE_PSSM_SHADOWS", 0) != 0) {
+        const bool soft = IntFromMacro(macros, "USE_SOFT_SHADOWS", 0) != 0;
+        const std::vector<FxState> point = {
+            FxSetInt(FxOp::MinFilter, FxValue::FilterPoint), FxSetInt(FxOp::MagFilter, FxValue::FilterPoint),
+            FxSetInt(FxOp::MipFilter, 0), FxSetInt(FxOp::AddressU, FxValue::AddressClamp),
+            FxSetInt(FxOp::AddressV, FxValue::AddressClamp)};
+        // The pool's shared shadow parameters, as "Textured.fx" has them.
+        fx.parameters.insert(
+            fx.parameters.end(),
+            {FxMatrix("world", "World"), FxMatrix("worldView", "WorldView"),
+             SharedOf(FxMatrix("LightViewProj"), 4), SharedOf(FxMatrix("LightViewProjPP"), 4),
+             SharedOf(FxVector("splits", 4)), SharedOf(FxTextureParameter("sm")), FxSampler2D("smSampler", "sm", point),
+             SharedOf(FxMatrix("softShadowTransform")), SharedOf(FxTextureParameter("softShadow")),
+             FxSampler2D("softShadowSampler", "softShadow", point)});
+        std::vector<std::pair<std::string, uint32_t>> vertexBindings = {
+            {"worldViewProjection", 0}, {"absolutePatchPosition", 4}, {"cameraPos", 5},
+            {"blendTextureCoords0", 6}, {"blendTextureCoords1", 7}};
+        if (soft)
+            vertexBindings.push_back({"softShadowTransform", 40});
+        else
+            vertexBindings.insert(vertexBindings.end(), {{"world", 11}, {"LightViewProj", 20}, {"worldView", 36}});
+        std::vector<std::pair<std::string, uint32_t>> pixelBindings = samplers;
+        pixelBindings.push_back({soft ? "softShadowSampler" : "smSampler", 11});
+        pixelBindings.push_back({"splits", 1});
+        const auto shadow = SunShadowPixelCode(soft, IntFromMacro(macros, "SHADOW_HARDWARE_NVIDIA", 0) != 0, 3, 11,
+                                               1, 2, 5, "r9");
+        textured.states = {solid, FxShader(true, ShadowedVertexShader(soft), vertexBindings),
+                           FxShader(false, BlendShader(n, &shadow), pixelBindings)};
+    }
     FxPass wireframe;
     wireframe.states = {FxSetInt(FxOp::FillMode, FxValue::FillWireframe), vs, FxShader(false, kFillShader)};
     FxPass geometry;
     geometry.states = {solid, vs, FxShader(false, kGeometryShader)};
     FxPass depth;
-    depth.states = {solid, FxSetInt(FxOp::ColorWriteEnable, 0), vs, FxShader(false, kGeometryShader)};
+    // The scene depth (z / w) for the soft shadows' mask, as the shadow map's.
+    depth.states = {solid, vs, FxShader(false, kDepthColourShader)};
     FxPass shadow;
     shadow.states = {solid, vs, FxShader(false, DepthColourShader(3))};
     FxPass snow;

@@ -134,6 +134,9 @@ FxEffect BuildTexturedEffect(const DXMacroList& macros)
         fx.parameters.push_back(FxMatrix("world", "World"));
         fx.parameters.push_back(FxMatrix("worldView", "WorldView"));
         fx.parameters.push_back(SharedMatrices("LightViewProj", 4));
+        // Not read here; declared so that this effect, when it holds the
+        // pool, passes the mask's matrices on to "RenderShadows.fx".
+        fx.parameters.push_back(SharedMatrices("LightViewProjPP", 4));
         fx.parameters.push_back(SharedParameter(FxVector("splits", 4)));
         fx.parameters.push_back(SharedParameter(FxTextureParameter("sm")));
         fx.parameters.push_back(FxSampler2D("smSampler", "sm", pointClamp));
