@@ -254,7 +254,7 @@ FxEffect BuildTerrainNewEffect(const DXMacroList& macros)
     geometry.states = {solid, vs, FxShader(false, kGeometryShader)};
     FxPass depth;
     // The scene depth (z / w) for the soft shadows' mask, as the shadow map's.
-    depth.states = {solid, vs, FxShader(false, kDepthColourShader)};
+    depth.states = {solid, vs, FxShader(false, DepthColourShader(3))};
     FxPass shadow;
     shadow.states = {solid, vs, FxShader(false, DepthColourShader(3))};
     FxPass snow;
