@@ -7,6 +7,7 @@
 #include "environment/sky/low_res_terrain.h"
 #include "render/camera.h"
 #include "render/engine_selection_drawer.h"
+#include "render/engine_shadow_binding.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
@@ -147,12 +148,9 @@ void BindServices(YorvuEngine& engine, DeviceSceneServices& services)
     services.alerts = engine.alertList;
     services.frameMilliseconds = engine.frameTimer != nullptr ? engine.frameTimer->frameMilliseconds : 0;
     services.totalMilliseconds = engine.frameTimer != nullptr ? engine.frameTimer->totalMilliseconds : 0;
-    services.shadowMap = engine.shadowMap;
-    services.shadowCasters = &engine.shadowCasters;
-    services.shadowDistance = options.shadowDistanceFar;
+    BindEngineShadows(engine, services);
     services.showConstructionObjects = options.showConstructionObjects;
     services.terrainDistance = options.terrainDistance;
-    services.casterSettings = CastersOf(options);
     services.treeDistance = options.treeDistance;
     services.bloom = options.bloom;
     services.forcedSeason = options.terrainDebugIndex;
@@ -206,6 +204,14 @@ private:
 };
 
 } // namespace
+
+void BindEngineShadows(YorvuEngine& engine, DeviceSceneServices& services)
+{
+    services.shadowMap = engine.shadowMap;
+    services.shadowCasters = &engine.shadowCasters;
+    services.shadowDistance = engine.options.shadowDistanceFar;
+    services.casterSettings = CastersOf(engine.options);
+}
 
 SelectionTargetDrawer& EngineSelectionDrawer(YorvuEngine& engine)
 {

@@ -21,11 +21,13 @@
 #include "entities/player.h"
 #include "environment/ambient/world_environment.h"
 #include "environment/lighting/post_process_chain.h"
+#include "environment/sky/celestial_body.h"
 #include "environment/sky/sky_dome.h"
 #include "render/effects/effect_registry.h"
 #include "render/font/font.h"
 #include "core/math/projection.h"
 #include "render/camera.h"
+#include "render/engine_shadow_binding.h"
 #include "render/renderer.h"
 #include "render/skinned/bone_palette.h"
 #include "render/skinned/char_mesh_device.h"
@@ -1136,8 +1138,8 @@ namespace {
 
 // One scene frame of the engine's world through the device services the
 // engine binds, seen by the engine's camera as its frames left it, with
-// the distant land when the world has it; the picture is kept before it is
-// presented (saved as a PNG under build/ when named).
+// the distant land and the sun's shadows when the world has them; the
+// picture is kept before it is presented (saved as a PNG under build/ when named).
 std::vector<uint32_t> EngineScene(const std::string& png, int32_t& width, int32_t& height)
 {
     YorvuEngine& e = Engine();
@@ -1147,9 +1149,11 @@ std::vector<uint32_t> EngineScene(const std::string& png, int32_t& width, int32_
     services.player = e.player;
     services.cameraMode = DXCamera::FollowMode;
     services.totalMilliseconds = e.frameTimer != nullptr ? e.frameTimer->totalMilliseconds : 0;
+    BindEngineShadows(e, services);
     SceneSettings settings;
     settings.terrainDistance = e.options.terrainDistance;
     settings.drawGrass = e.options.drawGrass;
+    settings.softShadows = e.options.softShadows;
     SceneFrameState state;
     state.worldReady = true;
     state.hasPlayer = true;
@@ -1320,6 +1324,75 @@ TEST_F(SampleWorld, TheWaterfallsMistShowsFromNearItsFoot)
     e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));
     e.player->position.yaw = keep.yaw;
     e.camera->angles.x = keepPitch;
+    PacedFrame();
+}
+
+// On a summer morning of the game clock, the sun 30 to 60 degrees up, the
+// engine's frame at the start, among the grove, shows the sun's shadows:
+// taking the engine's shadow map away for one frame lights the ground
+// where they fall and leaves the rest of the picture as it was.
+TEST_F(SampleWorld, TheSunsShadowsFallOnTheGroundOfTheEnginesFrame)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    ASSERT_NE(e.shadowMap, nullptr) << "start-up enables the shadow map";
+    ASSERT_NE(world.sun, nullptr);
+
+    // The first morning hour of the summer day whose sun stands between 30
+    // and 60 degrees up (400 real seconds make a game hour).
+    const int64_t keepTime = e.gameClock.realTime;
+    e.gameClock.ForceSeason(2);
+    const int64_t noon = e.gameClock.realTime;
+    int64_t morning = noon;
+    for (int32_t hour = -12; hour < 0; ++hour) {
+        e.gameClock.SetTime(noon + hour * 400);
+        world.UpdateSky(e.gameClock);
+        if (world.sun->elevation > 30.0f && world.sun->elevation < 60.0f) {
+            morning = noon + hour * 400;
+            break;
+        }
+    }
+    e.gameClock.SetTime(morning);
+
+    const YPosition keep = e.player->position;
+    const float x = SampleStartX, z = SampleStartZ;
+    e.SetPlayerPosition(SampleStartSector, YVector3(x, world.GetTerrainHeightXZ(SampleStartSector, x, z), z));
+    e.player->position.yaw = 1.5707964f;
+    e.player->position.pitch = 0.0f;
+    for (int i = 0; i < 10; ++i)
+        PacedFrame();
+    ASSERT_EQ(world.currentBody, static_cast<YorvuCelestialBody*>(world.sun)) << "sun elevation " << world.sun->elevation;
+    EXPECT_GT(world.sun->elevation, 30.0f);
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> shadowed = EngineScene("sample_world_full_frame.png", width, height);
+    ASSERT_FALSE(shadowed.empty());
+    DXShadowMap* map = e.shadowMap;
+    e.shadowMap = nullptr;
+    const std::vector<uint32_t> unshadowed = EngineScene("sample_world_no_shadows.png", width, height);
+    e.shadowMap = map;
+    ASSERT_EQ(shadowed.size(), unshadowed.size());
+
+    // Below the horizon: the pixels darker with the shadows, those lighter,
+    // and those left as they were.
+    int32_t darker = 0, lighter = 0, same = 0;
+    for (size_t i = static_cast<size_t>(height / 2) * width; i < shadowed.size(); ++i) {
+        if (PixelNear(shadowed[i], unshadowed[i], 12)) {
+            ++same;
+            continue;
+        }
+        auto sum = [](uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
+        (sum(shadowed[i]) < sum(unshadowed[i]) ? darker : lighter) += 1;
+    }
+    EXPECT_GT(darker, 1000) << "the trees' and the player's shadows on the ground";
+    EXPECT_LT(lighter, darker / 20) << "a shadow only darkens";
+    EXPECT_GT(same, darker) << "the lit ground keeps its colour";
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+
+    e.gameClock.SetTime(keepTime);
+    e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));
+    e.player->position.yaw = keep.yaw;
     PacedFrame();
 }
 
