@@ -1,5 +1,6 @@
 // The DirectSound device behind YSoundDevice.
 #include "audio/sound_device.h"
+#include "platform/com_release.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -28,14 +29,6 @@ YSoundError ErrorOf(HRESULT result)
     }
 }
 
-template <typename T>
-void ReleaseAndClear(T*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
-
 DSBUFFERDESC PrimaryDescription()
 {
     DSBUFFERDESC description = {};
@@ -49,8 +42,8 @@ public:
     explicit DirectSoundBuffer(IDirectSoundBuffer* buffer) : m_buffer(buffer) {}
     ~DirectSoundBuffer() override
     {
-        ReleaseAndClear(m_buffer3D);
-        ReleaseAndClear(m_buffer);
+        ReleaseCom(m_buffer3D);
+        ReleaseCom(m_buffer);
     }
 
     IDirectSoundBuffer* Buffer() const { return m_buffer; }
@@ -151,7 +144,7 @@ public:
         IDirectSoundBuffer* primary = nullptr;
         if (FAILED(m_sound->CreateSoundBuffer(&description, &primary, nullptr)))
             return "Unable to create DirectSound primary buffer";
-        ReleaseAndClear(m_listener);
+        ReleaseCom(m_listener);
         const HRESULT queried =
             primary->QueryInterface(IID_IDirectSound3DListener, reinterpret_cast<void**>(&m_listener));
         primary->Release();
@@ -234,8 +227,8 @@ public:
 
     void Close() override
     {
-        ReleaseAndClear(m_listener);
-        ReleaseAndClear(m_sound);
+        ReleaseCom(m_listener);
+        ReleaseCom(m_sound);
     }
 
 private:

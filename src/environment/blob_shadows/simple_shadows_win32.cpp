@@ -1,4 +1,5 @@
 #include "environment/blob_shadows/simple_shadows.h"
+#include "platform/com_release.h"
 
 #include "core/critical_section.h"
 #include "core/process_locks.h"
@@ -8,18 +9,6 @@
 
 #include <d3d9.h>
 #include <d3dx9.h>
-
-namespace {
-
-template <class T>
-void ReleaseAndClear(T*& resource)
-{
-    if (resource != nullptr)
-        resource->Release();
-    resource = nullptr;
-}
-
-} // namespace
 
 YorvuSimpleShadows::YorvuSimpleShadows(IDirect3DDevice9* device_) : YorvuTerrainDecal(device_, 2.0f, 22.5f, 25.0f)
 {
@@ -64,8 +53,8 @@ YorvuSimpleShadows::~YorvuSimpleShadows()
 {
     ReleaseTargets();
     for (ShadowAtlasPage& page : pages) {
-        ReleaseAndClear(page.surface);
-        ReleaseAndClear(page.texture);
+        ReleaseCom(page.surface);
+        ReleaseCom(page.texture);
         page.root.reset();
     }
     pages.clear();
@@ -104,6 +93,6 @@ void YorvuSimpleShadows::CreateTargets()
 
 void YorvuSimpleShadows::ReleaseTargets()
 {
-    ReleaseAndClear(target);
-    ReleaseAndClear(depthSurface);
+    ReleaseCom(target);
+    ReleaseCom(depthSurface);
 }

@@ -1,4 +1,6 @@
 #include "environment/glow/glow.h"
+#include "render/effects/effect_passes_win32.h"
+#include "platform/com_release.h"
 
 #include "core/critical_section.h"
 #include "core/process_locks.h"
@@ -10,14 +12,6 @@
 #include <cstring>
 
 namespace {
-
-template <class T>
-void ReleaseAndClear(T*& resource)
-{
-    if (resource != nullptr)
-        resource->Release();
-    resource = nullptr;
-}
 
 bool BackBufferDesc(IDirect3DDevice9* device, D3DSURFACE_DESC& desc)
 {
@@ -55,7 +49,7 @@ DXGlow::DXGlow(IDirect3DDevice9* device_) : device(device_)
 DXGlow::~DXGlow()
 {
     ReleaseTargets();
-    ReleaseAndClear(quads);
+    ReleaseCom(quads);
     if (effect != nullptr)
         ReleaseEffectRef(effect);
     effect = nullptr;
@@ -87,9 +81,9 @@ void DXGlow::OnResetDevice()
 
 void DXGlow::ReleaseTargets()
 {
-    ReleaseAndClear(glowSurface);
-    ReleaseAndClear(fullTexture);
-    ReleaseAndClear(halfTexture);
+    ReleaseCom(glowSurface);
+    ReleaseCom(fullTexture);
+    ReleaseCom(halfTexture);
 }
 
 void DXGlow::Begin()
@@ -109,16 +103,7 @@ void DXGlow::DrawStrip(const char* technique, int32_t firstVertex)
     ID3DXEffect* fx = effect->effect;
     if (DXEffectHandle handle = EffectHandleOf(effect, technique))
         fx->SetTechnique(handle);
-    UINT passes = 0;
-    if (FAILED(fx->Begin(&passes, 0)))
-        return;
-    for (UINT pass = 0; pass < passes; ++pass) {
-        if (FAILED(fx->BeginPass(pass)))
-            continue;
-        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, static_cast<UINT>(firstVertex), 2);
-        fx->EndPass();
-    }
-    fx->End();
+    ForEachPass(fx, [&](UINT) { device->DrawPrimitive(D3DPT_TRIANGLESTRIP, static_cast<UINT>(firstVertex), 2); });
 }
 
 void DXGlow::End()
@@ -166,8 +151,8 @@ void DXGlow::End()
         device->SetRenderTarget(0, savedTarget);
     }
     device->SetDepthStencilSurface(savedDepth);
-    ReleaseAndClear(full);
-    ReleaseAndClear(half);
-    ReleaseAndClear(savedTarget);
-    ReleaseAndClear(savedDepth);
+    ReleaseCom(full);
+    ReleaseCom(half);
+    ReleaseCom(savedTarget);
+    ReleaseCom(savedDepth);
 }

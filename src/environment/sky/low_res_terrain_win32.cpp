@@ -1,4 +1,5 @@
 #include "environment/sky/low_res_terrain.h"
+#include "render/effects/effect_passes_win32.h"
 
 #include "core/error_reporter.h"
 #include "core/files/packer.h"
@@ -235,12 +236,7 @@ void LowResTerrain::DrawPatches(DXShaderEffect* effect, int32_t sector)
     ID3DXEffect* fx = effect->effect;
     bool indicesSet = false;
     int32_t drawn = 0;
-    UINT passes = 0;
-    if (FAILED(fx->Begin(&passes, 0)))
-        return;
-    for (UINT pass = 0; pass < passes; ++pass) {
-        if (FAILED(fx->BeginPass(pass)))
-            continue;
+    ForEachPass(fx, [&](UINT) {
         for (int32_t r = 0; r < LowResPatches; ++r) {
             for (int32_t c = 0; c < LowResPatches; ++c) {
                 const float x0 = static_cast<float>(c) * p - ox;
@@ -263,9 +259,7 @@ void LowResTerrain::DrawPatches(DXShaderEffect* effect, int32_t sector)
                 ++drawn;
             }
         }
-        fx->EndPass();
-    }
-    fx->End();
+    });
     patchesDrawn = drawn;
 }
 

@@ -1,4 +1,5 @@
 #include "environment/weather/precipitation.h"
+#include "platform/com_release.h"
 
 #include "core/math/view_matrices.h"
 #include "core/process_locks.h"
@@ -23,14 +24,6 @@ constexpr D3DFORMAT FourCCDF24 = static_cast<D3DFORMAT>(MAKEFOURCC('D', 'F', '2'
 constexpr D3DFORMAT FourCCNull = static_cast<D3DFORMAT>(MAKEFOURCC('N', 'U', 'L', 'L'));
 constexpr DWORD Get4 = MAKEFOURCC('G', 'E', 'T', '4');
 constexpr DWORD Get1 = MAKEFOURCC('G', 'E', 'T', '1');
-
-template <typename T>
-void Release(T*& resource)
-{
-    if (resource != nullptr)
-        resource->Release();
-    resource = nullptr;
-}
 
 YMatrix4 FromDevice(const D3DMATRIX& m)
 {
@@ -96,9 +89,9 @@ DXPrecipitation::DXPrecipitation(Callbacks* callbacks_)
 DXPrecipitation::~DXPrecipitation()
 {
     OnLostDevice();
-    Release(splashGeometry);
-    Release(particleQuads);
-    Release(particleIndices);
+    ReleaseCom(splashGeometry);
+    ReleaseCom(particleQuads);
+    ReleaseCom(particleIndices);
     delete rainTextures;
     delete snowTextures;
     delete splashTextures;
@@ -155,7 +148,7 @@ void DXPrecipitation::LoadEffect()
     LoadCompiledEffect(device, "precipitation.fx", macros.data(), &loaded, 0);
     if (loaded == nullptr)
         return;
-    Release(effect);
+    ReleaseCom(effect);
     effect = loaded;
     const int32_t firstTechnique = static_cast<int32_t>(PrecipitationName::RainNew);
     for (int32_t i = 0; i < static_cast<int32_t>(PrecipitationName::Count); ++i)
@@ -165,20 +158,20 @@ void DXPrecipitation::LoadEffect()
 
 void DXPrecipitation::OnLostDevice()
 {
-    Release(weatherSurface);
-    Release(weatherMap);
-    Release(secondSurface);
-    Release(secondTarget);
-    Release(backBufferSurface);
-    Release(backBufferCopy);
+    ReleaseCom(weatherSurface);
+    ReleaseCom(weatherMap);
+    ReleaseCom(secondSurface);
+    ReleaseCom(secondTarget);
+    ReleaseCom(backBufferSurface);
+    ReleaseCom(backBufferCopy);
     rainTextures->ReleaseTextures();
     snowTextures->ReleaseTextures();
     splashTextures->ReleaseTextures();
-    Release(savedTarget);
-    Release(savedDepth);
+    ReleaseCom(savedTarget);
+    ReleaseCom(savedDepth);
     if (effect != nullptr)
         effect->OnLostDevice();
-    Release(effect);
+    ReleaseCom(effect);
     std::memset(handles, 0, sizeof(handles));
 }
 
@@ -232,8 +225,8 @@ void DXPrecipitation::OnResetDevice()
 
 void DXPrecipitation::BeginWeatherMap(const YVector3& centre)
 {
-    Release(savedTarget);
-    Release(savedDepth);
+    ReleaseCom(savedTarget);
+    ReleaseCom(savedDepth);
     device->GetRenderTarget(0, &savedTarget);
     device->GetDepthStencilSurface(&savedDepth);
     device->SetRenderState(D3DRS_FOGENABLE, FALSE);
@@ -272,8 +265,8 @@ void DXPrecipitation::EndWeatherMap()
     device->SetDepthStencilSurface(savedDepth);
     device->SetRenderState(D3DRS_COLORWRITEENABLE, 0x0F);
     device->SetRenderState(D3DRS_FOGENABLE, TRUE);
-    Release(savedTarget);
-    Release(savedDepth);
+    ReleaseCom(savedTarget);
+    ReleaseCom(savedDepth);
 }
 
 void DXPrecipitation::BindWeatherMap(bool clamp)

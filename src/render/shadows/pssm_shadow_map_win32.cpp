@@ -1,4 +1,6 @@
 #include "render/shadows/pssm_shadow_map.h"
+#include "render/effects/effect_passes_win32.h"
+#include "platform/com_release.h"
 
 #include "core/math/view_matrices.h"
 #include "core/process_locks.h"
@@ -60,18 +62,6 @@ ShadowHardwareMode ProbeShadowHardware(IDirect3DDevice9* device)
     return mode;
 }
 
-namespace {
-
-template <typename T>
-void Release(T*& resource)
-{
-    if (resource != nullptr)
-        resource->Release();
-    resource = nullptr;
-}
-
-} // namespace
-
 DXShadowMapPSSM::DXShadowMapPSSM(IDirect3DDevice9* device_, DXShadowMap::Callback* casters, uint32_t size_)
     : DXShadowMap(device_), requestedSize(size_)
 {
@@ -102,9 +92,9 @@ DXShadowMapPSSM::~DXShadowMapPSSM()
     SetShaderMacro(device, "USE_PSSM_SHADOWS", nullptr);
     // The pool lets go of the map, so nothing reads a deleted map's texture.
     SetSharedTexture("geometry", ShadowTextureName, nullptr);
-    Release(shadowTexture);
-    Release(colourSurface);
-    Release(clearQuad);
+    ReleaseCom(shadowTexture);
+    ReleaseCom(colourSurface);
+    ReleaseCom(clearQuad);
     if (clearEffect != nullptr)
         ReleaseEffectRef(clearEffect);
     clearEffect = nullptr;
@@ -112,8 +102,8 @@ DXShadowMapPSSM::~DXShadowMapPSSM()
 
 void DXShadowMapPSSM::OnLostDevice()
 {
-    Release(shadowTexture);
-    Release(colourSurface);
+    ReleaseCom(shadowTexture);
+    ReleaseCom(colourSurface);
     ReleaseShadowSurface(depthSurface);
 }
 
@@ -204,14 +194,7 @@ bool DXShadowMapPSSM::Render(const YMatrix4& view, const YMatrix4& projection, c
         SetFxVector(clearEffect, ClearColorName, 1.0f, 1.0f, 1.0f, 1.0f);
         device->SetFVF(D3DFVF_XYZRHW);
         device->SetStreamSource(0, clearQuad, 0, 16);
-        UINT passes = 0;
-        clearEffect->effect->Begin(&passes, 0);
-        for (UINT p = 0; p < passes; ++p) {
-            clearEffect->effect->BeginPass(p);
-            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-            clearEffect->effect->EndPass();
-        }
-        clearEffect->effect->End();
+        ForEachPass(clearEffect->effect, [&](UINT) { device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2); });
     }
 
     const D3DMATRIX identity = ToDevice(YMatrix4());

@@ -1,4 +1,6 @@
 #include "render/shadows/soft_shadow_map.h"
+#include "render/effects/effect_passes_win32.h"
+#include "platform/com_release.h"
 
 #include "core/process_locks.h"
 #include "render/effects/effect_values_win32.h"
@@ -23,14 +25,6 @@ constexpr int32_t SoftShadowTransformName = 150;
 constexpr int32_t SourceName = 196;
 constexpr int32_t SoftShadowName = 197;
 constexpr int32_t DepthTextureName = 205;
-
-template <typename T>
-void Release(T*& resource)
-{
-    if (resource != nullptr)
-        resource->Release();
-    resource = nullptr;
-}
 
 // The scene depth's size; 0 x 0 without one.
 void SceneDepthSize(DXSceneDepth* depth, UINT& width, UINT& height)
@@ -102,8 +96,8 @@ DXSoftShadowMap::~DXSoftShadowMap()
     SetShaderMacro(device, "USE_SOFT_SHADOWS", nullptr);
     SetSharedTexture("geometry", SoftShadowName, nullptr);
     OnLostDevice();
-    Release(fullQuad);
-    Release(halfQuad);
+    ReleaseCom(fullQuad);
+    ReleaseCom(halfQuad);
     delete parallelSplitMap;
     parallelSplitMap = nullptr;
     if (blurEffect != nullptr)
@@ -115,12 +109,12 @@ DXSoftShadowMap::~DXSoftShadowMap()
 
 void DXSoftShadowMap::OnLostDevice()
 {
-    Release(halfSurfaceA);
-    Release(halfMaskA);
-    Release(halfSurfaceB);
-    Release(halfMaskB);
-    Release(fullSurface);
-    Release(fullMask);
+    ReleaseCom(halfSurfaceA);
+    ReleaseCom(halfMaskA);
+    ReleaseCom(halfSurfaceB);
+    ReleaseCom(halfMaskB);
+    ReleaseCom(fullSurface);
+    ReleaseCom(fullMask);
 }
 
 void DXSoftShadowMap::OnResetDevice()
@@ -167,15 +161,7 @@ bool DXSoftShadowMap::Render(const YMatrix4& view, const YMatrix4& projection, c
                 farPlane * nearPlane / (nearPlane - farPlane), 0.0f, 0.0f);
     SetFxTexture(maskEffect, DepthTextureName, sceneDepth != nullptr ? sceneDepth->depthTexture : nullptr);
     maskEffect->SetMatrices(device);
-    ID3DXEffect* mask = maskEffect->effect;
-    UINT passes = 0;
-    mask->Begin(&passes, 0);
-    for (UINT p = 0; p < passes; ++p) {
-        mask->BeginPass(p);
-        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        mask->EndPass();
-    }
-    mask->End();
+    ForEachPass(maskEffect->effect, [&](UINT) { device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2); });
 
     // Blurred across into B, then down into A.
     if (Fx(blurEffect) != nullptr && halfSurfaceB != nullptr && halfQuad != nullptr) {
@@ -185,6 +171,7 @@ bool DXSoftShadowMap::Render(const YMatrix4& view, const YMatrix4& projection, c
         SetFxTexture(blurEffect, SourceName, fullMask);
         device->SetRenderTarget(0, halfSurfaceB);
         SetKernel(blurEffect, MakeShadowBlurKernel(true, texelWidth, texelHeight));
+        UINT passes = 0;
         blur->Begin(&passes, 0);
         blur->BeginPass(0);
         device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);

@@ -1,22 +1,11 @@
 #include "render/skinned/char_mesh_device.h"
+#include "platform/com_release.h"
 
 #include <d3d9.h>
 
 #include <cstring>
 
 static_assert(sizeof(D3DVERTEXELEMENT9) == sizeof(CharMeshVertexElement), "vertex element layout");
-
-namespace {
-
-template <typename T>
-void Release(T*& resource)
-{
-    if (resource != nullptr)
-        resource->Release();
-    resource = nullptr;
-}
-
-} // namespace
 
 bool CreateCharMeshBuffers(IDirect3DDevice9* device, const CharMeshFile& mesh,
                            IDirect3DVertexBuffer9*& vertexBuffer, IDirect3DIndexBuffer9*& indexBuffer,
@@ -26,8 +15,8 @@ bool CreateCharMeshBuffers(IDirect3DDevice9* device, const CharMeshFile& mesh,
     indexBuffer = nullptr;
     failedStep = nullptr;
     auto fail = [&](const char* text) {
-        Release(vertexBuffer);
-        Release(indexBuffer);
+        ReleaseCom(vertexBuffer);
+        ReleaseCom(indexBuffer);
         failedStep = text;
         return false;
     };
@@ -74,8 +63,8 @@ IDirect3DVertexDeclaration9* CreateCharMeshDeclaration(IDirect3DDevice9* device,
 
 void ReleaseCharMeshBuffers(IDirect3DVertexBuffer9*& vertexBuffer, IDirect3DIndexBuffer9*& indexBuffer)
 {
-    Release(vertexBuffer);
-    Release(indexBuffer);
+    ReleaseCom(vertexBuffer);
+    ReleaseCom(indexBuffer);
 }
 
-void ReleaseCharMeshDeclaration(IDirect3DVertexDeclaration9*& declaration) { Release(declaration); }
+void ReleaseCharMeshDeclaration(IDirect3DVertexDeclaration9*& declaration) { ReleaseCom(declaration); }

@@ -1,4 +1,5 @@
 #include "render/water/water.h"
+#include "platform/com_release.h"
 
 #include "core/critical_section.h"
 #include "core/engine.h"
@@ -20,14 +21,6 @@ struct QuadVertex {
 };
 static_assert(sizeof(QuadVertex) == 24, "QuadVertex is 24 bytes");
 
-template <typename T>
-void Release(T*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
-
 bool FillBuffer(IDirect3DDevice9* device, const void* bytes, UINT size, DWORD usage, DWORD fvf,
                 IDirect3DVertexBuffer9*& buffer)
 {
@@ -35,7 +28,7 @@ bool FillBuffer(IDirect3DDevice9* device, const void* bytes, UINT size, DWORD us
         return false;
     void* locked = nullptr;
     if (FAILED(buffer->Lock(0, size, &locked, 0))) {
-        Release(buffer);
+        ReleaseCom(buffer);
         return false;
     }
     std::memcpy(locked, bytes, size);
@@ -114,11 +107,11 @@ YorvuWater::YorvuWater(IDirect3DDevice9* device_, bool transparent_, bool simula
 YorvuWater::~YorvuWater()
 {
     ReleaseTargets();
-    Release(simulationQuad);
-    Release(simulationPoints);
-    Release(flatNormals);
-    Release(mistQuads);
-    Release(waterfallDeclaration);
+    ReleaseCom(simulationQuad);
+    ReleaseCom(simulationPoints);
+    ReleaseCom(flatNormals);
+    ReleaseCom(mistQuads);
+    ReleaseCom(waterfallDeclaration);
     delete waterfallColour;
     delete waterfallDetail;
     delete mistTexture;
@@ -167,9 +160,9 @@ void YorvuWater::CreateTargets()
 void YorvuWater::ReleaseTargets()
 {
     for (int32_t i = 0; i < 3; ++i) {
-        Release(heightSurfaces[i]);
-        Release(heightTargets[i]);
+        ReleaseCom(heightSurfaces[i]);
+        ReleaseCom(heightTargets[i]);
     }
-    Release(normalSurface);
-    Release(normalTarget);
+    ReleaseCom(normalSurface);
+    ReleaseCom(normalTarget);
 }

@@ -1,4 +1,5 @@
 #include "terrain/grass/grass_runtime.h"
+#include "platform/com_release.h"
 
 #include "core/files/packer.h"
 #include "core/material.h"
@@ -11,14 +12,6 @@
 #include <memory>
 
 namespace {
-
-template <typename T>
-void Release(T*& object)
-{
-    if (object != nullptr)
-        object->Release();
-    object = nullptr;
-}
 
 IDirect3DTexture9* LoadPackTexture(IDirect3DDevice9* device, const char* pack, const char* name)
 {
@@ -46,7 +39,7 @@ bool DXArborGrass::Create(IDirect3DDevice9* device_, const char* textureName, in
             ReleaseEffectRef(effect);
         effect = nullptr;
         OpenEffect(&effect, "ArborGrass.fx", device, "geometry", nullptr);
-        Release(texture);
+        ReleaseCom(texture);
         // A missing texture leaves the blades untextured.
         texture = LoadPackTexture(device, "Environment", textureName);
         const D3DVERTEXELEMENT9 elements[] = {
@@ -56,7 +49,7 @@ bool DXArborGrass::Create(IDirect3DDevice9* device_, const char* textureName, in
             {0, 12, D3DDECLTYPE_FLOAT16_4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 1},
             {0, 20, D3DDECLTYPE_FLOAT16_4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
             D3DDECL_END()};
-        Release(declaration);
+        ReleaseCom(declaration);
         device->CreateVertexDeclaration(elements, &declaration);
     }
     SetViewDistance(distance);
@@ -65,8 +58,8 @@ bool DXArborGrass::Create(IDirect3DDevice9* device_, const char* textureName, in
 
 DXArborGrass::~DXArborGrass()
 {
-    Release(texture);
-    Release(declaration);
+    ReleaseCom(texture);
+    ReleaseCom(declaration);
     if (effect != nullptr)
         ReleaseEffectRef(effect);
     effect = nullptr;
@@ -137,6 +130,6 @@ void DXArborGrass::Render(float time, OcclusionQueryPool* queries, bool issueQue
 
 DXArborGrassSector::DXGeomBuffer::~DXGeomBuffer()
 {
-    Release(vertices);
-    Release(indices);
+    ReleaseCom(vertices);
+    ReleaseCom(indices);
 }

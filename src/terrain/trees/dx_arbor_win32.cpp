@@ -1,5 +1,6 @@
 // The tree model's device half: its buffers and its draws.
 #include "terrain/trees/dx_arbor.h"
+#include "platform/com_release.h"
 
 #include "core/engine.h"
 #include "render/effects/effect_values_win32.h"
@@ -9,18 +10,6 @@
 #include <d3dx9.h>
 
 #include <cstring>
-
-namespace {
-
-template <typename T>
-void Release(T*& resource)
-{
-    if (resource != nullptr)
-        resource->Release();
-    resource = nullptr;
-}
-
-} // namespace
 
 void DXArbor::CreateKindBuffers(TreeGeometryKind kind, const TreeKindData& data)
 {
@@ -61,8 +50,8 @@ void DXArbor::CreateKindBuffers(TreeGeometryKind kind, const TreeKindData& data)
 void DXArbor::ReleaseBuffers()
 {
     for (int32_t k = 0; k < 4; ++k) {
-        Release(vertexBuffers[k]);
-        Release(indexBuffers[k]);
+        ReleaseCom(vertexBuffers[k]);
+        ReleaseCom(indexBuffers[k]);
         tables[k] = TreeDrawTable();
         vertexCounts[k] = 0;
     }
