@@ -7,7 +7,7 @@
 #include "environment/sky/low_res_terrain.h"
 #include "render/camera.h"
 #include "render/engine_selection_drawer.h"
-#include "render/engine_shadow_binding.h"
+#include "render/engine_scene_binding.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
@@ -141,14 +141,18 @@ DebugBody PlayerDebugBody(const YorvuPlayer& player)
     return body;
 }
 
-// The device services with what the engine gives them this frame.
-void BindServices(YorvuEngine& engine, DeviceSceneServices& services)
+} // namespace
+
+void BindEngineServices(YorvuEngine& engine, DeviceSceneServices& services)
 {
     const GameOptions& options = engine.options;
     services.alerts = engine.alertList;
     services.frameMilliseconds = engine.frameTimer != nullptr ? engine.frameTimer->frameMilliseconds : 0;
     services.totalMilliseconds = engine.frameTimer != nullptr ? engine.frameTimer->totalMilliseconds : 0;
-    BindEngineShadows(engine, services);
+    services.shadowMap = engine.shadowMap;
+    services.shadowCasters = &engine.shadowCasters;
+    services.shadowDistance = options.shadowDistanceFar;
+    services.casterSettings = CastersOf(options);
     services.showConstructionObjects = options.showConstructionObjects;
     services.terrainDistance = options.terrainDistance;
     services.treeDistance = options.treeDistance;
@@ -172,6 +176,8 @@ void BindServices(YorvuEngine& engine, DeviceSceneServices& services)
     services.transition = engine.transition;
     services.frameSeconds = engine.frameTimer != nullptr ? engine.frameTimer->frameSeconds : 0.0f;
 }
+
+namespace {
 
 // Each draw on a fresh set of the device services the frame would bind;
 // nothing without the graphics object.
@@ -197,21 +203,13 @@ private:
             return nullptr;
         auto services = std::make_unique<DeviceSceneServices>(*e.renderer, e.world, e.camera, e.sceneCull,
                                                               e.player != nullptr ? e.player->position.sector : 0);
-        BindServices(e, *services);
+        BindEngineServices(e, *services);
         return services;
     }
     YorvuEngine& m_engine;
 };
 
 } // namespace
-
-void BindEngineShadows(YorvuEngine& engine, DeviceSceneServices& services)
-{
-    services.shadowMap = engine.shadowMap;
-    services.shadowCasters = &engine.shadowCasters;
-    services.shadowDistance = engine.options.shadowDistanceFar;
-    services.casterSettings = CastersOf(engine.options);
-}
 
 SelectionTargetDrawer& EngineSelectionDrawer(YorvuEngine& engine)
 {
@@ -224,7 +222,7 @@ void YorvuEngine::RenderScene()
     if (renderer == nullptr)
         return;
     DeviceSceneServices services(*renderer, world, camera, sceneCull, player != nullptr ? player->position.sector : 0);
-    BindServices(*this, services);
+    BindEngineServices(*this, services);
     DebugBody playerBody;
     if (player != nullptr) {
         playerBody = PlayerDebugBody(*player);
@@ -247,7 +245,7 @@ bool YorvuEngine::RenderLoadingFrame()
     if (renderer == nullptr)
         return false;
     DeviceSceneServices services(*renderer, world, camera, sceneCull, 0);
-    BindServices(*this, services);
+    BindEngineServices(*this, services);
     return RenderLoadingSceneFrame(FrameOf(*this), services);
 }
 

@@ -87,7 +87,7 @@ void YorvuGlowSelection::DrawGlowPass(const DXCamera&, YorvuWorld&)
     if (shared == nullptr)
         return;
     DXSavedTechniques* saved = SelectTechniqueForAll(EffectName::ColorFill);
-    SetFxVector(shared, EffectName::FillColor, 0.3f, 0.3f, 0.3f, 1.0f);
+    SetSharedVector("geometry", EffectName::FillColor, 0.3f, 0.3f, 0.3f, 1.0f);
     if (creature != nullptr && creature->hidden == 0)
         m_drawer->DrawCharacter(*creature);
     else if (object != nullptr && object->visible != 0)

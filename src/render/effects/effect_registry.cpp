@@ -319,6 +319,30 @@ DXShaderEffect* GetSharedEffect(DXShaderEffect** handle, const char* poolName)
     return shared;
 }
 
+DXShaderEffect* GetSharedEffectFor(const char* poolName, int32_t nameIndex)
+{
+    if (poolName == nullptr || nameIndex < 0 || nameIndex >= EffectNameCount)
+        return nullptr;
+    YScopedLock hold(EffectRegistryLock());
+    PoolRecord* pool = FindPoolByName(poolName);
+    if (pool == nullptr)
+        return nullptr;
+    DXShaderEffect* found = nullptr;
+    if (pool->sharedEffect != nullptr && pool->sharedEffect->handles[nameIndex] != nullptr) {
+        found = pool->sharedEffect;
+    } else {
+        for (DXShaderEffect* record : g_registry) {
+            if (record->pool == pool->pool && record->effect != nullptr && record->handles[nameIndex] != nullptr) {
+                found = record;
+                break;
+            }
+        }
+    }
+    if (found != nullptr)
+        ++found->referenceCount;
+    return found;
+}
+
 ID3DXEffect* GetEffectInterface(DXShaderEffect* handle)
 {
     return handle != nullptr ? handle->effect : nullptr;

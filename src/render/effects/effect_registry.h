@@ -78,6 +78,10 @@ void ReleaseEffect(DXShaderEffect* record);
 void StoreEffectRef(DXShaderEffect*& handle, DXShaderEffect* record);
 // The pool's shared effect with a reference taken, or null.
 DXShaderEffect* GetSharedEffect(DXShaderEffect** handle, const char* poolName);
+// The pool's parameters are seen by every effect of the pool but set only
+// through one that declares them: the shared effect when it does, else the
+// first effect of the pool that does, with a reference taken; or null.
+DXShaderEffect* GetSharedEffectFor(const char* poolName, int32_t nameIndex);
 ID3DXEffect* GetEffectInterface(DXShaderEffect* handle);
 // The record's handle table, or null.
 DXEffectHandle* GetEffectHandles(DXShaderEffect* handle);

@@ -39,20 +39,31 @@ inline void SetFxTechnique(DXShaderEffect* record, int32_t name)
         record->effect->SetTechnique(record->handles[name]);
 }
 
-// The same on a pool's shared effect (the "geometry" pool's parameters are
-// seen by every effect of the pool).
+// The same on a pool's parameter (the "geometry" pool's parameters are
+// seen by every effect of the pool), set through an effect that declares it.
+template <typename Set>
+void SetShared(const char* pool, int32_t name, Set set)
+{
+    DXShaderEffect* shared = GetSharedEffectFor(pool, name);
+    if (shared == nullptr)
+        return;
+    if (shared->effect != nullptr)
+        set(shared->effect, shared->handles[name]);
+    ReleaseEffectRef(shared);
+}
+
 inline void SetSharedFloat(const char* pool, int32_t name, float value)
 {
-    DXShaderEffect* shared = GetSharedEffect(nullptr, pool);
-    SetFxFloat(shared, name, value);
-    if (shared != nullptr)
-        ReleaseEffectRef(shared);
+    SetShared(pool, name, [&](ID3DXEffect* fx, DXEffectHandle h) { fx->SetFloat(h, value); });
+}
+
+inline void SetSharedVector(const char* pool, int32_t name, float x, float y, float z, float w)
+{
+    const D3DXVECTOR4 v(x, y, z, w);
+    SetShared(pool, name, [&](ID3DXEffect* fx, DXEffectHandle h) { fx->SetVector(h, &v); });
 }
 
 inline void SetSharedTexture(const char* pool, int32_t name, IDirect3DBaseTexture9* texture)
 {
-    DXShaderEffect* shared = GetSharedEffect(nullptr, pool);
-    SetFxTexture(shared, name, texture);
-    if (shared != nullptr)
-        ReleaseEffectRef(shared);
+    SetShared(pool, name, [&](ID3DXEffect* fx, DXEffectHandle h) { fx->SetTexture(h, texture); });
 }

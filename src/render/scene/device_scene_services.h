@@ -213,7 +213,7 @@ public:
     // the map renders.
     ShadowCasterRelay* shadowCasters = nullptr;
     ShadowCasterSettings casterSettings;
-    int32_t terrainDistance = 0;
+    int32_t terrainDistance = 512;
     // The tree detail distance handed to the forest; the frame timer's
     // running total the grass sways by.
     int32_t treeDistance = 384;

@@ -63,21 +63,13 @@ void ObjectPasses::SetWorldMatrix(const YMatrix4& matrix)
 
 void ObjectPasses::UploadLights(const LocalLightArrays& arrays)
 {
+    const auto* positions = reinterpret_cast<const D3DXVECTOR4*>(arrays.positions);
+    const auto* colours = reinterpret_cast<const D3DXVECTOR4*>(arrays.colours);
     for (const char* pool : LightPools) {
-        DXShaderEffect* shared = GetSharedEffect(nullptr, pool);
-        if (shared == nullptr)
-            continue;
-        if (shared->effect != nullptr) {
-            const DXEffectHandle positions = shared->handles[EffectName::LightPositions];
-            const DXEffectHandle colours = shared->handles[EffectName::LightColors];
-            if (positions != nullptr)
-                shared->effect->SetVectorArray(positions, reinterpret_cast<const D3DXVECTOR4*>(arrays.positions),
-                                               LocalLightSlots);
-            if (colours != nullptr)
-                shared->effect->SetVectorArray(colours, reinterpret_cast<const D3DXVECTOR4*>(arrays.colours),
-                                               LocalLightSlots);
-        }
-        ReleaseEffectRef(shared);
+        SetShared(pool, EffectName::LightPositions,
+                  [&](ID3DXEffect* fx, DXEffectHandle h) { fx->SetVectorArray(h, positions, LocalLightSlots); });
+        SetShared(pool, EffectName::LightColors,
+                  [&](ID3DXEffect* fx, DXEffectHandle h) { fx->SetVectorArray(h, colours, LocalLightSlots); });
     }
 }
 

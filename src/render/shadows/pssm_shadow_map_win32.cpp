@@ -150,7 +150,6 @@ bool DXShadowMapPSSM::Render(const YMatrix4& view, const YMatrix4& projection, c
     device->SetViewport(&whole);
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
 
-    DXShaderEffect* holder = GetSharedEffect(nullptr, "geometry");
     DXSavedTechniques* techniques = SelectTechniqueForAll(EffectName::ShadowGenerate);
 
     const YMatrix4 viewProjection = MatrixProduct(view, projection);
@@ -203,26 +202,20 @@ bool DXShadowMapPSSM::Render(const YMatrix4& view, const YMatrix4& projection, c
     device->SetTransform(D3DTS_VIEW, &v);
     device->SetTransform(D3DTS_PROJECTION, &p);
 
-    if (Fx(holder) != nullptr) {
-        ID3DXEffect* fx = holder->effect;
-        D3DXMATRIX texture[ShadowSplitCount], fromClip[ShadowSplitCount];
-        for (uint32_t i = 0; i < ShadowSplitCount; ++i) {
-            texture[i] = D3DXMATRIX(textureMatrices[i].m);
-            fromClip[i] = D3DXMATRIX(MatrixProduct(inverseViewProjection, textureMatrices[i]).m);
-        }
-        if (holder->handles[ShadowTextureName] != nullptr)
-            fx->SetTexture(holder->handles[ShadowTextureName], shadowTexture);
-        if (holder->handles[LightViewProjName] != nullptr)
-            fx->SetMatrixArray(holder->handles[LightViewProjName], texture, ShadowSplitCount);
-        if (holder->handles[LightViewProjPPName] != nullptr)
-            fx->SetMatrixArray(holder->handles[LightViewProjPPName], fromClip, ShadowSplitCount);
-        SetFxVector(holder, SplitsName, splitDistances[1], splitDistances[2], splitDistances[3], splitDistances[4]);
+    D3DXMATRIX texture[ShadowSplitCount], fromClip[ShadowSplitCount];
+    for (uint32_t i = 0; i < ShadowSplitCount; ++i) {
+        texture[i] = D3DXMATRIX(textureMatrices[i].m);
+        fromClip[i] = D3DXMATRIX(MatrixProduct(inverseViewProjection, textureMatrices[i]).m);
     }
+    SetSharedTexture("geometry", ShadowTextureName, shadowTexture);
+    SetShared("geometry", LightViewProjName,
+              [&](ID3DXEffect* fx, DXEffectHandle h) { fx->SetMatrixArray(h, texture, ShadowSplitCount); });
+    SetShared("geometry", LightViewProjPPName,
+              [&](ID3DXEffect* fx, DXEffectHandle h) { fx->SetMatrixArray(h, fromClip, ShadowSplitCount); });
+    SetSharedVector("geometry", SplitsName, splitDistances[1], splitDistances[2], splitDistances[3], splitDistances[4]);
 
     device->SetViewport(&saved);
     device->SetRenderState(D3DRS_DEPTHBIAS, 0);
     device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0);
-    if (holder != nullptr)
-        ReleaseEffectRef(holder);
     return true;
 }

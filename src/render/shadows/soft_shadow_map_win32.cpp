@@ -187,14 +187,10 @@ bool DXSoftShadowMap::Render(const YMatrix4& view, const YMatrix4& projection, c
         SetFxTexture(blurEffect, SourceName, nullptr);
     }
 
-    DXShaderEffect* holder = GetSharedEffect(nullptr, "geometry");
-    if (Fx(holder) != nullptr) {
-        const YMatrix4 transform = ClipToTextureMatrix(texelWidth, texelHeight);
-        if (holder->handles[SoftShadowTransformName] != nullptr)
-            holder->effect->SetMatrix(holder->handles[SoftShadowTransformName], reinterpret_cast<const D3DXMATRIX*>(transform.m));
-        SetFxTexture(holder, SoftShadowName, halfMaskA);
-    }
-    if (holder != nullptr)
-        ReleaseEffectRef(holder);
+    const YMatrix4 transform = ClipToTextureMatrix(texelWidth, texelHeight);
+    SetShared("geometry", SoftShadowTransformName, [&](ID3DXEffect* fx, DXEffectHandle h) {
+        fx->SetMatrix(h, reinterpret_cast<const D3DXMATRIX*>(transform.m));
+    });
+    SetSharedTexture("geometry", SoftShadowName, halfMaskA);
     return true;
 }

@@ -121,8 +121,7 @@ void DXRenderer::DrawCharacter(bool drawParts, Character& character, const YVect
     if (device != nullptr)
         device->SetMaterial(DeviceMaterial(skin));
 
-    DXShaderEffect* geometry = nullptr;
-    GetSharedEffect(&geometry, "geometry");
+    DXShaderEffect* geometry = GetSharedEffectFor("geometry", EffectName::PartIndex);
     const std::vector<CharacterBone>& bones = boneList != nullptr ? *boneList : character.bones;
 
     CharacterDrawPlan plan;

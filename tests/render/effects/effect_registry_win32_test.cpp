@@ -4,6 +4,7 @@
 #include "render/effects/compiled_effect.h"
 #include "render/effects/effect_files.h"
 #include "render/effects/effect_registry.h"
+#include "render/effects/effect_values_win32.h"
 #include "render/renderer.h"
 
 #include "effects/effect_set.h"
@@ -146,6 +147,47 @@ TEST_F(EffectRegistryTest, OpeningTwiceSharesOneRecord)
     ReleaseEffectRef(variant);
     EXPECT_EQ(EffectRegistryCount(), before);
     EXPECT_EQ(EffectPoolCount(), pools - 1) << "the pool's last effect takes the pool record with it";
+}
+
+// The pool's first effect need not declare every shared parameter (the
+// terrain's old effect declares none): a parameter is set through an effect
+// of the pool that declares it, and every effect of the pool sees it.
+TEST_F(EffectRegistryTest, SharedParametersAreSetThroughAnEffectThatDeclaresThem)
+{
+    WriteSourceAndCache("Terrain.fx", {});
+    const DXMacroList shadows = {{"USE_PSSM_SHADOWS", "1"}, {"SHADOW_HARDWARE_NVIDIA", "1"}};
+    WriteSourceAndCache("Textured.fx", shadows);
+    DXShaderEffect* terrain = nullptr;
+    DXShaderEffect* textured = nullptr;
+    ASSERT_NE(OpenEffect(&terrain, "Terrain.fx", device_.Device(), "geometry", nullptr), nullptr);
+    const DXShaderMacro macros[] = {{"USE_PSSM_SHADOWS", "1"}, {"SHADOW_HARDWARE_NVIDIA", "1"}, {nullptr, nullptr}};
+    ASSERT_NE(OpenEffect(&textured, "Textured.fx", device_.Device(), "geometry", macros), nullptr);
+    ASSERT_EQ(terrain->handles[EffectName::LightPositions], nullptr);
+    ASSERT_NE(textured->handles[EffectName::LightPositions], nullptr);
+
+    DXShaderEffect* holder = GetSharedEffect(nullptr, "geometry");
+    EXPECT_EQ(holder, terrain);
+    ReleaseEffectRef(holder);
+    DXShaderEffect* found = GetSharedEffectFor("geometry", EffectName::LightPositions);
+    EXPECT_EQ(found, textured);
+    EXPECT_EQ(textured->referenceCount, 3) << "the registry's, the opener's and the finder's";
+    ReleaseEffectRef(found);
+    DXShaderEffect* first = GetSharedEffectFor("geometry", EffectName::Snow);
+    EXPECT_EQ(first, terrain) << "the shared effect when it declares it";
+    if (first != nullptr)
+        ReleaseEffectRef(first);
+    EXPECT_EQ(GetSharedEffectFor("other", EffectName::LightPositions), nullptr);
+
+    const D3DXVECTOR4 positions[4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
+    SetShared("geometry", EffectName::LightPositions,
+              [&](ID3DXEffect* fx, DXEffectHandle h) { fx->SetVectorArray(h, positions, 4); });
+    D3DXVECTOR4 read[4] = {};
+    ASSERT_EQ(textured->effect->GetVectorArray(textured->handles[EffectName::LightPositions], read, 4), D3D_OK);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(read[i], positions[i]) << i;
+
+    ReleaseEffectRef(textured);
+    ReleaseEffectRef(terrain);
 }
 
 TEST_F(EffectRegistryTest, OpenOrderCacheSourcePack)

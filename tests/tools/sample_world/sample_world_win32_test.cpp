@@ -27,7 +27,7 @@
 #include "render/font/font.h"
 #include "core/math/projection.h"
 #include "render/camera.h"
-#include "render/engine_shadow_binding.h"
+#include "render/engine_scene_binding.h"
 #include "render/renderer.h"
 #include "render/skinned/bone_palette.h"
 #include "render/skinned/char_mesh_device.h"
@@ -1145,11 +1145,9 @@ std::vector<uint32_t> EngineScene(const std::string& png, int32_t& width, int32_
     YorvuEngine& e = Engine();
     YorvuWorld& world = *e.world;
     CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
+    BindEngineServices(e, services);
     services.pngName = png;
-    services.player = e.player;
     services.cameraMode = DXCamera::FollowMode;
-    services.totalMilliseconds = e.frameTimer != nullptr ? e.frameTimer->totalMilliseconds : 0;
-    BindEngineShadows(e, services);
     SceneSettings settings;
     settings.terrainDistance = e.options.terrainDistance;
     settings.drawGrass = e.options.drawGrass;
