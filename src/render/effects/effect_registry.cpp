@@ -319,27 +319,26 @@ DXShaderEffect* GetSharedEffect(DXShaderEffect** handle, const char* poolName)
     return shared;
 }
 
-DXShaderEffect* GetSharedEffectFor(const char* poolName, int32_t nameIndex)
+std::vector<DXShaderEffect*> GetPoolEffectsFor(const char* poolName, int32_t nameIndex)
 {
+    std::vector<DXShaderEffect*> found;
     if (poolName == nullptr || nameIndex < 0 || nameIndex >= EffectNameCount)
-        return nullptr;
+        return found;
     YScopedLock hold(EffectRegistryLock());
     PoolRecord* pool = FindPoolByName(poolName);
     if (pool == nullptr)
-        return nullptr;
-    DXShaderEffect* found = nullptr;
-    if (pool->sharedEffect != nullptr && pool->sharedEffect->handles[nameIndex] != nullptr) {
-        found = pool->sharedEffect;
-    } else {
-        for (DXShaderEffect* record : g_registry) {
-            if (record->pool == pool->pool && record->effect != nullptr && record->handles[nameIndex] != nullptr) {
-                found = record;
-                break;
-            }
-        }
+        return found;
+    auto declares = [&](const DXShaderEffect* record) {
+        return record->pool == pool->pool && record->effect != nullptr && record->handles[nameIndex] != nullptr;
+    };
+    if (pool->sharedEffect != nullptr && declares(pool->sharedEffect))
+        found.push_back(pool->sharedEffect);
+    for (DXShaderEffect* record : g_registry) {
+        if (record != pool->sharedEffect && declares(record))
+            found.push_back(record);
     }
-    if (found != nullptr)
-        ++found->referenceCount;
+    for (DXShaderEffect* record : found)
+        ++record->referenceCount;
     return found;
 }
 

@@ -10,6 +10,8 @@
 // all come before it).
 #pragma once
 
+#include <vector>
+
 #include "core/text.h"
 #include "render/effects/effect_names.h"
 #include "render/effects/shader_macros.h"
@@ -78,10 +80,12 @@ void ReleaseEffect(DXShaderEffect* record);
 void StoreEffectRef(DXShaderEffect*& handle, DXShaderEffect* record);
 // The pool's shared effect with a reference taken, or null.
 DXShaderEffect* GetSharedEffect(DXShaderEffect** handle, const char* poolName);
-// The pool's parameters are seen by every effect of the pool but set only
-// through one that declares them: the shared effect when it does, else the
-// first effect of the pool that does, with a reference taken; or null.
-DXShaderEffect* GetSharedEffectFor(const char* poolName, int32_t nameIndex);
+// The effects of the pool that declare the name-table parameter, each with
+// a reference taken (the shared effect first when it is one of them). A
+// pool's parameter is seen by every effect of the pool but set only through
+// one that declares it; it is set through each of them, so that none keeps
+// a value it uploaded before.
+std::vector<DXShaderEffect*> GetPoolEffectsFor(const char* poolName, int32_t nameIndex);
 ID3DXEffect* GetEffectInterface(DXShaderEffect* handle);
 // The record's handle table, or null.
 DXEffectHandle* GetEffectHandles(DXShaderEffect* handle);

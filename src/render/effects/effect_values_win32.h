@@ -40,16 +40,15 @@ inline void SetFxTechnique(DXShaderEffect* record, int32_t name)
 }
 
 // The same on a pool's parameter (the "geometry" pool's parameters are
-// seen by every effect of the pool), set through an effect that declares it.
+// seen by every effect of the pool), set through each effect that declares it.
 template <typename Set>
 void SetShared(const char* pool, int32_t name, Set set)
 {
-    DXShaderEffect* shared = GetSharedEffectFor(pool, name);
-    if (shared == nullptr)
-        return;
-    if (shared->effect != nullptr)
-        set(shared->effect, shared->handles[name]);
-    ReleaseEffectRef(shared);
+    for (DXShaderEffect* record : GetPoolEffectsFor(pool, name)) {
+        if (record->effect != nullptr)
+            set(record->effect, record->handles[name]);
+        ReleaseEffectRef(record);
+    }
 }
 
 inline void SetSharedFloat(const char* pool, int32_t name, float value)

@@ -121,9 +121,9 @@ void DXRenderer::DrawCharacter(bool drawParts, Character& character, const YVect
     if (device != nullptr)
         device->SetMaterial(DeviceMaterial(skin));
 
-    DXShaderEffect* geometry = GetSharedEffectFor("geometry", EffectName::PartIndex);
     const std::vector<CharacterBone>& bones = boneList != nullptr ? *boneList : character.bones;
 
+    const std::vector<DXShaderEffect*> partIndexEffects = GetPoolEffectsFor("geometry", EffectName::PartIndex);
     CharacterDrawPlan plan;
     PlanCharacterDraw(character, static_cast<int32_t>(characterMeshes.size()), drawParts, skipHead, hairStates, plan);
     for (int32_t n = 0; n < plan.count; ++n) {
@@ -132,8 +132,10 @@ void DXRenderer::DrawCharacter(bool drawParts, Character& character, const YVect
         DXSkinMesh* mesh = characterMeshes[static_cast<size_t>(record.mesh)];
         if (mesh == nullptr)
             continue;
-        if (step.partSlot >= 0 && geometry != nullptr && geometry->effect != nullptr)
-            geometry->effect->SetFloat(geometry->handles[EffectName::PartIndex], step.partSlot / 255.0f);
+        for (DXShaderEffect* effect : partIndexEffects) {
+            if (step.partSlot >= 0 && effect->effect != nullptr)
+                effect->effect->SetFloat(effect->handles[EffectName::PartIndex], step.partSlot / 255.0f);
+        }
         IDirect3DBaseTexture9* textures[5] = {};
         IDirect3DBaseTexture9* mask = nullptr;
         if (step.textures == CharacterTextureSource::Shapes)
@@ -158,8 +160,8 @@ void DXRenderer::DrawCharacter(bool drawParts, Character& character, const YVect
                         objectTextures, boneList);
 
     SetCurrentSkinMesh(nullptr);
-    if (geometry != nullptr)
-        ReleaseEffectRef(geometry);
+    for (DXShaderEffect* effect : partIndexEffects)
+        ReleaseEffectRef(effect);
 }
 
 void DXRenderer::DrawAttachments(bool draw, bool storePosition, YObject* node, int32_t boneIndex,

@@ -168,15 +168,17 @@ TEST_F(EffectRegistryTest, SharedParametersAreSetThroughAnEffectThatDeclaresThem
     DXShaderEffect* holder = GetSharedEffect(nullptr, "geometry");
     EXPECT_EQ(holder, terrain);
     ReleaseEffectRef(holder);
-    DXShaderEffect* found = GetSharedEffectFor("geometry", EffectName::LightPositions);
-    EXPECT_EQ(found, textured);
+    const std::vector<DXShaderEffect*> found = GetPoolEffectsFor("geometry", EffectName::LightPositions);
+    EXPECT_EQ(found, std::vector<DXShaderEffect*>{textured});
     EXPECT_EQ(textured->referenceCount, 3) << "the registry's, the opener's and the finder's";
-    ReleaseEffectRef(found);
-    DXShaderEffect* first = GetSharedEffectFor("geometry", EffectName::Snow);
-    EXPECT_EQ(first, terrain) << "the shared effect when it declares it";
-    if (first != nullptr)
-        ReleaseEffectRef(first);
-    EXPECT_EQ(GetSharedEffectFor("other", EffectName::LightPositions), nullptr);
+    for (DXShaderEffect* record : found)
+        ReleaseEffectRef(record);
+    const std::vector<DXShaderEffect*> both = GetPoolEffectsFor("geometry", EffectName::Snow);
+    ASSERT_FALSE(both.empty());
+    EXPECT_EQ(both.front(), terrain) << "the shared effect first when it declares it";
+    for (DXShaderEffect* record : both)
+        ReleaseEffectRef(record);
+    EXPECT_TRUE(GetPoolEffectsFor("other", EffectName::LightPositions).empty());
 
     const D3DXVECTOR4 positions[4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
     SetShared("geometry", EffectName::LightPositions,
