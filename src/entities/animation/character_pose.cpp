@@ -103,6 +103,42 @@ inline YQuaternion Slerp(const YQuaternion& a, const YQuaternion& b, float t)
     return out;
 }
 
+// NormalizeQuaternion, then MatrixFromQuaternion into out: the same
+// arithmetic in the same order.
+inline void MatrixOfNormalised(YMatrix4& out, YQuaternion q)
+{
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(length > 0.0f)) {
+        q = YQuaternion();
+    } else {
+        const float inverse = 1.0f / length;
+        q.x *= inverse;
+        q.y *= inverse;
+        q.z *= inverse;
+        q.w *= inverse;
+    }
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    float* m = out.m;
+    m[0] = 1.0f - 2.0f * (yy + zz);
+    m[1] = 2.0f * (xy + wz);
+    m[2] = 2.0f * (xz - wy);
+    m[3] = 0.0f;
+    m[4] = 2.0f * (xy - wz);
+    m[5] = 1.0f - 2.0f * (xx + zz);
+    m[6] = 2.0f * (yz + wx);
+    m[7] = 0.0f;
+    m[8] = 2.0f * (xz + wy);
+    m[9] = 2.0f * (yz - wx);
+    m[10] = 1.0f - 2.0f * (xx + yy);
+    m[11] = 0.0f;
+    m[12] = 0.0f;
+    m[13] = 0.0f;
+    m[14] = 0.0f;
+    m[15] = 1.0f;
+}
+
 // (pitch, yaw, 0) of a direction set to length 1, as YVector3::SetLength
 // and AnglesFromDirection give them.
 YVector3 MarkerAngles(YVector3 direction)
@@ -154,8 +190,11 @@ bool Character::ComputePose()
         return true;
     // A slot taken off a bone below clears the mark again.
     StorePoseKey();
-    UpdateBoneWeights();
+    // The rotation pass weighs each bone as it reaches it (a bone's weights
+    // touch only its own record); the weights pass then takes the rest.
+    m_boneWeighed.assign(boneBlend.size(), 0);
     BlendBoneRotations();
+    UpdateBoneWeights();
     ComputeBonePositions();
     ComputeFinalMatrices();
     return true;
@@ -164,56 +203,63 @@ bool Character::ComputePose()
 void Character::UpdateBoneWeights()
 {
     for (size_t b = 0; b < boneBlend.size(); ++b) {
-        BoneBlendRecord& blend = boneBlend[b];
-        if (blend.any == 0)
-            continue;
-        if (blend.count <= 1) {
-            for (BoneSlotEntry& entry : blend.entries) {
-                if (entry.active == 1)
-                    entry.weight = 1.0f;
-            }
-            continue;
-        }
-        // Places by rank; a later slot of an equal rank takes the place.
-        int32_t places[CharacterSlotCount];
-        for (int32_t& p : places)
-            p = -1;
-        for (int32_t s = 0; s < CharacterSlotCount; ++s) {
-            BoneSlotEntry& entry = blend.entries[s];
-            if (entry.active == 0)
-                continue;
-            entry.slot = s;
-            if (entry.rank >= 0 && entry.rank < CharacterSlotCount)
-                places[entry.rank] = s;
-        }
-        float remaining = 1.0f;
-        const int32_t walked = blend.count < CharacterSlotCount ? blend.count : CharacterSlotCount;
-        for (int32_t place = 0; place < walked; ++place) {
-            const int32_t s = places[place];
-            if (s < 0)
-                continue;
-            BoneSlotEntry& entry = blend.entries[s];
-            const float w = remaining * slots[s].params.weight;
-            if (w >= 1.0f) {
+        if (m_boneWeighed[b] == 0)
+            WeighBone(static_cast<int32_t>(b));
+    }
+}
+
+void Character::WeighBone(int32_t b)
+{
+    m_boneWeighed[b] = 1;
+    BoneBlendRecord& blend = boneBlend[b];
+    if (blend.any == 0)
+        return;
+    if (blend.count <= 1) {
+        for (BoneSlotEntry& entry : blend.entries) {
+            if (entry.active == 1)
                 entry.weight = 1.0f;
-                for (int32_t later = place + 1; later < CharacterSlotCount; ++later) {
-                    const int32_t k = places[later];
-                    if (k < 0)
-                        continue;
-                    blend.entries[k].weight = 0.0f;
-                    if (entry.persistent != 0)
-                        RemoveSlotFromBone(k, static_cast<int32_t>(b));
-                }
-                break;
+        }
+        return;
+    }
+    // Places by rank; a later slot of an equal rank takes the place.
+    int32_t places[CharacterSlotCount];
+    for (int32_t& p : places)
+        p = -1;
+    for (int32_t s = 0; s < CharacterSlotCount; ++s) {
+        BoneSlotEntry& entry = blend.entries[s];
+        if (entry.active == 0)
+            continue;
+        entry.slot = s;
+        if (entry.rank >= 0 && entry.rank < CharacterSlotCount)
+            places[entry.rank] = s;
+    }
+    float remaining = 1.0f;
+    const int32_t walked = blend.count < CharacterSlotCount ? blend.count : CharacterSlotCount;
+    for (int32_t place = 0; place < walked; ++place) {
+        const int32_t s = places[place];
+        if (s < 0)
+            continue;
+        BoneSlotEntry& entry = blend.entries[s];
+        const float w = remaining * slots[s].params.weight;
+        if (w >= 1.0f) {
+            entry.weight = 1.0f;
+            for (int32_t later = place + 1; later < CharacterSlotCount; ++later) {
+                const int32_t k = places[later];
+                if (k < 0)
+                    continue;
+                blend.entries[k].weight = 0.0f;
+                if (entry.persistent != 0)
+                    RemoveSlotFromBone(k, b);
             }
-            if (w < 0.0f) {
-                entry.weight = 0.0f;
-                if (entry.persistent == 0)
-                    RemoveSlotFromBone(s, static_cast<int32_t>(b));
-            } else {
-                entry.weight = w;
-                remaining -= w;
-            }
+            break;
+        }
+        if (w < 0.0f) {
+            entry.weight = 0.0f;
+            if (entry.persistent == 0)
+                RemoveSlotFromBone(s, b);
+        } else {
+            entry.weight = w;
+            remaining -= w;
         }
     }
 }
@@ -266,6 +312,8 @@ void Character::BlendBoneRotations()
     for (int32_t b : rotationOrder) {
         if (b < 0 || static_cast<size_t>(b) >= boneTotal)
             continue;
+        if (m_boneWeighed[b] == 0)
+            WeighBone(b);
         CharacterBone& bone = bones[b];
         const BoneBlendRecord& blend = boneBlend[b];
         const YMatrix4* single = &bone.bindLocalRotation;
@@ -302,8 +350,7 @@ void Character::BlendBoneRotations()
             }
         }
         if (blend.count > 1) {
-            NormalizeQuaternion(q);
-            MatrixFromQuaternion(bone.localRotation, q);
+            MatrixOfNormalised(bone.localRotation, q);
         } else {
             bone.localRotation = *single;
         }
