@@ -233,7 +233,9 @@ private:
     void StorePoseKey();
 
     void RemoveSlotFromBone(int32_t slot, int32_t bone);
+    // The weights of every bone not weighed yet in this pose; of one bone.
     void UpdateBoneWeights();
+    void WeighBone(int32_t bone);
     void BlendBoneRotations();
     void ComputeBonePositions();
     void ComputeFinalMatrices();
@@ -243,4 +245,6 @@ private:
     // Cleared by every change to the skeleton or the blend records, and by
     // a pose that took a slot off a bone.
     bool m_poseValid = false;
+    // Per bone: its weights are done in the pose under way.
+    std::vector<uint8_t> m_boneWeighed;
 };

@@ -5,24 +5,152 @@
 #include "world/collision/transform_math.h"
 #include "world/position.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
+const YMatrix4 kIdentity;
+
 // F: the rotation with its translation row replaced by the position.
-YMatrix4 PlacedMatrix(const YMatrix4& rotation, const YVector3& position)
+inline void PlaceMatrix(YMatrix4& f, const YMatrix4& rotation, const YVector3& position)
 {
-    YMatrix4 f = rotation;
+    std::memcpy(f.m, rotation.m, 12 * sizeof(float));
     f.m[12] = position.x;
     f.m[13] = position.y;
     f.m[14] = position.z;
-    return f;
+    f.m[15] = rotation.m[15];
 }
 
-// (pitch, yaw, 0) of a direction set to length 1.
+#if defined(__SSE2_MATH__)
+typedef float Float4 __attribute__((vector_size(16)));
+
+inline Float4 LoadRow(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+#endif
+
+// out = a x b with every sum taken as MatrixMultiply takes it (from 0, k in
+// order), so the product is the same bit for bit. out may be a or b.
+inline void Multiply(float* out, const float* a, const float* b)
+{
+#if defined(__SSE2_MATH__)
+    const Float4 b0 = LoadRow(b), b1 = LoadRow(b + 4), b2 = LoadRow(b + 8), b3 = LoadRow(b + 12);
+    Float4 rows[4];
+    for (int r = 0; r < 4; ++r) {
+        const float* ar = a + r * 4;
+        Float4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+        sum += ar[0] * b0;
+        sum += ar[1] * b1;
+        sum += ar[2] * b2;
+        sum += ar[3] * b3;
+        rows[r] = sum;
+    }
+    std::memcpy(out, rows, sizeof rows);
+#else
+    float product[16];
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[row * 4 + k] * b[k * 4 + col];
+            product[row * 4 + col] = sum;
+        }
+    }
+    std::memcpy(out, product, sizeof product);
+#endif
+}
+
+// sin(x) where sin(angle) is known: the same value without a second call
+// for x equal to angle, and x itself for a zero x (sin(+-0) is +-0).
+inline float SineBeside(float x, float angle, float sineOfAngle)
+{
+    if (x == angle)
+        return sineOfAngle;
+    if (x == 0.0f)
+        return x;
+    return std::sin(x);
+}
+
+// QuaternionSlerp with its sines shared: the same result bit for bit.
+inline YQuaternion Slerp(const YQuaternion& a, const YQuaternion& b, float t)
+{
+    YQuaternion to = b;
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    if (d < 0.0f) {
+        to.x = -to.x;
+        to.y = -to.y;
+        to.z = -to.z;
+        to.w = -to.w;
+        d = -d;
+    }
+    const float angle = std::acos(0.999f * d);
+    if (angle == 0.0f)
+        return a;
+    const float sine = std::sin(angle);
+    const float inverseSine = 1.0f / sine;
+    const float fa = SineBeside((1.0f - t) * angle, angle, sine) * inverseSine;
+    const float fb = SineBeside(t * angle, angle, sine) * inverseSine;
+    YQuaternion out;
+    out.x = fa * a.x + fb * to.x;
+    out.y = fa * a.y + fb * to.y;
+    out.z = fa * a.z + fb * to.z;
+    out.w = fa * a.w + fb * to.w;
+    return out;
+}
+
+// NormalizeQuaternion, then MatrixFromQuaternion into out: the same
+// arithmetic in the same order.
+inline void MatrixOfNormalised(YMatrix4& out, YQuaternion q)
+{
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(length > 0.0f)) {
+        q = YQuaternion();
+    } else {
+        const float inverse = 1.0f / length;
+        q.x *= inverse;
+        q.y *= inverse;
+        q.z *= inverse;
+        q.w *= inverse;
+    }
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    float* m = out.m;
+    m[0] = 1.0f - 2.0f * (yy + zz);
+    m[1] = 2.0f * (xy + wz);
+    m[2] = 2.0f * (xz - wy);
+    m[3] = 0.0f;
+    m[4] = 2.0f * (xy - wz);
+    m[5] = 1.0f - 2.0f * (xx + zz);
+    m[6] = 2.0f * (yz + wx);
+    m[7] = 0.0f;
+    m[8] = 2.0f * (xz + wy);
+    m[9] = 2.0f * (yz - wx);
+    m[10] = 1.0f - 2.0f * (xx + yy);
+    m[11] = 0.0f;
+    m[12] = 0.0f;
+    m[13] = 0.0f;
+    m[14] = 0.0f;
+    m[15] = 1.0f;
+}
+
+// (pitch, yaw, 0) of a direction set to length 1, as YVector3::SetLength
+// and AnglesFromDirection give them.
 YVector3 MarkerAngles(YVector3 direction)
 {
-    direction.SetLength(1.0f);
+    if (direction.x != 0.0f || direction.y != 0.0f || direction.z != 0.0f) {
+        const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y +
+                                       direction.z * direction.z);
+        if (length != 0.0f) {
+            const float s = 1.0f / length;
+            direction = YVector3(direction.x * s, direction.y * s, direction.z * s);
+        }
+    }
     return AnglesFromDirection(direction);
 }
 
@@ -62,8 +190,11 @@ bool Character::ComputePose()
         return true;
     // A slot taken off a bone below clears the mark again.
     StorePoseKey();
-    UpdateBoneWeights();
+    // The rotation pass weighs each bone as it reaches it (a bone's weights
+    // touch only its own record); the weights pass then takes the rest.
+    m_boneWeighed.assign(boneBlend.size(), 0);
     BlendBoneRotations();
+    UpdateBoneWeights();
     ComputeBonePositions();
     ComputeFinalMatrices();
     return true;
@@ -72,106 +203,162 @@ bool Character::ComputePose()
 void Character::UpdateBoneWeights()
 {
     for (size_t b = 0; b < boneBlend.size(); ++b) {
-        BoneBlendRecord& blend = boneBlend[b];
-        if (blend.any == 0)
-            continue;
-        if (blend.count <= 1) {
-            for (BoneSlotEntry& entry : blend.entries) {
-                if (entry.active == 1)
-                    entry.weight = 1.0f;
-            }
-            continue;
-        }
-        // Places by rank; a later slot of an equal rank takes the place.
-        int32_t places[CharacterSlotCount];
-        for (int32_t& p : places)
-            p = -1;
-        for (int32_t s = 0; s < CharacterSlotCount; ++s) {
-            BoneSlotEntry& entry = blend.entries[s];
-            if (entry.active == 0)
-                continue;
-            entry.slot = s;
-            if (entry.rank >= 0 && entry.rank < CharacterSlotCount)
-                places[entry.rank] = s;
-        }
-        float remaining = 1.0f;
-        const int32_t walked = blend.count < CharacterSlotCount ? blend.count : CharacterSlotCount;
-        for (int32_t place = 0; place < walked; ++place) {
-            const int32_t s = places[place];
-            if (s < 0)
-                continue;
-            BoneSlotEntry& entry = blend.entries[s];
-            const float w = remaining * slots[s].params.weight;
-            if (w >= 1.0f) {
+        if (m_boneWeighed[b] == 0)
+            WeighBone(static_cast<int32_t>(b));
+    }
+}
+
+void Character::WeighBone(int32_t b)
+{
+    m_boneWeighed[b] = 1;
+    BoneBlendRecord& blend = boneBlend[b];
+    if (blend.any == 0)
+        return;
+    if (blend.count <= 1) {
+        for (BoneSlotEntry& entry : blend.entries) {
+            if (entry.active == 1)
                 entry.weight = 1.0f;
-                for (int32_t later = place + 1; later < CharacterSlotCount; ++later) {
-                    const int32_t k = places[later];
-                    if (k < 0)
-                        continue;
-                    blend.entries[k].weight = 0.0f;
-                    if (entry.persistent != 0)
-                        RemoveSlotFromBone(k, static_cast<int32_t>(b));
-                }
-                break;
+        }
+        return;
+    }
+    // Places by rank; a later slot of an equal rank takes the place.
+    int32_t places[CharacterSlotCount];
+    for (int32_t& p : places)
+        p = -1;
+    for (int32_t s = 0; s < CharacterSlotCount; ++s) {
+        BoneSlotEntry& entry = blend.entries[s];
+        if (entry.active == 0)
+            continue;
+        entry.slot = s;
+        if (entry.rank >= 0 && entry.rank < CharacterSlotCount)
+            places[entry.rank] = s;
+    }
+    float remaining = 1.0f;
+    const int32_t walked = blend.count < CharacterSlotCount ? blend.count : CharacterSlotCount;
+    for (int32_t place = 0; place < walked; ++place) {
+        const int32_t s = places[place];
+        if (s < 0)
+            continue;
+        BoneSlotEntry& entry = blend.entries[s];
+        const float w = remaining * slots[s].params.weight;
+        if (w >= 1.0f) {
+            entry.weight = 1.0f;
+            for (int32_t later = place + 1; later < CharacterSlotCount; ++later) {
+                const int32_t k = places[later];
+                if (k < 0)
+                    continue;
+                blend.entries[k].weight = 0.0f;
+                if (entry.persistent != 0)
+                    RemoveSlotFromBone(k, b);
             }
-            if (w < 0.0f) {
-                entry.weight = 0.0f;
-                if (entry.persistent == 0)
-                    RemoveSlotFromBone(s, static_cast<int32_t>(b));
-            } else {
-                entry.weight = w;
-                remaining -= w;
-            }
+            break;
+        }
+        if (w < 0.0f) {
+            entry.weight = 0.0f;
+            if (entry.persistent == 0)
+                RemoveSlotFromBone(s, b);
+        } else {
+            entry.weight = w;
+            remaining -= w;
         }
     }
 }
 
+namespace {
+
+// A slot's rows of its present frame, when GetBoneXForm and
+// GetBoneQuaternion would read them without a report; rows null otherwise
+// (every bone of the slot then takes those calls).
+struct SlotFrameRows {
+    const YMatrix4* matrices = nullptr;
+    const YQuaternion* quaternions = nullptr;
+    int32_t boneCount = 0;   // columns of the row
+    int32_t columns = 0;     // of them inside the table
+};
+
+SlotFrameRows FrameRowsOf(const AnimationSlot& slot)
+{
+    SlotFrameRows rows;
+    const CharacterAnimation& a = *slot.animation;
+    if (a.matrices.empty() || a.quaternions.size() != a.matrices.size() || slot.frame < 0 ||
+        slot.frame >= a.frameCount || a.boneCount <= 0)
+        return rows;
+    const size_t first = static_cast<size_t>(slot.frame) * static_cast<size_t>(a.boneCount);
+    if (first >= a.matrices.size())
+        return rows;
+    const size_t left = a.matrices.size() - first;
+    rows.matrices = a.matrices.data() + first;
+    rows.quaternions = a.quaternions.data() + first;
+    rows.boneCount = a.boneCount;
+    rows.columns = static_cast<int32_t>(left < static_cast<size_t>(a.boneCount) ? left : a.boneCount);
+    return rows;
+}
+
+} // namespace
+
 void Character::BlendBoneRotations()
 {
     const size_t boneTotal = std::min(bones.size(), boneBlend.size());
+    // The slots with an animation, in slot order.
+    int32_t playing[CharacterSlotCount];
+    SlotFrameRows rows[CharacterSlotCount];
+    int32_t playingCount = 0;
+    for (int32_t s = 0; s < CharacterSlotCount; ++s) {
+        if (slots[s].animation == nullptr)
+            continue;
+        rows[playingCount] = FrameRowsOf(slots[s]);
+        playing[playingCount++] = s;
+    }
     for (int32_t b : rotationOrder) {
         if (b < 0 || static_cast<size_t>(b) >= boneTotal)
             continue;
+        if (m_boneWeighed[b] == 0)
+            WeighBone(b);
         CharacterBone& bone = bones[b];
         const BoneBlendRecord& blend = boneBlend[b];
-        YMatrix4 local = bone.bindLocalRotation;
+        const YMatrix4* single = &bone.bindLocalRotation;
         YQuaternion q;
         float accumulated = 0.0f;
         bool empty = true;
-        for (int32_t s = 0; s < CharacterSlotCount; ++s) {
+        for (int32_t i = 0; i < playingCount; ++i) {
+            const int32_t s = playing[i];
             const BoneSlotEntry& entry = blend.entries[s];
             const AnimationSlot& slot = slots[s];
-            if (entry.active == 0 || slot.animation == nullptr)
+            if (entry.active == 0)
                 continue;
             if (static_cast<size_t>(b) >= slot.boneMap.size() || slot.boneMap[b] < 0)
                 continue;
+            const int32_t column = slot.boneMap[b];
+            const SlotFrameRows& row = rows[i];
+            const bool inRow = row.matrices != nullptr && column < row.columns;
             if (blend.count <= 1) {
-                local = GetBoneXForm(*slot.animation, slot.frame, slot.boneMap[b]);
+                single = inRow ? &row.matrices[column] : &GetBoneXForm(*slot.animation, slot.frame, column);
                 continue;
             }
             const float w = entry.weight;
-            const YQuaternion mq = GetBoneQuaternion(*slot.animation, slot.frame, slot.boneMap[b]);
+            const YQuaternion mq =
+                inRow ? row.quaternions[column] : GetBoneQuaternion(*slot.animation, slot.frame, column);
             if (empty) {
                 q = mq;
                 accumulated += w;
                 empty = false;
             } else if (accumulated + w > 0.0f) {
-                q = QuaternionSlerp(q, mq, w / (accumulated + w));
+                q = Slerp(q, mq, w / (accumulated + w));
                 accumulated += w;
             } else {
                 accumulated += w;
             }
         }
         if (blend.count > 1) {
-            NormalizeQuaternion(q);
-            MatrixFromQuaternion(local, q);
+            MatrixOfNormalised(bone.localRotation, q);
+        } else {
+            bone.localRotation = *single;
         }
-        bone.localRotation = local;
         const int32_t parent = bone.rotationParent;
         if (parent >= 0 && static_cast<size_t>(parent) < bones.size())
-            MatrixMultiply(bone.worldRotation, local, bones[parent].worldRotation);
+            Multiply(bone.worldRotation.m, bone.localRotation.m, bones[parent].worldRotation.m);
         else
-            bone.worldRotation = local;
+            bone.worldRotation = bone.localRotation;
     }
 }
 
@@ -182,12 +369,12 @@ void Character::ComputeBonePositions()
         if (b < 0 || static_cast<size_t>(b) >= boneTotal)
             continue;
         CharacterBone& bone = bones[b];
-        YMatrix4 rotation;
+        const YMatrix4* rotation = &kIdentity;
         YVector3 offset;
         const int32_t parent = bone.positionParent;
         if (parent >= 0 && static_cast<size_t>(parent) < bones.size()) {
             offset = bones[parent].worldPosition;
-            rotation = bones[parent].worldRotation;
+            rotation = &bones[parent].worldRotation;
         } else {
             const BoneBlendRecord& blend = boneBlend[b];
             for (int32_t s = 0; s < CharacterSlotCount; ++s) {
@@ -203,8 +390,11 @@ void Character::ComputeBonePositions()
         }
         if (b == upperBodyRootBone)
             upperBodyPivot = offset;
-        rotation.TransformPoint(bone.worldPosition, bone.baseTranslation);
-        bone.worldPosition.Add(bone.worldPosition, offset);
+        const float* r = rotation->m;
+        const YVector3 p = bone.baseTranslation;
+        bone.worldPosition = YVector3(p.x * r[0] + p.y * r[4] + p.z * r[8] + r[12] + offset.x,
+                                      p.x * r[1] + p.y * r[5] + p.z * r[9] + r[13] + offset.y,
+                                      p.x * r[2] + p.y * r[6] + p.z * r[10] + r[14] + offset.z);
     }
 }
 
@@ -230,11 +420,10 @@ void Character::ComputeFinalMatrices()
     }
     for (size_t b = 0; b < bones.size(); ++b) {
         CharacterBone& bone = bones[b];
-        const YMatrix4 placed = PlacedMatrix(bone.worldRotation, bone.worldPosition);
         const bool leans = lean && b < upperBodyMark.size() && upperBodyMark[b] != 0;
         if (!leans) {
-            bone.worldMatrix = placed;
-            MatrixMultiply(bone.skinMatrix, bone.inverseBindMatrix, placed);
+            PlaceMatrix(bone.worldMatrix, bone.worldRotation, bone.worldPosition);
+            Multiply(bone.skinMatrix.m, bone.inverseBindMatrix.m, bone.worldMatrix.m);
             bone.markerPosition = YVector3(bone.worldRotation.m[12] + bone.worldPosition.x,
                                            bone.worldRotation.m[13] + bone.worldPosition.y,
                                            bone.worldRotation.m[14] + bone.worldPosition.z);
@@ -242,8 +431,10 @@ void Character::ComputeFinalMatrices()
             // The unit Z vector through the upper 3x3 of the skin matrix.
             bone.markerAngles = MarkerAngles(YVector3(s[8], s[9], s[10]));
         } else {
-            MatrixMultiply(bone.worldMatrix, placed, leanMatrix);
-            MatrixMultiply(bone.skinMatrix, bone.inverseBindMatrix, bone.worldMatrix);
+            YMatrix4 placed;
+            PlaceMatrix(placed, bone.worldRotation, bone.worldPosition);
+            Multiply(bone.worldMatrix.m, placed.m, leanMatrix.m);
+            Multiply(bone.skinMatrix.m, bone.inverseBindMatrix.m, bone.worldMatrix.m);
             const float* w = bone.worldMatrix.m;
             bone.markerPosition = YVector3(w[12], w[13], w[14]);
             bone.markerAngles = MarkerAngles(YVector3(w[8], w[9], w[10]));

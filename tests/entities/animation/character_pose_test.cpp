@@ -1,4 +1,5 @@
 #include "entities/animation/animation_test_files.h"
+#include "world/position.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,93 @@ TEST(CharacterPose, SlerpOfEqualAndNearlyEqualRotations)
         EXPECT_NEAR(AngleZ(local), 0.3f + delta * 0.5f, 2e-5f) << delta;
         // Still a rotation: unit rows.
         EXPECT_NEAR(local.m[0] * local.m[0] + local.m[1] * local.m[1], 1.0f, 1e-5f) << delta;
+    }
+}
+
+// A clip over the small skeleton whose bone k turns about all three axes,
+// differently in each frame.
+std::unique_ptr<CharacterAnimation> TumblingClip(int32_t id, float seed)
+{
+    auto clip = TurningClip(id, 3, SmallSkeletonIds(), [](int32_t, int32_t) { return 0.0f; });
+    for (size_t i = 0; i < clip->matrices.size(); ++i) {
+        const float t = seed + 1.3f * static_cast<float>(i);
+        clip->matrices[i].SetTransform(YVector3(), YVector3(std::sin(t) * 2.0f, std::cos(t * 0.7f) * 3.0f,
+                                                            std::sin(t * 1.9f)));
+    }
+    return clip;
+}
+
+bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// Two slots blend to what the library's own quaternions, slerp,
+// normalisation and products give, bit for bit: at a fading weight, at full
+// weight (the slerp's far end), for clips with and without their quaternion
+// table, and for a table that ends inside the frame (the bones beyond it
+// take the first matrix, each reported).
+TEST(CharacterPose, BlendEqualsTheLibraryMathBitForBit)
+{
+    const struct {
+        const char* what;
+        float topWeight;
+        bool quaternionTables;
+        bool shortTable;
+    } cases[] = {
+        {"fading", 0.3f, true, false},
+        {"full", 1.0f, true, false},
+        {"no quaternion tables", 0.6f, false, false},
+        {"table ends in the frame", 0.45f, true, true},
+    };
+    for (const auto& c : cases) {
+        auto model = SmallModel();
+        auto lower = TumblingClip(1, 0.4f);
+        auto top = TumblingClip(2, 1.7f);
+        if (c.shortTable)
+            top->matrices.resize(static_cast<size_t>(top->boneCount) + 2);
+        if (c.quaternionTables) {
+            FillBoneQuaternions(*lower);
+            FillBoneQuaternions(*top);
+        }
+        ASSERT_EQ(model->StartAnimation(lower.get(), FullWeight()), 0);
+        AnimationPlayParams params;
+        params.fadeIn = 0;
+        params.startWeight = c.topWeight;
+        params.startFrame = 1;
+        params.loops = 0;  // not persistent: at full weight the lower slot stays on at 0
+        ASSERT_EQ(model->StartAnimation(top.get(), params), 1);
+        ReportCapture capture;
+        model->ComputePose();
+        EXPECT_EQ(capture.Take(), std::vector<std::string>(c.shortTable ? 4 : 0, "GetBoneXForm Error: Element"))
+            << c.what;
+
+        for (size_t b = 0; b < model->bones.size(); ++b) {
+            const CharacterBone& bone = model->bones[b];
+            const BoneBlendRecord& blend = model->boneBlend[b];
+            ASSERT_EQ(blend.count, 2) << c.what;
+            YQuaternion q = GetBoneQuaternion(*lower, 0, model->slots[0].boneMap[b]);
+            const float accumulated = blend.entries[0].weight;
+            const float w = blend.entries[1].weight;
+            if (accumulated + w > 0.0f)
+                q = QuaternionSlerp(q, GetBoneQuaternion(*top, 1, model->slots[1].boneMap[b]), w / (accumulated + w));
+            NormalizeQuaternion(q);
+            YMatrix4 local;
+            MatrixFromQuaternion(local, q);
+            YMatrix4 world = local;
+            if (bone.rotationParent >= 0)
+                MatrixMultiply(world, local, model->bones[bone.rotationParent].worldRotation);
+            YMatrix4 placed = bone.worldRotation;
+            placed.m[12] = bone.worldPosition.x;
+            placed.m[13] = bone.worldPosition.y;
+            placed.m[14] = bone.worldPosition.z;
+            YMatrix4 skin;
+            MatrixMultiply(skin, bone.inverseBindMatrix, placed);
+            YVector3 z(skin.m[8], skin.m[9], skin.m[10]);
+            z.SetLength(1.0f);
+            const YVector3 angles = AnglesFromDirection(z);
+            EXPECT_TRUE(SameBits(&bone.localRotation, &local, sizeof local)) << c.what << " bone " << b;
+            EXPECT_TRUE(SameBits(&bone.worldRotation, &world, sizeof world)) << c.what << " bone " << b;
+            EXPECT_TRUE(SameBits(&bone.skinMatrix, &skin, sizeof skin)) << c.what << " bone " << b;
+            EXPECT_TRUE(SameBits(&bone.markerAngles, &angles, sizeof angles)) << c.what << " bone " << b;
+        }
     }
 }
 
