@@ -2,11 +2,6 @@
 
 #include <cstring>
 
-ByteReader::ByteReader(const void* data, size_t size)
-    : m_data(static_cast<const uint8_t*>(data)), m_size(data == nullptr ? 0 : size)
-{
-}
-
 bool ByteReader::Fits(uint64_t count, size_t itemSize) const
 {
     if (!m_ok) {
@@ -16,54 +11,6 @@ bool ByteReader::Fits(uint64_t count, size_t itemSize) const
         return true;
     }
     return count <= Remaining() / itemSize;
-}
-
-const uint8_t* ByteReader::Take(size_t n)
-{
-    // m_offset <= m_size always holds, so the subtraction cannot wrap, and
-    // comparing n with it cannot overflow the way m_offset + n could.
-    if (!m_ok || n > m_size - m_offset) {
-        m_ok = false;
-        return nullptr;
-    }
-    const uint8_t* at = m_data + m_offset;
-    m_offset += n;
-    return at;
-}
-
-uint8_t ByteReader::U8()
-{
-    const uint8_t* p = Take(1);
-    return p == nullptr ? 0 : p[0];
-}
-
-uint16_t ByteReader::U16()
-{
-    const uint8_t* p = Take(2);
-    if (p == nullptr) {
-        return 0;
-    }
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ByteReader::U32()
-{
-    const uint8_t* p = Take(4);
-    if (p == nullptr) {
-        return 0;
-    }
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-int16_t ByteReader::I16()
-{
-    return static_cast<int16_t>(U16());
-}
-
-int32_t ByteReader::I32()
-{
-    return static_cast<int32_t>(U32());
 }
 
 float ByteReader::F32()

@@ -13,7 +13,10 @@
 
 class ByteReader {
 public:
-    ByteReader(const void* data, size_t size);
+    ByteReader(const void* data, size_t size)
+        : m_data(static_cast<const uint8_t*>(data)), m_size(data == nullptr ? 0 : size)
+    {
+    }
 
     bool Ok() const { return m_ok; }
     // Marks the reader failed, e.g. when a value read is out of range.
@@ -28,13 +31,41 @@ public:
 
     // The range check: n bytes at the current offset, advancing past them;
     // null (and failed) when they do not fit or the reader has failed.
-    const uint8_t* Take(size_t n);
+    // Inline, as are the number reads: parsers call them once per field.
+    const uint8_t* Take(size_t n)
+    {
+        // m_offset <= m_size always holds, so the subtraction cannot wrap, and
+        // comparing n with it cannot overflow the way m_offset + n could.
+        if (!m_ok || n > m_size - m_offset) {
+            m_ok = false;
+            return nullptr;
+        }
+        const uint8_t* at = m_data + m_offset;
+        m_offset += n;
+        return at;
+    }
 
-    uint8_t U8();
-    uint16_t U16();
-    uint32_t U32();
-    int16_t I16();
-    int32_t I32();
+    uint8_t U8()
+    {
+        const uint8_t* p = Take(1);
+        return p == nullptr ? 0 : p[0];
+    }
+    uint16_t U16()
+    {
+        const uint8_t* p = Take(2);
+        return p == nullptr ? 0 : static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
+    uint32_t U32()
+    {
+        const uint8_t* p = Take(4);
+        if (p == nullptr) {
+            return 0;
+        }
+        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    }
+    int16_t I16() { return static_cast<int16_t>(U16()); }
+    int32_t I32() { return static_cast<int32_t>(U32()); }
     float F32();
     // Copies n bytes; on failure the destination is zero-filled.
     bool Bytes(void* destination, size_t n);

@@ -27,31 +27,32 @@ void StoreU32(uint8_t* at, uint32_t value)
     }
 }
 
+// The key written out past its end (set with the key), so that a block of
+// XorBlock key bytes can be read in one piece from any key position.
+constexpr size_t XorBlock = 32;
+uint8_t g_keyStream[ScrambleKeyLength + XorBlock] = {};
+
 void XorWithKey(uint8_t* bytes, size_t count, size_t keyIndex)
 {
-    // The key written out past its end, so that eight key bytes from any
-    // key position can be read in one piece.
-    uint8_t stream[ScrambleKeyLength + 8];
-    for (size_t i = 0; i < sizeof stream; ++i) {
-        stream[i] = static_cast<uint8_t>(g_scrambleKey[i % g_scrambleKeyLength]);
-    }
     size_t k = keyIndex % g_scrambleKeyLength;
     size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word;
-        uint64_t key;
-        std::memcpy(&word, bytes + i, 8);
-        std::memcpy(&key, stream + k, 8);
-        word ^= key;
-        std::memcpy(bytes + i, &word, 8);
-        k += 8;
-        if (k >= g_scrambleKeyLength) {
-            k -= g_scrambleKeyLength;
+    for (; i + XorBlock <= count; i += XorBlock) {
+        for (size_t j = 0; j < XorBlock; j += 8) {
+            uint64_t word;
+            uint64_t key;
+            std::memcpy(&word, bytes + i + j, 8);
+            std::memcpy(&key, g_keyStream + k + j, 8);
+            word ^= key;
+            std::memcpy(bytes + i + j, &word, 8);
+        }
+        k += XorBlock % ScrambleKeyLength;
+        if (k >= ScrambleKeyLength) {
+            k -= ScrambleKeyLength;
         }
     }
     for (; i < count; ++i) {
-        bytes[i] ^= stream[k];
-        if (++k == g_scrambleKeyLength) {
+        bytes[i] ^= g_keyStream[k];
+        if (++k == ScrambleKeyLength) {
             k = 0;
         }
     }
@@ -72,8 +73,10 @@ public:
     Inflater& operator=(const Inflater&) = delete;
 
     // True when the input holds one complete zlib stream of exactly
-    // outSize bytes (what uncompress accepts with that output size).
-    bool Inflate(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize)
+    // expected bytes (what uncompress accepts with that output size). out
+    // has room for room bytes, at least expected: room past the end keeps
+    // zlib on its fast loop up to the last byte.
+    bool Inflate(const uint8_t* in, size_t inSize, uint8_t* out, size_t room, size_t expected)
     {
         if (!m_ready || inflateReset(&m_stream) != Z_OK) {
             return false;
@@ -81,14 +84,17 @@ public:
         m_stream.next_in = const_cast<Bytef*>(in);
         m_stream.avail_in = static_cast<uInt>(inSize);
         m_stream.next_out = out;
-        m_stream.avail_out = static_cast<uInt>(outSize);
-        return inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.total_out == outSize;
+        m_stream.avail_out = static_cast<uInt>(room);
+        return inflate(&m_stream, Z_FINISH) == Z_STREAM_END && m_stream.total_out == expected;
     }
 
 private:
     z_stream m_stream = {};
     bool m_ready = false;
 };
+
+// Output room zlib's fast loop needs left over (its longest match).
+constexpr size_t InflateSlack = 258;
 
 }  // namespace
 
@@ -172,6 +178,28 @@ uint16_t PackMessage(std::vector<uint8_t>& message)
     return static_cast<uint16_t>(total);
 }
 
+bool IsPackedMessage(const YMessageHeader& header)
+{
+    return header.packedLength != 0 && header.totalLength > PackThreshold;
+}
+
+bool UnpackPayload(const uint8_t* headerBytes, const YMessageHeader& header, const uint8_t* payload,
+                   size_t payloadSize, std::vector<uint8_t>& record)
+{
+    thread_local Inflater inflater;
+    const size_t total = header.totalLength;
+    const size_t unpackedSize = total - MessageHeaderSize;
+    record.resize(total + InflateSlack);
+    std::memcpy(record.data(), headerBytes, MessageHeaderSize);
+    if (!inflater.Inflate(payload, payloadSize, record.data() + MessageHeaderSize, unpackedSize + InflateSlack,
+                          unpackedSize)) {
+        record.clear();
+        return false;
+    }
+    record.resize(total);
+    return true;
+}
+
 bool UnpackMessage(std::vector<uint8_t>& message)
 {
     YMessageHeader header;
@@ -183,27 +211,20 @@ bool UnpackMessage(std::vector<uint8_t>& message)
     if (message.size() < wire) {
         return false;
     }
-    if (header.packedLength == 0 || total <= PackThreshold) {
+    if (!IsPackedMessage(header)) {
         // As received; a short record reads as zeros past the wire bytes.
         message.resize(std::max<size_t>(message.size(), total));
         return true;
     }
 
-    // The payload inflates into a buffer the thread keeps at the size of the
-    // largest message seen, then is copied over the message: nothing is
-    // allocated or cleared once both have grown that far.
-    thread_local Inflater inflater;
+    // The payload cannot unpack over itself: it unpacks into a buffer the
+    // thread keeps, which then trades places with the message.
     thread_local std::vector<uint8_t> unpacked;
-    if (unpacked.size() < total) {
-        unpacked.resize(total);
-    }
-    const size_t payloadSize = total - MessageHeaderSize;
-    if (!inflater.Inflate(message.data() + MessageHeaderSize, wire - MessageHeaderSize,
-                          unpacked.data() + MessageHeaderSize, payloadSize)) {
+    if (!UnpackPayload(message.data(), header, message.data() + MessageHeaderSize, wire - MessageHeaderSize,
+                       unpacked)) {
         return false;
     }
-    std::memcpy(unpacked.data(), message.data(), MessageHeaderSize);
-    message.assign(unpacked.begin(), unpacked.begin() + total);
+    message.swap(unpacked);
     return true;
 }
 
@@ -225,6 +246,9 @@ bool SetScrambleKey(const char* key)
     }
     std::memcpy(g_scrambleKey, key, ScrambleKeyLength);
     g_scrambleKey[ScrambleKeyLength] = '\0';
+    for (size_t i = 0; i < sizeof g_keyStream; ++i) {
+        g_keyStream[i] = static_cast<uint8_t>(key[i % ScrambleKeyLength]);
+    }
     g_scrambleKeyLength = ScrambleKeyLength;
     return true;
 }
@@ -232,6 +256,7 @@ bool SetScrambleKey(const char* key)
 void ClearScrambleKey()
 {
     std::memset(g_scrambleKey, 0, sizeof g_scrambleKey);
+    std::memset(g_keyStream, 0, sizeof g_keyStream);
     g_scrambleKeyLength = 0;
 }
 

@@ -7,7 +7,8 @@
 // the rest of the wire length (key index 12), then UnpackMessage.
 //
 // Thread use: PackMessage and the header helpers keep no state;
-// UnpackMessage keeps its inflate state and buffer per thread; any thread. The scrambling key is process state: set it once at
+// UnpackMessage and UnpackPayload keep their inflate state and buffer per
+// thread; any thread. The scrambling key is process state: set it once at
 // start-up, before any connection opens; after that it is only read.
 #pragma once
 
@@ -49,6 +50,19 @@ uint16_t PackMessage(std::vector<uint8_t>& message);
 // wire bytes are not all there, or the payload does not uncompress to
 // exactly total length - 12 bytes: the caller drops the message.
 bool UnpackMessage(std::vector<uint8_t>& message);
+
+// True when a message with this header carries a packed payload: a packed
+// length is set and the total length passes PackThreshold.
+bool IsPackedMessage(const YMessageHeader& header);
+
+// Unpacks the payload of a packed message from its unscrambled wire bytes
+// after the header (payloadSize of them). On true record holds the 12
+// header bytes as received followed by the unpacked payload, exactly total
+// length bytes. False, with record emptied, when the payload does not
+// uncompress to exactly total length - 12 bytes. header must pass
+// ValidateHeader.
+bool UnpackPayload(const uint8_t* headerBytes, const YMessageHeader& header, const uint8_t* payload,
+                   size_t payloadSize, std::vector<uint8_t>& record);
 
 // Sets the process-wide scrambling key: exactly ScrambleKeyLength printable
 // ASCII characters. False, keeping the previous key, for anything else.

@@ -2,6 +2,8 @@
 
 #include "net/message_frame.h"
 
+#include <cstring>
+
 namespace {
 
 // The status of a read that did not complete: a close stays a close; a
@@ -15,26 +17,46 @@ YReceiveStatus Unfinished(YReadStatus status)
 
 YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message)
 {
-    message.assign(MessageHeaderSize, 0);
+    uint8_t head[MessageHeaderSize];
     size_t got = 0;
-    YReadStatus status = source.ReadExact(message.data(), MessageHeaderSize, got);
+    YReadStatus status = source.ReadExact(head, MessageHeaderSize, got);
     if (status == YReadStatus::Idle && got == 0) {
         return YReceiveStatus::Idle;
     }
     if (status != YReadStatus::Done) {
         return Unfinished(status);
     }
-    if (!UnscrambleBytes(message.data(), MessageHeaderSize, 0)) {
+    if (!UnscrambleBytes(head, MessageHeaderSize, 0)) {
         return YReceiveStatus::Failed;
     }
     YMessageHeader header;
-    if (!ReadMessageHeader(message.data(), message.size(), header) || !ValidateHeader(header)) {
+    if (!ReadMessageHeader(head, MessageHeaderSize, header) || !ValidateHeader(header)) {
         return YReceiveStatus::ProtocolError;
     }
 
     const uint32_t wire = WireLength(header);
-    message.resize(wire);
     const size_t rest = wire - MessageHeaderSize;
+    if (IsPackedMessage(header)) {
+        // The packed bytes wait in a buffer the thread keeps and unpack
+        // straight into the message.
+        thread_local std::vector<uint8_t> packed;
+        if (packed.size() < rest) {
+            packed.resize(rest);
+        }
+        if (rest > 0) {
+            status = source.ReadExact(packed.data(), rest, got);
+            if (status != YReadStatus::Done) {
+                return Unfinished(status);
+            }
+            UnscrambleBytes(packed.data(), rest, MessageHeaderSize);
+        }
+        return UnpackPayload(head, header, packed.data(), rest, message) ? YReceiveStatus::Message
+                                                                          : YReceiveStatus::Dropped;
+    }
+
+    // Resized from its last length, not from empty: only growth is cleared.
+    message.resize(wire);
+    std::memcpy(message.data(), head, MessageHeaderSize);
     if (rest > 0) {
         status = source.ReadExact(message.data() + MessageHeaderSize, rest, got);
         if (status != YReadStatus::Done) {
@@ -42,7 +64,9 @@ YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message
         }
         UnscrambleBytes(message.data() + MessageHeaderSize, rest, MessageHeaderSize);
     }
-    return UnpackToRecord(message) ? YReceiveStatus::Message : YReceiveStatus::Dropped;
+    // As received; a record longer than its wire bytes reads as zeros past them.
+    message.resize(header.totalLength);
+    return YReceiveStatus::Message;
 }
 
 bool UnpackToRecord(std::vector<uint8_t>& message)

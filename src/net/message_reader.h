@@ -3,7 +3,8 @@
 // whole or not at all; a header the frame refuses, a message cut short or a
 // closed stream ends the reading.
 //
-// Thread use: one reader per stream; no shared state beyond the scrambling key.
+// Thread use: one reader per stream; no shared state beyond the scrambling
+// key. The packed bytes of a message wait in a buffer each thread keeps.
 #pragma once
 
 #include <cstddef>

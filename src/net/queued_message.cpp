@@ -2,8 +2,10 @@
 
 #include "core/byte_reader.h"
 #include "net/message_header.h"
+#include "net/receive_routes.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -28,6 +30,30 @@ constexpr FixedLength FixedLengths[] = {
     {194, 864}, {196, 16},   {198, 1392}, {200, 388},  {205, 2284}, {206, 108},
     {207, 1104}, {216, 120},  {217, 24},
 };
+
+constexpr bool FixedIdsInRange()
+{
+    for (const FixedLength& fixed : FixedLengths) {
+        if (fixed.id > MaxMessageId) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(FixedIdsInRange(), "a fixed length for an id above MaxMessageId");
+
+// The fixed lengths by id (0 for none), looked up once per routed message.
+uint32_t FixedLengthOf(uint16_t id)
+{
+    static const std::array<uint32_t, MaxMessageId + 1> lengths = [] {
+        std::array<uint32_t, MaxMessageId + 1> table = {};
+        for (const FixedLength& fixed : FixedLengths) {
+            table[fixed.id] = fixed.length;
+        }
+        return table;
+    }();
+    return id < lengths.size() ? lengths[id] : 0;
+}
 
 // base + entry * count, with the count read at countOffset (16 or 32 bits).
 // 64-bit arithmetic: a count from the server cannot wrap the length.
@@ -89,10 +115,5 @@ uint32_t RequiredMessageLength(const uint8_t* message, uint32_t size)
     default:
         break;
     }
-    for (const FixedLength& fixed : FixedLengths) {
-        if (fixed.id == id) {
-            return fixed.length;
-        }
-    }
-    return 0;
+    return FixedLengthOf(id);
 }

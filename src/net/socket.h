@@ -160,6 +160,10 @@ private:
 
     YCriticalSection m_sendLock;
     std::atomic<bool> m_lost{false};
+    // The message last read on connection 1 and on 2, kept so that a read
+    // allocates only when a message is longer than any before. Each is its
+    // connection's reader thread's only.
+    std::vector<uint8_t> m_received[2];
 };
 
 // What the router needs of the client: the engine in the program, a recorder

@@ -371,7 +371,7 @@ bool YNetSocketClient::ReceiveOneMessage(int32_t connection)
     // One message per read event; after a close, everything left up to the end.
     const bool closed = (events.lNetworkEvents & FD_CLOSE) != 0;
     SocketSource source(s);
-    std::vector<uint8_t> message;
+    std::vector<uint8_t>& message = m_received[connection == 2 ? 1 : 0];
     do {
         const YReceiveStatus status = ReceiveMessage(source, message);
         if (status == YReceiveStatus::Message) {

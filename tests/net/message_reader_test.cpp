@@ -127,4 +127,31 @@ TEST_F(MessageReaderTest, MessageThatDoesNotUnpackIsSkippedAndTheStreamStaysInSt
     EXPECT_EQ(next, message);
 }
 
+TEST_F(MessageReaderTest, OneMessageVectorReadsEachRecordWholeAndRefusesAPayloadLongerThanItsTotal)
+{
+    const MessageBytes large = BuildMessage(193, MessageBytes(26608, 5));
+    // Packed length 30 on a 60-byte record: the 18 bytes after the header,
+    // then zeros, never what an earlier message left in the vector.
+    const MessageBytes padded = Scrambled(Joined(RawHeader(18, 60, 30), MessageBytes(18, 9)));
+    // A payload that unpacks to one byte more than its total allows.
+    MessageBytes overlong = PackedCopy(BuildMessage(92, MessageBytes(960, 3)));
+    ASSERT_NE(0, overlong[8] | overlong[9]) << "it travels packed";
+    overlong[4] = static_cast<uint8_t>(971 & 0xff);
+    overlong[5] = static_cast<uint8_t>(971 >> 8);
+    const MessageBytes next = BuildMessage(1, ByteWriter().U32(9));
+    MemorySource source(Joined(Joined(Joined(WireBytes(large), padded), Scrambled(overlong)), WireBytes(next)),
+                        false);
+
+    MessageBytes message;
+    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
+    ASSERT_EQ(large.size(), message.size());
+    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
+    ASSERT_EQ(60u, message.size());
+    EXPECT_EQ(MessageBytes(18, 9), MessageBytes(message.begin() + 12, message.begin() + 30));
+    EXPECT_EQ(MessageBytes(30, 0), MessageBytes(message.begin() + 30, message.end()));
+    EXPECT_EQ(YReceiveStatus::Dropped, ReceiveMessage(source, message));
+    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
+    EXPECT_EQ(next, message);
+}
+
 }  // namespace

@@ -57,6 +57,16 @@ MessageBytes GameRecord(uint16_t id, size_t payload, size_t filled, std::mt19937
     return BuildMessage(id, bytes);
 }
 
+// The record's count field (little-endian, width bytes at offset) set to
+// the entries its payload carries, as the server sends it.
+MessageBytes WithCount(MessageBytes message, size_t offset, uint32_t count, size_t width)
+{
+    for (size_t i = 0; i < width; ++i) {
+        message[offset + i] = static_cast<uint8_t>(count >> (8 * i));
+    }
+    return message;
+}
+
 // One second of a busy area: many small movement and character messages,
 // some chat, items and objects, now and then a large vendor list.
 std::vector<MessageBytes> MessageMix()
@@ -66,7 +76,7 @@ std::vector<MessageBytes> MessageMix()
     for (int round = 0; round < 20; ++round) {
         mix.push_back(BuildMessage(1, ByteWriter().U32(40 + round)));
         for (int i = 0; i < 6; ++i) {
-            mix.push_back(GameRecord(106, 4 + 68 * 8, 4 + 68 * 8, random));  // moves: 8 entries
+            mix.push_back(WithCount(GameRecord(106, 4 + 68 * 8, 4 + 68 * 8, random), 12, 8, 2));  // moves: 8 entries
             mix.push_back(GameRecord(105, 60, 60, random));
             mix.push_back(GameRecord(134, 40, 40, random));
         }
@@ -76,10 +86,10 @@ std::vector<MessageBytes> MessageMix()
         mix.push_back(GameRecord(38, 64, 12, random));
         mix.push_back(GameRecord(13, 36, 20, random));
         if (round % 4 == 0) {
-            mix.push_back(GameRecord(50, 8924, 3000, random));
+            mix.push_back(WithCount(GameRecord(50, 8924, 3000, random), 12, 3, 4));
         }
         if (round % 10 == 0) {
-            mix.push_back(GameRecord(193, 26608, 6000, random));
+            mix.push_back(WithCount(GameRecord(193, 26608, 6000, random), 16, 11, 4));
         }
     }
     return mix;
@@ -113,6 +123,7 @@ TEST(ReceiveBenchmark, ReceivePathAgainstBareUncompress)
     MessageBytes message;
     MessageBytes out(70000);
     size_t routed = 0;
+    size_t refused = 0;
     // The two alternate pass by pass, so a busy machine slows both alike.
     double receive = 0.0;
     double inflate = 0.0;
@@ -120,7 +131,9 @@ TEST(ReceiveBenchmark, ReceivePathAgainstBareUncompress)
         BenchTimer timer;
         StreamSource source(stream);
         while (ReceiveMessage(source, message) == YReceiveStatus::Message) {
-            socket.Route(message.data(), static_cast<uint32_t>(message.size()));
+            if (socket.Route(message.data(), static_cast<uint32_t>(message.size())) == YRouteResult::Refused) {
+                ++refused;
+            }
             ++routed;
         }
         socket.mainQueue.clear();
@@ -136,6 +149,9 @@ TEST(ReceiveBenchmark, ReceivePathAgainstBareUncompress)
         inflate += timer.Seconds();
     }
     ASSERT_EQ(mix.size() * Passes, routed);
+    // Every message of the mix fits its record: the figure is the routing,
+    // not the warnings of refused messages.
+    EXPECT_EQ(0u, refused);
 
     std::printf("mix: %zu messages, %zu packed, %zu bytes on the wire, %zu unpacked\n", mix.size(), packed.size(),
                 stream.size(), unpackedBytes);
