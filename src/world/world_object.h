@@ -138,6 +138,10 @@ public:
         // The render frame whose matrix worldMatrix holds (the culling or
         // the object draw builds it once a frame).
         uint32_t transformStamp = 0xFFFFFFFFu;
+        // The pitch, yaw, roll and scale (bit for bit) whose rotation and
+        // scale worldMatrix holds, so an unturned object only moves it.
+        bool rotationKeyed = false;
+        float rotationKey[4] = {};
         // Local lights: chosen once (lightsPicked), then replayed from the
         // record until the world's lights change.
         bool lightsPicked = false;

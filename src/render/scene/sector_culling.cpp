@@ -8,6 +8,7 @@
 #include "world/world_object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 YVector3 SectorOffset(int32_t s, int32_t p, int32_t worldWidth, float extent, bool* nonZero)
@@ -79,16 +80,33 @@ struct ObjectWalk {
                     Walk(*child, testing);
             return;
         }
-        for (uint32_t id : node.entries)
-            Visit(id, testing);
+        // The leaf's objects are looked up first and their lines requested,
+        // so the visits do not wait on memory one object at a time.
+        std::vector<YObject*>& leaf = state.leafObjects;
+        leaf.clear();
+        for (uint32_t id : node.entries) {
+            YObject* const* found = table.Find(static_cast<int32_t>(id));
+            if (found == nullptr || *found == nullptr)
+                continue;
+            leaf.push_back(*found);
+            PrefetchCulledFields(**found);
+        }
+        for (YObject* object : leaf)
+            Visit(*object, testing);
     }
 
-    void Visit(uint32_t id, bool testing)
+    static void PrefetchCulledFields(const YObject& object)
     {
-        YObject* const* found = table.Find(static_cast<int32_t>(id));
-        if (found == nullptr || *found == nullptr)
-            return;
-        YObject& object = **found;
+        __builtin_prefetch(&object.sector);
+        __builtin_prefetch(&object.flags);
+        __builtin_prefetch(&object.lodMeshSets);
+        __builtin_prefetch(&object.visible);
+        __builtin_prefetch(&object.render.cullStamp);
+        __builtin_prefetch(&object.render.transformStamp);
+    }
+
+    void Visit(YObject& object, bool testing)
+    {
         if (!object.IsShown() || object.lodMeshSets[0] < 0)
             return;
         if (object.render.cullStamp == state.cullStamp)
@@ -391,10 +409,16 @@ void CollectOwnedBuildingsInBox(YorvuWorld& world, std::vector<uint32_t>& ids, i
 void ObjectWorldMatrix(YObject& object, const YVector3& offset)
 {
     YMatrix4& m = object.worldMatrix;
-    m.SetTransform(YVector3(0.0f, 0.0f, 0.0f), YVector3(object.pitch, object.yaw, object.roll));
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            m.m[row * 4 + column] *= object.scale;
+    const float key[4] = {object.pitch, object.yaw, object.roll, object.scale};
+    YObject::RenderFields& render = object.render;
+    if (!render.rotationKeyed || std::memcmp(key, render.rotationKey, sizeof key) != 0) {
+        m.SetTransform(YVector3(0.0f, 0.0f, 0.0f), YVector3(object.pitch, object.yaw, object.roll));
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                m.m[row * 4 + column] *= object.scale;
+        std::memcpy(render.rotationKey, key, sizeof key);
+        render.rotationKeyed = true;
+    }
     m.m[12] = object.x + offset.x;
     m.m[13] = object.y + offset.y;
     m.m[14] = object.z + offset.z;

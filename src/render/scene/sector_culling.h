@@ -42,6 +42,8 @@ struct SectorCullState {
     std::vector<uint32_t> characterStamps;
     std::vector<YBoundingVolume> characterBounds;
     std::vector<uint8_t> characterInView;
+    // The objects of the leaf being walked; kept so no frame allocates it.
+    std::vector<YObject*> leafObjects;
 };
 
 // The view a collection culls against, in the player's sector frame.
