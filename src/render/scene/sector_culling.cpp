@@ -80,19 +80,30 @@ struct ObjectWalk {
                     Walk(*child, testing);
             return;
         }
-        // The leaf's objects are looked up first and their lines requested,
-        // so the visits do not wait on memory one object at a time.
-        std::vector<YObject*>& leaf = state.leafObjects;
-        leaf.clear();
         for (uint32_t id : node.entries) {
             YObject* const* found = table.Find(static_cast<int32_t>(id));
-            if (found == nullptr || *found == nullptr)
-                continue;
-            leaf.push_back(*found);
-            PrefetchCulledFields(**found);
+            if (found != nullptr && *found != nullptr)
+                state.walkedObjects.push_back({*found, testing});
         }
-        for (YObject* object : leaf)
-            Visit(*object, testing);
+    }
+
+    // Walks the tree, then visits what its leaves hold in leaf order. The
+    // visits read scattered objects, so each requests the lines of one a
+    // few places ahead instead of waiting on memory one object at a time.
+    void Run(const QuadtreeNode& root)
+    {
+        std::vector<SectorCullState::WalkedObject>& walked = state.walkedObjects;
+        walked.clear();
+        Walk(root, true);
+        constexpr size_t Ahead = 8;
+        const size_t count = walked.size();
+        for (size_t i = 0; i < count && i < Ahead; ++i)
+            PrefetchCulledFields(*walked[i].object);
+        for (size_t i = 0; i < count; ++i) {
+            if (i + Ahead < count)
+                PrefetchCulledFields(*walked[i + Ahead].object);
+            Visit(*walked[i].object, walked[i].testing);
+        }
     }
 
     static void PrefetchCulledFields(const YObject& object)
@@ -253,7 +264,7 @@ void CollectSectorObjects(YorvuWorld& world, SectorCullState& state, const Secto
         if (objects.sectorObjectTree.root != nullptr) {
             ObjectWalk walk{world, state, view, objects.sectorObjects, sector.sectorIndex, offset,
                             &draw.staticOpaque, staticShadow, nullptr};
-            walk.Walk(*objects.sectorObjectTree.root, true);
+            walk.Run(*objects.sectorObjectTree.root);
         }
         SortByClass(draw.staticOpaque);
         if (staticShadow != nullptr)
@@ -261,7 +272,7 @@ void CollectSectorObjects(YorvuWorld& world, SectorCullState& state, const Secto
         if (objects.itemObjectTree.root != nullptr) {
             ObjectWalk walk{world, state, view, objects.itemObjects, sector.sectorIndex, offset,
                             &draw.dynamicOpaque, dynamicShadow, &draw.transparent};
-            walk.Walk(*objects.itemObjectTree.root, true);
+            walk.Run(*objects.itemObjectTree.root);
         }
         SortByClass(draw.dynamicOpaque);
         if (dynamicShadow != nullptr)
