@@ -110,6 +110,7 @@ struct ObjectWalk {
     {
         __builtin_prefetch(&object.sector);
         __builtin_prefetch(&object.flags);
+        __builtin_prefetch(&object.volumes[1]);
         __builtin_prefetch(&object.lodMeshSets);
         __builtin_prefetch(&object.visible);
         __builtin_prefetch(&object.render.cullStamp);
