@@ -111,7 +111,6 @@ struct ObjectWalk {
         __builtin_prefetch(&object.sector);
         __builtin_prefetch(&object.flags);
         __builtin_prefetch(&object.volumes[1]);
-        __builtin_prefetch(&object.lodMeshSets);
         __builtin_prefetch(&object.visible);
         __builtin_prefetch(&object.render.cullStamp);
         __builtin_prefetch(&object.render.transformStamp);
@@ -119,9 +118,11 @@ struct ObjectWalk {
 
     void Visit(YObject& object, bool testing)
     {
-        if (!object.IsShown() || object.lodMeshSets[0] < 0)
-            return;
+        // A second leaf's copy stops at the stamp (an object not shown is
+        // never stamped).
         if (object.render.cullStamp == state.cullStamp)
+            return;
+        if (!object.IsShown() || object.lodMeshSets[0] < 0)
             return;
         object.render.cullStamp = state.cullStamp;
         if (!view.showConstructionObjects && view.constructionMode != nullptr &&
