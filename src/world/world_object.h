@@ -64,8 +64,6 @@ public:
     // Construction category of the object's class; the pair rules use 3 and
     // 7 to 22.
     int32_t category = 0;
-    // LOD 0 to 3 in the world's object mesh-set list; -1 none.
-    int32_t lodMeshSets[LodCount] = {-1, -1, -1, -1};
     int32_t meshSets[MeshSetCount] = {-1, -1, -1, -1, -1, -1, -1};
 
     // When greater than 0 the decals under the object lie flat at the
@@ -119,6 +117,9 @@ public:
     // Position of the id in its sector's id list when added; -1 otherwise.
     int32_t listIndex = -1;
 
+    // LOD 0 to 3 in the world's object mesh-set list; -1 none. Beside the
+    // fields the culling reads with it, on one cache line.
+    int32_t lodMeshSets[LodCount] = {-1, -1, -1, -1};
     // Drawn only while set (with the loaded flag).
     uint8_t visible = 1;
     // 1: drawn in the opaque lists; anything else: the transparent list.
@@ -138,6 +139,10 @@ public:
         // The render frame whose matrix worldMatrix holds (the culling or
         // the object draw builds it once a frame).
         uint32_t transformStamp = 0xFFFFFFFFu;
+        // The pitch, yaw, roll and scale (bit for bit) whose rotation and
+        // scale worldMatrix holds, so an unturned object only moves it.
+        bool rotationKeyed = false;
+        float rotationKey[4] = {};
         // Local lights: chosen once (lightsPicked), then replayed from the
         // record until the world's lights change.
         bool lightsPicked = false;

@@ -11,6 +11,8 @@ bool SampleProcessMemory(ProcessMemory& out)
                                  sizeof counters))
         return false;
     out.workingSet = counters.WorkingSetSize;
-    out.privateBytes = counters.PrivateUsage;
+    // Wine leaves PrivateUsage at 0; the commit charge it does fill is the
+    // same figure on Windows.
+    out.privateBytes = counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
     return true;
 }

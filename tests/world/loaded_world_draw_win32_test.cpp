@@ -49,7 +49,7 @@ int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& lis
 
 using LoadedWorldDrawBenchmark = LoadedWorld;
 
-TEST_F(LoadedWorldDrawBenchmark, DISABLED_FramesOnTheDevice)
+TEST_F(LoadedWorldDrawBenchmark, FramesOnTheDevice)
 {
     g_device = MeshTestDevice();
     ASSERT_NE(g_device, nullptr);

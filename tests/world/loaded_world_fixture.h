@@ -79,7 +79,8 @@ protected:
         CharacterWorld::TearDown();
     }
 
-    // Sector objects of 60 box classes spread over the nine sectors.
+    // Sector objects of 60 box classes, each with the texture set "scenery",
+    // spread over the nine sectors.
     void PlaceObjects(int32_t total)
     {
         for (int32_t c = 0; c < LoadedWorldClassCount; ++c) {
@@ -87,6 +88,7 @@ protected:
             m_meshFiles.AddClass(9500 + c, name);
             const float r = 0.3f + static_cast<float>(c % 10);
             ASSERT_TRUE(m_meshFiles.AddBoxSet(name + ".mesh", {-r, 0, -r}, {r, 2 * r, r}));
+            ASSERT_TRUE(m_meshFiles.AddFile(name + "_0.mtexts", WriteMeshTextureList({"scenery"})));
         }
         ASSERT_TRUE(m_meshFiles.LoadClasses());
         world.meshLists.device.device = MeshTestDevice();

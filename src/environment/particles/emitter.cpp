@@ -99,9 +99,9 @@ YBaseEmitter::YBaseEmitter(YEffect* owner_) : owner(owner_) { bounds.Reset(); }
 
 YEmitter::YEmitter(YEffect* owner_) : YBaseEmitter(owner_) {}
 
-int32_t YEmitter::AllocParticle()
+int32_t YEmitter::AllocParticleFrom(size_t first)
 {
-    for (size_t i = 0; i < particles.size(); ++i) {
+    for (size_t i = first; i < particles.size(); ++i) {
         if (particles[i].alive == 0)
             return static_cast<int32_t>(i);
     }
@@ -184,8 +184,10 @@ void YEmitter::Update(float dt, const YVector3& position, const YVector3&, float
 
     YVector3 origin = position;
     origin.y += originHeight.Random() * scale;
+    // Records before searchFrom are alive: a burst does not rescan them.
+    size_t searchFrom = 0;
     for (int32_t n = 0; n < count; ++n) {
-        const int32_t index = AllocParticle();
+        const int32_t index = AllocParticleFrom(searchFrom);
         if (index < 0)
             break;
         EffectParticle& p = particles[static_cast<size_t>(index)];
@@ -213,7 +215,9 @@ void YEmitter::Update(float dt, const YVector3& position, const YVector3&, float
         p.alive = 1;
         p.windFactor = windFactor;
         ++liveCount;
-        if (!UpdateParticle(p, dt * RandomFloat(0.0f, 1.0f), wind))
+        if (UpdateParticle(p, dt * RandomFloat(0.0f, 1.0f), wind))
+            searchFrom = static_cast<size_t>(index) + 1;
+        else
             --liveCount;
     }
 

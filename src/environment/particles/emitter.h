@@ -83,7 +83,10 @@ public:
                 const YVector3* wind) override;
     // The first dead record; else a new record while there are fewer than
     // 5000; else -1.
-    int32_t AllocParticle();
+    int32_t AllocParticle() { return AllocParticleFrom(0); }
+    // The same, searching from record first on: every record before it is
+    // known to be alive.
+    int32_t AllocParticleFrom(size_t first);
 
     // Dead records stay and are reused.
     std::vector<EffectParticle> particles;

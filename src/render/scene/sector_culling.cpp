@@ -8,6 +8,7 @@
 #include "world/world_object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 YVector3 SectorOffset(int32_t s, int32_t p, int32_t worldWidth, float extent, bool* nonZero)
@@ -79,19 +80,49 @@ struct ObjectWalk {
                     Walk(*child, testing);
             return;
         }
-        for (uint32_t id : node.entries)
-            Visit(id, testing);
+        for (uint32_t id : node.entries) {
+            YObject* const* found = table.Find(static_cast<int32_t>(id));
+            if (found != nullptr && *found != nullptr)
+                state.walkedObjects.push_back({*found, testing});
+        }
     }
 
-    void Visit(uint32_t id, bool testing)
+    // Walks the tree, then visits what its leaves hold in leaf order. The
+    // visits read scattered objects, so each requests the lines of one a
+    // few places ahead instead of waiting on memory one object at a time.
+    void Run(const QuadtreeNode& root)
     {
-        YObject* const* found = table.Find(static_cast<int32_t>(id));
-        if (found == nullptr || *found == nullptr)
-            return;
-        YObject& object = **found;
-        if (!object.IsShown() || object.lodMeshSets[0] < 0)
-            return;
+        std::vector<SectorCullState::WalkedObject>& walked = state.walkedObjects;
+        walked.clear();
+        Walk(root, true);
+        constexpr size_t Ahead = 8;
+        const size_t count = walked.size();
+        for (size_t i = 0; i < count && i < Ahead; ++i)
+            PrefetchCulledFields(*walked[i].object);
+        for (size_t i = 0; i < count; ++i) {
+            if (i + Ahead < count)
+                PrefetchCulledFields(*walked[i + Ahead].object);
+            Visit(*walked[i].object, walked[i].testing);
+        }
+    }
+
+    static void PrefetchCulledFields(const YObject& object)
+    {
+        __builtin_prefetch(&object.sector);
+        __builtin_prefetch(&object.flags);
+        __builtin_prefetch(&object.volumes[1]);
+        __builtin_prefetch(&object.visible);
+        __builtin_prefetch(&object.render.cullStamp);
+        __builtin_prefetch(&object.render.transformStamp);
+    }
+
+    void Visit(YObject& object, bool testing)
+    {
+        // A second leaf's copy stops at the stamp (an object not shown is
+        // never stamped).
         if (object.render.cullStamp == state.cullStamp)
+            return;
+        if (!object.IsShown() || object.lodMeshSets[0] < 0)
             return;
         object.render.cullStamp = state.cullStamp;
         if (!view.showConstructionObjects && view.constructionMode != nullptr &&
@@ -235,7 +266,7 @@ void CollectSectorObjects(YorvuWorld& world, SectorCullState& state, const Secto
         if (objects.sectorObjectTree.root != nullptr) {
             ObjectWalk walk{world, state, view, objects.sectorObjects, sector.sectorIndex, offset,
                             &draw.staticOpaque, staticShadow, nullptr};
-            walk.Walk(*objects.sectorObjectTree.root, true);
+            walk.Run(*objects.sectorObjectTree.root);
         }
         SortByClass(draw.staticOpaque);
         if (staticShadow != nullptr)
@@ -243,7 +274,7 @@ void CollectSectorObjects(YorvuWorld& world, SectorCullState& state, const Secto
         if (objects.itemObjectTree.root != nullptr) {
             ObjectWalk walk{world, state, view, objects.itemObjects, sector.sectorIndex, offset,
                             &draw.dynamicOpaque, dynamicShadow, &draw.transparent};
-            walk.Walk(*objects.itemObjectTree.root, true);
+            walk.Run(*objects.itemObjectTree.root);
         }
         SortByClass(draw.dynamicOpaque);
         if (dynamicShadow != nullptr)
@@ -391,10 +422,16 @@ void CollectOwnedBuildingsInBox(YorvuWorld& world, std::vector<uint32_t>& ids, i
 void ObjectWorldMatrix(YObject& object, const YVector3& offset)
 {
     YMatrix4& m = object.worldMatrix;
-    m.SetTransform(YVector3(0.0f, 0.0f, 0.0f), YVector3(object.pitch, object.yaw, object.roll));
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            m.m[row * 4 + column] *= object.scale;
+    const float key[4] = {object.pitch, object.yaw, object.roll, object.scale};
+    YObject::RenderFields& render = object.render;
+    if (!render.rotationKeyed || std::memcmp(key, render.rotationKey, sizeof key) != 0) {
+        m.SetTransform(YVector3(0.0f, 0.0f, 0.0f), YVector3(object.pitch, object.yaw, object.roll));
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                m.m[row * 4 + column] *= object.scale;
+        std::memcpy(render.rotationKey, key, sizeof key);
+        render.rotationKeyed = true;
+    }
     m.m[12] = object.x + offset.x;
     m.m[13] = object.y + offset.y;
     m.m[14] = object.z + offset.z;

@@ -42,6 +42,13 @@ struct SectorCullState {
     std::vector<uint32_t> characterStamps;
     std::vector<YBoundingVolume> characterBounds;
     std::vector<uint8_t> characterInView;
+    // The objects a tree walk met in leaf order, with whether their leaf
+    // still needs the frustum test; kept so no frame allocates it.
+    struct WalkedObject {
+        YObject* object;
+        bool testing;
+    };
+    std::vector<WalkedObject> walkedObjects;
 };
 
 // The view a collection culls against, in the player's sector frame.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -157,6 +158,43 @@ TEST(ObjectPassRules, TransformIsRebuiltOncePerFrameWithTheSectorOffset)
     EXPECT_TRUE(RefreshObjectTransform(object, 8, 83, grid));
     EXPECT_FLOAT_EQ(object.render.sectorOffset.x, 0.0f) << "the player's own sector";
     EXPECT_FLOAT_EQ(object.worldMatrix.m[12], 50.0f);
+}
+
+TEST(ObjectPassRules, ATurnedOrRescaledObjectGetsItsNewMatrixNextFrame)
+{
+    struct Change {
+        const char* what;
+        void (*apply)(YObject&);
+    };
+    const Change changes[] = {
+        {"moved only", [](YObject& o) { o.x += 3.0f; }},
+        {"yaw", [](YObject& o) { o.yaw += 0.5f; }},
+        {"pitch", [](YObject& o) { o.pitch = -0.25f; }},
+        {"roll", [](YObject& o) { o.roll = 1.5f; }},
+        {"scale", [](YObject& o) { o.scale = 3.0f; }},
+        {"yaw to minus zero", [](YObject& o) { o.yaw = -0.0f; }},
+    };
+    const SectorGrid grid;
+    for (const Change& c : changes) {
+        YObject object;
+        object.sector = 83;
+        object.scale = 2.0f;
+        object.yaw = 0.0f;
+        object.pitch = 0.3f;
+        ASSERT_TRUE(RefreshObjectTransform(object, 1, 83, grid));
+        c.apply(object);
+        ASSERT_TRUE(RefreshObjectTransform(object, 2, 83, grid));
+        // The same object built for the first time.
+        YObject fresh;
+        fresh.sector = object.sector;
+        fresh.x = object.x;
+        fresh.scale = object.scale;
+        fresh.yaw = object.yaw;
+        fresh.pitch = object.pitch;
+        fresh.roll = object.roll;
+        ASSERT_TRUE(RefreshObjectTransform(fresh, 1, 83, grid));
+        EXPECT_EQ(0, std::memcmp(object.worldMatrix.m, fresh.worldMatrix.m, sizeof fresh.worldMatrix.m)) << c.what;
+    }
 }
 
 TEST(ObjectPassRules, LightsArePickedOnceUntilTheWorldsLightsChange)
