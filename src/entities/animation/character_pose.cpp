@@ -65,80 +65,6 @@ inline void Multiply(float* out, const float* a, const float* b)
 #endif
 }
 
-// sin(x) where sin(angle) is known: the same value without a second call
-// for x equal to angle, and x itself for a zero x (sin(+-0) is +-0).
-inline float SineBeside(float x, float angle, float sineOfAngle)
-{
-    if (x == angle)
-        return sineOfAngle;
-    if (x == 0.0f)
-        return x;
-    return std::sin(x);
-}
-
-// QuaternionSlerp with its sines shared: the same result bit for bit.
-inline YQuaternion Slerp(const YQuaternion& a, const YQuaternion& b, float t)
-{
-    YQuaternion to = b;
-    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (d < 0.0f) {
-        to.x = -to.x;
-        to.y = -to.y;
-        to.z = -to.z;
-        to.w = -to.w;
-        d = -d;
-    }
-    const float angle = std::acos(0.999f * d);
-    if (angle == 0.0f)
-        return a;
-    const float sine = std::sin(angle);
-    const float inverseSine = 1.0f / sine;
-    const float fa = SineBeside((1.0f - t) * angle, angle, sine) * inverseSine;
-    const float fb = SineBeside(t * angle, angle, sine) * inverseSine;
-    YQuaternion out;
-    out.x = fa * a.x + fb * to.x;
-    out.y = fa * a.y + fb * to.y;
-    out.z = fa * a.z + fb * to.z;
-    out.w = fa * a.w + fb * to.w;
-    return out;
-}
-
-// NormalizeQuaternion, then MatrixFromQuaternion into out: the same
-// arithmetic in the same order.
-inline void MatrixOfNormalised(YMatrix4& out, YQuaternion q)
-{
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(length > 0.0f)) {
-        q = YQuaternion();
-    } else {
-        const float inverse = 1.0f / length;
-        q.x *= inverse;
-        q.y *= inverse;
-        q.z *= inverse;
-        q.w *= inverse;
-    }
-    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    float* m = out.m;
-    m[0] = 1.0f - 2.0f * (yy + zz);
-    m[1] = 2.0f * (xy + wz);
-    m[2] = 2.0f * (xz - wy);
-    m[3] = 0.0f;
-    m[4] = 2.0f * (xy - wz);
-    m[5] = 1.0f - 2.0f * (xx + zz);
-    m[6] = 2.0f * (yz + wx);
-    m[7] = 0.0f;
-    m[8] = 2.0f * (xz + wy);
-    m[9] = 2.0f * (yz - wx);
-    m[10] = 1.0f - 2.0f * (xx + yy);
-    m[11] = 0.0f;
-    m[12] = 0.0f;
-    m[13] = 0.0f;
-    m[14] = 0.0f;
-    m[15] = 1.0f;
-}
-
 // (pitch, yaw, 0) of a direction set to length 1, as YVector3::SetLength
 // and AnglesFromDirection give them.
 YVector3 MarkerAngles(YVector3 direction)
@@ -343,14 +269,15 @@ void Character::BlendBoneRotations()
                 accumulated += w;
                 empty = false;
             } else if (accumulated + w > 0.0f) {
-                q = Slerp(q, mq, w / (accumulated + w));
+                q = QuaternionSlerp(q, mq, w / (accumulated + w));
                 accumulated += w;
             } else {
                 accumulated += w;
             }
         }
         if (blend.count > 1) {
-            MatrixOfNormalised(bone.localRotation, q);
+            NormalizeQuaternion(q);
+            MatrixFromQuaternion(bone.localRotation, q);
         } else {
             bone.localRotation = *single;
         }

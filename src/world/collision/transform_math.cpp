@@ -98,44 +98,6 @@ YQuaternion QuaternionFromAngles(float pitch, float yaw, float roll)
     return q;
 }
 
-void MatrixFromQuaternion(YMatrix4& out, const YQuaternion& q)
-{
-    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    float* m = out.m;
-    m[0] = 1.0f - 2.0f * (yy + zz);
-    m[1] = 2.0f * (xy + wz);
-    m[2] = 2.0f * (xz - wy);
-    m[3] = 0.0f;
-    m[4] = 2.0f * (xy - wz);
-    m[5] = 1.0f - 2.0f * (xx + zz);
-    m[6] = 2.0f * (yz + wx);
-    m[7] = 0.0f;
-    m[8] = 2.0f * (xz + wy);
-    m[9] = 2.0f * (yz - wx);
-    m[10] = 1.0f - 2.0f * (xx + yy);
-    m[11] = 0.0f;
-    m[12] = 0.0f;
-    m[13] = 0.0f;
-    m[14] = 0.0f;
-    m[15] = 1.0f;
-}
-
-void NormalizeQuaternion(YQuaternion& q)
-{
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(length > 0.0f)) {
-        q = YQuaternion();
-        return;
-    }
-    const float inverse = 1.0f / length;
-    q.x *= inverse;
-    q.y *= inverse;
-    q.z *= inverse;
-    q.w *= inverse;
-}
-
 YQuaternion QuaternionFromMatrix(const YMatrix4& matrix)
 {
     const float* m = matrix.m;
@@ -171,31 +133,6 @@ YQuaternion QuaternionFromMatrix(const YMatrix4& matrix)
     }
     NormalizeQuaternion(q);
     return q;
-}
-
-YQuaternion QuaternionSlerp(const YQuaternion& a, const YQuaternion& b, float t)
-{
-    YQuaternion to = b;
-    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (d < 0.0f) {
-        to.x = -to.x;
-        to.y = -to.y;
-        to.z = -to.z;
-        to.w = -to.w;
-        d = -d;
-    }
-    const float angle = std::acos(0.999f * d);
-    if (angle == 0.0f)
-        return a;
-    const float inverseSine = 1.0f / std::sin(angle);
-    const float fa = std::sin((1.0f - t) * angle) * inverseSine;
-    const float fb = std::sin(t * angle) * inverseSine;
-    YQuaternion out;
-    out.x = fa * a.x + fb * to.x;
-    out.y = fa * a.y + fb * to.y;
-    out.z = fa * a.z + fb * to.z;
-    out.w = fa * a.w + fb * to.w;
-    return out;
 }
 
 bool MatrixInverse(YMatrix4& out, const YMatrix4& matrix)
