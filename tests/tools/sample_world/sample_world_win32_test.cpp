@@ -1331,10 +1331,11 @@ TEST_F(SampleWorld, DISABLED_TheWaterfallsMistShowsFromNearItsFoot)
 
 // On a summer morning of the game clock, the sun 30 to 60 degrees up, the
 // engine's whole frame at the start (kept as sample_world_full_frame.png)
-// with the engine's shadow map bound draws everything the frame without it
-// draws: the shadow step leaves the camera, the depth and the states as the
-// rest of the frame needs them, and a shadow only darkens.
-TEST_F(SampleWorld, TheEnginesDaytimeFrameWithTheSunsShadowMapLosesNothing)
+// shows the player's shadow on the ground, and against the same frame with
+// every caster switched off it loses nothing: the shadow step leaves the
+// camera, the depth and the states as the rest of the frame needs them, and
+// a shadow only darkens.
+TEST_F(SampleWorld, TheEnginesDaytimeFrameShowsTheSunsShadowsAndLosesNothing)
 {
     ASSERT_TRUE(EnsureOfflineWorld());
     YorvuEngine& e = Engine();
@@ -1371,24 +1372,48 @@ TEST_F(SampleWorld, TheEnginesDaytimeFrameWithTheSunsShadowMapLosesNothing)
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> shadowed = EngineScene("sample_world_full_frame.png", width, height);
     ASSERT_FALSE(shadowed.empty());
-    DXShadowMap* map = e.shadowMap;
-    e.shadowMap = nullptr;
+    // The same frame with every caster switched off in the options: the map
+    // stays bound and holds nothing, so its mask lights the whole screen.
+    GameOptions& o = e.options;
+    const GameOptions keepOptions = o;
+    o.shadowsPlayer = o.shadowsCharacters = o.shadowsObjects = o.shadowsTrees = o.shadowsTerrain = false;
     const std::vector<uint32_t> unshadowed = EngineScene("sample_world_no_shadows.png", width, height);
-    e.shadowMap = map;
+    o = keepOptions;
     ASSERT_EQ(shadowed.size(), unshadowed.size());
 
     // Below the horizon: the pixels darker with the shadows, those lighter,
     // and those left as they were.
+    auto sum = [](uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
+    auto isDarker = [&](size_t i) {
+        return !PixelNear(shadowed[i], unshadowed[i], 12) && sum(shadowed[i]) < sum(unshadowed[i]);
+    };
     int32_t darker = 0, lighter = 0, same = 0;
     for (size_t i = static_cast<size_t>(height / 2) * width; i < shadowed.size(); ++i) {
-        if (PixelNear(shadowed[i], unshadowed[i], 12)) {
+        if (PixelNear(shadowed[i], unshadowed[i], 12))
             ++same;
-            continue;
-        }
-        auto sum = [](uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF); };
-        (sum(shadowed[i]) < sum(unshadowed[i]) ? darker : lighter) += 1;
+        else
+            (isDarker(i) ? darker : lighter) += 1;
     }
     std::printf("below the horizon: %d pixels darker, %d lighter, %d the same\n", darker, lighter, same);
+
+    // Where the legs' shadow must fall: the point 0.3 of the player's height
+    // up, carried along the sun's direction to the ground, in the frame's
+    // camera. Most of the 48 x 48 pixels about it are darker.
+    const YPosition& at = e.player->position;
+    const YVector3 d = world.sun->direction;
+    const float t = 0.3f * e.player->scale / -d.y;
+    const YVector4 p = TransformHomogeneous(YVector3(at.x + d.x * t, at.y, at.z + d.z * t), e.camera->viewProjection);
+    ASSERT_GT(p.w, 0.0f);
+    const int32_t sx = static_cast<int32_t>((p.x / p.w + 1.0f) * 0.5f * static_cast<float>(width));
+    const int32_t sy = static_cast<int32_t>((1.0f - p.y / p.w) * 0.5f * static_cast<float>(height));
+    ASSERT_TRUE(sx >= 24 && sx < width - 24 && sy >= 24 && sy < height - 24) << sx << ", " << sy;
+    int32_t inShadow = 0;
+    for (int32_t y = sy - 24; y < sy + 24; ++y) {
+        for (int32_t x = sx - 24; x < sx + 24; ++x)
+            inShadow += isDarker(static_cast<size_t>(y) * width + x) ? 1 : 0;
+    }
+    EXPECT_GT(inShadow, 48 * 48 / 3) << "the legs' shadow about pixel " << sx << ", " << sy;
+    EXPECT_GT(darker, 2000) << "the player's shadow on the ground before the camera";
     EXPECT_LT(lighter, 200) << "a shadow only darkens; nothing drawn without the map is lost with it";
     EXPECT_GT(same, (darker + lighter) * 4) << "the lit ground keeps its colour";
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
