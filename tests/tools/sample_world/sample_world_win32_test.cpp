@@ -1398,7 +1398,8 @@ TEST_F(SampleWorld, TheEnginesDaytimeFrameShowsTheSunsShadowsAndLosesNothing)
 
     // Where the legs' shadow must fall: the point 0.3 of the player's height
     // up, carried along the sun's direction to the ground, in the frame's
-    // camera. Most of the 48 x 48 pixels about it are darker.
+    // camera. A third of the 128 x 32 pixels about it (both legs' shadows, the
+    // gap between them too) are darker.
     const YPosition& at = e.player->position;
     const YVector3 d = world.sun->direction;
     const float t = 0.3f * e.player->scale / -d.y;
@@ -1406,13 +1407,13 @@ TEST_F(SampleWorld, TheEnginesDaytimeFrameShowsTheSunsShadowsAndLosesNothing)
     ASSERT_GT(p.w, 0.0f);
     const int32_t sx = static_cast<int32_t>((p.x / p.w + 1.0f) * 0.5f * static_cast<float>(width));
     const int32_t sy = static_cast<int32_t>((1.0f - p.y / p.w) * 0.5f * static_cast<float>(height));
-    ASSERT_TRUE(sx >= 24 && sx < width - 24 && sy >= 24 && sy < height - 24) << sx << ", " << sy;
+    ASSERT_TRUE(sx >= 64 && sx < width - 64 && sy >= 16 && sy < height - 16) << sx << ", " << sy;
     int32_t inShadow = 0;
-    for (int32_t y = sy - 24; y < sy + 24; ++y) {
-        for (int32_t x = sx - 24; x < sx + 24; ++x)
+    for (int32_t y = sy - 16; y < sy + 16; ++y) {
+        for (int32_t x = sx - 64; x < sx + 64; ++x)
             inShadow += isDarker(static_cast<size_t>(y) * width + x) ? 1 : 0;
     }
-    EXPECT_GT(inShadow, 48 * 48 / 3) << "the legs' shadow about pixel " << sx << ", " << sy;
+    EXPECT_GT(inShadow, 128 * 32 / 3) << "the legs' shadow about pixel " << sx << ", " << sy;
     EXPECT_GT(darker, 2000) << "the player's shadow on the ground before the camera";
     EXPECT_LT(lighter, 200) << "a shadow only darkens; nothing drawn without the map is lost with it";
     EXPECT_GT(same, (darker + lighter) * 4) << "the lit ground keeps its colour";
