@@ -63,7 +63,9 @@ public:
     // the leaf that holds the low x, z corner of its box's overlap with
     // region (leaves owning the half-open squares up to their high sides),
     // so one spread over several leaves needs no marks; leaves in leaf
-    // order, each leaf's items in their order.
+    // order, each leaf's items in their order. The boxes are those given at
+    // insertion: an item whose box changes is found by its new box only once
+    // it is removed and inserted again.
     void QueryOverlapping(const YBoundingVolume& region, std::vector<uint32_t>& out) const;
 
     float halfSize;
