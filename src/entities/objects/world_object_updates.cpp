@@ -78,6 +78,12 @@ void CopyItemFields(YObject& object, const ItemRecord& item)
 
 bool IsEmpty(const YBoundingVolume& volume) { return volume.minimum.x > volume.maximum.x; }
 
+// The world volume the object is filed with in its sector's tree.
+const YBoundingVolume& TreeVolume(const YObject& object)
+{
+    return object.volumes[object.numberingMode == Volume5NumberingMode ? 5 : 1];
+}
+
 // Volume 0 from the LOD 0 set, the collision volumes from their sets (a
 // copy of volume 0 where the class has none), then the world volumes.
 void SetItemObjectVolumes(const YorvuWorld& world, YObject& object)
@@ -324,8 +330,7 @@ bool YorvuWorld::UpdateObject(const ItemRecord& item, const YPosition& position,
             Quadtree& tree = SlotObjectTree(objects, true, cellsPerSector);
             if (tree.root != nullptr) {
                 tree.root->Remove(id);
-                tree.root->Insert(id, object.numberingMode == Volume5NumberingMode ? object.volumes[5]
-                                                                                  : object.volumes[1]);
+                tree.root->Insert(id, TreeVolume(object));
             }
 
             if (object.kind == BuildingKind || object.kind == SiteKind) {
@@ -353,8 +358,8 @@ bool YorvuWorld::UpdateObject(const ItemRecord& item, const YPosition& position,
 namespace {
 
 // The loaded item-backed object with the id in the first grid slot that
-// holds one, visited with the read hold and its sector lock; false when
-// none does.
+// holds one, visited (object, slot) with the read hold and its sector lock;
+// false when none does.
 template <typename Visit>
 bool VisitLoadedObject(YorvuWorld& world, uint32_t id, Visit visit)
 {
@@ -363,7 +368,7 @@ bool VisitLoadedObject(YorvuWorld& world, uint32_t id, Visit visit)
         YObject* const* entry = world.slotObjects[k].itemObjects.Find(static_cast<int32_t>(id));
         if (entry == nullptr || *entry == nullptr || !(*entry)->IsLoaded() || (*entry)->id != id)
             return true;
-        visit(**entry);
+        visit(**entry, k);
         found = true;
         return false;
     });
@@ -374,7 +379,7 @@ bool VisitLoadedObject(YorvuWorld& world, uint32_t id, Visit visit)
 
 bool YorvuWorld::MoveObject(uint32_t id, int32_t sector, const YVector3& point, const YVector3& angles)
 {
-    return VisitLoadedObject(*this, id, [&](YObject& object) {
+    return VisitLoadedObject(*this, id, [&](YObject& object, int32_t slot) {
         object.sector = sector;
         object.x = point.x;
         object.y = point.y;
@@ -383,13 +388,21 @@ bool YorvuWorld::MoveObject(uint32_t id, int32_t sector, const YVector3& point, 
         object.yaw = angles.y;
         object.roll = angles.z;
         object.UpdateTransform(true);
+        // Within the sector that holds it, its tree entry follows. A move into
+        // another sector leaves the entry where it was until the server's
+        // update files the object in that sector's slot.
+        Quadtree& tree = slotObjects[slot].itemObjectTree;
+        if (tree.root != nullptr && sectors[slot]->sectorIndex == sector) {
+            tree.root->Remove(id);
+            tree.root->Insert(id, TreeVolume(object));
+        }
     });
 }
 
 int32_t YorvuWorld::GetObjectPosition(uint32_t id, YPosition& out)
 {
     int32_t placementState = 0;
-    VisitLoadedObject(*this, id, [&](YObject& object) {
+    VisitLoadedObject(*this, id, [&](YObject& object, int32_t) {
         out = object;
         placementState = object.placementState;
     });

@@ -347,14 +347,19 @@ void CountSectorObjects(YorvuWorld& world, SectorCullState& state)
 
 namespace {
 
+// A visible building (kind 13) of the owner; with anyKind a site (6) too.
+bool IsOwnedBuilding(const YObject& object, int32_t ownerId, bool anyKind)
+{
+    return object.visible != 0 && object.ownerId == ownerId && (object.kind == 13 || (anyKind && object.kind == 6));
+}
+
 struct BuildingWalk {
     const YObjectTable& table;
     int32_t ownerId;
     bool anyKind;
     std::vector<uint32_t>& ids;
-    // The node test and the object test, both in the node's sector frame.
+    // The node test in the node's sector frame.
     YBoundingVolume nodeRegion;
-    const YBoundingVolume* objectRegion;
 
     void Walk(const QuadtreeNode& node)
     {
@@ -370,12 +375,7 @@ struct BuildingWalk {
             YObject* const* found = table.Find(static_cast<int32_t>(id));
             if (found == nullptr || *found == nullptr)
                 continue;
-            const YObject& object = **found;
-            if (object.visible == 0 || object.ownerId != ownerId)
-                continue;
-            if (object.kind != 13 && !(anyKind && object.kind == 6))
-                continue;
-            if (objectRegion != nullptr && !object.volumes[1].Overlaps(*objectRegion))
+            if (!IsOwnedBuilding(**found, ownerId, anyKind))
                 continue;
             if (std::find(ids.begin(), ids.end(), id) == ids.end())
                 ids.push_back(id);
@@ -398,7 +398,7 @@ void CollectOwnedBuildingsNearPlayer(YorvuWorld& world, std::vector<uint32_t>& i
         region.SetFromPoints(YVector3(playerCentre.x - 256.0f, playerCentre.y - 2048.0f, playerCentre.z - 256.0f),
                              YVector3(playerCentre.x + 256.0f, playerCentre.y + 2048.0f, playerCentre.z + 256.0f));
         region.Translate(back);
-        BuildingWalk walk{objects.itemObjects, ownerId, true, ids, region, nullptr};
+        BuildingWalk walk{objects.itemObjects, ownerId, true, ids, region};
         walk.Walk(*objects.itemObjectTree.root);
         return true;
     });
@@ -413,8 +413,20 @@ void CollectOwnedBuildingsInBox(YorvuWorld& world, std::vector<uint32_t>& ids, i
             return true;
         const YVector3 back = SectorOffset(boxSector, sector.sectorIndex, world.worldWidth, Extent(world));
         const YBoundingVolume region = Moved(box, back);
-        BuildingWalk walk{objects.itemObjects, ownerId, anyKind, ids, region, &region};
-        walk.Walk(*objects.itemObjectTree.root);
+        // The tree gives each item whose filed box overlaps the region once;
+        // the object's own box is tested as well.
+        std::vector<uint32_t> found;
+        objects.itemObjectTree.root->QueryOverlapping(region, found);
+        for (uint32_t id : found) {
+            YObject* const* entry = objects.itemObjects.Find(static_cast<int32_t>(id));
+            if (entry == nullptr || *entry == nullptr)
+                continue;
+            const YObject& object = **entry;
+            if (!IsOwnedBuilding(object, ownerId, anyKind))
+                continue;
+            if (object.volumes[1].Overlaps(region) && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
         return true;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace {
@@ -36,6 +37,60 @@ void CollectEntries(const QuadtreeNode& node, const YBoundingVolume& region, boo
         return;
     }
     out.insert(out.end(), node.entries.begin(), node.entries.end());
+}
+
+QuadtreeBox LeafBox(const YBoundingVolume& b)
+{
+    return QuadtreeBox{b.minimum.x, b.maximum.x, b.minimum.z, b.maximum.z, b.minimum.y, b.maximum.y};
+}
+
+// The squares (x, z) a leaf owns for QueryOverlapping: [lowX, highX) x
+// [lowZ, highZ), unbounded past the root's sides. Children split their
+// parent's square at its centre, so the squares tile the plane.
+struct OwnedSquare {
+    float lowX, highX, lowZ, highZ;
+};
+
+void CollectOverlapping(const QuadtreeNode& node, const YBoundingVolume& region, const OwnedSquare& square,
+                        std::vector<uint32_t>& out)
+{
+    if (!node.contentBox.Overlaps(region))
+        return;
+    if (node.inner) {
+        const float cx = node.contentBox.centre.x;
+        const float cz = node.contentBox.centre.z;
+        // Slots 0 (-x, +z), 1 (+x, +z), 2 (+x, -z), 3 (-x, -z).
+        const OwnedSquare squares[4] = {{square.lowX, cx, cz, square.highZ},
+                                        {cx, square.highX, cz, square.highZ},
+                                        {cx, square.highX, square.lowZ, cz},
+                                        {square.lowX, cx, square.lowZ, cz}};
+        for (int slot = 0; slot < 4; ++slot)
+            if (node.children[slot])
+                CollectOverlapping(*node.children[slot], region, squares[slot], out);
+        return;
+    }
+    // Branch-free: whether an entry is given varies from one to the next, so
+    // each is written and the end moves on by its hit.
+    const QuadtreeBox r = LeafBox(region);
+    const QuadtreeBox* boxes = node.boxes.data();
+    const uint32_t* ids = node.entries.data();
+    const size_t count = node.boxes.size();
+    size_t n = out.size();
+    out.resize(n + count);
+    uint32_t* given = out.data();
+    for (size_t i = 0; i < count; ++i) {
+        const QuadtreeBox& b = boxes[i];
+        // The low corner of the overlap; there is one when it lies below the
+        // high sides of both boxes.
+        const float x = std::max(b.minX, r.minX);
+        const float z = std::max(b.minZ, r.minZ);
+        const bool hit = (x <= std::min(b.maxX, r.maxX)) & (z <= std::min(b.maxZ, r.maxZ)) &
+                         (b.minY <= r.maxY) & (r.minY <= b.maxY) & (x >= square.lowX) & (x < square.highX) &
+                         (z >= square.lowZ) & (z < square.highZ);
+        given[n] = ids[i];
+        n += hit;
+    }
+    out.resize(n);
 }
 
 } // namespace
@@ -121,6 +176,7 @@ bool QuadtreeNode::InsertValue(uint32_t value, const YBoundingVolume& box, bool 
         contentBox.maximum.y = std::max(contentBox.maximum.y, box.maximum.y);
     }
     entries.push_back(value);
+    boxes.push_back(LeafBox(box));
     return true;
 }
 
@@ -136,6 +192,7 @@ bool QuadtreeNode::Remove(uint32_t id)
     const auto found = std::find(entries.begin(), entries.end(), id);
     if (found == entries.end())
         return false;
+    boxes.erase(boxes.begin() + (found - entries.begin()));
     entries.erase(found);
     return true;
 }
@@ -144,6 +201,14 @@ void QuadtreeNode::Query(const YBoundingVolume& region, std::vector<uint32_t>& o
 {
     if (UsableBox(region))
         CollectEntries(*this, region, false, out);
+}
+
+void QuadtreeNode::QueryOverlapping(const YBoundingVolume& region, std::vector<uint32_t>& out) const
+{
+    if (!UsableBox(region))
+        return;
+    const float infinity = std::numeric_limits<float>::infinity();
+    CollectOverlapping(*this, region, OwnedSquare{-infinity, infinity, -infinity, infinity}, out);
 }
 
 bool Quadtree::Create(float centreX, float centreZ, float halfSize, float leafHalfSize)

@@ -1,8 +1,9 @@
 // Fixed-depth quadtrees over squares of the ground plane (x, z): the three
 // trees of each sector (objects, item objects, characters) and the world's
 // tree of terrain patch cells. Built to full depth at once, never
-// rebalanced. A leaf stores only its items' 32-bit values, not their boxes;
-// an item goes into every leaf whose square its box touches.
+// rebalanced. A leaf stores its items' 32-bit values with a copy of the box
+// each was inserted with; an item goes into every leaf whose square its box
+// touches.
 //
 // No lock of their own: callers hold the owning sector's access lock around
 // every insertion, removal and walk of a sector tree.
@@ -20,6 +21,13 @@ constexpr int32_t QuadtreeMaxDepth = 10;
 // Centre (x, 0, z); box (x - h, -h, z - h) .. (x + h, h, z + h); radius
 // h x sqrt(3) to the corners. The extra vector is left as it is.
 void SetCube(YBoundingVolume& volume, float x, float z, float h);
+
+// The part of an item's box a leaf keeps for the overlap test, read from
+// contiguous memory instead of the item.
+struct QuadtreeBox {
+    float minX, maxX, minZ, maxZ, minY, maxY;
+};
+static_assert(sizeof(QuadtreeBox) == 24, "QuadtreeBox is 6 floats");
 
 class QuadtreeNode {
 public:
@@ -50,6 +58,15 @@ public:
     // Appends the entries of every leaf whose contentBox overlaps region, in
     // leaf order; an item held by several such leaves appears once per leaf.
     void Query(const YBoundingVolume& region, std::vector<uint32_t>& out) const;
+    // Appends, once each, the items among Query's whose stored box overlaps
+    // region (touching counts), reading only the leaves. An item is given by
+    // the leaf that holds the low x, z corner of its box's overlap with
+    // region (leaves owning the half-open squares up to their high sides),
+    // so one spread over several leaves needs no marks; leaves in leaf
+    // order, each leaf's items in their order. The boxes are those given at
+    // insertion: an item whose box changes is found by its new box only once
+    // it is removed and inserted again.
+    void QueryOverlapping(const YBoundingVolume& region, std::vector<uint32_t>& out) const;
 
     float halfSize;
     // 1 for a node with four children, 0 for a leaf.
@@ -59,6 +76,8 @@ public:
     QuadtreeNode* parent;
     // A leaf's items in order of insertion; empty in inner nodes.
     std::vector<uint32_t> entries;
+    // boxes[i]: the box entries[i] was inserted with.
+    std::vector<QuadtreeBox> boxes;
     // The node's square; in a leaf its y range follows the items inserted
     // since the leaf was last empty (removal does not narrow it).
     YBoundingVolume contentBox;

@@ -410,6 +410,100 @@ TEST_F(WorldObjectUpdates, MoveAndRemove)
     EXPECT_EQ(selectionsCleared.size(), 1u);
 }
 
+// Every change the world makes to its objects keeps the boxes the sector
+// trees hold in step: after each, every region's tree query finds what a scan
+// of the slot's objects finds (the part of the region over the sector).
+TEST_F(WorldObjectUpdates, TreeQueriesMatchAScanAfterEveryKindOfChange)
+{
+    auto sectorObject = [this](uint32_t id, float x, float z, float scale) {
+        SectorObjectFixture record;
+        record.id = id;
+        record.classId = CrateClass;
+        record.position = YVector3(x, 2.0f, z);
+        record.angles = YVector3(0.0f, 0.7f, 0.0f);
+        record.scale = scale;
+        const MeshBytes bytes = WriteSectorObjectRecord(record);
+        return world.ServerObjectAdd(Centre, bytes.data(), bytes.size());
+    };
+    ItemRecord filedByVolume5 = Item(103, CrateClass);
+    filedByVolume5.values[5] = 18;
+    const struct Step {
+        const char* name;
+        std::function<bool()> change;
+    } steps[] = {
+        {"sector objects placed, one across a leaf side",
+         [&] { return sectorObject(200, 63.8f, 100.0f, 4.0f) && sectorObject(201, 400.0f, 20.0f, 1.0f); }},
+        {"item objects made",
+         [&] {
+             return Update(Item(100, CrateClass), At(Centre, 128.0f, 0.0f, 128.0f), 8.0f) &&
+                    Update(Item(101, LampClass), At(Centre, 300.0f, 1.0f, 40.0f)) &&
+                    Update(Item(102, HallClass), At(Centre, 511.8f, 0.0f, 250.0f), 3.0f) &&
+                    Update(filedByVolume5, At(Centre, 200.0f, 0.0f, 200.0f));
+         }},
+        {"an item updated at a new place and scale",
+         [&] { return Update(Item(100, CrateClass), At(Centre, 190.0f, 3.0f, 60.0f), 20.0f); }},
+        {"an item moved in its sector",
+         [&] { return world.MoveObject(101, Centre, YVector3(40.0f, 6.0f, 450.0f), YVector3(0.0f, 1.0f, 0.0f)); }},
+        {"an item filed by volume 5 moved",
+         [&] { return world.MoveObject(103, Centre, YVector3(260.0f, 0.0f, 330.0f), YVector3(0.3f, 0.0f, 0.0f)); }},
+        {"an item updated into the next sector", [&] { return Update(Item(102, HallClass), At(Centre + 1, 5.0f, 0.0f, 250.0f)); }},
+        {"a sector object sent again elsewhere", [&] { return sectorObject(200, 250.0f, 260.0f, 2.0f); }},
+        {"a sector object removed", [&] { return world.ServerObjectRemove(201); }},
+        {"an item removed", [&] { return world.RemoveWorldObject(101); }},
+        {"an item updated to a class without a mesh", [&] { return !Update(Item(100, GhostClass), At(Centre, 9.0f, 0.0f, 9.0f)); }},
+    };
+
+    std::vector<YBoundingVolume> regions;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) {
+            const float x = i * 64.0f, z = j * 64.0f;
+            YBoundingVolume tile, offset;
+            tile.SetFromPoints(YVector3(x, -100.0f, z), YVector3(x + 64.0f, 100.0f, z + 64.0f));
+            offset.SetFromPoints(YVector3(x - 20.0f, 1.0f, z + 20.0f), YVector3(x + 10.0f, 4.0f, z + 50.0f));
+            regions.push_back(tile);
+            regions.push_back(offset);
+        }
+    auto checkTree = [&](const char* step, int32_t slot, const Quadtree& tree, const YObjectTable& table, bool items) {
+        for (const YBoundingVolume& region : regions) {
+            YBoundingVolume over = region;
+            over.minimum.x = std::max(over.minimum.x, 0.0f);
+            over.minimum.z = std::max(over.minimum.z, 0.0f);
+            over.maximum.x = std::min(over.maximum.x, 512.0f);
+            over.maximum.z = std::min(over.maximum.z, 512.0f);
+            std::vector<uint32_t> expected;
+            YIdTablePosition walk;
+            table.First(walk);
+            YObject* const* entry = nullptr;
+            while (table.Next(walk, entry)) {
+                const YObject* object = *entry;
+                if (object == nullptr || !object->IsLoaded())
+                    continue;
+                const YBoundingVolume& box = object->volumes[items && object->numberingMode == 18 ? 5 : 1];
+                if (box.Overlaps(over))
+                    expected.push_back(object->id);
+            }
+            std::vector<uint32_t> found;
+            if (tree.root != nullptr)
+                tree.root->QueryOverlapping(region, found);
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(expected, found) << step << ", slot " << slot << (items ? " items" : " sector objects")
+                                       << ", region at " << region.minimum.x << ", " << region.minimum.z;
+        }
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(step.change()) << step.name;
+        for (int32_t k = 0; k < GridSlotCount; ++k) {
+            const YSectorObjects& objects = world.slotObjects[k];
+            checkTree(step.name, k, objects.sectorObjectTree, objects.sectorObjects, false);
+            checkTree(step.name, k, objects.itemObjectTree, objects.itemObjects, true);
+        }
+    }
+    std::vector<uint32_t> found;
+    world.slotObjects[4].itemObjectTree.root->QueryOverlapping(Entry(4, 103)->volumes[5], found);
+    EXPECT_EQ(found, std::vector<uint32_t>{103}) << "the moved item filed by volume 5 is found at its place";
+}
+
 TEST_F(WorldObjectUpdates, FallingTreeIsStoodUpByItsController)
 {
     ItemRecord tree = Item(80, CrateClass);

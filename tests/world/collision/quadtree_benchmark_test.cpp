@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "support/bench.h"
@@ -71,6 +72,16 @@ double BestQueriesPerSecond(int queries, Run run, size_t& hits)
     return best;
 }
 
+// Bytes the leaves hold for their copies of the boxes (capacity, as allocated).
+size_t BoxCopyBytes(const QuadtreeNode& node)
+{
+    size_t bytes = node.boxes.capacity() * sizeof(QuadtreeBox);
+    for (const auto& child : node.children)
+        if (child)
+            bytes += BoxCopyBytes(*child);
+    return bytes;
+}
+
 } // namespace
 
 TEST(QuadtreeBenchmark, QueriesVersusBruteForce)
@@ -84,32 +95,25 @@ TEST(QuadtreeBenchmark, QueriesVersusBruteForce)
         ASSERT_TRUE(tree.Create(256, 256, 256, SectorObjectTreeLeafHalfSize(512)));
         for (int i = 0; i < count; ++i)
             ASSERT_TRUE(tree.root->Insert(static_cast<uint32_t>(i), boxes[i]));
+        const double boxKilobytes = static_cast<double>(BoxCopyBytes(*tree.root)) / 1024.0;
+        std::printf("%8d objects: the leaves' box copies take %.0f KB\n", count, boxKilobytes);
+        BenchFigure("quadtree leaf box copies", std::to_string(count) + " objects", boxKilobytes, "KB");
 
         for (float side : {16.0f, 64.0f, 256.0f}) {
             const int queries = QueryCount(count);
             const std::vector<YBoundingVolume> regions = QueryRegions(queries, side, random);
 
-            // The tree gives candidates (repeated once per leaf); each is
-            // taken once, by a stamp per object, and tested on its own box.
-            std::vector<uint32_t> stamps(count, 0);
-            std::vector<uint32_t> candidates;
-            uint32_t stamp = 0;
+            // The tree tests the boxes its leaves keep and gives each hit once.
+            std::vector<uint32_t> found;
             size_t treeHits = 0;
             const double treeRate = BestQueriesPerSecond(
                 queries,
                 [&] {
                     size_t hits = 0;
                     for (const YBoundingVolume& region : regions) {
-                        ++stamp;
-                        candidates.clear();
-                        tree.root->Query(region, candidates);
-                        for (uint32_t id : candidates) {
-                            if (stamps[id] == stamp)
-                                continue;
-                            stamps[id] = stamp;
-                            if (boxes[id].Overlaps(region))
-                                ++hits;
-                        }
+                        found.clear();
+                        tree.root->QueryOverlapping(region, found);
+                        hits += found.size();
                     }
                     return hits;
                 },
@@ -129,6 +133,16 @@ TEST(QuadtreeBenchmark, QueriesVersusBruteForce)
                 bruteHits);
 
             EXPECT_EQ(bruteHits, treeHits);
+            for (size_t q = 0; q < regions.size() && q < 50; ++q) {
+                found.clear();
+                tree.root->QueryOverlapping(regions[q], found);
+                std::sort(found.begin(), found.end());
+                std::vector<uint32_t> expected;
+                for (int i = 0; i < count; ++i)
+                    if (boxes[i].Overlaps(regions[q]))
+                        expected.push_back(static_cast<uint32_t>(i));
+                ASSERT_EQ(expected, found) << "query " << q;
+            }
             std::printf("%8d %6.0f %16.0f %16.0f %8.1f %12.1f\n", count, side, treeRate, bruteRate,
                         treeRate / bruteRate, static_cast<double>(treeHits) / queries);
             const std::string size = std::to_string(count) + " objects, " + std::to_string(static_cast<int>(side)) +

@@ -245,6 +245,109 @@ TEST(QuadtreeTest, QueryVisitsLeavesByTheirContentBox)
     }
 }
 
+TEST(QuadtreeTest, QueryOverlappingGivesEachItemWhoseBoxOverlapsOnce)
+{
+    Quadtree tree = SectorTree();
+    ASSERT_TRUE(tree.root->Insert(1, Box(10, 0, 10, 20, 2, 20)));        // leaf (64, 64)
+    ASSERT_TRUE(tree.root->Insert(2, Box(100, 0, 100, 140, 2, 140)));    // four leaves around (128, 128)
+    ASSERT_TRUE(tree.root->Insert(3, Box(128, 0, 300, 140, 2, 310)));    // on the side x = 128: two leaves
+    ASSERT_TRUE(tree.root->Insert(4, Box(-20, 0, 500, 10, 2, 530)));     // past the sector's corner
+    ASSERT_TRUE(tree.root->Insert(5, Box(200, 30, 200, 210, 40, 210)));  // high
+
+    struct Case {
+        const char* name;
+        YBoundingVolume region;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {"the leaf's candidates, boxes tested", Box(0, 0, 0, 50, 10, 50), {1}},
+        {"across the four leaves of 2", Box(90, 0, 90, 150, 10, 150), {2}},
+        {"one corner of 2 only", Box(135, 0, 135, 200, 10, 200), {2}},
+        {"touching 2's side", Box(140, 0, 110, 150, 10, 120), {2}},
+        {"touching 2's top", Box(110, 2, 110, 120, 10, 120), {2}},
+        {"just past 2's side", Box(140.5f, 0, 110, 150, 10, 120), {}},
+        {"the line x = 128 only", Box(128, 0, 0, 128, 10, 512), {2, 3}},
+        {"left of the line", Box(0, 0, 290, 127.5f, 10, 320), {}},
+        {"reaching past the sector", Box(-30, 0, 510, 5, 10, 540), {4}},
+        {"wholly past the sector's side", Box(-30, 0, 510, -10, 10, 540), {}},
+        {"below the high item", Box(190, 0, 190, 220, 10, 220), {}},
+        {"at the high item", Box(190, 35, 190, 220, 100, 220), {5}},
+        {"everything", Box(-1000, -1000, -1000, 1000, 1000, 1000), {1, 2, 3, 4, 5}},
+        {"outside the sector", Box(600, 0, 0, 700, 10, 50), {}},
+        {"NaN region", Box(kNaN, 0, 0, 50, 10, 50), {}},
+        {"inverted region", Box(50, 0, 0, 0, 10, 50), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> found;
+        tree.root->QueryOverlapping(c.region, found);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(c.expected, found) << c.name;
+    }
+}
+
+// Random inserts, re-inserts at new places and removals on the sector object
+// tree, boxes on a coarse grid so that many sides fall on leaf sides; after
+// every step each region finds what a scan of the live boxes finds, once
+// (the tree sees only the part of a region over the sector).
+TEST(QuadtreeTest, QueryOverlappingFollowsInsertMoveAndRemove)
+{
+    Quadtree tree;
+    ASSERT_TRUE(tree.Create(256.0f, 256.0f, 256.0f, SectorObjectTreeLeafHalfSize(512.0f)));
+    uint32_t state = 12345u;
+    auto next = [&state](int n) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<uint32_t>(n));
+    };
+    auto gridBox = [&](int most) {
+        const float x = static_cast<float>(next(70) * 8 - 24);
+        const float z = static_cast<float>(next(70) * 8 - 24);
+        const float y = static_cast<float>(next(8) * 4);
+        return Box(x, y, z, x + next(most) * 4.0f, y + next(4) * 4.0f, z + next(most) * 4.0f);
+    };
+
+    std::vector<std::pair<uint32_t, YBoundingVolume>> live;
+    std::vector<YBoundingVolume> regions;
+    for (int i = 0; i < 60; ++i)
+        regions.push_back(gridBox(24));
+    regions.push_back(Box(-100, -100, -100, 700, 100, 700));
+
+    for (int step = 0; step < 600; ++step) {
+        const int kind = live.empty() ? 0 : next(3);
+        if (kind == 0) {
+            const uint32_t id = static_cast<uint32_t>(step);
+            live.emplace_back(id, gridBox(step % 50 == 0 ? 100 : 6));
+            // A box wholly past the sector's sides is stored nowhere.
+            tree.root->Insert(id, live.back().second);
+        } else {
+            const size_t k = static_cast<size_t>(next(static_cast<int>(live.size())));
+            tree.root->Remove(live[k].first);
+            if (kind == 1) {
+                live[k].second = gridBox(6);
+                tree.root->Insert(live[k].first, live[k].second);
+            } else {
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+        }
+        if (step % 20 != 19)
+            continue;
+        for (const YBoundingVolume& region : regions) {
+            YBoundingVolume over = region;
+            over.minimum.x = std::max(over.minimum.x, 0.0f);
+            over.minimum.z = std::max(over.minimum.z, 0.0f);
+            over.maximum.x = std::min(over.maximum.x, 512.0f);
+            over.maximum.z = std::min(over.maximum.z, 512.0f);
+            std::vector<uint32_t> expected;
+            for (const auto& item : live)
+                if (over.minimum.x <= over.maximum.x && over.minimum.z <= over.maximum.z && item.second.Overlaps(over))
+                    expected.push_back(item.first);
+            std::vector<uint32_t> found;
+            tree.root->QueryOverlapping(region, found);
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(expected, found) << "step " << step;
+        }
+    }
+}
+
 TEST(QuadtreeTest, CreateDepthFollowsTheSizeRatio)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "core/byte_writer.h"
 #include "entities/creature.h"
 #include "support/bench.h"
+#include "world/collision/quadtree.h"
 #include "world/sectors/sector_streaming_fixture.h"
 
 #include <gtest/gtest.h>
@@ -125,8 +126,12 @@ TEST_F(SectorStreaming, SwapPlusXMovesSlotOneToSlotZeroAndRecyclesSlotZero)
     EXPECT_EQ(world.FindServerObject(900, false), nullptr) << "the leaving sector's objects leave with it";
     EXPECT_EQ(world.ObjectTree(leaving, false), nullptr);
     int32_t slot = -1;
-    EXPECT_NE(world.FindServerObject(901, false, &slot), nullptr);
+    const YObject* stayed = world.FindServerObject(901, false, &slot);
+    ASSERT_NE(stayed, nullptr);
     EXPECT_EQ(slot, 0) << "the staying sector's objects move with their sector";
+    std::vector<uint32_t> found;
+    world.ObjectTree(oldSlot1->sectorIndex, false)->root->QueryOverlapping(stayed->volumes[1], found);
+    EXPECT_EQ(found, std::vector<uint32_t>{901}) << "its tree and the boxes it holds move with it";
 }
 
 TEST_F(SectorStreaming, WorldMovesDropTheCharactersTheGridNoLongerCovers)
