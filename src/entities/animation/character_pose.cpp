@@ -67,7 +67,7 @@ inline void Multiply(float* out, const float* a, const float* b)
 
 // (pitch, yaw, 0) of a direction set to length 1, as YVector3::SetLength
 // and AnglesFromDirection give them.
-YVector3 MarkerAngles(YVector3 direction)
+YVector3 DirectionAngles(YVector3 direction)
 {
     if (direction.x != 0.0f || direction.y != 0.0f || direction.z != 0.0f) {
         const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y +
@@ -81,6 +81,13 @@ YVector3 MarkerAngles(YVector3 direction)
 }
 
 } // namespace
+
+YVector3 CharacterBone::MarkerAngles() const
+{
+    // The unit Z vector through the upper 3x3 of the matrix is its Z row.
+    const float* m = markerFromWorld != 0 ? worldMatrix.m : skinMatrix.m;
+    return DirectionAngles(YVector3(m[8], m[9], m[10]));
+}
 
 bool Character::PoseUnchanged() const
 {
@@ -354,9 +361,7 @@ void Character::ComputeFinalMatrices()
             bone.markerPosition = YVector3(bone.worldRotation.m[12] + bone.worldPosition.x,
                                            bone.worldRotation.m[13] + bone.worldPosition.y,
                                            bone.worldRotation.m[14] + bone.worldPosition.z);
-            const float* s = bone.skinMatrix.m;
-            // The unit Z vector through the upper 3x3 of the skin matrix.
-            bone.markerAngles = MarkerAngles(YVector3(s[8], s[9], s[10]));
+            bone.markerFromWorld = 0;
         } else {
             YMatrix4 placed;
             PlaceMatrix(placed, bone.worldRotation, bone.worldPosition);
@@ -364,7 +369,7 @@ void Character::ComputeFinalMatrices()
             Multiply(bone.skinMatrix.m, bone.inverseBindMatrix.m, bone.worldMatrix.m);
             const float* w = bone.worldMatrix.m;
             bone.markerPosition = YVector3(w[12], w[13], w[14]);
-            bone.markerAngles = MarkerAngles(YVector3(w[8], w[9], w[10]));
+            bone.markerFromWorld = 1;
         }
     }
 }
