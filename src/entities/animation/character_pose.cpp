@@ -103,6 +103,17 @@ bool Character::PoseUnchanged() const
     return true;
 }
 
+bool Character::WeightsUnchanged() const
+{
+    if (!m_weightsValid)
+        return false;
+    for (int32_t s = 0; s < CharacterSlotCount; ++s) {
+        if (std::memcmp(&m_poseSlots[s].weight, &slots[s].params.weight, sizeof(float)) != 0)
+            return false;
+    }
+    return true;
+}
+
 void Character::StorePoseKey()
 {
     for (int32_t s = 0; s < CharacterSlotCount; ++s) {
@@ -121,13 +132,18 @@ bool Character::ComputePose()
 {
     if (PoseUnchanged())
         return true;
+    m_weighing = !WeightsUnchanged();
     // A slot taken off a bone below clears the mark again.
     StorePoseKey();
     // The rotation pass weighs each bone as it reaches it (a bone's weights
     // touch only its own record); the weights pass then takes the rest.
-    m_boneWeighed.assign(boneBlend.size(), 0);
+    if (m_weighing)
+        m_boneWeighed.assign(boneBlend.size(), 0);
     BlendBoneRotations();
-    UpdateBoneWeights();
+    if (m_weighing) {
+        UpdateBoneWeights();
+        m_weightsValid = m_poseValid;
+    }
     ComputeBonePositions();
     ComputeFinalMatrices();
     return true;
@@ -162,7 +178,7 @@ void Character::WeighBone(int32_t b)
         BoneSlotEntry& entry = blend.entries[s];
         if (entry.active == 0)
             continue;
-        entry.slot = s;
+        entry.slot = static_cast<int8_t>(s);
         if (entry.rank >= 0 && entry.rank < CharacterSlotCount)
             places[entry.rank] = s;
     }
@@ -199,6 +215,21 @@ void Character::WeighBone(int32_t b)
 
 namespace {
 
+// Bones ahead of the one being posed whose cache lines are asked for: a
+// model's bones and blend records are seldom still in the cache from its
+// last pose.
+constexpr size_t PrefetchAhead = 3;
+
+// Asks for every cache line of the object.
+template <typename T>
+inline void PrefetchLines(const T& object)
+{
+    const char* p = reinterpret_cast<const char*>(&object);
+    for (size_t at = 0; at < sizeof(T); at += 64)
+        __builtin_prefetch(p + at);
+    __builtin_prefetch(p + sizeof(T) - 1);
+}
+
 // A slot's rows of its present frame, when GetBoneXForm and
 // GetBoneQuaternion would read them without a report; rows null otherwise
 // (every bone of the slot then takes those calls).
@@ -229,48 +260,68 @@ SlotFrameRows FrameRowsOf(const AnimationSlot& slot)
 
 } // namespace
 
+void Character::PrefetchBone(int32_t b, size_t boneTotal) const
+{
+    if (b < 0 || static_cast<size_t>(b) >= boneTotal)
+        return;
+    PrefetchLines(bones[b]);
+    PrefetchLines(boneBlend[b]);
+}
+
 void Character::BlendBoneRotations()
 {
     const size_t boneTotal = std::min(bones.size(), boneBlend.size());
-    // The slots with an animation, in slot order.
-    int32_t playing[CharacterSlotCount];
-    SlotFrameRows rows[CharacterSlotCount];
+    // The slots with an animation, in slot order, with their maps and rows.
+    struct Playing {
+        int32_t slot;
+        const int32_t* map;
+        size_t mapSize;
+        SlotFrameRows rows;
+    };
+    Playing playing[CharacterSlotCount];
     int32_t playingCount = 0;
     for (int32_t s = 0; s < CharacterSlotCount; ++s) {
-        if (slots[s].animation == nullptr)
+        const AnimationSlot& slot = slots[s];
+        if (slot.animation == nullptr)
             continue;
-        rows[playingCount] = FrameRowsOf(slots[s]);
-        playing[playingCount++] = s;
+        playing[playingCount++] = {s, slot.boneMap.data(), slot.boneMap.size(), FrameRowsOf(slot)};
     }
-    for (int32_t b : rotationOrder) {
+    const int32_t* order = rotationOrder.data();
+    const size_t orderSize = rotationOrder.size();
+    for (size_t at = 0; at < PrefetchAhead && at < orderSize; ++at)
+        PrefetchBone(order[at], boneTotal);
+    for (size_t at = 0; at < orderSize; ++at) {
+        if (at + PrefetchAhead < orderSize)
+            PrefetchBone(order[at + PrefetchAhead], boneTotal);
+        const int32_t b = order[at];
         if (b < 0 || static_cast<size_t>(b) >= boneTotal)
             continue;
-        if (m_boneWeighed[b] == 0)
+        if (m_weighing && m_boneWeighed[b] == 0)
             WeighBone(b);
         CharacterBone& bone = bones[b];
         const BoneBlendRecord& blend = boneBlend[b];
+        const bool blended = blend.count > 1;
         const YMatrix4* single = &bone.bindLocalRotation;
         YQuaternion q;
         float accumulated = 0.0f;
         bool empty = true;
         for (int32_t i = 0; i < playingCount; ++i) {
-            const int32_t s = playing[i];
-            const BoneSlotEntry& entry = blend.entries[s];
-            const AnimationSlot& slot = slots[s];
-            if (entry.active == 0)
+            const Playing& p = playing[i];
+            const BoneSlotEntry& entry = blend.entries[p.slot];
+            if (entry.active == 0 || static_cast<size_t>(b) >= p.mapSize)
                 continue;
-            if (static_cast<size_t>(b) >= slot.boneMap.size() || slot.boneMap[b] < 0)
+            const int32_t column = p.map[b];
+            if (column < 0)
                 continue;
-            const int32_t column = slot.boneMap[b];
-            const SlotFrameRows& row = rows[i];
-            const bool inRow = row.matrices != nullptr && column < row.columns;
-            if (blend.count <= 1) {
-                single = inRow ? &row.matrices[column] : &GetBoneXForm(*slot.animation, slot.frame, column);
+            const bool inRow = p.rows.matrices != nullptr && column < p.rows.columns;
+            if (!blended) {
+                single = inRow ? &p.rows.matrices[column]
+                               : &GetBoneXForm(*slots[p.slot].animation, slots[p.slot].frame, column);
                 continue;
             }
             const float w = entry.weight;
-            const YQuaternion mq =
-                inRow ? row.quaternions[column] : GetBoneQuaternion(*slot.animation, slot.frame, column);
+            const YQuaternion mq = inRow ? p.rows.quaternions[column]
+                                         : GetBoneQuaternion(*slots[p.slot].animation, slots[p.slot].frame, column);
             if (empty) {
                 q = mq;
                 accumulated += w;
@@ -282,7 +333,7 @@ void Character::BlendBoneRotations()
                 accumulated += w;
             }
         }
-        if (blend.count > 1) {
+        if (blended) {
             NormalizeQuaternion(q);
             MatrixFromQuaternion(bone.localRotation, q);
         } else {
