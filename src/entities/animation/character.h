@@ -246,9 +246,6 @@ private:
     // The weights of every bone not weighed yet in this pose; of one bone.
     void UpdateBoneWeights();
     void WeighBone(int32_t bone);
-    // Asks for the cache lines of a bone and its blend record (none for an
-    // index outside both lists).
-    void PrefetchBone(int32_t bone, size_t boneTotal) const;
     void BlendBoneRotations();
     void ComputeBonePositions();
     void ComputeFinalMatrices();

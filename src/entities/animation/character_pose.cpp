@@ -215,21 +215,6 @@ void Character::WeighBone(int32_t b)
 
 namespace {
 
-// Bones ahead of the one being posed whose cache lines are asked for: a
-// model's bones and blend records are seldom still in the cache from its
-// last pose.
-constexpr size_t PrefetchAhead = 3;
-
-// Asks for every cache line of the object.
-template <typename T>
-inline void PrefetchLines(const T& object)
-{
-    const char* p = reinterpret_cast<const char*>(&object);
-    for (size_t at = 0; at < sizeof(T); at += 64)
-        __builtin_prefetch(p + at);
-    __builtin_prefetch(p + sizeof(T) - 1);
-}
-
 // A slot's rows of its present frame, when GetBoneXForm and
 // GetBoneQuaternion would read them without a report; rows null otherwise
 // (every bone of the slot then takes those calls).
@@ -260,14 +245,6 @@ SlotFrameRows FrameRowsOf(const AnimationSlot& slot)
 
 } // namespace
 
-void Character::PrefetchBone(int32_t b, size_t boneTotal) const
-{
-    if (b < 0 || static_cast<size_t>(b) >= boneTotal)
-        return;
-    PrefetchLines(bones[b]);
-    PrefetchLines(boneBlend[b]);
-}
-
 void Character::BlendBoneRotations()
 {
     const size_t boneTotal = std::min(bones.size(), boneBlend.size());
@@ -286,14 +263,7 @@ void Character::BlendBoneRotations()
             continue;
         playing[playingCount++] = {s, slot.boneMap.data(), slot.boneMap.size(), FrameRowsOf(slot)};
     }
-    const int32_t* order = rotationOrder.data();
-    const size_t orderSize = rotationOrder.size();
-    for (size_t at = 0; at < PrefetchAhead && at < orderSize; ++at)
-        PrefetchBone(order[at], boneTotal);
-    for (size_t at = 0; at < orderSize; ++at) {
-        if (at + PrefetchAhead < orderSize)
-            PrefetchBone(order[at + PrefetchAhead], boneTotal);
-        const int32_t b = order[at];
+    for (int32_t b : rotationOrder) {
         if (b < 0 || static_cast<size_t>(b) >= boneTotal)
             continue;
         if (m_weighing && m_boneWeighed[b] == 0)
