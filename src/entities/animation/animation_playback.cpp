@@ -157,7 +157,7 @@ int32_t Character::StartAnimation(CharacterAnimation* animation, AnimationPlayPa
         }
         BoneSlotEntry& entry = blend.entries[n];
         entry.active = 1;
-        entry.slot = n;
+        entry.slot = static_cast<int8_t>(n);
         entry.rank = onTop ? 0 : rank;
         entry.persistent = (params.holdLastFrame != 0 || params.loops == -1) ? 1 : 0;
         entry.weight = params.startWeight;

@@ -108,10 +108,12 @@ struct AnimationSlot {
     int32_t AdvanceFrames(float n);
 };
 
-// One slot's place on one bone.
+// One slot's place on one bone. The slot index (0 to 9) is a byte: with
+// the two flags the entry takes 12 bytes, and a bone's record two cache
+// lines.
 struct BoneSlotEntry {
     uint8_t active = 0;
-    int32_t slot = 0;
+    int8_t slot = 0;
     uint8_t persistent = 0;
     int32_t rank = -1;       // 0 is the top; -1 while inactive
     float weight = 1.0f;
@@ -155,7 +157,11 @@ public:
     bool ComputePose();
     // The next ComputePose computes in full: called by whatever changes the
     // skeleton or the blend records.
-    void InvalidatePose() { m_poseValid = false; }
+    void InvalidatePose()
+    {
+        m_poseValid = false;
+        m_weightsValid = false;
+    }
 
     // The objects held in the hand slots 32 and 33 are hidden (or shown
     // again) while the playing animations ask for it.
@@ -230,6 +236,10 @@ private:
     };
     // True when the inputs of the pose are those of the last full one.
     bool PoseUnchanged() const;
+    // True when the blend records hold the weights of the last full pose and
+    // every slot's weight is the one that pose read: weighing again would
+    // give the same weights.
+    bool WeightsUnchanged() const;
     void StorePoseKey();
 
     void RemoveSlotFromBone(int32_t slot, int32_t bone);
@@ -245,6 +255,11 @@ private:
     // Cleared by every change to the skeleton or the blend records, and by
     // a pose that took a slot off a bone.
     bool m_poseValid = false;
+    // Cleared with the pose mark, and by a pose that took a slot off a
+    // bone; set by a pose that weighed every bone without doing so.
+    bool m_weightsValid = false;
+    // The pose under way weighs the bones.
+    bool m_weighing = true;
     // Per bone: its weights are done in the pose under way.
     std::vector<uint8_t> m_boneWeighed;
 };

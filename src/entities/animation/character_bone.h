@@ -23,7 +23,15 @@ struct CharacterBone {
     YVector3 worldPosition;
     YMatrix4 worldMatrix;         // final world matrix of the bone
     YVector3 markerPosition;      // where attachments are placed
-    YVector3 markerAngles;        // pitch, yaw, roll 0
+    // Set by the pose: the marker angles come from worldMatrix (a leaning
+    // upper-body bone), else from skinMatrix.
+    uint8_t markerFromWorld = 0;
+
+    // The marker angles (pitch, yaw, roll 0): the Z row of skinMatrix (of
+    // worldMatrix on a leaning bone) set to length 1, through
+    // AnglesFromDirection. Taken from the matrices of the last pose when
+    // read: nothing in the frame reads them.
+    YVector3 MarkerAngles() const;
 };
 
 // Tree modes of BoneNode::Build.

@@ -67,7 +67,7 @@ inline void Multiply(float* out, const float* a, const float* b)
 
 // (pitch, yaw, 0) of a direction set to length 1, as YVector3::SetLength
 // and AnglesFromDirection give them.
-YVector3 MarkerAngles(YVector3 direction)
+YVector3 DirectionAngles(YVector3 direction)
 {
     if (direction.x != 0.0f || direction.y != 0.0f || direction.z != 0.0f) {
         const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y +
@@ -82,6 +82,13 @@ YVector3 MarkerAngles(YVector3 direction)
 
 } // namespace
 
+YVector3 CharacterBone::MarkerAngles() const
+{
+    // The unit Z vector through the upper 3x3 of the matrix is its Z row.
+    const float* m = markerFromWorld != 0 ? worldMatrix.m : skinMatrix.m;
+    return DirectionAngles(YVector3(m[8], m[9], m[10]));
+}
+
 bool Character::PoseUnchanged() const
 {
     if (!m_poseValid || std::memcmp(&m_poseLean, &leanAngle, sizeof leanAngle) != 0)
@@ -91,6 +98,17 @@ bool Character::PoseUnchanged() const
         const PoseSlotKey& key = m_poseSlots[s];
         if (key.active != slot.active || key.animation != slot.animation || key.frame != slot.frame ||
             std::memcmp(&key.weight, &slot.params.weight, sizeof key.weight) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool Character::WeightsUnchanged() const
+{
+    if (!m_weightsValid)
+        return false;
+    for (int32_t s = 0; s < CharacterSlotCount; ++s) {
+        if (std::memcmp(&m_poseSlots[s].weight, &slots[s].params.weight, sizeof(float)) != 0)
             return false;
     }
     return true;
@@ -114,13 +132,18 @@ bool Character::ComputePose()
 {
     if (PoseUnchanged())
         return true;
+    m_weighing = !WeightsUnchanged();
     // A slot taken off a bone below clears the mark again.
     StorePoseKey();
     // The rotation pass weighs each bone as it reaches it (a bone's weights
     // touch only its own record); the weights pass then takes the rest.
-    m_boneWeighed.assign(boneBlend.size(), 0);
+    if (m_weighing)
+        m_boneWeighed.assign(boneBlend.size(), 0);
     BlendBoneRotations();
-    UpdateBoneWeights();
+    if (m_weighing) {
+        UpdateBoneWeights();
+        m_weightsValid = m_poseValid;
+    }
     ComputeBonePositions();
     ComputeFinalMatrices();
     return true;
@@ -155,7 +178,7 @@ void Character::WeighBone(int32_t b)
         BoneSlotEntry& entry = blend.entries[s];
         if (entry.active == 0)
             continue;
-        entry.slot = s;
+        entry.slot = static_cast<int8_t>(s);
         if (entry.rank >= 0 && entry.rank < CharacterSlotCount)
             places[entry.rank] = s;
     }
@@ -225,45 +248,50 @@ SlotFrameRows FrameRowsOf(const AnimationSlot& slot)
 void Character::BlendBoneRotations()
 {
     const size_t boneTotal = std::min(bones.size(), boneBlend.size());
-    // The slots with an animation, in slot order.
-    int32_t playing[CharacterSlotCount];
-    SlotFrameRows rows[CharacterSlotCount];
+    // The slots with an animation, in slot order, with their maps and rows.
+    struct Playing {
+        int32_t slot;
+        const int32_t* map;
+        size_t mapSize;
+        SlotFrameRows rows;
+    };
+    Playing playing[CharacterSlotCount];
     int32_t playingCount = 0;
     for (int32_t s = 0; s < CharacterSlotCount; ++s) {
-        if (slots[s].animation == nullptr)
+        const AnimationSlot& slot = slots[s];
+        if (slot.animation == nullptr)
             continue;
-        rows[playingCount] = FrameRowsOf(slots[s]);
-        playing[playingCount++] = s;
+        playing[playingCount++] = {s, slot.boneMap.data(), slot.boneMap.size(), FrameRowsOf(slot)};
     }
     for (int32_t b : rotationOrder) {
         if (b < 0 || static_cast<size_t>(b) >= boneTotal)
             continue;
-        if (m_boneWeighed[b] == 0)
+        if (m_weighing && m_boneWeighed[b] == 0)
             WeighBone(b);
         CharacterBone& bone = bones[b];
         const BoneBlendRecord& blend = boneBlend[b];
+        const bool blended = blend.count > 1;
         const YMatrix4* single = &bone.bindLocalRotation;
         YQuaternion q;
         float accumulated = 0.0f;
         bool empty = true;
         for (int32_t i = 0; i < playingCount; ++i) {
-            const int32_t s = playing[i];
-            const BoneSlotEntry& entry = blend.entries[s];
-            const AnimationSlot& slot = slots[s];
-            if (entry.active == 0)
+            const Playing& p = playing[i];
+            const BoneSlotEntry& entry = blend.entries[p.slot];
+            if (entry.active == 0 || static_cast<size_t>(b) >= p.mapSize)
                 continue;
-            if (static_cast<size_t>(b) >= slot.boneMap.size() || slot.boneMap[b] < 0)
+            const int32_t column = p.map[b];
+            if (column < 0)
                 continue;
-            const int32_t column = slot.boneMap[b];
-            const SlotFrameRows& row = rows[i];
-            const bool inRow = row.matrices != nullptr && column < row.columns;
-            if (blend.count <= 1) {
-                single = inRow ? &row.matrices[column] : &GetBoneXForm(*slot.animation, slot.frame, column);
+            const bool inRow = p.rows.matrices != nullptr && column < p.rows.columns;
+            if (!blended) {
+                single = inRow ? &p.rows.matrices[column]
+                               : &GetBoneXForm(*slots[p.slot].animation, slots[p.slot].frame, column);
                 continue;
             }
             const float w = entry.weight;
-            const YQuaternion mq =
-                inRow ? row.quaternions[column] : GetBoneQuaternion(*slot.animation, slot.frame, column);
+            const YQuaternion mq = inRow ? p.rows.quaternions[column]
+                                         : GetBoneQuaternion(*slots[p.slot].animation, slots[p.slot].frame, column);
             if (empty) {
                 q = mq;
                 accumulated += w;
@@ -275,7 +303,7 @@ void Character::BlendBoneRotations()
                 accumulated += w;
             }
         }
-        if (blend.count > 1) {
+        if (blended) {
             NormalizeQuaternion(q);
             MatrixFromQuaternion(bone.localRotation, q);
         } else {
@@ -354,9 +382,7 @@ void Character::ComputeFinalMatrices()
             bone.markerPosition = YVector3(bone.worldRotation.m[12] + bone.worldPosition.x,
                                            bone.worldRotation.m[13] + bone.worldPosition.y,
                                            bone.worldRotation.m[14] + bone.worldPosition.z);
-            const float* s = bone.skinMatrix.m;
-            // The unit Z vector through the upper 3x3 of the skin matrix.
-            bone.markerAngles = MarkerAngles(YVector3(s[8], s[9], s[10]));
+            bone.markerFromWorld = 0;
         } else {
             YMatrix4 placed;
             PlaceMatrix(placed, bone.worldRotation, bone.worldPosition);
@@ -364,7 +390,7 @@ void Character::ComputeFinalMatrices()
             Multiply(bone.skinMatrix.m, bone.inverseBindMatrix.m, bone.worldMatrix.m);
             const float* w = bone.worldMatrix.m;
             bone.markerPosition = YVector3(w[12], w[13], w[14]);
-            bone.markerAngles = MarkerAngles(YVector3(w[8], w[9], w[10]));
+            bone.markerFromWorld = 1;
         }
     }
 }

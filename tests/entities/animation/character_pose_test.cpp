@@ -218,7 +218,8 @@ TEST(CharacterPose, BlendEqualsTheLibraryMathBitForBit)
             EXPECT_TRUE(SameBits(&bone.localRotation, &local, sizeof local)) << c.what << " bone " << b;
             EXPECT_TRUE(SameBits(&bone.worldRotation, &world, sizeof world)) << c.what << " bone " << b;
             EXPECT_TRUE(SameBits(&bone.skinMatrix, &skin, sizeof skin)) << c.what << " bone " << b;
-            EXPECT_TRUE(SameBits(&bone.markerAngles, &angles, sizeof angles)) << c.what << " bone " << b;
+            const YVector3 marker = bone.MarkerAngles();
+            EXPECT_TRUE(SameBits(&marker, &angles, sizeof angles)) << c.what << " bone " << b;
         }
     }
 }
@@ -253,8 +254,8 @@ TEST(CharacterPose, LeanTurnsTheUpperBodyAboutThePivot)
     for (int b = 0; b < 6; ++b)
         EXPECT_TRUE(VectorNear(model->bones[b].markerPosition, expected[b])) << "bone " << b;
     EXPECT_TRUE(VectorNear(Through(model->bones[4].skinMatrix, YVector3(0, 4, 0)), expected[4]));
-    EXPECT_TRUE(VectorNear(model->bones[4].markerAngles, YVector3(lean, 0, 0)));
-    EXPECT_TRUE(VectorNear(model->bones[1].markerAngles, YVector3(0, 0, 0)));
+    EXPECT_TRUE(VectorNear(model->bones[4].MarkerAngles(), YVector3(lean, 0, 0)));
+    EXPECT_TRUE(VectorNear(model->bones[1].MarkerAngles(), YVector3(0, 0, 0)));
     // The lower body is untouched.
     EXPECT_TRUE(MatrixNear(model->bones[2].worldMatrix, FixtureTranslation(0, 2, 0)));
 
@@ -303,12 +304,14 @@ bool SamePose(const Character& a, const Character& b)
     for (size_t i = 0; i < a.bones.size(); ++i) {
         const CharacterBone& x = a.bones[i];
         const CharacterBone& y = b.bones[i];
+        const YVector3 xAngles = x.MarkerAngles();
+        const YVector3 yAngles = y.MarkerAngles();
         if (std::memcmp(&x.worldRotation, &y.worldRotation, sizeof(YMatrix4)) != 0 ||
             std::memcmp(&x.worldMatrix, &y.worldMatrix, sizeof(YMatrix4)) != 0 ||
             std::memcmp(&x.skinMatrix, &y.skinMatrix, sizeof(YMatrix4)) != 0 ||
             std::memcmp(&x.worldPosition, &y.worldPosition, sizeof(YVector3)) != 0 ||
             std::memcmp(&x.markerPosition, &y.markerPosition, sizeof(YVector3)) != 0 ||
-            std::memcmp(&x.markerAngles, &y.markerAngles, sizeof(YVector3)) != 0)
+            std::memcmp(&xAngles, &yAngles, sizeof(YVector3)) != 0)
             return false;
     }
     return true;
