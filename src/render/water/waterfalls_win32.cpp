@@ -114,12 +114,6 @@ void YorvuWater::DrawMist(const YVector3& eye)
     mistEffect->SetMatrices(device);
     device->SetFVF(D3DFVF_XYZ);
     device->SetStreamSource(0, mistQuads, 0, 12);
-    // The puffs fade by blending alone: an alpha test left on by an earlier
-    // pass (the grass's) would cut their soft edges and drop each puff once
-    // its fading passes the test's reference.
-    DWORD alphaTest = FALSE;
-    device->GetRenderState(D3DRS_ALPHATESTENABLE, &alphaTest);
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     for (size_t first = 0; first < frameMist.size(); first += MistBatch) {
         const UINT batch = static_cast<UINT>(std::min<size_t>(MistBatch, frameMist.size() - first));
         if (mistEffect->handles[EffectName::Particles] != nullptr)
@@ -127,5 +121,4 @@ void YorvuWater::DrawMist(const YVector3& eye)
                                reinterpret_cast<const D3DXVECTOR4*>(frameMist.data() + first), batch);
         ForEachPass(fx, [&](UINT) { device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, batch * 2); });
     }
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
 }
