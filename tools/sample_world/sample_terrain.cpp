@@ -103,6 +103,12 @@ std::vector<int32_t> SampleZoneNumbers()
 
 namespace {
 
+// The ground, or the water's surface where water covers it.
+int32_t SurfaceTenths(int32_t x, int32_t z)
+{
+    return std::max(SampleGroundTenths(x, z), SampleWaterTenths(x, z));
+}
+
 // One chunk per pond that has water in the zone: a quad on every cell whose
 // four corners are under water, at the water level.
 std::vector<ZoneFileChunk> ZoneWater(int32_t originX, int32_t originZ)
@@ -151,14 +157,16 @@ std::vector<ZoneFileChunk> ZoneWater(int32_t originX, int32_t originZ)
         chunks.push_back(std::move(chunk));
     }
     // The waterfall: four sheets of 2 units falling 14 units down a face
-    // toward -z, spray at its foot.
+    // toward -z into the lake, spray at its foot. The foot stands on the
+    // highest of ground and water along the sheet, so it meets the lake's
+    // surface rather than its bed.
     const int32_t x = SampleWaterfallX - originX;
     const int32_t z = SampleWaterfallZ - originZ;
     if (x >= 0 && x + 8 < ZoneSide && z >= 0 && z < ZoneSide) {
         ZoneFileChunk fall;
         float bottom = 0.0f;
         for (int32_t i = 0; i <= 8; ++i)
-            bottom = std::max(bottom, SampleGroundTenths(SampleWaterfallX + i, SampleWaterfallZ) / 10.0f);
+            bottom = std::max(bottom, SurfaceTenths(SampleWaterfallX + i, SampleWaterfallZ) / 10.0f);
         const float top = bottom + 14.0f;
         for (int32_t i = 0; i < 4; ++i)
             AddWaterfallQuad(fall, static_cast<float>(x + 2 * i), static_cast<float>(z),
@@ -171,11 +179,13 @@ std::vector<ZoneFileChunk> ZoneWater(int32_t originX, int32_t originZ)
         fall.maxY = top;
         fall.flowX = 0.0f;
         fall.flowZ = -1.0f;
-        // Eight spray points a mist puff: 96 along the foot, 12 puffs.
+        // Eight spray points a mist puff: 96 along the foot, 12 puffs. A
+        // puff hangs 4 units under its drawn point, which starts 0.5 under
+        // the spray point: 2.5 above the foot a new puff is centred on it.
         for (int32_t row = 0; row < 3; ++row)
             for (int32_t i = 0; i < 32; ++i)
                 fall.points.insert(fall.points.end(), {static_cast<float>(x) + 0.25f * static_cast<float>(i),
-                                                       bottom + 0.5f, static_cast<float>(z) - 0.5f - row});
+                                                       bottom + 2.5f, static_cast<float>(z) - 0.5f - row});
         chunks.push_back(std::move(fall));
     }
     return chunks;

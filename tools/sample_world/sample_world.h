@@ -44,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 15;
+constexpr uint32_t SampleSetVersion = 16;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -105,8 +105,8 @@ PackFixtureFile SampleCursor();
 // waterfall's textures, for "Environment".
 std::vector<PackFixtureFile> SampleDistantLandFiles();
 // The waterfall beside the start: a sheet of falling water 8 units wide
-// from 14 units above the ground, in the start's zone (zone cells), with
-// spray points at its foot.
+// from 14 units above the lake's surface, in the start's zone (zone cells),
+// with spray points at its foot.
 constexpr int32_t SampleWaterfallX = 52 * 512 + 15 + 12;
 constexpr int32_t SampleWaterfallZ = 5 * 512 + 342 + 24;
 // The interface sounds ("button_thump", "button_shake", "button_pack", mono),

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -185,6 +186,23 @@ TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
         EXPECT_EQ(fall.bounds.maximum.y - fall.bounds.minimum.y, 14.0f) << "falls 14 units";
         EXPECT_EQ(fall.vertexCount, 24u) << "four sheets";
         EXPECT_EQ(fall.sprayPoints.size(), 96u) << "twelve mist puffs";
+        // The foot meets the lake's surface, and the mist rises from above
+        // the water and the ground before the sheet's face (-z): a foot on
+        // the lake's bed hides every puff under the surface.
+        EXPECT_EQ(fall.bounds.minimum.y, SampleLakeLevelTenths / 10.0f) << "the foot on the lake";
+        const int32_t sectorX = SampleWaterfallX - SampleWaterfallX % 512;
+        const int32_t sectorZ = SampleWaterfallZ - SampleWaterfallZ % 512;
+        size_t buried = 0;
+        for (const YVector3& p : fall.sprayPoints) {
+            const int32_t cellX = sectorX + static_cast<int32_t>(std::floor(p.x));
+            const int32_t cellZ = sectorZ + static_cast<int32_t>(std::floor(p.z));
+            const float tenths = p.y * 10.0f;
+            const bool clear = tenths > static_cast<float>(SampleGroundTenths(cellX, cellZ)) &&
+                               tenths > static_cast<float>(SampleWaterTenths(cellX, cellZ)) &&
+                               p.z < fall.bounds.minimum.z;
+            buried += clear ? 0 : 1;
+        }
+        EXPECT_EQ(buried, 0u) << "spray points under the ground or the water, or behind the sheet";
         EXPECT_EQ(fall.firstVertex, chunks[0].vertexCount);
         EXPECT_EQ(vertices.size(), (chunks[0].vertexCount + fall.vertexCount) * WaterVertexSize);
         const ZoneLocation west = LocateSectorInZone(SampleStartSector - 1, 80, 40, 512);

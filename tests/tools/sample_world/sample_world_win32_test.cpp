@@ -1266,11 +1266,11 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
     water.waterfallEffect = falls;
     const std::vector<uint32_t> withFalls = EngineScene("", width, height);
     EXPECT_GT(Differ(withFalls, noFalls, width, 0, height, width / 4, 3 * width / 4).count, 1000) << "the waterfall";
-    // The mist's puffs are kept for the drawing (their picture is the water
-    // draw test's): from this place they hang at the waterfall's foot in the
-    // pond (ground 10.4, water 12.0), below the line of sight over the hill's
-    // crest 20 units before the fall (ground 21.6), so no pixel here shows
-    // them.
+    // The mist's puffs are kept for the drawing (their picture is the next
+    // test's): from this place they hang at the waterfall's foot on the lake
+    // (its surface at 12.0, the puffs' tops at most 17 up), below the line
+    // of sight over the hill's crest 20 units before the fall (ground 21.6),
+    // so no pixel here shows them.
     size_t puffs = 0;
     for (const WaterChunk& chunk : world.sectors[4]->waterChunks)
         puffs += chunk.particles.size();
@@ -1283,13 +1283,9 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
 }
 
 // Past the crest, 12 units before the waterfall and looking down toward
-// its foot, the engine's frame shows the mist: the pixels change where its
-// puffs alone are left out, and not to green.
-// Disabled: with the frame bound as the engine binds it (terrain drawn to
-// the terrain distance) the puffs lie under the ground and the pond's
-// surface in front of the fall's foot, so no pixel shows them; the frame
-// this test passed with left the terrain out.
-TEST_F(SampleWorld, DISABLED_TheWaterfallsMistShowsFromNearItsFoot)
+// its foot on the lake, the engine's frame shows the mist: the pixels
+// change where its puffs alone are left out, and not to green.
+TEST_F(SampleWorld, TheWaterfallsMistShowsFromNearItsFoot)
 {
     ASSERT_TRUE(EnsureOfflineWorld());
     YorvuEngine& e = Engine();
@@ -1307,19 +1303,28 @@ TEST_F(SampleWorld, DISABLED_TheWaterfallsMistShowsFromNearItsFoot)
     e.player->position.yaw = 0.0f;
     e.player->position.pitch = 0.0f;
     e.camera->angles.x = 0.45f;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 3; ++i)
         PacedFrame();
     ASSERT_FALSE(water.frameMist.empty()) << "puffs at the waterfall's foot";
+    std::vector<WaterParticle>* puffs = nullptr;
+    for (WaterChunk& chunk : world.sectors[4]->waterChunks)
+        puffs = chunk.particles.empty() ? puffs : &chunk.particles;
+    ASSERT_NE(puffs, nullptr);
 
+    // A frame under Wine is long enough to age the puffs in step, all of
+    // them past the middle of their fading at times, so the picture takes
+    // them young: ages spread over the first half of a life.
+    for (size_t i = 0; i < puffs->size(); ++i)
+        (*puffs)[i].age = 0.05f + 0.45f * static_cast<float>(i) / static_cast<float>(puffs->size());
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> withMist = EngineScene("sample_world_waterfall_mist.png", width, height);
-    ASSERT_FALSE(withMist.empty());
     DXShaderEffect* mist = water.mistEffect;
     water.mistEffect = nullptr;
     const std::vector<uint32_t> noMist = EngineScene("sample_world_no_mist.png", width, height);
     water.mistEffect = mist;
+    ASSERT_FALSE(noMist.empty());
     const Difference mistPixels = Differ(withMist, noMist, width, 0, height);
-    EXPECT_GT(mistPixels.count, 300) << "the mist's puffs";
+    EXPECT_GT(mistPixels.count, 5000) << "the mist's puffs";
     EXPECT_LT(mistPixels.grassy, mistPixels.count / 4) << "pale mist, not green";
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
 

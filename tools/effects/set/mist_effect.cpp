@@ -51,7 +51,8 @@ FxEffect BuildMistEffect(const DXMacroList& macros)
         FxSampler2D("texSampler", "tex", FilteredSamplerStates(macros, FxValue::AddressClamp)),
     };
     FxPass pass;
-    pass.states = JoinStates({{FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::ZWriteEnable, 0)},
+    pass.states = JoinStates({{FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::ZWriteEnable, 0),
+                                FxSetInt(FxOp::AlphaTestEnable, 0)},
                               AlphaBlendStates(),
                               {FxShader(true, kVertexShader, {{"view", 0}, {"particles", 4}, {"projection", 74}}),
                                FxShader(false, kFadedTexturePixelShader, {{"texSampler", 0}})}});
