@@ -86,15 +86,13 @@ private:
     YFrameTimer* m_frameTimer = nullptr;
 };
 
-// Runs the engine's frames while the world loads (at most a minute, which a
-// machine busy with other test programs may need): the loading frames until
-// the loader reports, then the one that finishes the entry. False when the
-// loading did not end with the world ready.
+// Runs the engine's frames while the world loads (at most ten seconds): the
+// loading frames until the loader reports, then the one that finishes the
+// entry. False when the loading did not end with the world ready.
 inline bool RunFramesWhileLoading()
 {
     YorvuEngine& e = Engine();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (e.clientState.IsLoading() && std::chrono::steady_clock::now() < end) {
+    for (int i = 0; i < 1000 && e.clientState.IsLoading(); ++i) {
         e.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -1759,7 +1759,7 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     ASSERT_TRUE(e.Play());
     SteamAPI_RunCallbacks();
     ASSERT_TRUE(WaitFor([&] { return e.clientState.IsLoading(); }, 5000)) << peer.Finish(100).message();
-    const auto loadEnd = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    const auto loadEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (e.clientState.IsLoading() && std::chrono::steady_clock::now() < loadEnd) {
         e.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
