@@ -94,8 +94,9 @@ TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
     std::string folder = RunFolder("client_no_steam");
     WriteProtocolConfig(folder);
     std::ofstream(fs::path(folder) / "steam.cfg") << "init=fail\n";
-    MessageBoxDismisser errors("Error", MessageBoxDismisser::Owner::AnyProcess);
+    MessageBoxDismisser errors("Error");
     ClientProcess client(YORVU_CLIENT_EXE, folder);
+    errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
     int32_t code = client.WaitForExit(30000);
     EXPECT_NE(code, 0);
@@ -116,8 +117,9 @@ TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
 TEST(ClientProgram, StartsWithoutProtocolSettingsForOfflinePlay)
 {
     std::string folder = RunFolder("client_no_protocol");
-    MessageBoxDismisser errors("Error", MessageBoxDismisser::Owner::AnyProcess);
+    MessageBoxDismisser errors("Error");
     ClientProcess client(YORVU_CLIENT_EXE, folder);
+    errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
     client.CloseWindow();
@@ -135,8 +137,9 @@ TEST(ClientProgram, ProtocolSettingsThatAreThereMustBeSound)
 {
     std::string folder = RunFolder("client_bad_protocol");
     std::ofstream(fs::path(folder) / "protocol.cfg") << "scramble_key=short\n";
-    MessageBoxDismisser errors("Error", MessageBoxDismisser::Owner::AnyProcess);
+    MessageBoxDismisser errors("Error");
     ClientProcess client(YORVU_CLIENT_EXE, folder);
+    errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
     int32_t code = client.WaitForExit(30000);
     EXPECT_NE(code, 0);
@@ -158,8 +161,9 @@ TEST(ClientProgram, OfflineSwitchGoesFromTheLoginWindowIntoTheSampleWorld)
     SampleSet set;
     std::string error;
     ASSERT_TRUE(BuildSampleSet(set, error) && WriteSampleSet(set, folder.string(), error)) << error;
-    MessageBoxDismisser errors("Error", MessageBoxDismisser::Owner::AnyProcess);
+    MessageBoxDismisser errors("Error");
     ClientProcess client(YORVU_CLIENT_EXE, folder.string(), "-offline");
+    errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
     auto entered = [&] { return client.ReadLog().find("Entering Yorvu as: ") != std::string::npos; };

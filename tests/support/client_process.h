@@ -15,6 +15,8 @@ public:
     ClientProcess& operator=(const ClientProcess&) = delete;
 
     bool Started() const { return m_process != nullptr; }
+    // The running client's process id; 0 when it did not start.
+    uint32_t ProcessId() const;
     // Waits for the game window to appear; false on time-out.
     bool WaitForWindow(uint32_t timeoutMs);
     // Asks the game window to close.

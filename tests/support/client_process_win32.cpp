@@ -77,6 +77,11 @@ BOOL CALLBACK TakeWindowOfProcess(HWND window, LPARAM parameter)
 
 } // namespace
 
+uint32_t ClientProcess::ProcessId() const
+{
+    return m_process != nullptr ? static_cast<uint32_t>(GetProcessId(m_process)) : 0u;
+}
+
 bool ClientProcess::WaitForWindow(uint32_t timeoutMs)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -3,17 +3,16 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
 class MessageBoxDismisser {
 public:
-    // The boxes of this process only, or of a client program the test
-    // started too (test programs running at the same time share the
-    // desktop).
-    enum class Owner { ThisProcess, AnyProcess };
-    // Watches for message boxes with this caption and presses OK on each.
-    explicit MessageBoxDismisser(std::string caption, Owner owner = Owner::ThisProcess);
+    // Watches for message boxes with this caption of this process and
+    // presses OK on each; test programs running at the same time share the
+    // desktop, and their boxes are theirs.
+    explicit MessageBoxDismisser(std::string caption);
     ~MessageBoxDismisser();
     MessageBoxDismisser(const MessageBoxDismisser&) = delete;
     MessageBoxDismisser& operator=(const MessageBoxDismisser&) = delete;
@@ -22,12 +21,15 @@ public:
     int Dismissed() const { return m_dismissed.load(); }
     // The text of the last box closed.
     std::string LastText() const;
+    // The boxes of the client program the test started (its process id)
+    // are answered as well; a box it shows before this waits for it.
+    void AlsoAnswer(uint32_t processId) { m_otherProcess = processId; }
 
 private:
     void Watch();
 
     std::string m_caption;
-    Owner m_owner;
+    std::atomic<uint32_t> m_otherProcess{0};
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_dismissed{0};
     std::string m_lastText;

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <string>
 
-MessageBoxDismisser::MessageBoxDismisser(std::string caption, Owner owner)
-    : m_caption(std::move(caption)), m_owner(owner), m_thread([this] { Watch(); })
+MessageBoxDismisser::MessageBoxDismisser(std::string caption)
+    : m_caption(std::move(caption)), m_thread([this] { Watch(); })
 {
 }
 
@@ -22,19 +22,17 @@ namespace {
 
 struct BoxSearch {
     const std::string* caption;
-    bool anyProcess;
+    DWORD otherProcess;
     HWND found;
 };
 
-// A message box with the caption, of this process unless any will do: test
-// programs running at the same time share the desktop, and their boxes are
-// theirs.
+// A message box with the caption, of this process or the other one.
 BOOL CALLBACK FindOwnBox(HWND window, LPARAM parameter)
 {
     BoxSearch& search = *reinterpret_cast<BoxSearch*>(parameter);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (!search.anyProcess && process != GetCurrentProcessId())
+    if (process != GetCurrentProcessId() && (search.otherProcess == 0 || process != search.otherProcess))
         return TRUE;
     char name[16] = {};
     char caption[256] = {};
@@ -51,7 +49,7 @@ BOOL CALLBACK FindOwnBox(HWND window, LPARAM parameter)
 void MessageBoxDismisser::Watch()
 {
     while (!m_stop) {
-        BoxSearch search{&m_caption, m_owner == Owner::AnyProcess, nullptr};
+        BoxSearch search{&m_caption, static_cast<DWORD>(m_otherProcess.load()), nullptr};
         EnumWindows(FindOwnBox, reinterpret_cast<LPARAM>(&search));
         HWND box = search.found;
         if (box != nullptr) {
