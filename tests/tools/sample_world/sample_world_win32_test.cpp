@@ -12,6 +12,8 @@
 #include "core/engine.h"
 #include "core/error_reporter.h"
 #include "core/files/packer.h"
+#include "core/time/frame_timer.h"
+#include "core/time/system_clock.h"
 #include "data/game_data.h"
 #include "data/tree_species.h"
 #include "entities/animation/animation_file.h"
@@ -1037,6 +1039,18 @@ void PacedFrame()
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
 }
 
+// One engine frame that the frame timer measures as 33 ms however long the
+// last one took: a looping animation steps through its frames as at 30
+// frames a second, where a frame of a second or more (a slow machine) would
+// end each pass and start it again at its first frame.
+void SteadyFrame()
+{
+    YorvuEngine& e = Engine();
+    if (e.frameTimer != nullptr)
+        e.frameTimer->currentTime = TimerMilliseconds() - 33;
+    e.Frame();
+}
+
 // A camera of the test looking at a point from the side given by yaw, at a
 // distance, with the engine camera's field of view and aspect.
 DXCamera LookingAt(const YVector3& point, float yaw, float distance)
@@ -1452,7 +1466,7 @@ TEST_F(SampleWorld, TheWalkingPlayersLegsSwingInThePicture)
     p.requests.walkToggle = 1;
     int32_t narrowest = INT32_MAX, widest = 0, height = 0;
     for (int i = 0; i < 30; ++i) {
-        PacedFrame();
+        SteadyFrame();
         const YPosition& at = p.position;
         DXCamera camera = LookingAt(YVector3(at.x, at.y + 0.5f * p.scale, at.z), at.yaw + 1.5707964f, 6.0f);
         std::unique_ptr<CapturingServices> picture =
@@ -1568,12 +1582,12 @@ TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
     ASSERT_GE(p.position.HorizontalDistance(body), 6.0f) << "the ghost walks";
     DXCamera camera = LookingAt(YVector3(body.x, body.y + 0.9f * p.scale, body.z), body.yaw - 1.5707964f, 5.0f);
     std::unique_ptr<CapturingServices> first = SeenBy(camera, "sample_world_body_a.png");
-    // The ghost's own model walks on from frame to frame (one frame at a
-    // time: a slow frame must not happen to last a whole stride).
+    // The ghost's own model walks on from frame to frame (steady frames: a
+    // slow frame must not happen to last a whole stride).
     bool ghostMoved = false;
     for (int i = 0; i < 8; ++i) {
         const std::vector<CharacterBone> before = p.model->bones;
-        PacedFrame();
+        SteadyFrame();
         for (size_t b = 0; b < before.size(); ++b) {
             for (int k = 0; k < 16; ++k)
                 ghostMoved =
