@@ -353,10 +353,10 @@ bool IsOwnedBuilding(const YObject& object, int32_t ownerId, bool anyKind)
     return object.visible != 0 && object.ownerId == ownerId && (object.kind == 13 || (anyKind && object.kind == 6));
 }
 
+// The owner's buildings and sites in the leaves that overlap the region.
 struct BuildingWalk {
     const YObjectTable& table;
     int32_t ownerId;
-    bool anyKind;
     std::vector<uint32_t>& ids;
     // The node test in the node's sector frame.
     YBoundingVolume nodeRegion;
@@ -375,7 +375,7 @@ struct BuildingWalk {
             YObject* const* found = table.Find(static_cast<int32_t>(id));
             if (found == nullptr || *found == nullptr)
                 continue;
-            if (!IsOwnedBuilding(**found, ownerId, anyKind))
+            if (!IsOwnedBuilding(**found, ownerId, true))
                 continue;
             if (std::find(ids.begin(), ids.end(), id) == ids.end())
                 ids.push_back(id);
@@ -398,7 +398,7 @@ void CollectOwnedBuildingsNearPlayer(YorvuWorld& world, std::vector<uint32_t>& i
         region.SetFromPoints(YVector3(playerCentre.x - 256.0f, playerCentre.y - 2048.0f, playerCentre.z - 256.0f),
                              YVector3(playerCentre.x + 256.0f, playerCentre.y + 2048.0f, playerCentre.z + 256.0f));
         region.Translate(back);
-        BuildingWalk walk{objects.itemObjects, ownerId, true, ids, region};
+        BuildingWalk walk{objects.itemObjects, ownerId, ids, region};
         walk.Walk(*objects.itemObjectTree.root);
         return true;
     });

@@ -4,6 +4,7 @@
 #include "core/math/vector3.h"
 #include "data/item_record.h"
 #include "entities/player.h"
+#include "support/sector_square.h"
 #include "support/recording_object_services.h"
 #include "support/recording_socket.h"
 #include "render/meshes/mesh_set.h"
@@ -465,11 +466,7 @@ TEST_F(WorldObjectUpdates, TreeQueriesMatchAScanAfterEveryKindOfChange)
         }
     auto checkTree = [&](const char* step, int32_t slot, const Quadtree& tree, const YObjectTable& table, bool items) {
         for (const YBoundingVolume& region : regions) {
-            YBoundingVolume over = region;
-            over.minimum.x = std::max(over.minimum.x, 0.0f);
-            over.minimum.z = std::max(over.minimum.z, 0.0f);
-            over.maximum.x = std::min(over.maximum.x, 512.0f);
-            over.maximum.z = std::min(over.maximum.z, 512.0f);
+            const YBoundingVolume over = OverSectorSquare(region, 512.0f);
             std::vector<uint32_t> expected;
             YIdTablePosition walk;
             table.First(walk);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "world/collision/mesh_fixtures.h"
+#include "support/sector_square.h"
 
 namespace {
 
@@ -330,11 +331,7 @@ TEST(QuadtreeTest, QueryOverlappingFollowsInsertMoveAndRemove)
         if (step % 20 != 19)
             continue;
         for (const YBoundingVolume& region : regions) {
-            YBoundingVolume over = region;
-            over.minimum.x = std::max(over.minimum.x, 0.0f);
-            over.minimum.z = std::max(over.minimum.z, 0.0f);
-            over.maximum.x = std::min(over.maximum.x, 512.0f);
-            over.maximum.z = std::min(over.maximum.z, 512.0f);
+            const YBoundingVolume over = OverSectorSquare(region, 512.0f);
             std::vector<uint32_t> expected;
             for (const auto& item : live)
                 if (over.minimum.x <= over.maximum.x && over.minimum.z <= over.maximum.z && item.second.Overlaps(over))
