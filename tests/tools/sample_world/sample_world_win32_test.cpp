@@ -1762,10 +1762,12 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     crate.name = "Crate";
 
     // The loader reads the sample zones as an offline entry does, which may
-    // take a while on a busy machine.
+    // take a while on a busy machine: long enough, there, for the client's
+    // keep-alive (id 1) after 30 s without a word from the server.
     std::atomic<int> stage{0};
     ScriptedServerPeer peer;
     peer.Timeout(60000)
+        .Ignore(1)
         .Expect(6)
         .Send(LoginReply(0))
         .Accept(2)
