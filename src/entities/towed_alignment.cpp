@@ -4,17 +4,12 @@
 // heights are read under the world's read hold, one sector lock at a time.
 #include "entities/creature.h"
 
+#include "core/math/angles.h"
 #include "world/collision/transform_math.h"
 #include "world/towed_object.h"
 #include "world/world.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr float TwoPi = 6.2831855f;
-
-} // namespace
 
 void YorvuCreature::AlignToTerrain(YorvuWorld& world)
 {

@@ -2,10 +2,8 @@
 
 #include "net/session_messages.h"
 
-#include <cstring>
-
 void ActionRequest::Init()
 {
-    std::memset(this, 0, sizeof *this);
+    *this = ActionRequest();
     header = MakeMessageHeader(ActionRequestId, sizeof *this);
 }

@@ -2,6 +2,7 @@
 // or onto the server's movement snapshots, on the ground or at the water
 // surface, swimming or wading, tilted with the slope, and their list index
 // moved in the character trees of the grid slots.
+#include "core/math/angles.h"
 #include "core/time/system_clock.h"
 #include "data/animation_ids.h"
 #include "entities/creature.h"
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float TwoPi = 6.28318530718f;
 constexpr float SpeedEpsilon = 0.001f;
 
 // Reduced into [0, 2 pi).

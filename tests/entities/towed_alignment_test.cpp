@@ -1,5 +1,6 @@
 #include "entities/animation/animation_test_files.h"
 
+#include "core/math/angles.h"
 #include "entities/creature.h"
 #include "world/towed_object.h"
 #include "world/world.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int32_t Centre = 3281;
-constexpr float TwoPi = 6.2831855f;
 
 // A character at the middle of the centre sector towing a cart with one
 // wheel 1.5 behind it (half extents 0.5, 0.4, 0.25), over ground given in

@@ -10,15 +10,15 @@
 
 namespace {
 
-struct ComRelease {
+struct SoundComRelease {
     void operator()(IUnknown* p) const
     {
         if (p) p->Release();
     }
 };
 
-const DWORD kRate = 44100;
-const WORD kChannels = 2;
+const DWORD kSoundRate = 44100;
+const WORD kSoundChannels = 2;
 const WORD kBits = 16;
 
 TEST(DirectSound, SilentSecondaryBufferPlaysAndStops)
@@ -28,16 +28,16 @@ TEST(DirectSound, SilentSecondaryBufferPlaysAndStops)
 
     IDirectSound8* rawSound = nullptr;
     ASSERT_EQ(DirectSoundCreate8(nullptr, &rawSound, nullptr), DS_OK);
-    std::unique_ptr<IDirectSound8, ComRelease> sound(rawSound);
+    std::unique_ptr<IDirectSound8, SoundComRelease> sound(rawSound);
     ASSERT_EQ(sound->SetCooperativeLevel(window.Handle(), DSSCL_PRIORITY), DS_OK);
 
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = kChannels;
-    format.nSamplesPerSec = kRate;
+    format.nChannels = kSoundChannels;
+    format.nSamplesPerSec = kSoundRate;
     format.wBitsPerSample = kBits;
-    format.nBlockAlign = kChannels * kBits / 8;
-    format.nAvgBytesPerSec = kRate * format.nBlockAlign;
+    format.nBlockAlign = kSoundChannels * kBits / 8;
+    format.nAvgBytesPerSec = kSoundRate * format.nBlockAlign;
 
     DSBUFFERDESC desc = {};
     desc.dwSize = sizeof(desc);
@@ -47,7 +47,7 @@ TEST(DirectSound, SilentSecondaryBufferPlaysAndStops)
 
     IDirectSoundBuffer* rawBuffer = nullptr;
     ASSERT_EQ(sound->CreateSoundBuffer(&desc, &rawBuffer, nullptr), DS_OK);
-    std::unique_ptr<IDirectSoundBuffer, ComRelease> buffer(rawBuffer);
+    std::unique_ptr<IDirectSoundBuffer, SoundComRelease> buffer(rawBuffer);
 
     DSBCAPS caps = {};
     caps.dwSize = sizeof(caps);

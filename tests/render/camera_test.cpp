@@ -2,6 +2,7 @@
 // matrices of its set-up.
 #include "render/camera.h"
 
+#include "core/math/angles.h"
 #include "core/math/view_matrices.h"
 #include "world/world_constants.h"
 
@@ -10,9 +11,7 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
-constexpr float kDegree = kPi / 180.0f;
+constexpr float kDegree = Pi / 180.0f;
 
 void ExpectMatrix(const YMatrix4& a, const YMatrix4& b, const char* what)
 {
@@ -45,11 +44,11 @@ TEST(CameraEase, AnglesTurnTheShortWayRound)
 {
     // From 350 to 10 degrees through 0, not through 180.
     const float halfway = EaseAngle(350.0f * kDegree, 10.0f * kDegree, 0.5f, 0.1f);
-    EXPECT_NEAR(std::remainder(halfway, 2.0f * kPi), 0.0f, 1e-4f);
+    EXPECT_NEAR(std::remainder(halfway, 2.0f * Pi), 0.0f, 1e-4f);
     const float back = EaseAngle(10.0f * kDegree, 350.0f * kDegree, 0.5f, 0.1f);
-    EXPECT_NEAR(back, 2.0f * kPi, 1e-4f);
+    EXPECT_NEAR(back, 2.0f * Pi, 1e-4f);
     // Angles beyond a turn are reduced first.
-    EXPECT_NEAR(EaseAngle(4.0f * kPi + 0.2f, 0.4f, 1.0f, 0.1f), 0.4f, 1e-5f);
+    EXPECT_NEAR(EaseAngle(4.0f * Pi + 0.2f, 0.4f, 1.0f, 0.1f), 0.4f, 1e-5f);
 }
 
 TEST(Camera, FollowModeTrailsTheTargetAtItsDistance)
@@ -80,9 +79,9 @@ TEST(Camera, FreeModePutsTheEyeAtTheTarget)
     camera.mode = 0;
     camera.distance = 2.0f;
     camera.angleEase = YVector3(0.1f, 0.1f, 0.1f);
-    camera.UpdatePosition(YVector3(1.0f, 2.0f, 3.0f), YVector3(0.0f, kPi / 2.0f, 0.0f), 0.1f);
+    camera.UpdatePosition(YVector3(1.0f, 2.0f, 3.0f), YVector3(0.0f, Pi / 2.0f, 0.0f), 0.1f);
     EXPECT_FLOAT_EQ(camera.eye.x, 1.0f);
-    EXPECT_FLOAT_EQ(camera.angles.y, kPi / 2.0f) << "free mode copies the angles";
+    EXPECT_FLOAT_EQ(camera.angles.y, Pi / 2.0f) << "free mode copies the angles";
     EXPECT_NEAR(camera.lookAt.x, 3.0f, 1e-5f);
     EXPECT_NEAR(camera.lookAt.z, 3.0f, 1e-5f);
 }
@@ -117,7 +116,7 @@ TEST(Camera, FieldOfViewDerivesTheHorizontalOne)
     EXPECT_FLOAT_EQ(camera.verticalFov, 1.134464f);
     EXPECT_FLOAT_EQ(camera.aspect, 1.33f);
     camera.aspect = 2.0f;
-    camera.SetFieldOfView(kPi / 2.0f);
+    camera.SetFieldOfView(Pi / 2.0f);
     EXPECT_NEAR(camera.horizontalFov, 2.0f * std::atan(2.0f), 1e-6f);
 }
 
@@ -127,7 +126,7 @@ TEST(Camera, MatricesOfTheSetUp)
     camera.eye = YVector3(0.0f, 0.0f, -10.0f);
     camera.lookAt = YVector3(0.0f, 0.0f, 0.0f);
     camera.aspect = 1.0f;
-    camera.verticalFov = kPi / 2.0f;
+    camera.verticalFov = Pi / 2.0f;
     camera.SetMatrices(YVector3(100.0f, 0.0f, 50.0f), 1000.0f, 0.1f);
 
     // No roll: the view is the plain look-at, here a move by +10 along z.
@@ -164,7 +163,7 @@ TEST(Camera, MatricesOfTheSetUp)
     EXPECT_FALSE(camera.frustum.IntersectsBox(local));
 
     // A quarter turn of roll turns the view's x axis onto y.
-    camera.roll = kPi / 2.0f;
+    camera.roll = Pi / 2.0f;
     camera.SetMatrices(YVector3(), 1000.0f, 0.1f);
     YVector3 right;
     camera.RolledView().TransformPoint(right, YVector3(1.0f, 0.0f, 0.0f));

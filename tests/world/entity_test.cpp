@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/math/angles.h"
 #include "world/collision/mesh_fixtures.h"
 
 namespace {
-
-const float kPi = 3.14159265f;
 
 bool IsEmpty(const YBoundingVolume& v)
 {
@@ -82,7 +81,7 @@ TEST(YEntityTest, UpdateTransformScalesTurnsAndMovesTheRenderBox)
     e.x = 100;
     e.y = 5;
     e.z = 100;
-    e.yaw = kPi / 2;
+    e.yaw = Pi / 2;
     e.scale = 2.0f;
     e.volumes[0] = FixtureBox(YVector3(-1, 0, -1), YVector3(1, 2, 1));
     e.UpdateTransform(true);

@@ -5,15 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "core/math/angles.h"
 #include "world/collision/mesh_fixtures.h"
 #include "world/world_constants.h"
 
 namespace {
-
-const float kPi = 3.14159265f;
 const float kTwoPi = 6.28318531f;
 const float S = 512.0f;
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kPositionNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
 // Restores the process-wide world constants after a test changes them.
@@ -193,8 +192,8 @@ TEST_F(PositionTest, NormalizePositionRefusesPositionsOutsideTheWorld)
     } cases[] = {
         {"negative sector", -1, 600, 5},
         {"sector past the last", 6400, 600, 5},
-        {"NaN x", 10, kNaN, 5},
-        {"NaN z", 10, 5, kNaN},
+        {"NaN x", 10, kPositionNaN, 5},
+        {"NaN z", 10, 5, kPositionNaN},
     };
     for (const auto& c : cases) {
         int32_t sector = c.sector;
@@ -319,12 +318,12 @@ TEST(DirectionTest, DirectionIsTheRotatedZAxisAndAnglesInvertIt)
 
 TEST(SnappedTrigTest, TinyResultsBecomeExactlyZero)
 {
-    EXPECT_EQ(0.0f, CosSnapped(kPi / 2));
-    EXPECT_EQ(0.0f, SinSnapped(kPi));
+    EXPECT_EQ(0.0f, CosSnapped(Pi / 2));
+    EXPECT_EQ(0.0f, SinSnapped(Pi));
     EXPECT_EQ(0.0f, SinSnapped(0.00005f));
     EXPECT_EQ(std::sin(0.5f), SinSnapped(0.5f));
     EXPECT_EQ(std::cos(0.5f), CosSnapped(0.5f));
-    EXPECT_EQ(-1.0f, CosSnapped(kPi));
+    EXPECT_EQ(-1.0f, CosSnapped(Pi));
 }
 
 TEST(SnapDirectionToAxisTest, SnapsHorizontalDirections)
@@ -352,13 +351,13 @@ TEST(IsNearZeroTest, EveryComponentBelowTheLimit)
     EXPECT_TRUE(IsNearZero(YVector3(0.00009f, -0.00009f, 0)));
     EXPECT_FALSE(IsNearZero(YVector3(0, 0.0001f, 0)));
     EXPECT_FALSE(IsNearZero(YVector3(0, 0, -0.5f)));
-    EXPECT_FALSE(IsNearZero(YVector3(kNaN, 0, 0)));
+    EXPECT_FALSE(IsNearZero(YVector3(kPositionNaN, 0, 0)));
 }
 
 TEST(TransformBoundsTest, ScalesTurnsAndMovesTheBox)
 {
     YPosition p = At(0, 100, 5, 100);
-    p.yaw = kPi / 2;
+    p.yaw = Pi / 2;
     YBoundingVolume v = FixtureBox(YVector3(-1, 0, -1), YVector3(1, 2, 1));
     v.extra = YVector3(7, 8, 9);
     p.TransformBounds(v, 2.0f);

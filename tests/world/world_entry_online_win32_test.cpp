@@ -79,7 +79,7 @@ MessageBytes ZoneLoad(uint32_t zone, const std::string& prefix)
 }
 
 // What the client logs while body runs, in a log of its own.
-std::string LogWhile(const std::function<void()>& body)
+std::string EntryLogWhile(const std::function<void()>& body)
 {
     namespace fs = std::filesystem;
     const fs::path folder = "ZoneLoadLog";
@@ -302,7 +302,7 @@ TEST_P(ZoneLoadByAccess, ZoneTextsAreWrittenForGameMastersAndTheLoadingTimeAfter
     YorvuEngine& e = Engine();
     ASSERT_EQ(e.player->accessLevel, access);
     e.zoneLoadCount = 0;
-    const std::string log = LogWhile([&e] {
+    const std::string log = EntryLogWhile([&e] {
         for (uint32_t zone = 801; zone <= 809; ++zone) {
             const MessageBytes message = ZoneLoad(zone, "zone " + std::to_string(zone) + " text ");
             EXPECT_FALSE(e.ServerZoneLoad(message.data(), static_cast<uint32_t>(message.size())));

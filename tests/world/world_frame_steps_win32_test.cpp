@@ -21,15 +21,15 @@
 
 namespace {
 
-constexpr int32_t Centre = 3362;  // player's sector in an 80-sector-wide world
+constexpr int32_t StepsCentre = 3362;  // player's sector in an 80-sector-wide world
 
 class FrameSteps : public ::testing::Test {
 protected:
     FrameSteps()
     {
-        player.position.sector = Centre;
+        player.position.sector = StepsCentre;
         world.player = &player;
-        PlaceGridAround(world, Centre);
+        PlaceGridAround(world, StepsCentre);
     }
 
     YorvuCreature& AddCharacter(uint32_t id, int32_t sector, float x)
@@ -105,10 +105,10 @@ TEST_F(FrameSteps, AnimatedGroupsStepEveryTenthOfASecondAndCountTheirLoops)
 
 TEST_F(FrameSteps, CharactersFarAwayAreRemovedAndTheOthersAdvance)
 {
-    YorvuCreature& neighbour = AddCharacter(20, Centre + 81, 10.0f);  // diagonal neighbour
-    AddCharacter(21, Centre + 2, 10.0f);                         // two columns away
-    AddCharacter(22, Centre - 160, 10.0f);                       // two rows away
-    YorvuCreature& idle = AddCharacter(23, Centre + 5, 10.0f);   // inactive: left alone
+    YorvuCreature& neighbour = AddCharacter(20, StepsCentre + 81, 10.0f);  // diagonal neighbour
+    AddCharacter(21, StepsCentre + 2, 10.0f);                         // two columns away
+    AddCharacter(22, StepsCentre - 160, 10.0f);                       // two rows away
+    YorvuCreature& idle = AddCharacter(23, StepsCentre + 5, 10.0f);   // inactive: left alone
     idle.active = 0;
     neighbour.unconscious = 1;
     neighbour.deathTimer = 0.15f;
@@ -146,7 +146,7 @@ TEST_F(FrameSteps, CharactersFarAwayAreRemovedAndTheOthersAdvance)
 
 TEST_F(FrameSteps, LightsFollowTheirOwnersAndGoOutWithThem)
 {
-    AddCharacter(30, Centre, 40.0f).position.z = 50.0f;
+    AddCharacter(30, StepsCentre, 40.0f).position.z = 50.0f;
     YObject& torch = AddItemObject(5, 31, 100.0f, 2.0f, 200.0f);
     AddLight(30, true, 1.5f);
     AddLight(31, false, 0.5f);
@@ -158,13 +158,13 @@ TEST_F(FrameSteps, LightsFollowTheirOwnersAndGoOutWithThem)
     EXPECT_EQ(l[0].position.x, 40.0f);
     EXPECT_EQ(l[0].position.y, 1.5f);
     EXPECT_EQ(l[0].light.Position[1], 1.5f);
-    EXPECT_EQ(l[0].sectorIndex, Centre);
+    EXPECT_EQ(l[0].sectorIndex, StepsCentre);
     EXPECT_EQ(l[1].position.x, 100.0f);
     EXPECT_EQ(l[1].position.y, 2.5f);
-    EXPECT_EQ(l[1].sectorIndex, Centre + 1);
+    EXPECT_EQ(l[1].sectorIndex, StepsCentre + 1);
     EXPECT_EQ(l[1].cachedSlot, 5);
     EXPECT_EQ(l[1].cachedObjectId, 31);
-    EXPECT_EQ(l[2].sectorIndex, Centre);
+    EXPECT_EQ(l[2].sectorIndex, StepsCentre);
     EXPECT_TRUE(l[2].on);
     EXPECT_FALSE(l[3].on);
     EXPECT_EQ(l[3].owner, EntityLight::NoOwner) << "not searched for again";
@@ -189,7 +189,7 @@ TEST_F(FrameSteps, LightsMarkAChangeOnlyWhenOneMovesOrGoesOut)
 {
     YObject& torch = AddItemObject(5, 31, 100.0f, 2.0f, 200.0f);
     AddLight(31, false, 0.5f);
-    AddCharacter(30, Centre, 40.0f);
+    AddCharacter(30, StepsCentre, 40.0f);
     AddLight(30, true, 1.5f);
     struct Step {
         const char* what;

@@ -130,8 +130,9 @@ TEST_F(PostProcessBuild, PassSequenceFollowsBloomAndDepthOfField)
         EXPECT_EQ(chain.Root()->result, nullptr) << "the root draws into the frame";
         EXPECT_NE(chain.SceneCopy(), nullptr);
         std::function<void(const PostProcessNode&)> opened = [&](const PostProcessNode& n) {
-            if (!n.name.empty())
+            if (!n.name.empty()) {
                 EXPECT_NE(n.effect, nullptr) << n.name;
+            }
             for (const auto& input : n.inputs)
                 opened(*input);
         };

@@ -7,6 +7,7 @@
 // on set 1).
 #include "sample_world/sample_world.h"
 
+#include "core/math/angles.h"
 #include "formats/character_file_writer.h"
 #include "formats/image_writer.h"
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 struct SampleBone {
     const char* name;
@@ -292,7 +291,7 @@ struct Gait {
 
 YMatrix4 GaitTurn(const Gait& gait, const std::string& bone, float phase)
 {
-    const float s = std::sin(2.0f * kPi * phase) * gait.direction;
+    const float s = std::sin(2.0f * Pi * phase) * gait.direction;
     auto swing = [&](float amount) {
         return gait.sideways != 0.0f ? Turn(0.0f, amount) : Turn(amount, 0.0f);
     };
@@ -310,9 +309,9 @@ YMatrix4 GaitTurn(const Gait& gait, const std::string& bone, float phase)
     if (bone == "Bip01 R UpperArm")
         return Turn(-gait.armSwing * s, 0.0f);
     if (bone == "Bip01 Spine1")
-        return Turn(gait.breathe * std::sin(2.0f * kPi * phase), 0.0f);
+        return Turn(gait.breathe * std::sin(2.0f * Pi * phase), 0.0f);
     if (bone == "Bip01 Head")
-        return Turn(0.0f, gait.look * std::sin(2.0f * kPi * phase));
+        return Turn(0.0f, gait.look * std::sin(2.0f * Pi * phase));
     return YMatrix4();
 }
 
@@ -375,7 +374,7 @@ std::vector<SampleAnimation> Animations(float sway)
     };
 }
 
-uint32_t Argb(int32_t r, int32_t g, int32_t b)
+uint32_t OpaqueRgb(int32_t r, int32_t g, int32_t b)
 {
     auto c = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
     return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
@@ -390,7 +389,7 @@ std::vector<uint8_t> CoverTexture(int32_t r, int32_t g, int32_t b)
         for (uint32_t x = 0; x < 32; ++x) {
             const bool seam = x < 2 || y < 2 || x > 29 || y > 29;
             const int32_t shade = seam ? -40 : static_cast<int32_t>((x * 7 + y * 13) % 9) - 4;
-            image.Set(x, y, Argb(r + shade, g + shade, b + shade));
+            image.Set(x, y, OpaqueRgb(r + shade, g + shade, b + shade));
         }
     }
     return image.Dds();

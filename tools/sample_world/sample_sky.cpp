@@ -14,7 +14,7 @@
 
 namespace {
 
-uint32_t Argb(int32_t a, int32_t r, int32_t g, int32_t b)
+uint32_t SkyArgb(int32_t a, int32_t r, int32_t g, int32_t b)
 {
     auto c = [](int32_t v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
     return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
@@ -59,7 +59,7 @@ std::vector<uint8_t> Gradient(const SkyLook& look)
                 c[i] = static_cast<int32_t>(look.zenith[i] + (look.horizon[i] - look.zenith[i]) * down);
             c[0] += static_cast<int32_t>(glow * 60.0f);
             c[1] += static_cast<int32_t>(glow * 20.0f);
-            image.Set(x, y, Argb(255, c[0], c[1], c[2]));
+            image.Set(x, y, SkyArgb(255, c[0], c[1], c[2]));
         }
     }
     return image.Tga();
@@ -93,15 +93,15 @@ std::vector<PackFixtureFile> SampleSkyTextures()
     for (int32_t k = 0; k < SampleSkyGradientCount; ++k)
         files.push_back({"skyGradient" + std::to_string(k) + ".tga", Gradient(kTimesOfDay[k])});
     files.push_back({"sun.dds", Disc(64, [](float d, uint32_t, uint32_t) {
-                                    return Argb(Rim(d, 0.15f), 255, 250, 220 - static_cast<int32_t>(60 * d));
+                                    return SkyArgb(Rim(d, 0.15f), 255, 250, 220 - static_cast<int32_t>(60 * d));
                                 }).Dds()});
     files.push_back({"moon.dds", Disc(64, [](float d, uint32_t x, uint32_t y) {
                                      const int32_t crater = Hash(x / 8 + (y / 8) * 8, 5) > 0.7f ? 40 : 0;
-                                     return Argb(Rim(d, 0.1f), 220 - crater, 220 - crater, 210 - crater);
+                                     return SkyArgb(Rim(d, 0.1f), 220 - crater, 220 - crater, 210 - crater);
                                  }).Dds()});
     files.push_back({"halo.tga", Disc(128, [](float d, uint32_t, uint32_t) {
                                      const float falloff = std::clamp(1.0f - d, 0.0f, 1.0f);
-                                     return Argb(static_cast<int32_t>(falloff * falloff * 255.0f), 255, 240, 200);
+                                     return SkyArgb(static_cast<int32_t>(falloff * falloff * 255.0f), 255, 240, 200);
                                  }).Tga()});
     return files;
 }
@@ -132,7 +132,7 @@ std::vector<PackFixtureFile> SampleParticleTextures()
 {
     std::vector<PackFixtureFile> files;
     files.push_back({"spark.dds", Disc(32, [](float d, uint32_t, uint32_t) {
-                                      return Argb(Rim(d, 1.0f), 255, 255, 255);
+                                      return SkyArgb(Rim(d, 1.0f), 255, 255, 255);
                                   }).Dds()});
     // The flame's colour from white-yellow at the bottom to red at the top,
     // its shape a drop, and the noise that bends it.
@@ -141,10 +141,10 @@ std::vector<PackFixtureFile> SampleParticleTextures()
     for (uint32_t y = 0; y < 64; ++y) {
         const float up = 1.0f - static_cast<float>(y) / 63.0f;
         for (uint32_t x = 0; x < 32; ++x) {
-            flame.Set(x, y, Argb(255, 255, static_cast<int32_t>(240 - 200 * up), static_cast<int32_t>(160 - 160 * up)));
+            flame.Set(x, y, SkyArgb(255, 255, static_cast<int32_t>(240 - 200 * up), static_cast<int32_t>(160 - 160 * up)));
             const float across = std::fabs(static_cast<float>(x) + 0.5f - 16.0f) / 16.0f;
             const float widthAtHeight = std::sin(3.14159f * std::min(1.0f, (1.0f - up) * 1.2f)) * (1.0f - 0.5f * up);
-            base.Set(x, y, Argb(across < widthAtHeight ? 255 : 0, 255, 255, 255));
+            base.Set(x, y, SkyArgb(across < widthAtHeight ? 255 : 0, 255, 255, 255));
         }
     }
     files.push_back({"flame.dds", flame.Dds()});
@@ -153,7 +153,7 @@ std::vector<PackFixtureFile> SampleParticleTextures()
     for (uint32_t y = 0; y < 64; ++y)
         for (uint32_t x = 0; x < 64; ++x) {
             const int32_t v = static_cast<int32_t>(Hash(x / 4 + (y / 4) * 16, 9) * 255.0f);
-            noise.Set(x, y, Argb(255, v, v, v));
+            noise.Set(x, y, SkyArgb(255, v, v, v));
         }
     files.push_back({"flameNoise.dds", noise.Dds()});
     return files;

@@ -30,7 +30,7 @@ const SampleSpecies kSpecies[] = {
     {"WhiteFir", true, 5.0f, 0.45f, 9.5f, 3.6f, 2.4f, 0xFF2B6A4Au},
 };
 
-uint32_t Hash(uint32_t x, uint32_t y)
+uint32_t TreeHash(uint32_t x, uint32_t y)
 {
     uint32_t h = x * 374761393u + y * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -51,7 +51,7 @@ std::vector<uint8_t> BarkTexture()
     ImageFixture bark(32, 64);
     for (uint32_t y = 0; y < 64; ++y) {
         for (uint32_t x = 0; x < 32; ++x)
-            bark.Set(x, y, Shade(0xFF5A3E26u, static_cast<int32_t>(Hash(x / 3, y) % 40) - 20));
+            bark.Set(x, y, Shade(0xFF5A3E26u, static_cast<int32_t>(TreeHash(x / 3, y) % 40) - 20));
     }
     return bark.Dds();
 }
@@ -63,9 +63,9 @@ std::vector<uint8_t> LeafTexture(uint32_t colour)
     for (uint32_t y = 0; y < 64; ++y) {
         for (uint32_t x = 0; x < 64; ++x) {
             const float dx = (static_cast<float>(x) - 31.5f) / 32.0f, dy = (static_cast<float>(y) - 31.5f) / 32.0f;
-            const bool inside = dx * dx + dy * dy < 0.85f && Hash(x / 4, y / 4) % 5 != 0;
+            const bool inside = dx * dx + dy * dy < 0.85f && TreeHash(x / 4, y / 4) % 5 != 0;
             if (inside)
-                leaves.Set(x, y, Shade(colour, static_cast<int32_t>(Hash(x, y) % 50) - 25));
+                leaves.Set(x, y, Shade(colour, static_cast<int32_t>(TreeHash(x, y) % 50) - 25));
         }
     }
     return leaves.Dds();
@@ -91,7 +91,7 @@ std::vector<uint8_t> BillboardTexture(const SampleSpecies& s)
                 crown = dy * dy < 1.0f ? s.crownRadius * std::sqrt(1.0f - dy * dy) : -1.0f;
             }
             if (std::fabs(across) < crown)
-                image.Set(x, y, Shade(s.leaf, static_cast<int32_t>(Hash(x / 2, y / 2) % 40) - 20));
+                image.Set(x, y, Shade(s.leaf, static_cast<int32_t>(TreeHash(x / 2, y / 2) % 40) - 20));
             else if (height < s.trunkHeight && std::fabs(across) < s.trunkRadius)
                 image.Set(x, y, 0xFF5A3E26u);
         }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const YMatrix4 kIdentity;
+const YMatrix4 kIdentityRotation;
 
 // F: the rotation with its translation row replaced by the position.
 inline void PlaceMatrix(YMatrix4& f, const YMatrix4& rotation, const YVector3& position)
@@ -324,7 +324,7 @@ void Character::ComputeBonePositions()
         if (b < 0 || static_cast<size_t>(b) >= boneTotal)
             continue;
         CharacterBone& bone = bones[b];
-        const YMatrix4* rotation = &kIdentity;
+        const YMatrix4* rotation = &kIdentityRotation;
         YVector3 offset;
         const int32_t parent = bone.positionParent;
         if (parent >= 0 && static_cast<size_t>(parent) < bones.size()) {

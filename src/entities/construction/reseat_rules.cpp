@@ -1,10 +1,10 @@
 #include "entities/construction/reseat_rules.h"
 
+#include "core/math/angles.h"
+
 #include <cmath>
 
 namespace {
-
-constexpr float Pi = 3.14159265358979323846f;
 constexpr float EdgeMargin = 64.0f;
 
 } // namespace

@@ -76,7 +76,7 @@ void CopyItemFields(YObject& object, const ItemRecord& item)
     object.groupNames[1] = item.permName2;
 }
 
-bool IsEmpty(const YBoundingVolume& volume) { return volume.minimum.x > volume.maximum.x; }
+bool IsEmptyVolume(const YBoundingVolume& volume) { return volume.minimum.x > volume.maximum.x; }
 
 // The world volume the object is filed with in its sector's tree.
 const YBoundingVolume& TreeVolume(const YObject& object)
@@ -91,14 +91,14 @@ void SetItemObjectVolumes(const YorvuWorld& world, YObject& object)
     YBoundingVolume render = MeshSetUprightBounds(world, world.meshLists.objectSets, object.lodMeshSets[0]);
     // An object without a mesh is its own point, so its sector's tree still
     // finds it.
-    if (IsEmpty(render))
+    if (IsEmptyVolume(render))
         render.SetFromPoints(YVector3(0.0f, 0.0f, 0.0f), YVector3(0.0f, 0.0f, 0.0f));
     object.volumes[0] = render;
     const int32_t sets[5] = {YObject::ColSet, YObject::PlaceSet, YObject::MatchSet, YObject::SupportSet,
                              YObject::TrussSet};
     for (int32_t i = 0; i < 5; ++i) {
         const YBoundingVolume part = MeshSetUprightBounds(world, world.meshLists.helperSets, object.meshSets[sets[i]]);
-        object.volumes[2 + 2 * i] = IsEmpty(part) ? render : part;
+        object.volumes[2 + 2 * i] = IsEmptyVolume(part) ? render : part;
     }
     object.UpdateTransform(true);
 }
@@ -148,7 +148,7 @@ YObject& AttachChild(YorvuWorld& world, YObject& parent, int32_t meshIndex, cons
     PlaceChild(*child, parent, offset);
     world.AddObjectMeshReferences(*child);
     child->volumes[0] = MeshSetUprightBounds(world, world.meshLists.objectSets, meshIndex);
-    if (!IsEmpty(child->volumes[0]))
+    if (!IsEmptyVolume(child->volumes[0]))
         child->UpdateTransform(true);
     parent.attached.push_back(child);
     return *child;
@@ -187,7 +187,7 @@ void AttachFacilitySign(YorvuWorld& world, YObject& building)
         return;
     YObject& sign = AttachChild(world, building, mesh, offset);
     sign.yaw += yawOffset * DegreesToRadians;
-    if (!IsEmpty(sign.volumes[0]))
+    if (!IsEmptyVolume(sign.volumes[0]))
         sign.UpdateTransform(true);
 }
 

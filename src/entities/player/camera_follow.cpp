@@ -1,6 +1,7 @@
 // The camera follow step and its clip against terrain, objects and trees.
 #include "entities/player/player_control.h"
 
+#include "core/math/angles.h"
 #include "entities/player.h"
 #include "entities/player/player_geometry.h"
 #include "entities/player/ray_picking.h"
@@ -11,9 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float TwoPi = 6.28318531f;
-constexpr float Pi = 3.14159265f;
 constexpr float WheelStep = 0.005f;
 constexpr float MinDistance = 0.25f;
 constexpr float MaxDistance = 15.0f;

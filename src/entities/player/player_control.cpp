@@ -1,5 +1,6 @@
 #include "entities/player/player_control.h"
 
+#include "core/math/angles.h"
 #include "entities/animation/bone_names.h"
 #include "entities/animation/character_animation.h"
 #include "entities/player.h"
@@ -10,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float TwoPi = 6.28318531f;
 constexpr float FreeCameraTurn = 0.0035f;
 constexpr float TiltRate = 0.17453292f;
 constexpr int32_t ChargeCoolDown = 600;

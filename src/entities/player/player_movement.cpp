@@ -5,6 +5,7 @@
 
 #include "core/alert_list.h"
 #include "core/client_state.h"
+#include "core/math/angles.h"
 #include "data/game_data.h"
 #include "entities/player/player_reports.h"
 #include "net/socket.h"
@@ -15,9 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float Pi = 3.14159265f;
-constexpr float TwoPi = 6.28318531f;
 constexpr float MaxStep = 0.15f;          // the physics step never exceeds it
 constexpr float Gravity = 9.81f;
 constexpr float TurnRate = Pi / 2.0f;     // radians a second with the turn keys

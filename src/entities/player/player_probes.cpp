@@ -3,6 +3,7 @@
 // read hold and then one sector lock at a time.
 #include "entities/player.h"
 
+#include "core/math/angles.h"
 #include "entities/player/player_geometry.h"
 #include "world/collision/object_collision.h"
 #include "world/collision/swept_sphere.h"
@@ -15,8 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float Pi = 3.14159265f;
 
 // Calls visit(object) for every object of the table.
 template <typename Visit>

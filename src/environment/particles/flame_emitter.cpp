@@ -1,14 +1,13 @@
 #include "environment/particles/effect.h"
 #include "environment/particles/emitter.h"
 
+#include "core/math/angles.h"
 #include "core/math/matrix4.h"
 #include "core/math/numeric.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr float TwoPi = 6.28318530717958f;
 
 float DistanceSquared(const YVector3& a, const YVector3& b)
 {

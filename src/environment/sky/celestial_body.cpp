@@ -21,7 +21,7 @@ namespace {
 // Add one half and cut toward zero.
 int32_t Round(float v) { return static_cast<int32_t>(v + 0.5f); }
 
-int32_t ClampTo(int32_t v, int32_t size) { return v < 0 ? 0 : v > size - 1 ? size - 1 : v; }
+int32_t ClampIndex(int32_t v, int32_t size) { return v < 0 ? 0 : v > size - 1 ? size - 1 : v; }
 
 } // namespace
 
@@ -46,10 +46,10 @@ bool PlaceBodyOnScreen(const YVector3& direction, const YMatrix4& view, const YM
     const float h = viewportHeight;
     const int32_t iw = static_cast<int32_t>(w);
     const int32_t ih = static_cast<int32_t>(h);
-    out.left = ClampTo(Round((out.x + 1.0f - out.sx) / 2.0f * w), iw);
-    out.right = ClampTo(Round((out.x + 1.0f + out.sx) / 2.0f * w) + 1, iw);
-    out.top = ClampTo(ih - Round((out.y + 1.0f + out.s) / 2.0f * h), ih);
-    out.bottom = ClampTo(ih - Round((out.y + 1.0f - out.s) / 2.0f * h) + 1, ih);
+    out.left = ClampIndex(Round((out.x + 1.0f - out.sx) / 2.0f * w), iw);
+    out.right = ClampIndex(Round((out.x + 1.0f + out.sx) / 2.0f * w) + 1, iw);
+    out.top = ClampIndex(ih - Round((out.y + 1.0f + out.s) / 2.0f * h), ih);
+    out.bottom = ClampIndex(ih - Round((out.y + 1.0f - out.s) / 2.0f * h) + 1, ih);
     return !(out.x - out.sx > 1.0f || out.x + out.sx < -1.0f || out.y - out.s > 1.0f || out.y + out.s < -1.0f);
 }
 

@@ -1,6 +1,7 @@
 #include "environment/sky/sky_dome.h"
 
 #include "core/byte_reader.h"
+#include "core/math/angles.h"
 #include "core/time/game_clock.h"
 #include "environment/sky/celestial_body.h"
 #include "render/effects/effect_registry.h"
@@ -8,9 +9,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-constexpr float TwoPiF = 6.28318530717958f;
 
 // Per face: six corners as signs of R and their (u, v).
 struct Corner {
@@ -82,7 +80,7 @@ float SkyRotation(const YVector3& sunDirection)
 {
     YVector3 d = sunDirection;
     d.SetLength(1.0f);
-    return std::atan2(d.z, d.x) / TwoPiF + 0.25f;
+    return std::atan2(d.z, d.x) / TwoPi + 0.25f;
 }
 
 YMatrix4 StarMatrix(int64_t time, float latitude)
@@ -93,9 +91,9 @@ YMatrix4 StarMatrix(int64_t time, float latitude)
     float elevation = 0.0f, azimuth = 0.0f;
     SkyElevationAzimuth((720.0 - minutes) * 0.25, 90.0, latitude, elevation, azimuth);
     YMatrix4 rx, rz, ry, xz, out;
-    rx.SetRotationX(-elevation * static_cast<float>(Pi / 180.0));
-    Matrix4x4SetRotationZ(rz.m, azimuth * static_cast<float>(Pi / 180.0) + static_cast<float>(Pi));
-    ry.SetRotationY(-static_cast<float>(2.0 * Pi * minutes / 1440.0));
+    rx.SetRotationX(-elevation * static_cast<float>(PiDouble / 180.0));
+    Matrix4x4SetRotationZ(rz.m, azimuth * static_cast<float>(PiDouble / 180.0) + static_cast<float>(PiDouble));
+    ry.SetRotationY(-static_cast<float>(2.0 * PiDouble * minutes / 1440.0));
     rz.Multiply(xz, rx);
     ry.Multiply(out, xz);
     return out;
@@ -162,7 +160,7 @@ YColorValue DXSkyDome::HorizonColour(const YVector3& viewDirection) const
     GradientPair(first, second, f);
     YVector3 v = viewDirection;
     v.SetLength(1.0f);
-    float u = std::atan2(v.x, v.z) / TwoPiF + rotation + 0.5f;
+    float u = std::atan2(v.x, v.z) / TwoPi + rotation + 0.5f;
     while (u < 0.0f)
         u += 1.0f;
     while (u > 1.0f)

@@ -2,6 +2,7 @@
 // and time.
 #include "environment/sky/celestial_body.h"
 
+#include "core/math/angles.h"
 #include "core/time/game_clock.h"
 #include "environment/sky/extended_precision.h"
 #include "world/position.h"
@@ -10,9 +11,7 @@
 #include <cmath>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-constexpr double Radians = Pi / 180.0;
+constexpr double Radians = PiDouble / 180.0;
 constexpr long double PiL = 3.141592653589793238462643383279502884L;
 constexpr long double RadiansL = PiL / 180.0L;
 

@@ -35,7 +35,7 @@
 
 namespace {
 
-D3DMATRIX ToDevice(const YMatrix4& m)
+D3DMATRIX DeviceMatrix(const YMatrix4& m)
 {
     D3DMATRIX out;
     for (int i = 0; i < 16; ++i)
@@ -205,7 +205,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
         }
         const float scale = p.scale * plan.sizeFactor;
         const YMatrix4 worldMatrix = CharacterWorldMatrix(scale, p.position.yaw, p.position.pitch, position);
-        const D3DMATRIX world = ToDevice(worldMatrix);
+        const D3DMATRIX world = DeviceMatrix(worldMatrix);
         m_device->SetTransform(D3DTS_WORLD, &world);
         if (plan.localLights)
             Objects().SetLocalLights(p.worldBox, p.position.sector, worldMatrix, nullptr);
@@ -229,7 +229,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
         if (plan.drawName && renderer.fontLarge != nullptr && m_camera != nullptr) {
             const YVector3 above(position.x, position.y + p.scale + 0.4f, position.z);
             const D3DMATRIX label =
-                ToDevice(CharacterWorldMatrix(0.075f, p.position.yaw, m_camera->angles.x, above));
+                DeviceMatrix(CharacterWorldMatrix(0.075f, p.position.yaw, m_camera->angles.x, above));
             m_device->SetTransform(D3DTS_WORLD, &label);
             m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
             m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
@@ -246,7 +246,7 @@ void DeviceSceneServices::DrawPlayer(bool depthPass, bool opaqueOnly, bool trans
         const YVector3 position(death.position.x + offset.x, death.position.y + offset.y,
                                 death.position.z + offset.z);
         const YMatrix4 worldMatrix = CharacterWorldMatrix(p.scale, death.angles[1], death.angles[0], position);
-        const D3DMATRIX world = ToDevice(worldMatrix);
+        const D3DMATRIX world = DeviceMatrix(worldMatrix);
         m_device->SetTransform(D3DTS_WORLD, &world);
         Objects().SetLocalLights(death.box, death.position.sector, worldMatrix, nullptr);
         const float skinColour[4] = {skin.r, skin.g, skin.b, skin.a};
@@ -310,7 +310,7 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     c.CopyShapeWeights();
     ++drawnCharacters;
     const YMatrix4 worldMatrix = CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position);
-    const D3DMATRIX world = ToDevice(worldMatrix);
+    const D3DMATRIX world = DeviceMatrix(worldMatrix);
     m_device->SetTransform(D3DTS_WORLD, &world);
     SetSharedFloat("geometry", EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
     Objects().SetLocalLights(c.worldBox, c.position.sector, worldMatrix, nullptr);
@@ -370,7 +370,7 @@ bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
     YPosition playerFrame;
     playerFrame.sector = m_view.playerSector;
     const YVector3 position = SeatedPosition(c, playerFrame.SectorOffset(c.position));
-    const D3DMATRIX world = ToDevice(CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position));
+    const D3DMATRIX world = DeviceMatrix(CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position));
     m_device->SetTransform(D3DTS_WORLD, &world);
     SetSharedFloat("geometry", EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
     const YMaterial material;

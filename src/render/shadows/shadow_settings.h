@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct GameOptions;
+class GameOptions;
 
 // "Adv Shadows" on (stored inverted) and at least one caster on: player,
 // objects, characters, terrain, or trees with the trees shown.

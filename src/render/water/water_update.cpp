@@ -8,7 +8,7 @@
 
 namespace {
 
-float Wrapped(float value)
+float WrappedAboveOne(float value)
 {
     return value > 1.0f ? value - std::floor(value) : value;
 }
@@ -20,8 +20,8 @@ void YorvuWater::Update(YorvuWorld& world, float elapsed, float wind)
     frameSeconds = elapsed;
     const float step = wind * 0.02f * elapsed;
     for (float& offset : textureOffset)
-        offset = Wrapped(offset + step);
-    waterfallTime = Wrapped(waterfallTime + 0.015f * elapsed);
+        offset = WrappedAboveOne(offset + step);
+    waterfallTime = WrappedAboveOne(waterfallTime + 0.015f * elapsed);
     for (YorvuSector* sector : world.sectors) {
         if (sector == nullptr)
             continue;

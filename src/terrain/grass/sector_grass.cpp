@@ -17,7 +17,7 @@
 namespace {
 
 // rand() over 0..1 (rand() / 32767 with the C runtime's range).
-float Unit() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); }
+float RandomUnit() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); }
 
 float SectorSide(const YorvuWorld& world) { return static_cast<float>(world.cellsPerSector * world.cellSize); }
 
@@ -267,14 +267,14 @@ void YorvuArborGrassSector::Grow()
         const float dv = 1.0f / static_cast<float>(rows);
         const YorvuGameData& data = GameData();
         for (int32_t attempt = 0; attempt < GrassAttempts; ++attempt) {
-            const float x = bounds.minimum.x + Unit() * GrassCellSize;
-            const float z = bounds.minimum.z + Unit() * GrassCellSize;
+            const float x = bounds.minimum.x + RandomUnit() * GrassCellSize;
+            const float z = bounds.minimum.z + RandomUnit() * GrassCellSize;
             GrassGround ground;
             const bool found = FindGrassGround(*world, sector, slot, x, z, ground);
             float low = 0.0f, high = 0.0f;
             if (found)
                 data.GetGrassScaleRange(ground.surface, low, high);
-            const float height = low + Unit() * (high - low);
+            const float height = low + RandomUnit() * (high - low);
             const uint32_t image = static_cast<uint32_t>(std::rand()) % images;
             if (!(high > 0.0f))
                 continue;
@@ -284,7 +284,7 @@ void YorvuArborGrassSector::Grow()
             const uint32_t top = JitterColor(foot, 20.0f, 0.4f, 0.2f);
             bounds.minimum.y = std::min(bounds.minimum.y, h);
             bounds.maximum.y = std::max(bounds.maximum.y, h + height);
-            const float sway = grass.swayMinimum + Unit() * (grass.swayMaximum - grass.swayMinimum);
+            const float sway = grass.swayMinimum + RandomUnit() * (grass.swayMaximum - grass.swayMinimum);
             const float su = static_cast<float>(image % columns) * du;
             const float sv = static_cast<float>(image / columns) * dv;
             const float uv[4][2] = {{su + du, sv}, {su, sv}, {su, sv + dv}, {su + du, sv + dv}};

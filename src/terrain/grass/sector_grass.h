@@ -18,7 +18,7 @@
 #include <vector>
 
 class YorvuWorld;
-class YFrustum;
+struct YFrustum;
 struct IDirect3DIndexBuffer9;
 
 constexpr float GrassCellSize = 128.0f;

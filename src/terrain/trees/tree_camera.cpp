@@ -13,7 +13,7 @@ void Identity(float* m)
         m[i] = i % 5 == 0 ? 1.0f : 0.0f;
 }
 
-void Multiply(const float* a, const float* b, float* out)
+void MultiplyInto(const float* a, const float* b, float* out)
 {
     for (int32_t r = 0; r < 4; ++r) {
         for (int32_t c = 0; c < 4; ++c) {
@@ -30,7 +30,7 @@ YVector3 Cross(const YVector3& a, const YVector3& b)
     return YVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-float Dot(const YVector3& a, const YVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float DotProduct(const YVector3& a, const YVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // The point on all three planes; false (out untouched) when they are
 // nearly parallel.
@@ -38,7 +38,7 @@ bool Intersect(const float* p1, const float* p2, const float* p3, YVector3& out)
 {
     const YVector3 n1(p1[0], p1[1], p1[2]), n2(p2[0], p2[1], p2[2]), n3(p3[0], p3[1], p3[2]);
     const YVector3 c23 = Cross(n2, n3), c31 = Cross(n3, n1), c12 = Cross(n1, n2);
-    const float det = Dot(n1, c23);
+    const float det = DotProduct(n1, c23);
     if (std::fabs(det) < 1e-7f)
         return false;
     out = YVector3(-(p1[3] * c23.x + p2[3] * c31.x + p3[3] * c12.x) / det,
@@ -71,7 +71,7 @@ bool TreeCameraState::Update(const YVector3& eye, const float proj[16], const fl
     nearDistance = nearD;
     farDistance = farD;
 
-    Multiply(view, projection, viewProjection);
+    MultiplyInto(view, projection, viewProjection);
     direction = YVector3(-view[2], -view[6], -view[10]);
 
     const Arbor::CCoordSysBase& cs = Arbor::CoordSys();

@@ -1,5 +1,7 @@
 #include "terrain/trees/tree_vertex_builder.h"
 
+#include "core/math/angles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,8 +11,6 @@ namespace {
 // Directions: b / 127.5 - 1; factors: b / 127 - 1.
 float Direction(uint8_t b) { return static_cast<float>(b) / 127.5f - 1.0f; }
 float Factor(uint8_t b) { return static_cast<float>(b) / 127.0f - 1.0f; }
-
-constexpr float kPi = 3.1415927f;
 constexpr float kFeet = 3.28084f;
 
 // Neutral frames for levels without them.
@@ -80,7 +80,7 @@ void WriteMeshVertex(VertexWriter& w, const TreeMeshLevel& level, int32_t i, boo
         w.F(Factor(wind[0]) * level.windScale);
         w.F(Factor(wind[1]) * level.windScale);
         w.F(Factor(wind[2]) * level.windScale);
-        w.F(Factor(wind[3]) * kPi);
+        w.F(Factor(wind[3]) * Pi);
     } else {
         w.F(0.0f);
         w.F(0.0f);
@@ -234,7 +234,7 @@ void BuildTreeLeafCardData(const std::vector<TreeLeafCardLevel>& levels, bool yU
                     w.F(Factor(wind[0]) * level.windScale);
                     w.F(Factor(wind[1]) * level.windScale);
                     w.F(Factor(wind[2]) * level.windScale);
-                    w.F(Factor(wind[3]) * kPi);
+                    w.F(Factor(wind[3]) * Pi);
                 } else {
                     for (int32_t i = 0; i < 5; ++i)
                         w.F(1.0f);

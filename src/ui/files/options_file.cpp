@@ -65,7 +65,7 @@ void VisitOptionFields(Io& io, GameOptions& o)
     io.Bool(o.cameraOffset);
 }
 
-struct FieldReader {
+struct OptionFieldReader {
     ByteReader& in;
     void U32(int32_t& v) { v = static_cast<int32_t>(in.U32()); }
     void I32(int32_t& v) { v = in.I32(); }
@@ -78,7 +78,7 @@ struct FieldReader {
     }
 };
 
-struct FieldWriter {
+struct OptionFieldWriter {
     ByteWriter& out;
     void U32(int32_t& v) { out.U32(static_cast<uint32_t>(v)); }
     void I32(int32_t& v) { out.I32(v); }
@@ -95,7 +95,7 @@ bool ReadOptionsRecord(const std::vector<uint8_t>& bytes, GameOptions& options)
     if (bytes.size() != OptionsFileSize || in.U32() != OptionsFileVersion)
         return false;
     GameOptions read = options;
-    FieldReader reader{in};
+    OptionFieldReader reader{in};
     VisitOptionFields(reader, read);
     if (!in.Ok())
         return false;
@@ -108,7 +108,7 @@ std::vector<uint8_t> WriteOptionsRecord(const GameOptions& options)
     ByteWriter out;
     out.U32(OptionsFileVersion);
     GameOptions copy = options;
-    FieldWriter writer{out};
+    OptionFieldWriter writer{out};
     VisitOptionFields(writer, copy);
     return out.Release();
 }

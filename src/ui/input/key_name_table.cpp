@@ -29,7 +29,7 @@ constexpr SpecialKey kSpecialKeys[] = {
     {163, "Right Ctrl", false},   {164, "Left Alt", false},  {165, "Right Alt", false},
 };
 
-bool InRange(uint32_t value, uint32_t first, uint32_t last) { return value >= first && value <= last; }
+bool InKeyRange(uint32_t value, uint32_t first, uint32_t last) { return value >= first && value <= last; }
 
 } // namespace
 
@@ -76,7 +76,7 @@ bool KeyNameTable::BuildDisplayNames(uint32_t virtualKey)
     if (virtualKey >= KeyCount)
         return false;
     char name[8] = {};
-    if (InRange(virtualKey, VirtualKey::Numpad0, VirtualKey::Numpad0 + 9)) {
+    if (InKeyRange(virtualKey, VirtualKey::Numpad0, VirtualKey::Numpad0 + 9)) {
         const char digit = static_cast<char>('0' + (virtualKey - VirtualKey::Numpad0));
         name[0] = 'N';
         name[1] = digit;
@@ -85,7 +85,7 @@ bool KeyNameTable::BuildDisplayNames(uint32_t virtualKey)
         shiftedCharacters[virtualKey] = static_cast<uint8_t>(digit);
         return true;
     }
-    if (InRange(virtualKey, VirtualKey::F1, VirtualKey::F15)) {
+    if (InKeyRange(virtualKey, VirtualKey::F1, VirtualKey::F15)) {
         YTextShort function("F");
         function.AppendInt(static_cast<int32_t>(virtualKey - VirtualKey::F1 + 1));
         names[virtualKey] = function;
@@ -120,16 +120,16 @@ uint8_t KeyNameTable::Character(uint32_t virtualKey, bool shifted) const
 
 bool KeyNameTable::IsUnbindableKey(uint32_t k)
 {
-    return InRange(k, 1, 6) || k == 8 || k == 9 || k == 12 || k == 13 || InRange(k, 16, 18) || k == 19 ||
-           k == 20 || k == 21 || InRange(k, 23, 25) || InRange(k, 27, 31) || InRange(k, 41, 45) || k == 47 ||
-           InRange(k, 91, 93) || k == 95 || k == 144 || k == 145 || InRange(k, 166, 183) ||
-           InRange(k, 225, 231) || InRange(k, 233, 254);
+    return InKeyRange(k, 1, 6) || k == 8 || k == 9 || k == 12 || k == 13 || InKeyRange(k, 16, 18) || k == 19 ||
+           k == 20 || k == 21 || InKeyRange(k, 23, 25) || InKeyRange(k, 27, 31) || InKeyRange(k, 41, 45) || k == 47 ||
+           InKeyRange(k, 91, 93) || k == 95 || k == 144 || k == 145 || InKeyRange(k, 166, 183) ||
+           InKeyRange(k, 225, 231) || InKeyRange(k, 233, 254);
 }
 
 bool KeyNameTable::IsEditIgnoredKey(uint32_t k)
 {
     using namespace VirtualKey;
-    return k == Tab || k == Capital || k == Up || k == Down || InRange(k, F1, F12) || k == LeftShift ||
+    return k == Tab || k == Capital || k == Up || k == Down || InKeyRange(k, F1, F12) || k == LeftShift ||
            k == RightShift || k == LeftControl || k == RightControl;
 }
 

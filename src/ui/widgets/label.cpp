@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kCentre = 1;
+constexpr uint32_t kLabelCentre = 1;
 constexpr uint32_t kRightAlign = 16;
 
 } // namespace
@@ -83,7 +83,7 @@ bool DXLabel::Draw(TextSink& sink)
     if (font == nullptr)
         return false;
     shownText = BuildShownText();
-    uint32_t flags = centred != 0 ? kCentre : 0;
+    uint32_t flags = centred != 0 ? kLabelCentre : 0;
     if (sideAligned != 0)
         flags = rect.left > sideAnchor ? kRightAlign : 0;
     const uint32_t drawColour = DrawColour();

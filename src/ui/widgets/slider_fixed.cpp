@@ -1,6 +1,7 @@
 #include "ui/widgets/slider_fixed.h"
 
 #include "core/critical_section.h"
+#include "core/math/angles.h"
 #include "core/process_locks.h"
 #include "render/device/rect_builder.h"
 
@@ -10,8 +11,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr float Pi = 3.1415927f;
 
 // Truncated toward zero, kept within 32 bits; not a number gives 0.
 int32_t Whole(float x)

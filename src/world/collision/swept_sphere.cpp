@@ -15,7 +15,7 @@ namespace {
 constexpr int kPrismSides = 12;
 constexpr float kTwoPi = 6.28318531f;
 
-YVector3 Mapped(const YMatrix4& m, const YVector3& p)
+YVector3 MappedPoint(const YMatrix4& m, const YVector3& p)
 {
     YVector3 out;
     m.TransformPoint(out, p);
@@ -169,9 +169,9 @@ bool SweptSphereHitsMesh(const YSegment& segment, const YMatrix4& m, float r, co
         YVector3 p0, p1, p2;
         if (!mesh.TriangleVertices(t, p0, p1, p2))
             continue;
-        p0 = Mapped(m, p0);
-        p1 = Mapped(m, p1);
-        p2 = Mapped(m, p2);
+        p0 = MappedPoint(m, p0);
+        p1 = MappedPoint(m, p1);
+        p2 = MappedPoint(m, p2);
         YPlane plane;
         YVector3 c, p;
         if (PlaneThrough(p0, p1, p2, plane) && SweptSphereHitsTriangle(segment, plane, r, p0, p1, p2, c, p))
@@ -191,7 +191,7 @@ bool SweptSphereHitsBox(const YSegment& segment, const YMatrix4& m, float r, con
     YVector3 k[8];
     BoxFaceCorners(box, k);
     for (YVector3& corner : k)
-        corner = Mapped(m, corner);
+        corner = MappedPoint(m, corner);
 
     NearestSweepHit nearest;
     for (int t = 0; t < 12; ++t) {
@@ -235,7 +235,7 @@ bool CollideMovingCylinder(const YSegment& sweep, const YUprightBody& body, cons
     YMatrix4 toBody;
     if (!MatrixInverse(toBody, toWorld))
         return false;
-    const YSegment local(Mapped(toBody, sweep.start), Mapped(toBody, sweep.end));
+    const YSegment local(MappedPoint(toBody, sweep.start), MappedPoint(toBody, sweep.end));
 
     YMatrix4 obstacleRotation;
     obstacleRotation.SetRotationY(obstacle.yaw);
@@ -265,9 +265,9 @@ bool CollideMovingCylinder(const YSegment& sweep, const YUprightBody& body, cons
             YPlane own;
             if (!PlaneThrough(tri[0], tri[1], tri[2], own))
                 continue;
-            const YVector3 p0 = Mapped(obstacleToBody, tri[0]);
-            const YVector3 p1 = Mapped(obstacleToBody, tri[1]);
-            const YVector3 p2 = Mapped(obstacleToBody, tri[2]);
+            const YVector3 p0 = MappedPoint(obstacleToBody, tri[0]);
+            const YVector3 p1 = MappedPoint(obstacleToBody, tri[1]);
+            const YVector3 p2 = MappedPoint(obstacleToBody, tri[2]);
             YPlane plane;
             YVector3 c, p;
             if (PlaneThrough(p0, p1, p2, plane) && SweptSphereHitsTriangle(local, plane, 1.0f, p0, p1, p2, c, p))
@@ -277,8 +277,8 @@ bool CollideMovingCylinder(const YSegment& sweep, const YUprightBody& body, cons
     if (!nearest.found)
         return false;
 
-    centre = Mapped(toWorld, nearest.centre);
-    contact = Mapped(toWorld, nearest.contact);
+    centre = MappedPoint(toWorld, nearest.centre);
+    contact = MappedPoint(toWorld, nearest.contact);
     YVector3 n;
     TransformNormal(n, nearest.normal, obstacleRotation);
     Normalised(normal, n);

@@ -1,12 +1,12 @@
 #include "world/collision/transform_math.h"
 
+#include "core/math/angles.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 constexpr float kHalfPi = 1.57079633f;
 constexpr double kTwoPiDouble = 6.283185307179586;
 
@@ -18,10 +18,10 @@ float FoldAngle(float angle, float& cosineSign)
     float a = static_cast<float>(std::remainder(static_cast<double>(angle), kTwoPiDouble));
     cosineSign = 1.0f;
     if (a > kHalfPi) {
-        a = kPi - a;
+        a = Pi - a;
         cosineSign = -1.0f;
     } else if (a < -kHalfPi) {
-        a = -kPi - a;
+        a = -Pi - a;
         cosineSign = -1.0f;
     }
     return a;

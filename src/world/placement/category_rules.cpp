@@ -4,7 +4,7 @@
 
 namespace {
 
-bool InRange(int32_t c, int32_t lo, int32_t hi) { return c >= lo && c <= hi; }
+bool InCategoryRange(int32_t c, int32_t lo, int32_t hi) { return c >= lo && c <= hi; }
 
 // Categories 7, 10, 11, 19, 20 and 21.
 bool IsGroupH(int32_t c) { return c == 7 || c == 10 || c == 11 || c == 19 || c == 20 || c == 21; }
@@ -31,7 +31,7 @@ YVolumeChoice WorldVolumes(const YObject& f, const YObject& m, const YMeshSetCho
 
 } // namespace
 
-bool IsStructureGroup(int32_t category) { return InRange(category, 12, 17); }
+bool IsStructureGroup(int32_t category) { return InCategoryRange(category, 12, 17); }
 
 bool SameStructureFamily(const YObject& f, const YObject& m)
 {
@@ -52,7 +52,7 @@ bool CanRestOn(int32_t supportCategory, int32_t objectCategory)
     switch (supportCategory) {
     case 8:
     case 9:
-        return o == 7 || o == 8 || o == 9 || InRange(o, 18, 21);
+        return o == 7 || o == 8 || o == 9 || InCategoryRange(o, 18, 21);
     case 10:
     case 11:
         return o == 10 || o == 11 || o == 18;
@@ -60,12 +60,12 @@ bool CanRestOn(int32_t supportCategory, int32_t objectCategory)
     case 15:
     case 16:
     case 17:
-        return InRange(o, 8, 22);
+        return InCategoryRange(o, 8, 22);
     case 18:
     case 20:
     case 21:
     case 22:
-        return InRange(o, 8, 21);
+        return InCategoryRange(o, 8, 21);
     default:
         return false;
     }
@@ -86,7 +86,7 @@ bool CategoryPairRuleB(int32_t placed, int32_t existing)
         return false;
     if ((placed == 7 && existing == 18) || (placed == 18 && existing == 7))
         return false;
-    if (existing == 22 && !InRange(placed, 14, 18))
+    if (existing == 22 && !InCategoryRange(placed, 14, 18))
         return false;
     return true;
 }

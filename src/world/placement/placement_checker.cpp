@@ -1,5 +1,6 @@
 #include "world/placement/placement_checker.h"
 
+#include "core/math/angles.h"
 #include "core/math/float_math.h"
 #include "data/item_record.h"
 #include "world/collision/collision_mesh.h"
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float Pi = 3.14159265358979f;
 
 // Drop directions around the player's yaw, tried in this order.
 const float DropTurns[8] = {0.0f, Pi / 4, -Pi / 4, Pi / 2, -Pi / 2, 3 * Pi / 4, -3 * Pi / 4, Pi};

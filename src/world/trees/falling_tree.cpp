@@ -1,13 +1,12 @@
 #include "world/trees/falling_tree.h"
 
+#include "core/math/angles.h"
 #include "world/read_write_lock.h"
 #include "world/sectors/sector.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
 namespace {
-
-constexpr float HalfPi = 1.57079632679489661923f;
 
 // Rounds to single precision also where the compiler keeps floats wider
 // (x87).

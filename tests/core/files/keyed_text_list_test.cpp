@@ -10,10 +10,9 @@
 #include "core/error_reporter.h"
 #include "core/files/packer.h"
 #include "support/pack_writer.h"
+#include "support/text_bytes.h"
 
 namespace {
-
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 using Entries = std::vector<std::pair<int32_t, std::string>>;
 
@@ -72,7 +71,7 @@ TEST(KeyedTextList, TablesLoadAsTheFormatSays)
         const std::string pack = UniquePackName("Source");
         StandardPackFiles standard;
         ASSERT_TRUE(standard.WriteArchive(
-            pack, BuildPackArchive({{"table.mess", Bytes(c.table)}}, 2, PackFixtureZlib).bytes));
+            pack, BuildPackArchive({{"table.mess", TextBytes(c.table)}}, 2, PackFixtureZlib).bytes));
         LooseFilesMode mode(false);
         YKeyedTextList list;
         ASSERT_TRUE(list.Load(pack.c_str(), "table.mess")) << c.what;
@@ -84,8 +83,8 @@ TEST(KeyedTextList, FindGivesTheFirstTextOfAKey)
 {
     const std::string pack = UniquePackName("Source");
     StandardPackFiles standard;
-    ASSERT_TRUE(standard.WriteLoose(pack, {{"mess_tutorial.mess", Bytes("5\tfirst\n5\tsecond\n6\tsix\n")},
-                                           {"mess_tuttitle.mess", Bytes("5\ttitle\n")}}));
+    ASSERT_TRUE(standard.WriteLoose(pack, {{"mess_tutorial.mess", TextBytes("5\tfirst\n5\tsecond\n6\tsix\n")},
+                                           {"mess_tuttitle.mess", TextBytes("5\ttitle\n")}}));
     LooseFilesMode mode(true);
     YKeyedTextList list;
     ASSERT_TRUE(list.Load(pack.c_str(), "mess_tutorial.mess"));
@@ -108,7 +107,7 @@ TEST(KeyedTextList, MissingTableIsReportedAndChangesNothing)
     const std::string pack = UniquePackName("Source");
     StandardPackFiles standard;
     ASSERT_TRUE(standard.WriteArchive(
-        pack, BuildPackArchive({{"mess_charcreator.mess", Bytes("1\tone\n")}}, 1, PackFixtureLzw).bytes));
+        pack, BuildPackArchive({{"mess_charcreator.mess", TextBytes("1\tone\n")}}, 1, PackFixtureLzw).bytes));
 
     YKeyedTextList list;
     ASSERT_TRUE(list.Load(pack.c_str(), "mess_charcreator.mess"));

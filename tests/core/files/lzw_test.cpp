@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/pack_writer.h"
+#include "support/text_bytes.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ Decoded Decode(const std::vector<uint8_t>& input)
     }
     return result;
 }
-
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // Deterministic bytes from a small alphabet: repetitive enough to build long
 // dictionary strings, varied enough to fill the dictionary quickly.
@@ -146,7 +145,7 @@ TEST(LzwDecode, EncodedDataRoundTrips)
     }
     const Case cases[] = {
         {"one byte run (repeats of the previous string)", std::vector<uint8_t>(5000, 'q'), 12},
-        {"text", Bytes("to be or not to be, that is the question; to be or not"), 9},
+        {"text", TextBytes("to be or not to be, that is the question; to be or not"), 9},
         {"every byte value", allBytes, 16},
         {"width 9 through many resets", Noise(20000, 5, 1), 9},
         {"width 24", Noise(3000, 3, 2), 24},

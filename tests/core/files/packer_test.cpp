@@ -14,6 +14,7 @@
 #include "core/files/memory_file.h"
 #include "core/files/pack_directory.h"
 #include "support/pack_writer.h"
+#include "support/text_bytes.h"
 
 namespace {
 
@@ -56,24 +57,22 @@ std::vector<uint8_t> Pattern(size_t size, uint32_t seed, uint32_t alphabet = 256
     return out;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 // Mixed-case names, a sub-folder, sizes from one byte to one large entry
 // that crosses many LZW dictionary resets.
 std::vector<PackFixtureFile> SampleFiles()
 {
     return {
         {"Meshes\\Rock_01.yvb", Pattern(3000, 1)},
-        {"readme.TXT", Bytes("Packs hold every resource of the client.\r\n")},
+        {"readme.TXT", TextBytes("Packs hold every resource of the client.\r\n")},
         {"Big.bin", Pattern(70000, 2, 12)},
-        {"x", Bytes("!")},
+        {"x", TextBytes("!")},
     };
 }
 
-class LooseFilesMode {
+class PackerLooseFiles {
 public:
-    explicit LooseFilesMode(bool loose) : m_saved(PackLooseFiles()) { SetPackLooseFiles(loose); }
-    ~LooseFilesMode() { SetPackLooseFiles(m_saved); }
+    explicit PackerLooseFiles(bool loose) : m_saved(PackLooseFiles()) { SetPackLooseFiles(loose); }
+    ~PackerLooseFiles() { SetPackLooseFiles(m_saved); }
 
 private:
     bool m_saved;
@@ -143,7 +142,7 @@ TEST(PackArchive, OpenPackReadsArchivesOrLooseFoldersByMode)
     ASSERT_TRUE(standard.WriteLoose(name, files));
 
     for (bool loose : {false, true}) {
-        LooseFilesMode mode(loose);
+        PackerLooseFiles mode(loose);
         std::unique_ptr<YPacker> pack(OpenPack(name.c_str()));
         if (loose) {
             const YDirPacker* folder = dynamic_cast<const YDirPacker*>(pack.get());
@@ -170,7 +169,7 @@ TEST(PackArchive, OpenPackReadsArchivesOrLooseFoldersByMode)
     }
 
     // A missing archive still gives a pack; every load on it gives 1.
-    LooseFilesMode mode(false);
+    PackerLooseFiles mode(false);
     std::unique_ptr<YPacker> missing(OpenPack(UniquePackName("Missing").c_str()));
     EXPECT_EQ(LoadFrom(*missing, "readme.TXT").code, PackErrorNotOpen);
     EXPECT_FALSE(missing->HasEntry("readme.TXT"));
@@ -292,8 +291,8 @@ TEST(PackArchive, LookupNameLengths)
 {
     ScratchFolder scratch;
     const std::string longest(259, 'n');
-    const std::vector<PackFixtureFile> files = {{longest, Bytes("longest")},
-                                                {std::string(260, 'm'), Bytes("stored only")}};
+    const std::vector<PackFixtureFile> files = {{longest, TextBytes("longest")},
+                                                {std::string(260, 'm'), TextBytes("stored only")}};
     const std::string path = scratch.Path() + "names.ysip";
     ASSERT_TRUE(WriteFixtureFile(path, BuildPackArchive(files, 2, PackFixtureStored).bytes));
     CYPacker pack(path.c_str());
@@ -315,7 +314,7 @@ TEST(PackArchive, LookupNameLengths)
 TEST(PackFolder, LoadResults)
 {
     ScratchFolder scratch;
-    ASSERT_TRUE(WriteLooseFiles(scratch.Path(), {{"one.txt", Bytes("1")}, {"empty.txt", {}}}));
+    ASSERT_TRUE(WriteLooseFiles(scratch.Path(), {{"one.txt", TextBytes("1")}, {"empty.txt", {}}}));
     std::vector<std::string> roots = {scratch.Path()};
 #ifdef _WIN32
     // Without its trailing separator the folder gets one.
@@ -325,7 +324,7 @@ TEST(PackFolder, LoadResults)
         YDirPacker pack(root.c_str());
         const Loaded one = LoadFrom(pack, "one.txt");
         EXPECT_EQ(one.code, PackErrorNone) << root;
-        EXPECT_TRUE(one.bytes == Bytes("1")) << root;
+        EXPECT_TRUE(one.bytes == TextBytes("1")) << root;
         const Loaded empty = LoadFrom(pack, "empty.txt");
         EXPECT_EQ(empty.code, PackErrorShortFile) << root;
         EXPECT_FALSE(empty.hasData) << root;
@@ -339,7 +338,7 @@ TEST(PackFolder, EmptyFileThroughOpenPackInLooseMode)
     const std::string name = UniquePackName("Loose");
     StandardPackFiles standard;
     ASSERT_TRUE(standard.WriteLoose(name, {{"empty.mess", {}}}));
-    LooseFilesMode mode(true);
+    PackerLooseFiles mode(true);
     std::unique_ptr<YPacker> pack(OpenPack(name.c_str()));
     const Loaded loaded = LoadFrom(*pack, "empty.mess");
     EXPECT_EQ(loaded.code, PackErrorShortFile);
@@ -351,32 +350,32 @@ TEST(PackCache, PreloadKeepsTheDirectoryOfEveryArchiveInTheFolder)
     ScratchFolder scratch;
     const std::string a = scratch.Path() + "a.ysip";
     const std::string notArchive = scratch.Path() + "notes.txt";
-    ASSERT_TRUE(WriteFixtureFile(a, BuildPackArchive({{"x", Bytes("first")}}, 2, 0).bytes));
-    ASSERT_TRUE(WriteFixtureFile(notArchive, Bytes("hello, not an archive")));
+    ASSERT_TRUE(WriteFixtureFile(a, BuildPackArchive({{"x", TextBytes("first")}}, 2, 0).bytes));
+    ASSERT_TRUE(WriteFixtureFile(notArchive, TextBytes("hello, not an archive")));
     ASSERT_TRUE(WriteFixtureFile(scratch.Path() + "sub.ysip" + "/inner.ysip",
-                                 BuildPackArchive({{"x", Bytes("inner")}}, 2, 0).bytes));
+                                 BuildPackArchive({{"x", TextBytes("inner")}}, 2, 0).bytes));
 
     PreloadPacks(scratch.Path().c_str());
 
     // The archive now on disk has "y" where "x" was, at the same offset: a
     // load by the old name finds it through the directory kept at preload.
-    ASSERT_TRUE(WriteFixtureFile(a, BuildPackArchive({{"y", Bytes("other")}}, 2, 0).bytes));
+    ASSERT_TRUE(WriteFixtureFile(a, BuildPackArchive({{"y", TextBytes("other")}}, 2, 0).bytes));
     Loaded loaded = LoadFrom(a, "x");
     EXPECT_EQ(loaded.code, PackErrorNone);
-    EXPECT_TRUE(loaded.bytes == Bytes("other"));
+    EXPECT_TRUE(loaded.bytes == TextBytes("other"));
     EXPECT_FALSE(LoadFrom(a, "y").hasData);
 
     // The file that was no archive was not kept.
-    ASSERT_TRUE(WriteFixtureFile(notArchive, BuildPackArchive({{"z", Bytes("zed")}}, 1, 0).bytes));
+    ASSERT_TRUE(WriteFixtureFile(notArchive, BuildPackArchive({{"z", TextBytes("zed")}}, 1, 0).bytes));
     loaded = LoadFrom(notArchive, "z");
     EXPECT_EQ(loaded.code, PackErrorNone);
-    EXPECT_TRUE(loaded.bytes == Bytes("zed"));
+    EXPECT_TRUE(loaded.bytes == TextBytes("zed"));
 
     // Emptied, the cache reads the archive afresh.
     FreePackCache();
     loaded = LoadFrom(a, "y");
     EXPECT_EQ(loaded.code, PackErrorNone);
-    EXPECT_TRUE(loaded.bytes == Bytes("other"));
+    EXPECT_TRUE(loaded.bytes == TextBytes("other"));
 }
 
 TEST(PackCache, LateAdditionsFromManyThreads)
@@ -455,7 +454,7 @@ TEST(PackArchive, ArchivesLaidOutByTheirTableRead)
 
         const Loaded first = LoadFrom(path, "A.TXT");
         EXPECT_EQ(first.code, PackErrorNone) << int{version};
-        EXPECT_EQ(first.bytes, Bytes("hello")) << int{version};
+        EXPECT_EQ(first.bytes, TextBytes("hello")) << int{version};
         const Loaded last = LoadFrom(path, "b.bin");
         EXPECT_EQ(last.code, PackErrorNone) << int{version};
         EXPECT_EQ(last.bytes, (std::vector<uint8_t>{1, 2, 3})) << "to the end of the archive, version " << int{version};

@@ -5,9 +5,9 @@
 
 #include "core/math/bounding_volume.h"
 
-namespace {
+#include "core/math/angles.h"
 
-const float kPi = 3.14159265f;
+namespace {
 
 void ExpectNear(const YVector3& expected, const YVector3& actual, float tolerance = 1e-5f)
 {
@@ -134,7 +134,7 @@ TEST(YBoundingVolumeTest, RotateYBoxesTheRotatedCornersAndCentre)
     v.radius = 3.0f;
     v.radiusSquared = 9.0f;
     v.centre = YVector3(1.5f, 0.5f, 0.5f);
-    v.RotateY(kPi / 2); // (x, y, z) -> (z, y, -x)
+    v.RotateY(Pi / 2); // (x, y, z) -> (z, y, -x)
     ExpectNear(YVector3(0, 0, -2), v.minimum);
     ExpectNear(YVector3(1, 1, -1), v.maximum);
     ExpectNear(YVector3(0.5f, 0.5f, -1.5f), v.centre);
@@ -144,7 +144,7 @@ TEST(YBoundingVolumeTest, RotateYBoxesTheRotatedCornersAndCentre)
     // At 45 degrees the box grows to hold the turned square.
     YBoundingVolume square = Box({-1, 0, -1}, {1, 1, 1});
     square.centre = YVector3(0, 0, 0);
-    square.RotateY(kPi / 4);
+    square.RotateY(Pi / 4);
     const float h = std::sqrt(2.0f);
     ExpectNear(YVector3(-h, 0, -h), square.minimum);
     ExpectNear(YVector3(h, 1, h), square.maximum);
@@ -152,7 +152,7 @@ TEST(YBoundingVolumeTest, RotateYBoxesTheRotatedCornersAndCentre)
     // A centre outside the box is held by the new box.
     YBoundingVolume off = Box({0, 0, 0}, {1, 1, 1});
     off.centre = YVector3(10, 0, 0);
-    off.RotateY(kPi / 2);
+    off.RotateY(Pi / 2);
     ExpectNear(YVector3(0, 0, -10), off.minimum);
     ExpectNear(YVector3(1, 1, 0), off.maximum);
     ExpectNear(YVector3(0, 0, -10), off.centre);

@@ -6,7 +6,7 @@
 
 namespace {
 
-YBoundingVolume Box(const YVector3& lo, const YVector3& hi)
+YBoundingVolume BoxBetween(const YVector3& lo, const YVector3& hi)
 {
     YBoundingVolume v;
     v.SetFromPoints(lo, hi);
@@ -37,7 +37,7 @@ void ExpectVisibility(const YFrustum& f, const BoxCase* cases, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(cases[i].visible, f.IntersectsBox(Box(cases[i].lo, cases[i].hi)));
+        EXPECT_EQ(cases[i].visible, f.IntersectsBox(BoxBetween(cases[i].lo, cases[i].hi)));
     }
 }
 
@@ -120,7 +120,7 @@ TEST(YFrustumTest, DegenerateMatrixGivesFinitePlanes)
         EXPECT_TRUE(std::isfinite(p.n.y));
         EXPECT_TRUE(std::isfinite(p.n.z));
     }
-    EXPECT_TRUE(f.IntersectsBox(Box({-1, -1, -1}, {1, 1, 1})));
+    EXPECT_TRUE(f.IntersectsBox(BoxBetween({-1, -1, -1}, {1, 1, 1})));
 }
 
 } // namespace

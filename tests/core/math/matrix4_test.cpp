@@ -5,11 +5,11 @@
 
 #include "core/math/matrix4.h"
 
+#include "core/math/angles.h"
+
 namespace {
 
-const float kPi = 3.14159265f;
-
-void ExpectNear(const YVector3& expected, const YVector3& actual, float tolerance = 1e-5f)
+void ExpectPointNear(const YVector3& expected, const YVector3& actual, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -65,12 +65,12 @@ TEST(YMatrix4Test, TransformPointUsesTranslationRowWithoutDivision)
     bare[15] = 2.0f;
     YVector3 p(1.0f, 2.0f, 3.0f);
     Matrix4x4TransformPoint(p, bare, p);
-    ExpectNear(YVector3(11.0f, 22.0f, 33.0f), p);
+    ExpectPointNear(YVector3(11.0f, 22.0f, 33.0f), p);
 
     const YMatrix4 m = FromElements(bare);
     YVector3 q;
     m.TransformPoint(q, YVector3(1.0f, 2.0f, 3.0f));
-    ExpectNear(YVector3(11.0f, 22.0f, 33.0f), q);
+    ExpectPointNear(YVector3(11.0f, 22.0f, 33.0f), q);
 }
 
 TEST(YMatrix4Test, MultiplyAppliesOtherFirst)
@@ -78,19 +78,19 @@ TEST(YMatrix4Test, MultiplyAppliesOtherFirst)
     YMatrix4 translate;
     translate.m[12] = 5.0f;
     YMatrix4 rotate;
-    rotate.SetRotationY(kPi / 2);
+    rotate.SetRotationY(Pi / 2);
 
     // out = rotate x translate: rotate first, then move.
     YMatrix4 out;
     translate.Multiply(out, rotate);
     YVector3 p;
     out.TransformPoint(p, YVector3(1.0f, 0.0f, 0.0f));
-    ExpectNear(YVector3(5.0f, 0.0f, -1.0f), p);
+    ExpectPointNear(YVector3(5.0f, 0.0f, -1.0f), p);
 
     // Into one of its own operands.
     translate.Multiply(translate, rotate);
     translate.TransformPoint(p, YVector3(1.0f, 0.0f, 0.0f));
-    ExpectNear(YVector3(5.0f, 0.0f, -1.0f), p);
+    ExpectPointNear(YVector3(5.0f, 0.0f, -1.0f), p);
 }
 
 TEST(YMatrix4Test, RotateAppliesBeforeExistingTransform)
@@ -110,10 +110,10 @@ TEST(YMatrix4Test, RotateAppliesBeforeExistingTransform)
         SCOPED_TRACE(c.name);
         YMatrix4 m;
         m.m[12] = 5.0f;
-        (m.*c.rotate)(kPi / 2);
+        (m.*c.rotate)(Pi / 2);
         YVector3 p;
         m.TransformPoint(p, c.point);
-        ExpectNear(c.expected, p);
+        ExpectPointNear(c.expected, p);
     }
 }
 
@@ -127,13 +127,13 @@ TEST(YMatrix4Test, SetTransformRollsThenPitchesThenYawsThenMoves)
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
         {{0.3f, 1.2f, -0.7f}, {0, 0, 0}, {0, 0, 0}},
-        {{0, kPi / 2, 0}, {1, 0, 0}, {0, 0, -1}},
-        {{kPi / 2, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-        {{0, 0, kPi / 2}, {1, 0, 0}, {0, 1, 0}},
+        {{0, Pi / 2, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{Pi / 2, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 0, Pi / 2}, {1, 0, 0}, {0, 1, 0}},
         // Roll before pitch: (1,0,0) -> (0,1,0) -> (0,0,1).
-        {{kPi / 2, 0, kPi / 2}, {1, 0, 0}, {0, 0, 1}},
+        {{Pi / 2, 0, Pi / 2}, {1, 0, 0}, {0, 0, 1}},
         // Pitch before yaw: (0,1,0) -> (0,0,1) -> (1,0,0).
-        {{kPi / 2, kPi / 2, 0}, {0, 1, 0}, {1, 0, 0}},
+        {{Pi / 2, Pi / 2, 0}, {0, 1, 0}, {1, 0, 0}},
     };
     const YVector3 position(100.0f, -20.0f, 7.5f);
     for (const Case& c : cases) {
@@ -145,7 +145,7 @@ TEST(YMatrix4Test, SetTransformRollsThenPitchesThenYawsThenMoves)
         m.TransformPoint(p, c.point);
         YVector3 expected;
         c.expected.Add(expected, position);
-        ExpectNear(expected, p, 1e-4f);
+        ExpectPointNear(expected, p, 1e-4f);
     }
 }
 
@@ -157,9 +157,9 @@ TEST(YMatrix4Test, InvertTimesOriginalIsIdentity)
     };
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 0}},
-        {{10, -3, 250}, {0, kPi / 2, 0}},
+        {{10, -3, 250}, {0, Pi / 2, 0}},
         {{-511, 40, 0.5f}, {0.4f, 2.9f, -1.1f}},
-        {{3, 3, 3}, {kPi / 2, kPi / 2, kPi / 2}},
+        {{3, 3, 3}, {Pi / 2, Pi / 2, Pi / 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "position " << c.position.x);
@@ -190,7 +190,7 @@ TEST(YMatrix4Test, InvertNeedsRowSwaps)
     YVector3 p;
     m.TransformPoint(p, YVector3(1.0f, -2.0f, 3.0f));
     inverse.TransformPoint(p, p);
-    ExpectNear(YVector3(1.0f, -2.0f, 3.0f), p);
+    ExpectPointNear(YVector3(1.0f, -2.0f, 3.0f), p);
 }
 
 TEST(YMatrix4Test, InvertWithoutUsableInverseGivesIdentity)

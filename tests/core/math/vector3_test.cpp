@@ -6,7 +6,7 @@
 
 namespace {
 
-void ExpectNear(const YVector3& expected, const YVector3& actual, float tolerance = 1e-5f)
+void ExpectVectorNear(const YVector3& expected, const YVector3& actual, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -34,7 +34,7 @@ TEST(YVector3Test, SetLength)
 
     YVector3 v(3.0f, 0.0f, -4.0f);
     v.SetLength(10.0f);
-    ExpectNear(YVector3(6.0f, 0.0f, -8.0f), v);
+    ExpectVectorNear(YVector3(6.0f, 0.0f, -8.0f), v);
 }
 
 TEST(YVector3Test, LengthOfZeroIsExactlyZero)
@@ -58,14 +58,14 @@ TEST(YVector3Test, CrossIsLeftOperandTimesRight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a.x << "," << c.a.y << "," << c.a.z);
-        ExpectNear(c.expected, Vec3Cross(c.a, c.b));
+        ExpectVectorNear(c.expected, Vec3Cross(c.a, c.b));
         YVector3 out;
         c.a.Cross(out, c.b);
-        ExpectNear(c.expected, out);
+        ExpectVectorNear(c.expected, out);
         // The out vector may be an operand.
         YVector3 a = c.a;
         a.Cross(a, c.b);
-        ExpectNear(c.expected, a);
+        ExpectVectorNear(c.expected, a);
     }
 }
 
@@ -73,13 +73,13 @@ TEST(YVector3Test, ArithmeticIntoAnOperand)
 {
     YVector3 v(1.0f, 2.0f, 3.0f);
     v.Add(v, YVector3(1.0f, 1.0f, 1.0f));
-    ExpectNear(YVector3(2.0f, 3.0f, 4.0f), v);
+    ExpectVectorNear(YVector3(2.0f, 3.0f, 4.0f), v);
     v.Subtract(v, YVector3(2.0f, 2.0f, 2.0f));
-    ExpectNear(YVector3(0.0f, 1.0f, 2.0f), v);
+    ExpectVectorNear(YVector3(0.0f, 1.0f, 2.0f), v);
     v.Divide(v, 4.0f);
-    ExpectNear(YVector3(0.0f, 0.25f, 0.5f), v);
+    ExpectVectorNear(YVector3(0.0f, 0.25f, 0.5f), v);
     v.Scale(v, -2.0f);
-    ExpectNear(YVector3(0.0f, -0.5f, -1.0f), v);
+    ExpectVectorNear(YVector3(0.0f, -0.5f, -1.0f), v);
 }
 
 } // namespace

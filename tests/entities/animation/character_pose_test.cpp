@@ -1,3 +1,4 @@
+#include "core/math/angles.h"
 #include "entities/animation/animation_test_files.h"
 #include "world/position.h"
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float HalfPi = 1.5707964f;
 
 // The angle of a rotation about Z.
 float AngleZ(const YMatrix4& m) { return std::atan2(m.m[1], m.m[0]); }

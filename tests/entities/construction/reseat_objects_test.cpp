@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t Centre = 3281;
+constexpr int32_t ReseatCentre = 3281;
 constexpr uint32_t OwnId = 77;
 constexpr int32_t SiteClass = 500;
 
@@ -37,10 +37,10 @@ struct ReseatObjectsTest : ::testing::Test {
         for (int32_t k = 0; k < GridSlotCount; ++k) {
             world.sectors[k] = new YorvuSector(512);
             world.sectors[k]->gridSlot = k;
-            world.sectors[k]->sectorIndex = Centre + (k % 3 - 1) + (k / 3 - 1) * world.worldWidth;
+            world.sectors[k]->sectorIndex = ReseatCentre + (k % 3 - 1) + (k / 3 - 1) * world.worldWidth;
         }
         world.player = &player;
-        player.position.sector = Centre;
+        player.position.sector = ReseatCentre;
         player.position.x = 100.0f;
         player.position.z = 100.0f;
         world.socket = &socket;
@@ -55,7 +55,7 @@ struct ReseatObjectsTest : ::testing::Test {
         item.classId = SiteClass;
         item.flags[1] = 1;
         YPosition p;
-        p.sector = Centre;
+        p.sector = ReseatCentre;
         p.x = x;
         p.y = y;
         p.z = z;
@@ -98,7 +98,7 @@ TEST_F(ReseatObjectsTest, PlaceRechecksOwnSitesInItsBox)
     Site(4, 105.0f, 0.0f, 100.0f, 5);     // another player's
     YObject& floating = Site(6, 110.0f, 5.0f, 100.0f);  // stays invalid: unchanged
     YPosition place;
-    place.sector = Centre;
+    place.sector = ReseatCentre;
     place.x = 100.0f;
     place.z = 100.0f;
     world.ServerReseatObjects(place);

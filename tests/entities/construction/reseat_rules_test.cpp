@@ -1,6 +1,7 @@
 // The support rule of construction sites as tables: corner switches by
 // category and yaw quadrant, the decision by category, the sector edges,
 // and the construction request's bytes.
+#include "core/math/angles.h"
 #include "entities/construction/construct_request.h"
 #include "entities/construction/reseat_rules.h"
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float Pi = 3.14159265358979323846f;
 
 TEST(ReseatRulesTest, YawQuadrants)
 {

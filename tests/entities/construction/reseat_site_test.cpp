@@ -1,6 +1,7 @@
 // One construction site's support: its probes against the player's own
 // pieces beneath it (in its sector and across an edge) and against the
 // ground, decided by its category and turn.
+#include "core/math/angles.h"
 #include "entities/construction/reseat_rules.h"
 #include "entities/player.h"
 #include "world/collision/mesh_fixtures.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-constexpr int32_t Centre = 3281;  // row 41, column 1 of an 80-wide world
-constexpr uint32_t OwnId = 77;
-constexpr float Pi = 3.14159265358979323846f;
+constexpr int32_t SiteCentre = 3281;  // row 41, column 1 of an 80-wide world
+constexpr uint32_t SiteOwnId = 77;
 
 // Corner offsets of a site whose placement box is 2 x 2 around its origin:
 // A (-x, +z), B (+x, +z), C (-x, -z), D (+x, -z), each 0.1 inside.
@@ -31,7 +31,7 @@ struct ReseatSiteTest : ::testing::Test {
         for (int32_t k = 0; k < GridSlotCount; ++k) {
             world.sectors[k] = new YorvuSector(512);
             world.sectors[k]->gridSlot = k;
-            world.sectors[k]->sectorIndex = Centre + (k % 3 - 1) + (k / 3 - 1) * world.worldWidth;
+            world.sectors[k]->sectorIndex = SiteCentre + (k % 3 - 1) + (k / 3 - 1) * world.worldWidth;
         }
         world.player = &player;
         // A post whose top is at height 1: what carries a site standing at 1.
@@ -57,7 +57,7 @@ struct ReseatSiteTest : ::testing::Test {
         o.scale = 1.0f;
         o.kind = kind;
         o.category = category;
-        o.ownerId = static_cast<int32_t>(OwnId);
+        o.ownerId = static_cast<int32_t>(SiteOwnId);
         o.flags[YEntity::PlacedFlag] = 1;
         o.flags[YEntity::CollidableFlag] = 1;
         for (int32_t v = 0; v < YEntity::VolumeCount; v += 2)
@@ -87,7 +87,7 @@ struct ReseatSiteTest : ::testing::Test {
     }
 
     YorvuWorld world;
-    YorvuPlayer player{OwnId};
+    YorvuPlayer player{SiteOwnId};
     std::unique_ptr<YMesh> post;
     std::vector<YMesh*> meshes;
     std::vector<YCollisionMeshSet> sets;
@@ -140,7 +140,7 @@ TEST_F(ReseatSiteTest, OnlyThePlayersOwnPiecesCarry)
     YObject& post = Post(4, 10, 100.0f + CornerX[CornerD], 100.0f + CornerZ[CornerD], 6);
     post.ownerId = 5;
     EXPECT_EQ(PlacementInvalid, world.ReseatSite(site));
-    post.ownerId = static_cast<int32_t>(OwnId);
+    post.ownerId = static_cast<int32_t>(SiteOwnId);
     EXPECT_EQ(PlacementValid, world.ReseatSite(site));
     // Not listed as a candidate: not looked at.
     world.slotObjects[4].supportCandidates.clear();

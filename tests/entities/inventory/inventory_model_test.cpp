@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t PlayerId = 77;
+constexpr uint32_t ModelPlayerId = 77;
 
 ItemRecord Item(int32_t id, int32_t slot, int32_t equipmentSlot = 20)
 {
@@ -88,7 +88,7 @@ struct InventoryModelTest : ::testing::Test {
                                          bytes.data(), bytes.size(), 9, "Chest");
     }
 
-    YorvuPlayer local{PlayerId};
+    YorvuPlayer local{ModelPlayerId};
     AlertList alerts{800, 600};
     RecordingItemWindows windows;
     ReportCapture reports;
@@ -99,7 +99,7 @@ struct InventoryModelTest : ::testing::Test {
 // in it lowers them by one, and the bag's removal takes its 9 free places.
 TEST_F(InventoryModelTest, ABagCountsItsFreePlacesFromAddToRemoval)
 {
-    ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Bag(70, 27, 10)));
+    ASSERT_TRUE(world.ServerInventoryAdd(ModelPlayerId, Bag(70, 27, 10)));
     InventoryRecord& inventory = Inventory();
     EXPECT_EQ(10, inventory.freeContainerSlots);
     EXPECT_EQ(1, inventory.updated);
@@ -128,7 +128,7 @@ TEST_F(InventoryModelTest, ABagCountsItsFreePlacesFromAddToRemoval)
     EXPECT_FLOAT_EQ(static_cast<float>(grade & 0xFF) / 256.0f, piece.tint[2]);
 
     windows.calls.clear();
-    ASSERT_TRUE(world.ServerInventoryRemove(PlayerId, 70, 27));
+    ASSERT_TRUE(world.ServerInventoryRemove(ModelPlayerId, 70, 27));
     EXPECT_EQ(0, inventory.freeContainerSlots) << "the bag's 9 free places left the total";
     EXPECT_EQ(0, bag.containerId);
     EXPECT_EQ(0, bag.items[4].itemId);
@@ -146,7 +146,7 @@ TEST_F(InventoryModelTest, ABagCountsItsFreePlacesFromAddToRemoval)
 // its items show in window 45.
 TEST_F(InventoryModelTest, TheTowedContainerStaysOutOfTheFreePlaces)
 {
-    ASSERT_TRUE(world.ServerInventorySet(PlayerId, Bag(80, 34, 20)));
+    ASSERT_TRUE(world.ServerInventorySet(ModelPlayerId, Bag(80, 34, 20)));
     InventoryRecord& inventory = Inventory();
     EXPECT_EQ(0, inventory.freeContainerSlots);
     EXPECT_EQ(80, inventory.containers[8].containerId);
@@ -160,7 +160,7 @@ TEST_F(InventoryModelTest, TheTowedContainerStaysOutOfTheFreePlaces)
     EXPECT_EQ(0, inventory.freeContainerSlots);
     EXPECT_FALSE(windows.PieceAt(TowedWindowId, 0).icon);
 
-    ASSERT_TRUE(world.ServerInventoryRemove(PlayerId, 80, 34));
+    ASSERT_TRUE(world.ServerInventoryRemove(ModelPlayerId, 80, 34));
     EXPECT_EQ(0, inventory.containers[8].containerId) << "the cart's contents leave with it";
     EXPECT_EQ(1u, windows.CallsOf("ClosePanelsBoundTo 80").size());
     EXPECT_EQ(1u, windows.CallsOf("ResetContainerPanel 45").size());
@@ -170,7 +170,7 @@ TEST_F(InventoryModelTest, TheTowedContainerStaysOutOfTheFreePlaces)
 // changes its count; a position outside the capacity changes nothing.
 TEST_F(InventoryModelTest, ContainerAddPositions)
 {
-    ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Bag(70, 26, 8)));
+    ASSERT_TRUE(world.ServerInventoryAdd(ModelPlayerId, Bag(70, 26, 8)));
     InventoryRecord& inventory = Inventory();
     ItemRecord stack = Item(72, -1);
     stack.SetQuantity(3);
@@ -211,7 +211,7 @@ TEST_F(InventoryModelTest, ContainerAddPositions)
 // A capacity from the server past the 64 positions is kept at 64.
 TEST_F(InventoryModelTest, CapacitiesAreBoundedByTheRecord)
 {
-    ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Bag(70, 28, 1000)));
+    ASSERT_TRUE(world.ServerInventoryAdd(ModelPlayerId, Bag(70, 28, 1000)));
     EXPECT_EQ(64, Inventory().containers[2].capacity);
     EXPECT_EQ(64, Inventory().freeContainerSlots);
     EXPECT_TRUE(world.ServerContainerAdd(Item(71, -1), 70, 63));
@@ -220,7 +220,7 @@ TEST_F(InventoryModelTest, CapacitiesAreBoundedByTheRecord)
 
 TEST_F(InventoryModelTest, RemovingAnItemNoContainerHoldsChangesNothing)
 {
-    ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Bag(70, 26, 4)));
+    ASSERT_TRUE(world.ServerInventoryAdd(ModelPlayerId, Bag(70, 26, 4)));
     ASSERT_TRUE(world.ServerContainerAdd(Item(72, -1), 70, 0));
     reports.Take();
     for (int32_t id : {99, 0}) {
@@ -302,32 +302,32 @@ TEST_F(CarriedItemsTest, EveryCharacterCarriesTheObjectsOfItsItems)
     EXPECT_TRUE(windows.CallsOf("ClearPieceIcon").empty());
 
     // The local player's own item: its object and its record.
-    ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Item(63, 33)));
-    ASSERT_NE(Held(PlayerId, 33), nullptr);
+    ASSERT_TRUE(world.ServerInventoryAdd(ModelPlayerId, Item(63, 33)));
+    ASSERT_NE(Held(ModelPlayerId, 33), nullptr);
     EXPECT_EQ(Inventory().items[33].itemId, 63);
 }
 
 TEST_F(CarriedItemsTest, CarriedItemValues)
 {
     InventoryRecord& inventory = Inventory();
-    ASSERT_TRUE(world.ServerInventorySet(PlayerId, Item(60, 33)));
-    ASSERT_TRUE(world.ServerInventorySet(PlayerId, Item(61, 29)));
+    ASSERT_TRUE(world.ServerInventorySet(ModelPlayerId, Item(60, 33)));
+    ASSERT_TRUE(world.ServerInventorySet(ModelPlayerId, Item(61, 29)));
     windows.calls.clear();
-    EXPECT_TRUE(world.ServerCarriedItemValue(PlayerId, 60, 12));
+    EXPECT_TRUE(world.ServerCarriedItemValue(ModelPlayerId, 60, 12));
     EXPECT_EQ(12, inventory.items[33].GetQuantity());
     EXPECT_EQ((std::vector<std::string>{"UpdateCraftItemCount 60 12 0", "UpdateCookIngredientCount 60 12",
                                         "RemoveUpkeepItem 60", "RefreshCraftSelection2021"}),
               windows.calls)
         << "slot 33 has no count on its piece";
-    EXPECT_FALSE(world.ServerCarriedItemValue(PlayerId, 61, 5)) << "slot 29 is not searched";
+    EXPECT_FALSE(world.ServerCarriedItemValue(ModelPlayerId, 61, 5)) << "slot 29 is not searched";
     EXPECT_EQ(0, inventory.items[29].GetQuantity());
-    EXPECT_FALSE(world.ServerCarriedItemValue(PlayerId, 62, 5));
-    EXPECT_FALSE(world.ServerCarriedItemValue(PlayerId + 1, 60, 5)) << "no such character";
+    EXPECT_FALSE(world.ServerCarriedItemValue(ModelPlayerId, 62, 5));
+    EXPECT_FALSE(world.ServerCarriedItemValue(ModelPlayerId + 1, 60, 5)) << "no such character";
 
-    ASSERT_TRUE(world.ServerInventorySet(PlayerId, Item(63, 26)));
+    ASSERT_TRUE(world.ServerInventorySet(ModelPlayerId, Item(63, 26)));
     windows.craftingPanelSetting = true;
     windows.calls.clear();
-    EXPECT_TRUE(world.ServerCarriedItemValue(PlayerId, 63, 4));
+    EXPECT_TRUE(world.ServerCarriedItemValue(ModelPlayerId, 63, 4));
     EXPECT_EQ((std::vector<std::string>{"SetPieceCount 26 26 4", "UpdateCookIngredientCount 63 4",
                                         "RemoveUpkeepItem 63", "RefreshCraftSelection2021"}),
               windows.calls);
@@ -335,7 +335,7 @@ TEST_F(CarriedItemsTest, CarriedItemValues)
 
 TEST_F(InventoryModelTest, ContainerItemValues)
 {
-    ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Bag(70, 30, 4)));
+    ASSERT_TRUE(world.ServerInventoryAdd(ModelPlayerId, Bag(70, 30, 4)));
     ASSERT_TRUE(world.ServerContainerAdd(Item(72, -1), 70, 3));
     windows.calls.clear();
     EXPECT_TRUE(world.ServerContainerItemValue(72, 0, 1));
@@ -370,13 +370,13 @@ TEST_F(InventoryModelTest, WornItemsTakeTheSlotTheEquipmentShowsThemIn)
     };
     world.characterAssets.textureLoader = [](const char*) { return std::unique_ptr<DXTexturePack>(); };
 
-    ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Item(90, -1, 7)));
+    ASSERT_TRUE(world.ServerInventoryAdd(ModelPlayerId, Item(90, -1, 7)));
     EXPECT_EQ(90, Inventory().items[7].itemId);
     EXPECT_EQ(90, windows.PieceAt(InventoryWindowId, 7).itemId);
-    EXPECT_FALSE(world.ServerInventoryAdd(PlayerId + 5, Item(91, -1, 8)));
+    EXPECT_FALSE(world.ServerInventoryAdd(ModelPlayerId + 5, Item(91, -1, 8)));
     EXPECT_EQ(0, Inventory().items[8].itemId);
 
-    ASSERT_TRUE(world.ServerInventoryRemove(PlayerId, 90, 3));
+    ASSERT_TRUE(world.ServerInventoryRemove(ModelPlayerId, 90, 3));
     EXPECT_EQ(0, Inventory().items[7].itemId);
     EXPECT_EQ(1u, windows.CallsOf("ClearPieceIcon 26 7").size()) << "the slot the item was worn in";
 }
@@ -385,14 +385,14 @@ TEST_F(InventoryModelTest, WornItemsTakeTheSlotTheEquipmentShowsThemIn)
 TEST_F(InventoryModelTest, SlotsOutsideTheRecordsAreRefused)
 {
     for (int32_t slot : {37, 64, 1 << 20}) {
-        EXPECT_FALSE(world.ServerInventorySet(PlayerId, Item(95, slot, 36))) << slot;
-        EXPECT_TRUE(world.ServerInventoryRemove(PlayerId, 95, slot)) << slot;
+        EXPECT_FALSE(world.ServerInventorySet(ModelPlayerId, Item(95, slot, 36))) << slot;
+        EXPECT_TRUE(world.ServerInventoryRemove(ModelPlayerId, 95, slot)) << slot;
     }
     EXPECT_EQ(0, Inventory().freeContainerSlots);
     EXPECT_TRUE(windows.CallsOf("ShowItemIcon").empty());
     EXPECT_TRUE(windows.CallsOf("ClearPieceIcon").empty());
     reports.Take();
-    EXPECT_FALSE(world.ServerInventoryRemove(PlayerId, 0, 27));
+    EXPECT_FALSE(world.ServerInventoryRemove(ModelPlayerId, 0, 27));
     EXPECT_EQ(std::vector<std::string>{"Invalid entityID in ServerInventoryRemove"}, reports.Take());
 }
 
@@ -436,9 +436,9 @@ TEST_F(InventoryModelTest, ContainersTheServerOpens)
 
 TEST_F(InventoryModelTest, CraftSlotsDropItemsThePlayerNoLongerHas)
 {
-    ASSERT_TRUE(world.ServerInventoryAdd(PlayerId, Bag(70, 26, 4)));
+    ASSERT_TRUE(world.ServerInventoryAdd(ModelPlayerId, Bag(70, 26, 4)));
     ASSERT_TRUE(world.ServerContainerAdd(Item(72, -1), 70, 0));
-    ASSERT_TRUE(world.ServerInventorySet(PlayerId, Item(73, 22)));
+    ASSERT_TRUE(world.ServerInventorySet(ModelPlayerId, Item(73, 22)));
     EXPECT_TRUE(world.PlayerHasItem(72));
     EXPECT_TRUE(world.PlayerHasItem(73));
     EXPECT_FALSE(world.PlayerHasItem(74));

@@ -3,6 +3,7 @@
 // whose resting place reaches the server byte for byte as request 48, a
 // character's light (53) and a removal (51).
 #include "core/engine.h"
+#include "core/math/angles.h"
 #include "entities/objects/object_place_request.h"
 #include "entities/player.h"
 #include "net/engine_dispatch.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr uint32_t PlayerId = 77;
 constexpr int32_t Centre = 3281;
-constexpr float HalfPi = 1.57079632679489661923f;
 
 ItemFixture Item(int32_t id)
 {

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int32_t Centre = 3281;
+constexpr int32_t ObjectsCentre = 3281;
 
-// The nine grid sectors around Centre, objects of two classes with meshes
+// The nine grid sectors around ObjectsCentre, objects of two classes with meshes
 // and one without.
 struct SectorObjectsTest : ::testing::Test {
     void SetUp() override
@@ -32,7 +32,7 @@ struct SectorObjectsTest : ::testing::Test {
         ASSERT_TRUE(files.AddBoxSet("post.mesh", {-0.1f, 1, -0.1f}, {0.1f, 3, 0.1f}));
         ASSERT_TRUE(files.AddBoxSet("post_col.ymesh", {-0.2f, 0, -0.2f}, {0.2f, 4, 0.2f}));
         for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
+            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, ObjectsCentre);
             world.sectors[k]->gridSlot = k;
         }
         world.meshLists.device.device = MeshTestDevice();
@@ -81,7 +81,7 @@ TEST(ObjectBatch, RecordCountIsCheckedAgainstTheMessageLength)
 
 TEST_F(SectorObjectsTest, ARecordBuildsTheObjectWithItsMeshesVolumesAndLists)
 {
-    ASSERT_TRUE(Add(Centre + 1, Record(50, 8002, 100.0f, 200.0f)));
+    ASSERT_TRUE(Add(ObjectsCentre + 1, Record(50, 8002, 100.0f, 200.0f)));
     int32_t slot = -1;
     YObject* post = world.FindServerObject(50, false, &slot);
     ASSERT_NE(post, nullptr);
@@ -111,13 +111,13 @@ TEST_F(SectorObjectsTest, ARecordBuildsTheObjectWithItsMeshesVolumesAndLists)
     EXPECT_EQ(world.ObjectMeshSetAt(lod0)->referenceCount, 4);
     EXPECT_EQ(world.meshLists.helperSets[0]->referenceCount, 1);
     std::vector<uint32_t> found;
-    world.ObjectTree(Centre + 1, false)->root->Query(post->volumes[1], found);
+    world.ObjectTree(ObjectsCentre + 1, false)->root->Query(post->volumes[1], found);
     EXPECT_NE(std::find(found.begin(), found.end(), 50u), found.end());
 }
 
 TEST_F(SectorObjectsTest, AClassWithoutLodZeroStillMakesAnObjectWithoutMesh)
 {
-    ASSERT_TRUE(Add(Centre, Record(60, 8003, 10.0f, 10.0f)));
+    ASSERT_TRUE(Add(ObjectsCentre, Record(60, 8003, 10.0f, 10.0f)));
     const YObject* ghost = world.FindServerObject(60, false);
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->lodMeshSets[0], -1);
@@ -127,8 +127,8 @@ TEST_F(SectorObjectsTest, AClassWithoutLodZeroStillMakesAnObjectWithoutMesh)
 
 TEST_F(SectorObjectsTest, ADuplicateIdReplacesTheFirstAndKeepsOneReference)
 {
-    ASSERT_TRUE(Add(Centre, Record(70, 8001, 10.0f, 10.0f)));
-    ASSERT_TRUE(Add(Centre - 1, Record(70, 8001, 20.0f, 30.0f)));
+    ASSERT_TRUE(Add(ObjectsCentre, Record(70, 8001, 10.0f, 10.0f)));
+    ASSERT_TRUE(Add(ObjectsCentre - 1, Record(70, 8001, 20.0f, 30.0f)));
     EXPECT_EQ(RockSet()->referenceCount, 4);
     int32_t slot = -1;
     const YObject* rock = world.FindServerObject(70, false, &slot);
@@ -145,8 +145,8 @@ TEST_F(SectorObjectsTest, ADuplicateIdReplacesTheFirstAndKeepsOneReference)
 
 TEST_F(SectorObjectsTest, RemovalReleasesTheMeshesAndPurgesTheIdListAndTree)
 {
-    ASSERT_TRUE(Add(Centre, Record(80, 8001, 10.0f, 10.0f)));
-    ASSERT_TRUE(Add(Centre, Record(81, 8001, 12.0f, 10.0f)));
+    ASSERT_TRUE(Add(ObjectsCentre, Record(80, 8001, 10.0f, 10.0f)));
+    ASSERT_TRUE(Add(ObjectsCentre, Record(81, 8001, 12.0f, 10.0f)));
     const int32_t set = world.FindObjectMeshSet("rock");
     const int32_t mesh = RockSet()->meshIndices[0];
     EXPECT_EQ(RockSet()->referenceCount, 8);
@@ -158,20 +158,20 @@ TEST_F(SectorObjectsTest, RemovalReleasesTheMeshesAndPurgesTheIdListAndTree)
     std::vector<uint32_t> ids;
     YBoundingVolume everything;
     everything.SetFromPoints(YVector3(-1e6f, -1e6f, -1e6f), YVector3(1e6f, 1e6f, 1e6f));
-    world.ObjectTree(Centre, false)->root->Query(everything, ids);
+    world.ObjectTree(ObjectsCentre, false)->root->Query(everything, ids);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 80u), 0);
 
     EXPECT_TRUE(world.ServerObjectRemove(81));
     EXPECT_EQ(world.ObjectMeshSetAt(set), nullptr);
     EXPECT_EQ(world.meshLists.meshes[mesh], nullptr);
     // The next rock loads the set again at a new index.
-    ASSERT_TRUE(Add(Centre, Record(82, 8001, 10.0f, 10.0f)));
+    ASSERT_TRUE(Add(ObjectsCentre, Record(82, 8001, 10.0f, 10.0f)));
     EXPECT_GT(world.FindObjectMeshSet("rock"), set);
 }
 
 TEST_F(SectorObjectsTest, RecordsForSectorsOutsideTheGridLoadNothing)
 {
-    EXPECT_FALSE(Add(Centre + 5, Record(90, 8001, 10.0f, 10.0f)));
+    EXPECT_FALSE(Add(ObjectsCentre + 5, Record(90, 8001, 10.0f, 10.0f)));
     EXPECT_EQ(world.FindServerObject(90, false), nullptr);
     EXPECT_TRUE(world.meshLists.objectSets.empty());
     EXPECT_TRUE(reports.Take().empty());
@@ -179,16 +179,16 @@ TEST_F(SectorObjectsTest, RecordsForSectorsOutsideTheGridLoadNothing)
 
 TEST_F(SectorObjectsTest, ObjectsOfSectorsThatLeaveTheGridReleaseTheirMeshes)
 {
-    ASSERT_TRUE(Add(Centre - 81, Record(95, 8001, 10.0f, 10.0f)));
+    ASSERT_TRUE(Add(ObjectsCentre - 81, Record(95, 8001, 10.0f, 10.0f)));
     EXPECT_EQ(RockSet()->referenceCount, 4);
     // The grid moves one row on: slot 0's sector is gone.
     for (int32_t k = 0; k < GridSlotCount; ++k) {
         delete world.sectors[k];
-        world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3) * 512, Centre);
+        world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3) * 512, ObjectsCentre);
         world.sectors[k]->gridSlot = k;
         world.slotObjects[k].sectorObjects.Clear();
         world.slotObjects[k].sectorObjectIds.clear();
     }
-    ASSERT_TRUE(Add(Centre, Record(96, 8002, 10.0f, 10.0f)));
+    ASSERT_TRUE(Add(ObjectsCentre, Record(96, 8002, 10.0f, 10.0f)));
     EXPECT_EQ(world.FindObjectMeshSet("rock"), -1);
 }

@@ -1,6 +1,7 @@
 // Item-backed world objects: made and updated from item records in the
 // sector of their position, moved across sector edges, given children and
 // signs, thrown, removed, and the lock order of the handlers that do it.
+#include "core/math/angles.h"
 #include "core/math/vector3.h"
 #include "data/item_record.h"
 #include "entities/player.h"
@@ -31,14 +32,13 @@
 
 namespace {
 
-constexpr int32_t Centre = 3281;
+constexpr int32_t UpdatesCentre = 3281;
 constexpr int32_t CrateClass = 8101;
 constexpr int32_t LampClass = 8102;
 constexpr int32_t BulbClass = 8103;
 constexpr int32_t BareClass = 8104;  // no mesh
 constexpr int32_t HallClass = 8105;
 constexpr int32_t GhostClass = 8106; // no mesh
-constexpr float HalfPi = 1.57079632679489661923f;
 
 ItemRecord Item(int32_t id, int32_t classId)
 {
@@ -74,7 +74,7 @@ std::vector<uint32_t> TreeIds(const YSectorObjects& objects)
     return ids;
 }
 
-// The nine grid sectors around Centre and classes with box meshes: a crate
+// The nine grid sectors around UpdatesCentre and classes with box meshes: a crate
 // (with a collision set for variant 2), a lamp with three children (the
 // second without a mesh), a hall with a sign row and a child of its own,
 // and the sign boards of facilities 1 and 3.
@@ -104,7 +104,7 @@ struct WorldObjectUpdates : ::testing::Test {
             ASSERT_TRUE(files.AddBoxSet(name, {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f})) << name;
         ASSERT_TRUE(files.AddBoxSet("crate_col_2.ymesh", {-1.0f, 0.0f, -1.0f}, {1.0f, 0.25f, 1.0f}));
         for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
+            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, UpdatesCentre);
             world.sectors[k]->gridSlot = k;
         }
         world.meshLists.device.device = MeshTestDevice();
@@ -166,7 +166,7 @@ TEST_F(WorldObjectUpdates, AnUpdateFillsTheObjectFromItsItemRecord)
     std::strcpy(item.ownerName, "Owner");
     std::strcpy(item.permName1, "Group A");
     std::strcpy(item.permName2, "Group B");
-    ASSERT_TRUE(Update(item, At(Centre, 100.0f, 2.0f, 200.0f, 0.5f), 2.0f, 4));
+    ASSERT_TRUE(Update(item, At(UpdatesCentre, 100.0f, 2.0f, 200.0f, 0.5f), 2.0f, 4));
 
     YObject* object = Entry(4, 20);
     ASSERT_NE(object, nullptr);
@@ -224,7 +224,7 @@ TEST_F(WorldObjectUpdates, AnUpdateFillsTheObjectFromItsItemRecord)
     YPosition where;
     EXPECT_EQ(world.GetObjectPosition(20, where), 4);
     EXPECT_FLOAT_EQ(where.z, 200.0f);
-    EXPECT_EQ(where.sector, Centre);
+    EXPECT_EQ(where.sector, UpdatesCentre);
     YPosition untouched = At(1, 9.0f, 9.0f, 9.0f);
     EXPECT_EQ(world.GetObjectPosition(21, untouched), 0);
     EXPECT_FLOAT_EQ(untouched.x, 9.0f);
@@ -235,7 +235,7 @@ TEST_F(WorldObjectUpdates, AnUpdateFillsTheObjectFromItsItemRecord)
 TEST_F(WorldObjectUpdates, AnUpdateInAnotherSectorDeactivatesTheOldCopy)
 {
     const float white[4] = {255.0f, 255.0f, 255.0f, 255.0f};
-    ASSERT_TRUE(Update(Item(30, CrateClass), At(Centre, 10.0f, 0.0f, 10.0f)));
+    ASSERT_TRUE(Update(Item(30, CrateClass), At(UpdatesCentre, 10.0f, 0.0f, 10.0f)));
     YObject* first = Entry(4, 30);
     world.SetEntityLight(30, 0, white, 5.0f, 1.0f);
     StandardPackFiles scripts;
@@ -243,7 +243,7 @@ TEST_F(WorldObjectUpdates, AnUpdateInAnotherSectorDeactivatesTheOldCopy)
     ASSERT_TRUE(world.SetCharacterEffect(30, 12, 0, 0));
     ASSERT_NE(first->particleEffect, nullptr);
 
-    ASSERT_TRUE(Update(Item(30, CrateClass), At(Centre + 1, 20.0f, 0.0f, 10.0f)));
+    ASSERT_TRUE(Update(Item(30, CrateClass), At(UpdatesCentre + 1, 20.0f, 0.0f, 10.0f)));
     ASSERT_EQ(Entry(4, 30), first) << "the old copy stays in its table";
     EXPECT_FALSE(first->IsLoaded());
     EXPECT_EQ(first->id, 0u);
@@ -259,7 +259,7 @@ TEST_F(WorldObjectUpdates, AnUpdateInAnotherSectorDeactivatesTheOldCopy)
     EXPECT_EQ(world.FindServerObject(30, true), second);
     EXPECT_EQ(References("crate"), 4) << "one object's references";
 
-    ASSERT_TRUE(Update(Item(30, CrateClass), At(Centre, 11.0f, 0.0f, 10.0f)));
+    ASSERT_TRUE(Update(Item(30, CrateClass), At(UpdatesCentre, 11.0f, 0.0f, 10.0f)));
     EXPECT_EQ(Entry(4, 30), first);
     EXPECT_TRUE(first->IsLoaded());
     EXPECT_FLOAT_EQ(first->x, 11.0f);
@@ -270,9 +270,9 @@ TEST_F(WorldObjectUpdates, AnUpdateInAnotherSectorDeactivatesTheOldCopy)
 // A new class swaps the meshes; the old class's set is released.
 TEST_F(WorldObjectUpdates, AnUpdateWithANewClassSwapsTheMeshes)
 {
-    ASSERT_TRUE(Update(Item(31, CrateClass), At(Centre, 10.0f, 0.0f, 10.0f)));
+    ASSERT_TRUE(Update(Item(31, CrateClass), At(UpdatesCentre, 10.0f, 0.0f, 10.0f)));
     const int32_t crateSet = world.FindObjectMeshSet("crate");
-    ASSERT_TRUE(Update(Item(31, HallClass), At(Centre, 10.0f, 0.0f, 10.0f)));
+    ASSERT_TRUE(Update(Item(31, HallClass), At(UpdatesCentre, 10.0f, 0.0f, 10.0f)));
     const YObject* object = Entry(4, 31);
     EXPECT_EQ(object->classId, static_cast<uint32_t>(HallClass));
     EXPECT_EQ(object->lodMeshSets[0], world.FindObjectMeshSet("hall"));
@@ -285,7 +285,7 @@ TEST_F(WorldObjectUpdates, AnUpdateWithANewClassSwapsTheMeshes)
 TEST_F(WorldObjectUpdates, ChildrenAreRebuiltByEveryUpdate)
 {
     for (int32_t pass = 0; pass < 2; ++pass)
-        ASSERT_TRUE(Update(Item(32, LampClass), At(Centre, 10.0f, 5.0f, 20.0f, HalfPi), 2.0f));
+        ASSERT_TRUE(Update(Item(32, LampClass), At(UpdatesCentre, 10.0f, 5.0f, 20.0f, HalfPi), 2.0f));
     const YObject* lamp = Entry(4, 32);
     ASSERT_EQ(lamp->attached.size(), 1u);
     const YObject& bulb = *lamp->attached[0];
@@ -325,7 +325,7 @@ TEST_F(WorldObjectUpdates, BuildingsShowTheirFacilitySign)
         ItemRecord hall = Item(static_cast<int32_t>(id), HallClass);
         hall.values[0] = 6;
         hall.values6[7] = c.facility;
-        ASSERT_TRUE(Update(hall, At(Centre, 50.0f, c.y, 60.0f)));
+        ASSERT_TRUE(Update(hall, At(UpdatesCentre, 50.0f, c.y, 60.0f)));
         const YObject* building = Entry(4, id++);
         EXPECT_FLOAT_EQ(building->groundOffset, c.groundOffset);
         ASSERT_EQ(building->attached.size(), c.sign ? 1u : 0u);
@@ -343,9 +343,9 @@ TEST_F(WorldObjectUpdates, ThrownObjectsFlyAlongTheirFacing)
 {
     ItemRecord stone = Item(50, CrateClass);
     stone.values2[5] = 34;
-    ASSERT_TRUE(Update(stone, At(Centre + 80, 7.0f, 1.0f, 8.0f)));
-    ASSERT_TRUE(Update(stone, At(Centre + 80, 7.0f, 1.0f, 9.0f)));
-    ASSERT_TRUE(Update(Item(51, CrateClass), At(Centre, 7.0f, 1.0f, 8.0f)));
+    ASSERT_TRUE(Update(stone, At(UpdatesCentre + 80, 7.0f, 1.0f, 8.0f)));
+    ASSERT_TRUE(Update(stone, At(UpdatesCentre + 80, 7.0f, 1.0f, 9.0f)));
+    ASSERT_TRUE(Update(Item(51, CrateClass), At(UpdatesCentre, 7.0f, 1.0f, 8.0f)));
     const YObject* flying = Entry(7, 50);
     EXPECT_NEAR(flying->velocity.x, 0.0f, 1e-5f);
     EXPECT_NEAR(flying->velocity.z, 50.0f, 1e-4f);
@@ -362,18 +362,18 @@ TEST_F(WorldObjectUpdates, ThrownObjectsFlyAlongTheirFacing)
 // of the id had made it.
 TEST_F(WorldObjectUpdates, AMissingMeshRemovesTheObject)
 {
-    EXPECT_FALSE(Update(Item(60, GhostClass), At(Centre, 1.0f, 0.0f, 1.0f)));
+    EXPECT_FALSE(Update(Item(60, GhostClass), At(UpdatesCentre, 1.0f, 0.0f, 1.0f)));
     EXPECT_EQ(reports.Take(), (std::vector<std::string>{"Missing LOD 0 For Mesh: ghost",
                                                         "Unable to Reset Motic for entity: 60 classID: 8106"}));
     EXPECT_EQ(Entry(4, 60), nullptr);
 
-    ASSERT_TRUE(Update(Item(61, CrateClass), At(Centre, 1.0f, 0.0f, 1.0f)));
-    EXPECT_FALSE(Update(Item(61, GhostClass), At(Centre, 1.0f, 0.0f, 1.0f)));
+    ASSERT_TRUE(Update(Item(61, CrateClass), At(UpdatesCentre, 1.0f, 0.0f, 1.0f)));
+    EXPECT_FALSE(Update(Item(61, GhostClass), At(UpdatesCentre, 1.0f, 0.0f, 1.0f)));
     EXPECT_EQ(Entry(4, 61), nullptr);
     EXPECT_TRUE(TreeIds(world.slotObjects[4]).empty());
     EXPECT_EQ(world.FindObjectMeshSet("crate"), -1) << "its references went with it";
 
-    EXPECT_FALSE(Update(Item(62, CrateClass), At(Centre + 500, 1.0f, 0.0f, 1.0f))) << "not in the grid";
+    EXPECT_FALSE(Update(Item(62, CrateClass), At(UpdatesCentre + 500, 1.0f, 0.0f, 1.0f))) << "not in the grid";
     for (int32_t k = 0; k < GridSlotCount; ++k)
         EXPECT_EQ(world.slotObjects[k].itemObjects.Count(), 0u);
 }
@@ -382,11 +382,11 @@ TEST_F(WorldObjectUpdates, AMissingMeshRemovesTheObject)
 // switches its lights off and closes its windows.
 TEST_F(WorldObjectUpdates, MoveAndRemove)
 {
-    ASSERT_TRUE(Update(Item(70, CrateClass), At(Centre, 10.0f, 0.0f, 10.0f)));
-    EXPECT_TRUE(world.MoveObject(70, Centre + 1, YVector3(1.0f, 2.0f, 3.0f), YVector3(0.1f, 0.2f, 0.3f)));
-    EXPECT_FALSE(world.MoveObject(71, Centre, YVector3(1.0f, 2.0f, 3.0f), YVector3(0.0f, 0.0f, 0.0f)));
+    ASSERT_TRUE(Update(Item(70, CrateClass), At(UpdatesCentre, 10.0f, 0.0f, 10.0f)));
+    EXPECT_TRUE(world.MoveObject(70, UpdatesCentre + 1, YVector3(1.0f, 2.0f, 3.0f), YVector3(0.1f, 0.2f, 0.3f)));
+    EXPECT_FALSE(world.MoveObject(71, UpdatesCentre, YVector3(1.0f, 2.0f, 3.0f), YVector3(0.0f, 0.0f, 0.0f)));
     YObject* object = Entry(4, 70);
-    EXPECT_EQ(object->sector, Centre + 1);
+    EXPECT_EQ(object->sector, UpdatesCentre + 1);
     EXPECT_FLOAT_EQ(object->roll, 0.3f);
     EXPECT_LT(object->volumes[1].maximum.x, 2.0f) << "transform rebuilt";
     EXPECT_GT(object->volumes[1].maximum.y, 2.0f);
@@ -424,7 +424,7 @@ TEST_F(WorldObjectUpdates, TreeQueriesMatchAScanAfterEveryKindOfChange)
         record.angles = YVector3(0.0f, 0.7f, 0.0f);
         record.scale = scale;
         const MeshBytes bytes = WriteSectorObjectRecord(record);
-        return world.ServerObjectAdd(Centre, bytes.data(), bytes.size());
+        return world.ServerObjectAdd(UpdatesCentre, bytes.data(), bytes.size());
     };
     ItemRecord filedByVolume5 = Item(103, CrateClass);
     filedByVolume5.values[5] = 18;
@@ -436,22 +436,22 @@ TEST_F(WorldObjectUpdates, TreeQueriesMatchAScanAfterEveryKindOfChange)
          [&] { return sectorObject(200, 63.8f, 100.0f, 4.0f) && sectorObject(201, 400.0f, 20.0f, 1.0f); }},
         {"item objects made",
          [&] {
-             return Update(Item(100, CrateClass), At(Centre, 128.0f, 0.0f, 128.0f), 8.0f) &&
-                    Update(Item(101, LampClass), At(Centre, 300.0f, 1.0f, 40.0f)) &&
-                    Update(Item(102, HallClass), At(Centre, 511.8f, 0.0f, 250.0f), 3.0f) &&
-                    Update(filedByVolume5, At(Centre, 200.0f, 0.0f, 200.0f));
+             return Update(Item(100, CrateClass), At(UpdatesCentre, 128.0f, 0.0f, 128.0f), 8.0f) &&
+                    Update(Item(101, LampClass), At(UpdatesCentre, 300.0f, 1.0f, 40.0f)) &&
+                    Update(Item(102, HallClass), At(UpdatesCentre, 511.8f, 0.0f, 250.0f), 3.0f) &&
+                    Update(filedByVolume5, At(UpdatesCentre, 200.0f, 0.0f, 200.0f));
          }},
         {"an item updated at a new place and scale",
-         [&] { return Update(Item(100, CrateClass), At(Centre, 190.0f, 3.0f, 60.0f), 20.0f); }},
+         [&] { return Update(Item(100, CrateClass), At(UpdatesCentre, 190.0f, 3.0f, 60.0f), 20.0f); }},
         {"an item moved in its sector",
-         [&] { return world.MoveObject(101, Centre, YVector3(40.0f, 6.0f, 450.0f), YVector3(0.0f, 1.0f, 0.0f)); }},
+         [&] { return world.MoveObject(101, UpdatesCentre, YVector3(40.0f, 6.0f, 450.0f), YVector3(0.0f, 1.0f, 0.0f)); }},
         {"an item filed by volume 5 moved",
-         [&] { return world.MoveObject(103, Centre, YVector3(260.0f, 0.0f, 330.0f), YVector3(0.3f, 0.0f, 0.0f)); }},
-        {"an item updated into the next sector", [&] { return Update(Item(102, HallClass), At(Centre + 1, 5.0f, 0.0f, 250.0f)); }},
+         [&] { return world.MoveObject(103, UpdatesCentre, YVector3(260.0f, 0.0f, 330.0f), YVector3(0.3f, 0.0f, 0.0f)); }},
+        {"an item updated into the next sector", [&] { return Update(Item(102, HallClass), At(UpdatesCentre + 1, 5.0f, 0.0f, 250.0f)); }},
         {"a sector object sent again elsewhere", [&] { return sectorObject(200, 250.0f, 260.0f, 2.0f); }},
         {"a sector object removed", [&] { return world.ServerObjectRemove(201); }},
         {"an item removed", [&] { return world.RemoveWorldObject(101); }},
-        {"an item updated to a class without a mesh", [&] { return !Update(Item(100, GhostClass), At(Centre, 9.0f, 0.0f, 9.0f)); }},
+        {"an item updated to a class without a mesh", [&] { return !Update(Item(100, GhostClass), At(UpdatesCentre, 9.0f, 0.0f, 9.0f)); }},
     };
 
     std::vector<YBoundingVolume> regions;
@@ -504,11 +504,11 @@ TEST_F(WorldObjectUpdates, TreeQueriesMatchAScanAfterEveryKindOfChange)
 TEST_F(WorldObjectUpdates, FallingTreeIsStoodUpByItsController)
 {
     ItemRecord tree = Item(80, CrateClass);
-    YPosition p = At(Centre, 30.0f, 0.0f, 30.0f);
+    YPosition p = At(UpdatesCentre, 30.0f, 0.0f, 30.0f);
     p.pitch = 0.25f;
     ASSERT_TRUE(Update(tree, p));
     // A deactivated copy of the id elsewhere is left alone.
-    ASSERT_TRUE(Update(tree, At(Centre + 1, 30.0f, 0.0f, 30.0f)));
+    ASSERT_TRUE(Update(tree, At(UpdatesCentre + 1, 30.0f, 0.0f, 30.0f)));
     ASSERT_TRUE(Update(tree, p));
     ASSERT_TRUE(world.StartFallingTree(80, 1));
     EXPECT_FLOAT_EQ(Entry(4, 80)->pitch, -HalfPi);
@@ -524,9 +524,9 @@ TEST_F(WorldObjectUpdates, ADroppedItemIsPlacedAndReported)
 {
     RecordingSocket socket;
     world.socket = &socket;
-    world.placementPlayer.position = At(Centre, 100.0f, 0.0f, 100.0f);
-    ASSERT_TRUE(world.ServerObjectPlace(Item(90, CrateClass), At(Centre, 300.0f, 9.0f, 300.0f), 1.0f));
-    ASSERT_TRUE(world.ServerObjectPlace(Item(90, CrateClass), At(Centre, 300.0f, 9.0f, 300.0f), 1.0f));
+    world.placementPlayer.position = At(UpdatesCentre, 100.0f, 0.0f, 100.0f);
+    ASSERT_TRUE(world.ServerObjectPlace(Item(90, CrateClass), At(UpdatesCentre, 300.0f, 9.0f, 300.0f), 1.0f));
+    ASSERT_TRUE(world.ServerObjectPlace(Item(90, CrateClass), At(UpdatesCentre, 300.0f, 9.0f, 300.0f), 1.0f));
     EXPECT_EQ(sorts, 1) << "only a new object re-sorts the lists";
     const YObject* object = Entry(4, 90);
     ASSERT_NE(object, nullptr);
@@ -541,12 +541,12 @@ TEST_F(WorldObjectUpdates, ADroppedItemIsPlacedAndReported)
     std::memcpy(&z, request.data() + 32, sizeof z);
     EXPECT_EQ(words[0], 90u);
     EXPECT_EQ(words[1], static_cast<uint32_t>(CrateClass));
-    EXPECT_EQ(words[2], static_cast<uint32_t>(Centre));
+    EXPECT_EQ(words[2], static_cast<uint32_t>(UpdatesCentre));
     EXPECT_NEAR(z, 100.75f, 1e-4f);
 
     ItemRecord ghost = Item(91, CrateClass);
     ghost.flags[1] = 0;
-    EXPECT_FALSE(world.ServerObjectPlace(ghost, At(Centre, 1.0f, 0.0f, 1.0f), 1.0f));
+    EXPECT_FALSE(world.ServerObjectPlace(ghost, At(UpdatesCentre, 1.0f, 0.0f, 1.0f), 1.0f));
     EXPECT_EQ(socket.sent.size(), 2u);
     EXPECT_EQ(reports.Take(), std::vector<std::string>{"Object ID: 8101 is not a valid physical world object."});
 }
@@ -559,14 +559,14 @@ TEST_F(WorldObjectUpdates, HandlersTakeTheFrameInputLockBeforeTheWorldsLocks)
 {
     YCriticalSection frameInput;
     world.frameInputLock = &frameInput;
-    world.placementPlayer.position = At(Centre, 100.0f, 0.0f, 100.0f);
-    ASSERT_TRUE(Update(Item(95, CrateClass), At(Centre, 10.0f, 0.0f, 10.0f)));
+    world.placementPlayer.position = At(UpdatesCentre, 100.0f, 0.0f, 100.0f);
+    ASSERT_TRUE(Update(Item(95, CrateClass), At(UpdatesCentre, 10.0f, 0.0f, 10.0f)));
     struct Case {
         const char* what;
         std::function<bool()> handler;
     } cases[] = {
-        {"update across a sector edge", [&] { return Update(Item(95, CrateClass), At(Centre + 1, 10.0f, 0.0f, 10.0f)); }},
-        {"dropped item", [&] { return world.ServerObjectPlace(Item(96, CrateClass), At(Centre, 10.0f, 0.0f, 10.0f), 1.0f); }},
+        {"update across a sector edge", [&] { return Update(Item(95, CrateClass), At(UpdatesCentre + 1, 10.0f, 0.0f, 10.0f)); }},
+        {"dropped item", [&] { return world.ServerObjectPlace(Item(96, CrateClass), At(UpdatesCentre, 10.0f, 0.0f, 10.0f), 1.0f); }},
         {"removal", [&] { return world.RemoveWorldObject(95); }},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t Centre = 3281;  // grid slot 4; slot 5 holds Centre + 1, slot 3 Centre - 1
+constexpr int32_t ScanCentre = 3281;  // grid slot 4; slot 5 holds ScanCentre + 1, slot 3 ScanCentre - 1
 
 struct AreaScansTest : ::testing::Test {
     AreaScansTest()
@@ -22,10 +22,10 @@ struct AreaScansTest : ::testing::Test {
         for (int32_t slot : {3, 4, 5}) {
             world.sectors[slot] = new YorvuSector(512);
             world.sectors[slot]->gridSlot = slot;
-            world.sectors[slot]->sectorIndex = Centre + slot - 4;
+            world.sectors[slot]->sectorIndex = ScanCentre + slot - 4;
         }
         player.links.world = &world;
-        player.position.sector = Centre;
+        player.position.sector = ScanCentre;
         player.position.y = 10.0f;
     }
 
@@ -46,7 +46,7 @@ struct AreaScansTest : ::testing::Test {
         YObject& o = *objects.back();
         o.id = id;
         o.kind = kind;
-        o.sector = Centre;
+        o.sector = ScanCentre;
         o.x = x;
         o.y = 10.0f;
         o.z = z;

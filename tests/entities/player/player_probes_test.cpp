@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int32_t WallClass = 8201;  // a collision set of its own
-constexpr int32_t CrateClass = 8202; // its box is its collision volume
+constexpr int32_t ProbeCrateClass = 8202; // its box is its collision volume
 constexpr int32_t FireClass = 8203;  // a touch volume (VolName)
 
 class ServerObjectProbes : public ::testing::Test {
@@ -26,7 +26,7 @@ protected:
         wall.className = "wall";
         wall.colName = "wall_col";
         files.AddClass(wall);
-        files.AddClass(CrateClass, "crate");
+        files.AddClass(ProbeCrateClass, "crate");
         ObjectClassCsv fire;
         fire.classID = std::to_string(FireClass);
         fire.className = "fire";
@@ -104,7 +104,7 @@ TEST_F(ServerObjectProbes, AWallOfMessage45StopsThePlayerAndPickingFindsIt)
 
 TEST_F(ServerObjectProbes, TheCrateOfMessage49CarriesThePlayer)
 {
-    ASSERT_TRUE(ItemObject(2, CrateClass, YVector3(256.0f, 10.0f, 256.0f)));
+    ASSERT_TRUE(ItemObject(2, ProbeCrateClass, YVector3(256.0f, 10.0f, 256.0f)));
     // Off the top face's diagonal, which the world's box test leaves out.
     p().position.x = 256.3f;
     p().position.z = 256.2f;

@@ -159,13 +159,15 @@ TEST(HdrTables, AdaptedLuminancePingPongs)
             if (p.swapAdaptedBefore)
                 roles.SwapAdapted();
             if (std::string(p.technique) == "CalculateAdaptedLum") {
-                if (lastWritten >= 0)
+                if (lastWritten >= 0) {
                     EXPECT_EQ(roles[p.input0], lastWritten) << frame;
+                }
                 EXPECT_NE(roles[p.input0], roles[p.target]);
                 lastWritten = roles[p.target];
             }
-            if (std::string(p.technique) == "CalculateAdaptedLum2")
+            if (std::string(p.technique) == "CalculateAdaptedLum2") {
                 EXPECT_EQ(roles[p.input0], lastWritten);
+            }
         }
     }
     EXPECT_TRUE(lastWritten == 9 || lastWritten == 10);

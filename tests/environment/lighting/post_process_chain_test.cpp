@@ -183,8 +183,9 @@ TEST(PostProcessGraph, EqualPassesAreSharedAndKeptUntilTheirLastReader)
         if (n->shared != nullptr) {
             EXPECT_LT(n->shared->order, n->order);
             EXPECT_GE(n->shared->lastUse, n->lastUse);
-            if (n->effect != nullptr)
+            if (n->effect != nullptr) {
                 EXPECT_EQ(n->result, nullptr) << "a shared pass takes no target";
+            }
         }
     }
     // Night vision appears four times (twice under each depth-of-field

@@ -32,7 +32,7 @@ void Start(YEffect& effect, const std::string& text, const float* at)
     effect.started = 1;
 }
 
-YEmitter& Generic(YEffect& effect) { return static_cast<YEmitter&>(*effect.emitters.at(0)); }
+YEmitter& GenericOf(YEffect& effect) { return static_cast<YEmitter&>(*effect.emitters.at(0)); }
 YFlameEmitter& Flame(YEffect& effect) { return static_cast<YFlameEmitter&>(*effect.emitters.at(0)); }
 
 // A live particle running a copy of the templates.
@@ -84,10 +84,10 @@ TEST(ParticleEffect, SpawnCountsCarryTheirFractions)
     // in the 11th frame) gives 3 in 10 frames, not none.
     for (int i = 0; i < 11; ++i)
         effect.Update(0.01f, nullptr);
-    EXPECT_EQ(Generic(effect).liveCount, 3);
+    EXPECT_EQ(GenericOf(effect).liveCount, 3);
     for (int i = 11; i < 1000; ++i)
         effect.Update(0.01f, nullptr);
-    EXPECT_EQ(Generic(effect).liveCount, 299);
+    EXPECT_EQ(GenericOf(effect).liveCount, 299);
 }
 
 TEST(ParticleEffect, EmissionCyclesLoopsAndPauses)
@@ -111,7 +111,7 @@ TEST(ParticleEffect, EmissionCyclesLoopsAndPauses)
               kOrigin);
         for (int i = 0; i < 8; ++i)
             effect.Update(0.25f, nullptr);
-        EXPECT_EQ(Generic(effect).liveCount, c.afterEightUpdates) << c.loops;
+        EXPECT_EQ(GenericOf(effect).liveCount, c.afterEightUpdates) << c.loops;
     }
 }
 
@@ -126,7 +126,7 @@ TEST(ParticleEffect, SpawnedParticlesTakeTheirDrawsAndBounds)
           at);
     effect.scale = 2.0f;
     effect.Update(0.1f, nullptr);
-    YEmitter& e = Generic(effect);
+    YEmitter& e = GenericOf(effect);
     ASSERT_EQ(e.liveCount, 10);
     for (const EffectParticle& p : e.particles) {
         // Origin (10, 2 + 1 x 2, 30), then 3 units straight down (pitch 90).
@@ -145,8 +145,8 @@ TEST(ParticleEffect, SpawnedParticlesTakeTheirDrawsAndBounds)
     YEffect brief;
     Start(brief, "EFFECT { LIFE = 1800 EMITTER { EMITRATE = 100 EMITLIFE = 0 } }", kOrigin);
     brief.Update(0.1f, nullptr);
-    EXPECT_EQ(Generic(brief).liveCount, 0);
-    EXPECT_EQ(Generic(brief).particles.size(), 1u) << "each dead record is reused by the next spawn";
+    EXPECT_EQ(GenericOf(brief).liveCount, 0);
+    EXPECT_EQ(GenericOf(brief).particles.size(), 1u) << "each dead record is reused by the next spawn";
 }
 
 TEST(ParticleEffect, RecordsAreReusedUpTo5000)
@@ -166,7 +166,7 @@ TEST(ParticleEffect, RecordsAreReusedUpTo5000)
     YEffect flood;
     Start(flood, "EFFECT { LIFE = 1800 EMITTER { EMITLIFE = 10 EMITRATE = 1" + std::string(45, '0') + " } }", kOrigin);
     flood.Update(0.1f, nullptr);
-    EXPECT_EQ(Generic(flood).liveCount, YEmitter::MaxParticles);
+    EXPECT_EQ(GenericOf(flood).liveCount, YEmitter::MaxParticles);
 }
 
 TEST(ParticleEffect, SetAndFadeModifiers)

@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int32_t Side = 200;
+constexpr int32_t ParticleSide = 200;
 
-class ParticlesDraw : public SuiteRenderDeviceTest<Side, Side> {
+class ParticlesDraw : public SuiteRenderDeviceTest<ParticleSide, ParticleSide> {
 protected:
     void SetUp() override
     {

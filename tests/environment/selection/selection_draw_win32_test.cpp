@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int32_t Side = 256;
+constexpr int32_t SelectionSide = 256;
 constexpr int32_t Texels = 64;
 
 // A green disc of radius 24 texels in the middle of a 64 x 64 picture,
@@ -62,7 +62,7 @@ DXTexturePack* DiscPicture(IDirect3DDevice9* device)
 int Green(uint32_t pixel) { return static_cast<int>(pixel >> 8 & 0xFF); }
 int Red(uint32_t pixel) { return static_cast<int>(pixel >> 16 & 0xFF); }
 
-struct SelectionDrawTest : SceneFrameTest<Side> {
+struct SelectionDrawTest : SceneFrameTest<SelectionSide> {
     void SetUp() override
     {
         device = screen.Device();

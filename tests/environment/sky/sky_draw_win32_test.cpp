@@ -22,17 +22,17 @@
 
 namespace {
 
-constexpr int32_t Width = 320;
-constexpr int32_t Height = 240;
+constexpr int32_t SkyWidth = 320;
+constexpr int32_t SkyHeight = 240;
 
 int32_t Brightness(uint32_t pixel) { return (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF); }
 
 uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y)
 {
-    return PixelOfBackBuffer(pixels, Width, x, y);
+    return PixelOfBackBuffer(pixels, SkyWidth, x, y);
 }
 
-class SkyDraw : public SuiteRenderDeviceTest<Width, Height> {
+class SkyDraw : public SuiteRenderDeviceTest<SkyWidth, SkyHeight> {
 protected:
     void SetUp() override
     {
@@ -53,7 +53,7 @@ protected:
         D3DXMATRIX view, projection;
         const D3DXVECTOR3 eye(0, 0, 0), at(0, std::sin(up), std::cos(up)), above(0, 1, 0);
         D3DXMatrixLookAtLH(&view, &eye, &at, &above);
-        D3DXMatrixPerspectiveFovLH(&projection, 1.0f, static_cast<float>(Width) / Height, 0.1f, 1000.0f);
+        D3DXMatrixPerspectiveFovLH(&projection, 1.0f, static_cast<float>(SkyWidth) / SkyHeight, 0.1f, 1000.0f);
         device->SetTransform(D3DTS_VIEW, &view);
         device->SetTransform(D3DTS_PROJECTION, &projection);
         D3DXMATRIX identity;
@@ -115,9 +115,9 @@ TEST_F(SkyDraw, TheDomeShowsTheGradientOfTheTimeOfDayAndStarsAtNight)
     const YColorValue horizon = dome.HorizonColour(YVector3(0.0f, 0.0f, 1.0f));
     const uint32_t expected = PackRgb(static_cast<int32_t>(horizon.r), static_cast<int32_t>(horizon.g),
                                       static_cast<int32_t>(horizon.b));
-    EXPECT_TRUE(PixelNear(At(day, Width / 2, Height / 2 + 2), expected, 12))
-        << PixelRgb(At(day, Width / 2, Height / 2 + 2)) << " against " << PixelRgb(expected);
-    const uint32_t above = At(day, Width / 2, 5);
+    EXPECT_TRUE(PixelNear(At(day, SkyWidth / 2, SkyHeight / 2 + 2), expected, 12))
+        << PixelRgb(At(day, SkyWidth / 2, SkyHeight / 2 + 2)) << " against " << PixelRgb(expected);
+    const uint32_t above = At(day, SkyWidth / 2, 5);
     EXPECT_LT(above >> 16 & 0xFF, expected >> 16 & 0xFF) << PixelRgb(above);
     EXPECT_GT(above & 0xFF, above >> 16 & 0xFF) << "blue above: " << PixelRgb(above);
     for (uint32_t pixel : day)
@@ -126,7 +126,7 @@ TEST_F(SkyDraw, TheDomeShowsTheGradientOfTheTimeOfDayAndStarsAtNight)
     // Midnight: the dark gradient, and stars overhead where the noon sky
     // shows none.
     const std::vector<uint32_t> night = draw(midnight, 0.0f);
-    EXPECT_LT(Brightness(At(night, Width / 2, Height / 2 + 2)), Brightness(At(day, Width / 2, Height / 2 + 2)) / 4);
+    EXPECT_LT(Brightness(At(night, SkyWidth / 2, SkyHeight / 2 + 2)), Brightness(At(day, SkyWidth / 2, SkyHeight / 2 + 2)) / 4);
     auto starPixels = [](const std::vector<uint32_t>& pixels) {
         const int32_t sky = Brightness(pixels[pixels.size() / 2]);
         return std::count_if(pixels.begin(), pixels.end(), [sky](uint32_t p) { return Brightness(p) > sky + 150; });
@@ -156,7 +156,7 @@ TEST_F(SkyDraw, TheSunAndTheMoonAreDiscsWhereTheyProject)
     const std::vector<uint32_t> pixels = End("sun_disc.png");
     const int32_t cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
     EXPECT_GT(Brightness(At(pixels, cx, cy)), 600) << PixelRgb(At(pixels, cx, cy)) << " at " << cx << ", " << cy;
-    EXPECT_LT(cy, Height / 2) << "above the centre";
+    EXPECT_LT(cy, SkyHeight / 2) << "above the centre";
     EXPECT_EQ(At(pixels, cx, cy + 2 * (rect.bottom - rect.top)), 0u) << "nothing below the disc";
 
     // A sun behind the camera is not drawn.
@@ -237,7 +237,7 @@ TEST_F(SkyDraw, TheGlareShowsOnlyWhileTheSunIsSeen)
             device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
             const struct {
                 float x, y, z, rhw;
-            } wall[4] = {{0, 0, 0.5f, 1}, {Width, 0, 0.5f, 1}, {0, Height, 0.5f, 1}, {Width, Height, 0.5f, 1}};
+            } wall[4] = {{0, 0, 0.5f, 1}, {SkyWidth, 0, 0.5f, 1}, {0, SkyHeight, 0.5f, 1}, {SkyWidth, SkyHeight, 0.5f, 1}};
             device->SetVertexShader(nullptr);
             device->SetPixelShader(nullptr);
             device->SetFVF(D3DFVF_XYZRHW);

@@ -3,13 +3,13 @@
 // of the picking pass, and what of the local player each pass draws.
 #include "render/scene/character_placement.h"
 
+#include "core/math/angles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr float Pi = 3.14159265f;
 
 void ExpectNear(const YVector3& a, const YVector3& b, const char* what)
 {

@@ -14,7 +14,7 @@ YVector3 Through(const YMatrix4& m, const YVector3& p)
     return out;
 }
 
-void ExpectNear(const YVector3& got, const YVector3& want, const char* what)
+void ExpectShapeNear(const YVector3& got, const YVector3& want, const char* what)
 {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
     EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
@@ -64,22 +64,22 @@ TEST(DebugShapes, TheUnitShapesLandOnTheirBoxAndCylinder)
     const DebugBox box(bounds, 0.0f);
     EXPECT_EQ(box.colour, 0xFFFF0000u);
     EXPECT_EQ(box.framesLeft, 1);
-    ExpectNear(Through(DebugBoxWorld(box), YVector3(-0.5f, -0.5f, -0.5f)), YVector3(1, 2, 3), "box minimum");
-    ExpectNear(Through(DebugBoxWorld(box), YVector3(0.5f, 0.5f, 0.5f)), YVector3(3, 6, 4), "box maximum");
+    ExpectShapeNear(Through(DebugBoxWorld(box), YVector3(-0.5f, -0.5f, -0.5f)), YVector3(1, 2, 3), "box minimum");
+    ExpectShapeNear(Through(DebugBoxWorld(box), YVector3(0.5f, 0.5f, 0.5f)), YVector3(3, 6, 4), "box maximum");
     // A quarter turn about y takes local +x to -z around the middle (2, 4, 3.5).
     const DebugBox turned(bounds, 1.57079633f);
-    ExpectNear(Through(DebugBoxWorld(turned), YVector3(0.5f, 0, 0)), YVector3(2, 4, 2.5f), "turned box");
+    ExpectShapeNear(Through(DebugBoxWorld(turned), YVector3(0.5f, 0, 0)), YVector3(2, 4, 2.5f), "turned box");
 
     DebugCylinder cylinder;
     cylinder.centre = YVector3(10, 20, 30);
     cylinder.size = YVector3(2, 4, 3);
     // The mesh's axis (z, length 1) stands along y with the height.
-    ExpectNear(Through(DebugCylinderWorld(cylinder), YVector3(0, 0, 0.5f)), YVector3(10, 18, 30), "cylinder end");
-    ExpectNear(Through(DebugCylinderWorld(cylinder), YVector3(0, 0, -0.5f)), YVector3(10, 22, 30), "other end");
-    ExpectNear(Through(DebugCylinderWorld(cylinder), YVector3(1, 0, 0)), YVector3(12, 20, 30), "radius along x");
-    ExpectNear(Through(DebugCylinderWorld(cylinder), YVector3(0, 1, 0)), YVector3(10, 20, 33), "radius along z");
+    ExpectShapeNear(Through(DebugCylinderWorld(cylinder), YVector3(0, 0, 0.5f)), YVector3(10, 18, 30), "cylinder end");
+    ExpectShapeNear(Through(DebugCylinderWorld(cylinder), YVector3(0, 0, -0.5f)), YVector3(10, 22, 30), "other end");
+    ExpectShapeNear(Through(DebugCylinderWorld(cylinder), YVector3(1, 0, 0)), YVector3(12, 20, 30), "radius along x");
+    ExpectShapeNear(Through(DebugCylinderWorld(cylinder), YVector3(0, 1, 0)), YVector3(10, 20, 33), "radius along z");
     cylinder.yaw = 1.57079633f;
-    ExpectNear(Through(DebugCylinderWorld(cylinder), YVector3(1, 0, 0)), YVector3(10, 20, 28), "turned radius");
+    ExpectShapeNear(Through(DebugCylinderWorld(cylinder), YVector3(1, 0, 0)), YVector3(10, 20, 28), "turned radius");
 }
 
 TEST(DebugShapes, ABodyQueuesItsCollisionCylindersAndBox)
@@ -119,12 +119,12 @@ TEST(DebugShapes, ABodyQueuesItsCollisionCylindersAndBox)
             EXPECT_FLOAT_EQ(s.size.y, 1.8f) << c.what;
             EXPECT_FLOAT_EQ(s.yaw, 0.5f) << c.what;
             EXPECT_EQ(s.framesLeft, 1) << c.what;
-            ExpectNear(s.centre, body.centre, c.what);
+            ExpectShapeNear(s.centre, body.centre, c.what);
         }
         ASSERT_EQ(lists.boxes.size(), c.boxes) << c.what;
         if (c.boxes != 0) {
-            ExpectNear(lists.boxes[0].bounds.minimum, YVector3(9.5f, 0, 19.5f), c.what);
-            ExpectNear(lists.boxes[0].bounds.maximum, YVector3(10.5f, 2, 20.5f), c.what);
+            ExpectShapeNear(lists.boxes[0].bounds.minimum, YVector3(9.5f, 0, 19.5f), c.what);
+            ExpectShapeNear(lists.boxes[0].bounds.maximum, YVector3(10.5f, 2, 20.5f), c.what);
             EXPECT_EQ(lists.boxes[0].colour, 0xFFFF0000u) << c.what;
         }
     }

@@ -30,14 +30,14 @@
 
 namespace {
 
-constexpr int32_t Centre = 3281;
+constexpr int32_t ObjectsCentre = 3281;
 constexpr D3DCOLOR Red = D3DCOLOR_XRGB(220, 30, 30);
 
-IDirect3DDevice9* g_device = nullptr;
+IDirect3DDevice9* g_objectsDevice = nullptr;
 
 // Each texture set is one solid texture: "crate_red" red, anything else
 // grey.
-int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name, const char*,
+int32_t ObjectSolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name, const char*,
                       const char*, int32_t, int32_t)
 {
     const D3DCOLOR colour = std::string(name) == "crate_red" ? Red : D3DCOLOR_XRGB(90, 90, 90);
@@ -57,16 +57,16 @@ bool Near(D3DCOLOR a, D3DCOLOR b)
 struct SceneObjectsTest : ::testing::Test {
     void SetUp() override
     {
-        g_device = MeshTestDevice();
-        ASSERT_NE(g_device, nullptr);
+        g_objectsDevice = MeshTestDevice();
+        ASSERT_NE(g_objectsDevice, nullptr);
         ASSERT_TRUE(WriteCompiledEffect("Textured.fx"));
         files.AddClass(8201, "crate");
         ASSERT_TRUE(files.LoadClasses());
         ASSERT_TRUE(files.AddBoxSet("crate.mesh", {-1, 0, -1}, {1, 2, 1}));
         ASSERT_TRUE(files.AddFile("crate_0.mtexts", WriteMeshTextureList({"crate_red"})));
-        PlaceGridAround(world, Centre);
-        world.meshLists.device.device = g_device;
-        world.meshLists.device.textureLookup = SolidTextures;
+        PlaceGridAround(world, ObjectsCentre);
+        world.meshLists.device.device = g_objectsDevice;
+        world.meshLists.device.textureLookup = ObjectSolidTextures;
         Engine().world = &world;
         camera.eye = YVector3(256.0f, 1.0f, 244.0f);
         camera.lookAt = YVector3(256.0f, 1.0f, 300.0f);
@@ -94,8 +94,8 @@ struct SceneObjectsTest : ::testing::Test {
     {
         // Nothing clears the target of a frame without wireframe: the sky
         // covers it.
-        g_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        CapturingSceneServices services(graphics, &world, &camera, cull, Centre);
+        g_objectsDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        CapturingSceneServices services(graphics, &world, &camera, cull, ObjectsCentre);
         services.png = savePath;
         SceneFrameResult result;
         EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
@@ -128,7 +128,7 @@ TEST_F(SceneObjectsTest, ObjectsOfMessage45AreDrawnAndMessage46TakesThemAway)
     SectorObjectFixture behind = crate;
     behind.id = 502;
     behind.position = YVector3(100.0f, 0.0f, 100.0f);  // behind the camera
-    Dispatch(WriteObjectBatchMessage(Centre, {crate, behind}));
+    Dispatch(WriteObjectBatchMessage(ObjectsCentre, {crate, behind}));
     ASSERT_NE(world.FindServerObject(501, false), nullptr);
 
     const Shot shown = Frame("scene_objects_placed.png");
@@ -169,11 +169,11 @@ TEST_F(SceneObjectsTest, TheEnginesFrameCullsWithItsShadowAndConstructionSetting
     building.id = 603;
     building.classId = 8301;
     building.position = YVector3(250.0f, 0.0f, 260.0f);
-    Dispatch(WriteObjectBatchMessage(Centre, {close, distant, building}));
+    Dispatch(WriteObjectBatchMessage(ObjectsCentre, {close, distant, building}));
 
     YorvuEngine& e = Engine();
     YorvuPlayer player(1);
-    player.position.Set(Centre, YVector3(256.0f, 0.0f, 244.0f));
+    player.position.Set(ObjectsCentre, YVector3(256.0f, 0.0f, 244.0f));
     // A map that is there and draws nothing.
     struct InertMap final : DXShadowMap {
         InertMap() : DXShadowMap(nullptr) {}
@@ -236,9 +236,9 @@ TEST_F(SceneObjectsTest, TheObjectsNearThePlayerAreAroundItsMiddle)
     above.id = 701;
     above.classId = 8201;
     above.position = YVector3(257.5f, 10.5f, 256.0f);
-    Dispatch(WriteObjectBatchMessage(Centre, {above}));
+    Dispatch(WriteObjectBatchMessage(ObjectsCentre, {above}));
     YorvuPlayer player(1);
-    player.position.Set(Centre, YVector3(256.0f, 0.0f, 256.0f));
+    player.position.Set(ObjectsCentre, YVector3(256.0f, 0.0f, 256.0f));
     player.box.SetFromPoints(YVector3(-0.5f, 0.0f, -0.5f), YVector3(0.5f, 2.0f, 0.5f));
     YorvuEngine& e = Engine();
     e.player = &player;
@@ -260,36 +260,36 @@ TEST_F(SceneObjectsTest, TheEnginesFrameClearsTheTargetOnlyInWireframe)
     IDirect3DSurface9* target = nullptr;
     IDirect3DSurface9* copy = nullptr;
     IDirect3DSurface9* depth = nullptr;
-    ASSERT_EQ(g_device->GetRenderTarget(0, &back), D3D_OK);
+    ASSERT_EQ(g_objectsDevice->GetRenderTarget(0, &back), D3D_OK);
     D3DSURFACE_DESC size = {};
     back->GetDesc(&size);
-    ASSERT_EQ(g_device->CreateRenderTarget(size.Width, size.Height, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE,
+    ASSERT_EQ(g_objectsDevice->CreateRenderTarget(size.Width, size.Height, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE,
                                            &target, nullptr),
               D3D_OK);
-    ASSERT_EQ(g_device->CreateOffscreenPlainSurface(size.Width, size.Height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM,
+    ASSERT_EQ(g_objectsDevice->CreateOffscreenPlainSurface(size.Width, size.Height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM,
                                                     &copy, nullptr),
               D3D_OK);
-    ASSERT_EQ(g_device->CreateDepthStencilSurface(size.Width, size.Height, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE,
+    ASSERT_EQ(g_objectsDevice->CreateDepthStencilSurface(size.Width, size.Height, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE,
                                                   &depth, nullptr),
               D3D_OK);
-    g_device->SetDepthStencilSurface(depth);
+    g_objectsDevice->SetDepthStencilSurface(depth);
     const D3DCOLOR green = D3DCOLOR_XRGB(30, 200, 60);
     for (bool wireframe : {false, true}) {
         e.options.wireframe = wireframe;
-        g_device->SetRenderTarget(0, target);
-        g_device->Clear(0, nullptr, D3DCLEAR_TARGET, green, 1.0f, 0);
+        g_objectsDevice->SetRenderTarget(0, target);
+        g_objectsDevice->Clear(0, nullptr, D3DCLEAR_TARGET, green, 1.0f, 0);
         e.RenderScene();
         D3DCOLOR corner = 0xDEADBEEF;
         D3DLOCKED_RECT locked = {};
-        if (g_device->GetRenderTargetData(target, copy) == D3D_OK &&
+        if (g_objectsDevice->GetRenderTargetData(target, copy) == D3D_OK &&
             copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
             corner = *static_cast<const D3DCOLOR*>(locked.pBits) & 0xFFFFFFu;
             copy->UnlockRect();
         }
         EXPECT_EQ(Near(corner, green), !wireframe) << wireframe << " " << std::hex << corner;
     }
-    g_device->SetRenderTarget(0, back);
-    g_device->SetDepthStencilSurface(nullptr);
+    g_objectsDevice->SetRenderTarget(0, back);
+    g_objectsDevice->SetDepthStencilSurface(nullptr);
     depth->Release();
     back->Release();
     target->Release();

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t Centre = 3281;
+constexpr int32_t CullingCentre = 3281;
 
 YFrustum FrustumLookingNorth(const YVector3& eye, float direction = 1.0f)
 {
@@ -41,18 +41,18 @@ struct SectorCullingTest : ::testing::Test {
         ASSERT_TRUE(files.AddBoxSet("pebble.mesh", {-0.2f, 0, -0.2f}, {0.2f, 0.4f, 0.2f}));
         ASSERT_TRUE(files.AddBoxSet("crate.mesh", {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}));
         for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
+            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, CullingCentre);
             world.sectors[k]->gridSlot = k;
         }
         world.meshLists.device.device = MeshTestDevice();
         view.eye = YVector3(256.0f, 10.0f, 256.0f);
         view.frustum = FrustumLookingNorth(view.eye);
-        view.playerSector = Centre;
+        view.playerSector = CullingCentre;
         view.constructionMode = ConstructionMode;
         g_constructionClasses.clear();
     }
     // An object whose bounds centre lies d ahead of the eye.
-    void Add(uint32_t id, uint32_t classId, float d, int32_t sector = Centre)
+    void Add(uint32_t id, uint32_t classId, float d, int32_t sector = CullingCentre)
     {
         SectorObjectFixture r;
         r.id = id;
@@ -94,13 +94,13 @@ TEST(SectorCulling, SizeAndDistanceThresholds)
 TEST(SectorCulling, SectorOffsetsAcrossTheGrid)
 {
     bool moved = true;
-    YVector3 o = SectorOffset(Centre, Centre, 80, 512.0f, &moved);
+    YVector3 o = SectorOffset(CullingCentre, CullingCentre, 80, 512.0f, &moved);
     EXPECT_FALSE(moved);
-    o = SectorOffset(Centre + 81, Centre, 80, 512.0f, &moved);
+    o = SectorOffset(CullingCentre + 81, CullingCentre, 80, 512.0f, &moved);
     EXPECT_TRUE(moved);
     EXPECT_FLOAT_EQ(o.x, 512.0f);
     EXPECT_FLOAT_EQ(o.z, 512.0f);
-    o = SectorOffset(Centre - 1, Centre, 80, 512.0f);
+    o = SectorOffset(CullingCentre - 1, CullingCentre, 80, 512.0f);
     EXPECT_FLOAT_EQ(o.x, -512.0f);
     EXPECT_FLOAT_EQ(o.z, 0.0f);
 }
@@ -181,7 +181,7 @@ TEST_F(SectorCullingTest, SectorsOutOfViewKeepTheirOldListsWithTheirFlagsClear)
     view.frustum = FrustumLookingNorth(view.eye, -1.0f);
     Draw(7).staticOpaque.push_back({77, 1});
     Draw(7).inView = 1;
-    Add(10, 8101, 144.0f, Centre - 80);  // local z 400 of the sector south of the player
+    Add(10, 8101, 144.0f, CullingCentre - 80);  // local z 400 of the sector south of the player
     CollectSectorObjects(world, state, view);
     EXPECT_EQ(Draw(7).inView, 0);
     EXPECT_EQ(Ids(Draw(7).staticOpaque), std::vector<uint32_t>{77});
@@ -221,6 +221,6 @@ TEST_F(SectorCullingTest, NearListsTakeTheLeavesAroundThePlayer)
 {
     Add(1, 8101, 2.0f);
     Add(2, 8101, 200.0f);
-    CollectObjectsNearPlayer(world, state, view.eye, Centre);
+    CollectObjectsNearPlayer(world, state, view.eye, CullingCentre);
     EXPECT_EQ(Draw(4).staticNear, std::vector<uint32_t>{1});
 }

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int32_t Centre = 3362;
+constexpr int32_t TowedCentre = 3362;
 
 struct TowedCharacters : ::testing::Test {
     void SetUp() override
     {
-        PlaceGridAround(world, Centre);
-        player.position.Set(Centre, YVector3(256.0f, 3.0f, 256.0f));
+        PlaceGridAround(world, TowedCentre);
+        player.position.Set(TowedCentre, YVector3(256.0f, 3.0f, 256.0f));
         player.position.yaw = 1.25f;
         player.speed = 4.0f;
         player.movementState = 0;
@@ -46,12 +46,12 @@ struct TowedCharacters : ::testing::Test {
 
 TEST_F(TowedCharacters, TheTowedFollowTheirTowersIntoTheirSectors)
 {
-    YorvuCreature& cart = Add(40, Centre + 1, 100.0f, 100.0f);
-    YorvuCreature& horse = Add(41, Centre - 1, 50.0f, 60.0f);
+    YorvuCreature& cart = Add(40, TowedCentre + 1, 100.0f, 100.0f);
+    YorvuCreature& horse = Add(41, TowedCentre - 1, 50.0f, 60.0f);
     horse.speed = 6.0f;
     horse.movementState = 5;
-    YorvuCreature& sled = Add(42, Centre, 400.0f, 10.0f);
-    YorvuCreature& loose = Add(43, Centre, 10.0f, 10.0f);
+    YorvuCreature& sled = Add(42, TowedCentre, 400.0f, 10.0f);
+    YorvuCreature& loose = Add(43, TowedCentre, 10.0f, 10.0f);
     player.towedCharacterId = 40;
     horse.towedCharacterId = 42;
     loose.towedCharacterId = 99;  // no such character
@@ -66,8 +66,8 @@ TEST_F(TowedCharacters, TheTowedFollowTheirTowersIntoTheirSectors)
         std::vector<int32_t> slots;
     };
     const Case cases[] = {
-        {"the player's cart", cart, player, Centre + 1, {4}},
-        {"the horse's sled", sled, horse, Centre, {3}},
+        {"the player's cart", cart, player, TowedCentre + 1, {4}},
+        {"the horse's sled", sled, horse, TowedCentre, {3}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.towed.position.sector, c.tower.position.sector) << c.what;

@@ -14,7 +14,7 @@
 namespace {
 
 // point x matrix with the w division.
-YVector3 Project(const YMatrix4& m, const YVector3& p)
+YVector3 ProjectPoint(const YMatrix4& m, const YVector3& p)
 {
     const YVector4 h = TransformHomogeneous(p, m);
     return YVector3(h.x / h.w, h.y / h.w, h.z / h.w);
@@ -39,19 +39,19 @@ TEST(SunShadowCamera, LightLooksAtTheEyeFromThreeThousandUnitsBack)
     ExpectNear(m.eye, eye, "eye from the inverse view");
 
     // In light space the eye is 3000 units ahead, on the axis.
-    ExpectNear(Project(m.lightView, eye), YVector3(0.0f, 0.0f, 3000.0f), "eye in light space");
+    ExpectNear(ProjectPoint(m.lightView, eye), YVector3(0.0f, 0.0f, 3000.0f), "eye in light space");
     const YVector3 from(eye.x - 3000.0f * d.x, eye.y - 3000.0f * d.y, eye.z - 3000.0f * d.z);
-    ExpectNear(Project(m.lightView, from), YVector3(0.0f, 0.0f, 0.0f), "light position");
+    ExpectNear(ProjectPoint(m.lightView, from), YVector3(0.0f, 0.0f, 0.0f), "light position");
 
     // Orthographic: x and y over half of 2000, depth (z - 100) / 2900.
     const YMatrix4 both = MatrixProduct(m.lightView, m.lightProjection);
-    ExpectNear(Project(both, eye), YVector3(0.0f, 0.0f, 1.0f), "eye at the far plane");
+    ExpectNear(ProjectPoint(both, eye), YVector3(0.0f, 0.0f, 1.0f), "eye at the far plane");
     const YVector3 halfway(from.x + 1550.0f * d.x, from.y + 1550.0f * d.y, from.z + 1550.0f * d.z);
-    ExpectNear(Project(both, halfway), YVector3(0.0f, 0.0f, 0.5f), "depth halfway");
+    ExpectNear(ProjectPoint(both, halfway), YVector3(0.0f, 0.0f, 0.5f), "depth halfway");
     // 500 units across the light (perpendicular to d) lands at 0.5 of the box.
     const YVector3 across(1.0f / std::sqrt(2.0f), 0.0f, -1.0f / std::sqrt(2.0f));
     const YVector3 side(eye.x + 500.0f * across.x, eye.y, eye.z + 500.0f * across.z);
-    const YVector3 p = Project(both, side);
+    const YVector3 p = ProjectPoint(both, side);
     EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y), 0.5f, 1e-3f);
     EXPECT_NEAR(p.z, 1.0f, 1e-3f);
 }
@@ -69,7 +69,7 @@ TEST(SunShadowCamera, CasterFrustumsComeFromTheLightWithFivePlanes)
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(camera.viewProjection.m[i], both.m[i]) << i;
     // The world frustum is the render one moved by the origin.
-    ExpectNear(Project(camera.viewProjectionLocal, YVector3(-1024.0f, 0.0f, -512.0f)), Project(both, YVector3()),
+    ExpectNear(ProjectPoint(camera.viewProjectionLocal, YVector3(-1024.0f, 0.0f, -512.0f)), ProjectPoint(both, YVector3()),
                "origin shift");
 
     // A box at the eye is inside the light's frustum; one 1500 units to the

@@ -245,7 +245,7 @@ void SetFigureView(IDirect3DDevice9* d)
     d->SetTransform(D3DTS_PROJECTION, &projection);
 }
 
-YSplitPath PathOf(const char* file)
+YSplitPath SplitPathOf(const char* file)
 {
     YSplitPath path;
     SplitPath(file, path);
@@ -274,7 +274,7 @@ TEST(SkinnedDrawing, CharacterDrawMovesTheLimbBetweenPoses)
 
     std::vector<DXTexturePack*> textureSets;
     DXSkinMesh mesh(d, &graphics.renderer);
-    ASSERT_TRUE(mesh.Load(PathOf("figure.char"), -1, textureSets, true, 0, 0));
+    ASSERT_TRUE(mesh.Load(SplitPathOf("figure.char"), -1, textureSets, true, 0, 0));
     EXPECT_STREQ(mesh.name.c_str(), "figure");
     EXPECT_EQ(mesh.parts, (std::vector<int32_t>{2}));
     ASSERT_NE(mesh.effect, nullptr);
@@ -363,7 +363,7 @@ TEST(SkinnedDrawing, TweenMeshBlendsItsShapes)
 
     std::vector<DXTexturePack*> textureSets;
     DXSkinTweenMesh mesh(d, &graphics.renderer, false);
-    ASSERT_TRUE(mesh.Load(PathOf("body.char"), -1, textureSets, true, 0, 0));
+    ASSERT_TRUE(mesh.Load(SplitPathOf("body.char"), -1, textureSets, true, 0, 0));
     EXPECT_STREQ(mesh.name.c_str(), "body");
     ASSERT_NE(mesh.shapes[0], nullptr);
     EXPECT_EQ(mesh.shapes[1], &mesh);

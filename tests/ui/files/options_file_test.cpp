@@ -89,7 +89,7 @@ TEST(OptionsFile, WrongVersionOrSizeLeavesTheRecord)
 
 namespace {
 
-void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
+void PutU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
 {
     for (size_t i = 0; i < 4; ++i)
         bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -102,34 +102,34 @@ void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
 TEST(OptionsFile, FixtureFromTheLayoutRoundTripsByteForByte)
 {
     std::vector<uint8_t> bytes(102, 0);
-    Put32(bytes, 0, 20210525);
-    Put32(bytes, 4, 1920);
-    Put32(bytes, 8, 1080);
-    Put32(bytes, 12, 60);
+    PutU32(bytes, 0, 20210525);
+    PutU32(bytes, 4, 1920);
+    PutU32(bytes, 8, 1080);
+    PutU32(bytes, 12, 60);
     bytes[16] = 1;
-    Put32(bytes, 17, 2);
-    Put32(bytes, 21, 1);
-    Put32(bytes, 25, 4);
-    Put32(bytes, 29, 1);
-    Put32(bytes, 33, 2);
+    PutU32(bytes, 17, 2);
+    PutU32(bytes, 21, 1);
+    PutU32(bytes, 25, 4);
+    PutU32(bytes, 29, 1);
+    PutU32(bytes, 33, 2);
     bytes[37] = 1;
-    Put32(bytes, 38, 272);
-    Put32(bytes, 42, 256);
-    Put32(bytes, 46, 96);
+    PutU32(bytes, 38, 272);
+    PutU32(bytes, 42, 256);
+    PutU32(bytes, 46, 96);
     bytes[53] = 1;  // water refraction; the other water bytes 0
     bytes[56] = 1;
-    Put32(bytes, 57, 2048);
+    PutU32(bytes, 57, 2048);
     bytes[65] = 1;
-    Put32(bytes, 68, 7);
-    Put32(bytes, 72, 6);
-    Put32(bytes, 76, 5);
-    Put32(bytes, 80, 4);
+    PutU32(bytes, 68, 7);
+    PutU32(bytes, 72, 6);
+    PutU32(bytes, 76, 5);
+    PutU32(bytes, 80, 4);
     bytes[84] = 1;
-    Put32(bytes, 85, 1);
+    PutU32(bytes, 85, 1);
     const float scale = 150.0f;
     uint32_t bits;
     std::memcpy(&bits, &scale, 4);
-    Put32(bytes, 90, bits);
+    PutU32(bytes, 90, bits);
     bytes[95] = 1;
     bytes[100] = 1;
 

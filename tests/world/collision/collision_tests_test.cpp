@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "core/math/angles.h"
 #include "world/collision/mesh_fixtures.h"
 #include "world/collision/transform_math.h"
 
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kPi = 3.14159265f;
 
 YBoundingVolume Sphere(const YVector3& centre, float r)
 {
@@ -99,7 +99,7 @@ TEST(BoxCornersOverlapTest, OneSidedCornerTest)
 {
     const YBoundingVolume unit = Box(0, 0, 0, 1, 1, 1);
     YMatrix4 turn;
-    turn.SetTransform(YVector3(1.6f, 0, 0.5f), YVector3(0, kPi / 4, 0));
+    turn.SetTransform(YVector3(1.6f, 0, 0.5f), YVector3(0, Pi / 4, 0));
     struct Case {
         const char* name;
         YBoundingVolume b;

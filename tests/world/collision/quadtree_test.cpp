@@ -12,9 +12,9 @@
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kQuadtreeNaN = std::numeric_limits<float>::quiet_NaN();
 
-YBoundingVolume Box(float x0, float y0, float z0, float x1, float y1, float z1)
+YBoundingVolume BoxOf(float x0, float y0, float z0, float x1, float y1, float z1)
 {
     return FixtureBox(YVector3(x0, y0, z0), YVector3(x1, y1, z1));
 }
@@ -115,20 +115,20 @@ TEST(QuadtreeTest, InsertStoresTheIdInEveryTouchedLeaf)
         bool stored;
         size_t leaves;
     } cases[] = {
-        {"inside one leaf", Box(10, 0, 10, 20, 2, 20), true, 1},
-        {"touching the leaf boundary at x 128", Box(100, 0, 10, 128, 2, 20), true, 2},
-        {"a point on an inner corner", Box(128, 0, 128, 128, 0, 128), true, 4},
-        {"a point inside a leaf", Box(300, 1, 300, 300, 1, 300), true, 1},
-        {"a flat box on the ground", Box(10, 0, 10, 300, 0, 20), true, 3},
-        {"the whole sector", Box(0, 0, 0, 512, 10, 512), true, 16},
-        {"touching the sector's far edge", Box(512, 0, 10, 520, 2, 20), true, 1},
-        {"outside the root", Box(600, 0, 10, 610, 2, 20), false, 0},
-        {"wholly above y 4096", Box(10, 4100, 10, 20, 4200, 20), false, 0},
-        {"wholly below y -256", Box(10, -400, 10, 20, -300, 20), false, 0},
+        {"inside one leaf", BoxOf(10, 0, 10, 20, 2, 20), true, 1},
+        {"touching the leaf boundary at x 128", BoxOf(100, 0, 10, 128, 2, 20), true, 2},
+        {"a point on an inner corner", BoxOf(128, 0, 128, 128, 0, 128), true, 4},
+        {"a point inside a leaf", BoxOf(300, 1, 300, 300, 1, 300), true, 1},
+        {"a flat box on the ground", BoxOf(10, 0, 10, 300, 0, 20), true, 3},
+        {"the whole sector", BoxOf(0, 0, 0, 512, 10, 512), true, 16},
+        {"touching the sector's far edge", BoxOf(512, 0, 10, 520, 2, 20), true, 1},
+        {"outside the root", BoxOf(600, 0, 10, 610, 2, 20), false, 0},
+        {"wholly above y 4096", BoxOf(10, 4100, 10, 20, 4200, 20), false, 0},
+        {"wholly below y -256", BoxOf(10, -400, 10, 20, -300, 20), false, 0},
         {"the empty volume", YBoundingVolume(), false, 0},
-        {"inverted on x", Box(20, 0, 10, 10, 2, 20), false, 0},
-        {"NaN minimum", Box(kNaN, 0, 10, 20, 2, 20), false, 0},
-        {"NaN maximum y", Box(10, 0, 10, 20, kNaN, 20), false, 0},
+        {"inverted on x", BoxOf(20, 0, 10, 10, 2, 20), false, 0},
+        {"NaN minimum", BoxOf(kQuadtreeNaN, 0, 10, 20, 2, 20), false, 0},
+        {"NaN maximum y", BoxOf(10, 0, 10, 20, kQuadtreeNaN, 20), false, 0},
     };
     uint32_t id = 1;
     for (const Case& c : cases) {
@@ -142,7 +142,7 @@ TEST(QuadtreeTest, InsertStoresTheIdInEveryTouchedLeaf)
 TEST(QuadtreeTest, TheBoundaryBoxLandsInBothNeighbouringLeaves)
 {
     Quadtree tree = SectorTree();
-    ASSERT_TRUE(tree.root->Insert(5, Box(100, 0, 10, 128, 2, 20)));
+    ASSERT_TRUE(tree.root->Insert(5, BoxOf(100, 0, 10, 128, 2, 20)));
     const auto held = LeavesHolding(*tree.root, 5);
     ASSERT_EQ(2u, held.size());
     std::vector<float> xs = {held[0].first, held[1].first};
@@ -155,8 +155,8 @@ TEST(QuadtreeTest, TheBoundaryBoxLandsInBothNeighbouringLeaves)
 TEST(QuadtreeTest, InsertingAHeldIdAgainChangesNothing)
 {
     Quadtree tree = SectorTree();
-    ASSERT_TRUE(tree.root->Insert(7, Box(10, 0, 10, 20, 2, 20)));
-    EXPECT_FALSE(tree.root->Insert(7, Box(10, -50, 10, 20, 90, 20)));
+    ASSERT_TRUE(tree.root->Insert(7, BoxOf(10, 0, 10, 20, 2, 20)));
+    EXPECT_FALSE(tree.root->Insert(7, BoxOf(10, -50, 10, 20, 90, 20)));
     QuadtreeNode* leaf = LeafAt(*tree.root, 64, 64);
     ASSERT_NE(nullptr, leaf);
     EXPECT_EQ(std::vector<uint32_t>({7}), leaf->entries);
@@ -164,7 +164,7 @@ TEST(QuadtreeTest, InsertingAHeldIdAgainChangesNothing)
     EXPECT_EQ(2.0f, leaf->contentBox.maximum.y);
 
     // A box that reaches a further leaf adds the id there only.
-    EXPECT_TRUE(tree.root->Insert(7, Box(10, 0, 10, 130, 2, 20)));
+    EXPECT_TRUE(tree.root->Insert(7, BoxOf(10, 0, 10, 130, 2, 20)));
     EXPECT_EQ(2u, LeavesHolding(*tree.root, 7).size());
     EXPECT_EQ(std::vector<uint32_t>({7}), leaf->entries);
 }
@@ -174,16 +174,16 @@ TEST(QuadtreeTest, LeafHeightRangeFollowsItsItems)
     Quadtree tree = SectorTree();
     QuadtreeNode* leaf = LeafAt(*tree.root, 64, 64);
     ASSERT_NE(nullptr, leaf);
-    ASSERT_TRUE(tree.root->Insert(1, Box(10, 30, 10, 20, 40, 20)));
+    ASSERT_TRUE(tree.root->Insert(1, BoxOf(10, 30, 10, 20, 40, 20)));
     ASSERT_TRUE(tree.root->Remove(1));
     // Removal does not narrow the range.
     EXPECT_EQ(30.0f, leaf->contentBox.minimum.y);
     EXPECT_EQ(40.0f, leaf->contentBox.maximum.y);
 
-    ASSERT_TRUE(tree.root->Insert(2, Box(10, 5, 10, 20, 7, 20)));
+    ASSERT_TRUE(tree.root->Insert(2, BoxOf(10, 5, 10, 20, 7, 20)));
     EXPECT_EQ(5.0f, leaf->contentBox.minimum.y);
     EXPECT_EQ(7.0f, leaf->contentBox.maximum.y);
-    ASSERT_TRUE(tree.root->Insert(3, Box(10, 2, 10, 20, 6, 20)));
+    ASSERT_TRUE(tree.root->Insert(3, BoxOf(10, 2, 10, 20, 6, 20)));
     EXPECT_EQ(2.0f, leaf->contentBox.minimum.y);
     EXPECT_EQ(7.0f, leaf->contentBox.maximum.y);
     // The square itself never changes.
@@ -195,7 +195,7 @@ TEST(QuadtreeTest, RemoveKeepsTheOrderOfTheOthers)
 {
     Quadtree tree = SectorTree();
     for (uint32_t id : {4u, 9u, 7u})
-        ASSERT_TRUE(tree.root->Insert(id, Box(10, 0, 10, 20, 2, 20)));
+        ASSERT_TRUE(tree.root->Insert(id, BoxOf(10, 0, 10, 20, 2, 20)));
     EXPECT_TRUE(tree.root->Remove(9));
     EXPECT_EQ(std::vector<uint32_t>({4, 7}), LeafAt(*tree.root, 64, 64)->entries);
 }
@@ -203,8 +203,8 @@ TEST(QuadtreeTest, RemoveKeepsTheOrderOfTheOthers)
 TEST(QuadtreeTest, RemoveTakesTheIdOutOfEveryLeaf)
 {
     Quadtree tree = SectorTree();
-    ASSERT_TRUE(tree.root->Insert(11, Box(0, 0, 0, 512, 2, 512)));
-    ASSERT_TRUE(tree.root->Insert(12, Box(10, 0, 10, 20, 2, 20)));
+    ASSERT_TRUE(tree.root->Insert(11, BoxOf(0, 0, 0, 512, 2, 512)));
+    ASSERT_TRUE(tree.root->Insert(12, BoxOf(10, 0, 10, 20, 2, 20)));
     EXPECT_TRUE(tree.root->Remove(11));
     EXPECT_TRUE(LeavesHolding(*tree.root, 11).empty());
     EXPECT_EQ(1u, LeavesHolding(*tree.root, 12).size());
@@ -221,22 +221,22 @@ TEST(QuadtreeTest, RemoveTakesTheIdOutOfEveryLeaf)
 TEST(QuadtreeTest, QueryVisitsLeavesByTheirContentBox)
 {
     Quadtree tree = SectorTree();
-    ASSERT_TRUE(tree.root->Insert(1, Box(10, 0, 10, 20, 2, 20)));      // leaf (64, 64)
-    ASSERT_TRUE(tree.root->Insert(2, Box(100, 0, 10, 140, 2, 20)));    // leaves (64, 64), (192, 64)
-    ASSERT_TRUE(tree.root->Insert(3, Box(400, 50, 400, 410, 60, 410))); // leaf (448, 448), high
+    ASSERT_TRUE(tree.root->Insert(1, BoxOf(10, 0, 10, 20, 2, 20)));      // leaf (64, 64)
+    ASSERT_TRUE(tree.root->Insert(2, BoxOf(100, 0, 10, 140, 2, 20)));    // leaves (64, 64), (192, 64)
+    ASSERT_TRUE(tree.root->Insert(3, BoxOf(400, 50, 400, 410, 60, 410))); // leaf (448, 448), high
 
     struct Case {
         const char* name;
         YBoundingVolume region;
         std::vector<uint32_t> expected;
     } cases[] = {
-        {"first leaf", Box(0, 0, 0, 50, 10, 50), {1, 2}},
-        {"second leaf only", Box(150, 0, 0, 200, 10, 50), {2}},
-        {"both leaves: 2 once per leaf", Box(0, 0, 0, 200, 10, 50), {1, 2, 2}},
-        {"below the high leaf's items", Box(390, 0, 390, 420, 10, 420), {}},
-        {"at the high leaf's items", Box(390, 55, 390, 420, 100, 420), {3}},
-        {"outside the sector", Box(600, 0, 0, 700, 10, 50), {}},
-        {"NaN region", Box(kNaN, 0, 0, 50, 10, 50), {}},
+        {"first leaf", BoxOf(0, 0, 0, 50, 10, 50), {1, 2}},
+        {"second leaf only", BoxOf(150, 0, 0, 200, 10, 50), {2}},
+        {"both leaves: 2 once per leaf", BoxOf(0, 0, 0, 200, 10, 50), {1, 2, 2}},
+        {"below the high leaf's items", BoxOf(390, 0, 390, 420, 10, 420), {}},
+        {"at the high leaf's items", BoxOf(390, 55, 390, 420, 100, 420), {3}},
+        {"outside the sector", BoxOf(600, 0, 0, 700, 10, 50), {}},
+        {"NaN region", BoxOf(kQuadtreeNaN, 0, 0, 50, 10, 50), {}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> found;
@@ -249,33 +249,33 @@ TEST(QuadtreeTest, QueryVisitsLeavesByTheirContentBox)
 TEST(QuadtreeTest, QueryOverlappingGivesEachItemWhoseBoxOverlapsOnce)
 {
     Quadtree tree = SectorTree();
-    ASSERT_TRUE(tree.root->Insert(1, Box(10, 0, 10, 20, 2, 20)));        // leaf (64, 64)
-    ASSERT_TRUE(tree.root->Insert(2, Box(100, 0, 100, 140, 2, 140)));    // four leaves around (128, 128)
-    ASSERT_TRUE(tree.root->Insert(3, Box(128, 0, 300, 140, 2, 310)));    // on the side x = 128: two leaves
-    ASSERT_TRUE(tree.root->Insert(4, Box(-20, 0, 500, 10, 2, 530)));     // past the sector's corner
-    ASSERT_TRUE(tree.root->Insert(5, Box(200, 30, 200, 210, 40, 210)));  // high
+    ASSERT_TRUE(tree.root->Insert(1, BoxOf(10, 0, 10, 20, 2, 20)));        // leaf (64, 64)
+    ASSERT_TRUE(tree.root->Insert(2, BoxOf(100, 0, 100, 140, 2, 140)));    // four leaves around (128, 128)
+    ASSERT_TRUE(tree.root->Insert(3, BoxOf(128, 0, 300, 140, 2, 310)));    // on the side x = 128: two leaves
+    ASSERT_TRUE(tree.root->Insert(4, BoxOf(-20, 0, 500, 10, 2, 530)));     // past the sector's corner
+    ASSERT_TRUE(tree.root->Insert(5, BoxOf(200, 30, 200, 210, 40, 210)));  // high
 
     struct Case {
         const char* name;
         YBoundingVolume region;
         std::vector<uint32_t> expected;
     } cases[] = {
-        {"the leaf's candidates, boxes tested", Box(0, 0, 0, 50, 10, 50), {1}},
-        {"across the four leaves of 2", Box(90, 0, 90, 150, 10, 150), {2}},
-        {"one corner of 2 only", Box(135, 0, 135, 200, 10, 200), {2}},
-        {"touching 2's side", Box(140, 0, 110, 150, 10, 120), {2}},
-        {"touching 2's top", Box(110, 2, 110, 120, 10, 120), {2}},
-        {"just past 2's side", Box(140.5f, 0, 110, 150, 10, 120), {}},
-        {"the line x = 128 only", Box(128, 0, 0, 128, 10, 512), {2, 3}},
-        {"left of the line", Box(0, 0, 290, 127.5f, 10, 320), {}},
-        {"reaching past the sector", Box(-30, 0, 510, 5, 10, 540), {4}},
-        {"wholly past the sector's side", Box(-30, 0, 510, -10, 10, 540), {}},
-        {"below the high item", Box(190, 0, 190, 220, 10, 220), {}},
-        {"at the high item", Box(190, 35, 190, 220, 100, 220), {5}},
-        {"everything", Box(-1000, -1000, -1000, 1000, 1000, 1000), {1, 2, 3, 4, 5}},
-        {"outside the sector", Box(600, 0, 0, 700, 10, 50), {}},
-        {"NaN region", Box(kNaN, 0, 0, 50, 10, 50), {}},
-        {"inverted region", Box(50, 0, 0, 0, 10, 50), {}},
+        {"the leaf's candidates, boxes tested", BoxOf(0, 0, 0, 50, 10, 50), {1}},
+        {"across the four leaves of 2", BoxOf(90, 0, 90, 150, 10, 150), {2}},
+        {"one corner of 2 only", BoxOf(135, 0, 135, 200, 10, 200), {2}},
+        {"touching 2's side", BoxOf(140, 0, 110, 150, 10, 120), {2}},
+        {"touching 2's top", BoxOf(110, 2, 110, 120, 10, 120), {2}},
+        {"just past 2's side", BoxOf(140.5f, 0, 110, 150, 10, 120), {}},
+        {"the line x = 128 only", BoxOf(128, 0, 0, 128, 10, 512), {2, 3}},
+        {"left of the line", BoxOf(0, 0, 290, 127.5f, 10, 320), {}},
+        {"reaching past the sector", BoxOf(-30, 0, 510, 5, 10, 540), {4}},
+        {"wholly past the sector's side", BoxOf(-30, 0, 510, -10, 10, 540), {}},
+        {"below the high item", BoxOf(190, 0, 190, 220, 10, 220), {}},
+        {"at the high item", BoxOf(190, 35, 190, 220, 100, 220), {5}},
+        {"everything", BoxOf(-1000, -1000, -1000, 1000, 1000, 1000), {1, 2, 3, 4, 5}},
+        {"outside the sector", BoxOf(600, 0, 0, 700, 10, 50), {}},
+        {"NaN region", BoxOf(kQuadtreeNaN, 0, 0, 50, 10, 50), {}},
+        {"inverted region", BoxOf(50, 0, 0, 0, 10, 50), {}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> found;
@@ -302,14 +302,14 @@ TEST(QuadtreeTest, QueryOverlappingFollowsInsertMoveAndRemove)
         const float x = static_cast<float>(next(70) * 8 - 24);
         const float z = static_cast<float>(next(70) * 8 - 24);
         const float y = static_cast<float>(next(8) * 4);
-        return Box(x, y, z, x + next(most) * 4.0f, y + next(4) * 4.0f, z + next(most) * 4.0f);
+        return BoxOf(x, y, z, x + next(most) * 4.0f, y + next(4) * 4.0f, z + next(most) * 4.0f);
     };
 
     std::vector<std::pair<uint32_t, YBoundingVolume>> live;
     std::vector<YBoundingVolume> regions;
     for (int i = 0; i < 60; ++i)
         regions.push_back(gridBox(24));
-    regions.push_back(Box(-100, -100, -100, 700, 100, 700));
+    regions.push_back(BoxOf(-100, -100, -100, 700, 100, 700));
 
     for (int step = 0; step < 600; ++step) {
         const int kind = live.empty() ? 0 : next(3);
@@ -361,7 +361,7 @@ TEST(QuadtreeTest, CreateDepthFollowsTheSizeRatio)
         {"half size below the leaf", 32, 64, false, 0},
         {"zero leaf", 256, 0, false, 0},
         {"negative sizes", -256, -64, false, 0},
-        {"NaN", kNaN, 64, false, 0},
+        {"NaN", kQuadtreeNaN, 64, false, 0},
         {"infinite", std::numeric_limits<float>::infinity(), 64, false, 0},
         {"too deep", 1.0e9f, 1.0f, false, 0},
     };
@@ -432,7 +432,7 @@ TEST(PatchQuadtreeTest, Build752HasTwentyFiveCellsAndColumnTwoInBothHalves)
     }
 
     std::vector<int32_t> cells;
-    tree.Query(Box(0, 0, 0, 10, 10, 10), cells);
+    tree.Query(BoxOf(0, 0, 0, 10, 10, 10), cells);
     std::sort(cells.begin(), cells.end());
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     // The lower-left leaf (0..376) holds the cells i, j in 0..2.

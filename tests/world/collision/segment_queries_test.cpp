@@ -24,7 +24,7 @@ void SetGround(YorvuWorld& world, int32_t slot, int32_t x, int32_t z, int16_t te
     world.sectors[slot]->groundLevels[static_cast<size_t>(x) * 512 + z] = tenths;
 }
 
-void ExpectVector(const YVector3& v, float x, float y, float z, const std::string& what)
+void ExpectSegmentVector(const YVector3& v, float x, float y, float z, const std::string& what)
 {
     EXPECT_NEAR(v.x, x, 1e-4f) << what;
     EXPECT_NEAR(v.y, y, 1e-4f) << what;
@@ -192,12 +192,12 @@ TEST_F(TreeQueries, SegmentIsAskedOfEverySectorInItsOwnFrame)
                 const float dx = static_cast<float>((call.slot % 3 - f.frameColumn) * 512);
                 const float dz = static_cast<float>((call.slot / 3 - f.frameRow) * 512);
                 const std::string what = "slot " + std::to_string(call.slot) + " pass " + std::to_string(pass);
-                ExpectVector(call.segment.start, 100.0f - dx, 5.0f, 200.0f - dz, what);
-                ExpectVector(call.segment.end, 110.0f - dx, 6.0f, 190.0f - dz, what);
-                ExpectVector(call.segment.direction, 10.0f, 1.0f, -10.0f, what);
+                ExpectSegmentVector(call.segment.start, 100.0f - dx, 5.0f, 200.0f - dz, what);
+                ExpectSegmentVector(call.segment.end, 110.0f - dx, 6.0f, 190.0f - dz, what);
+                ExpectSegmentVector(call.segment.direction, 10.0f, 1.0f, -10.0f, what);
                 if (pass == 1) {
-                    ExpectVector(call.sweep.start, 101.0f - dx, 5.0f, 201.0f - dz, what);
-                    ExpectVector(call.sweep.end, 111.0f - dx, 6.0f, 191.0f - dz, what);
+                    ExpectSegmentVector(call.sweep.start, 101.0f - dx, 5.0f, 201.0f - dz, what);
+                    ExpectSegmentVector(call.sweep.end, 111.0f - dx, 6.0f, 191.0f - dz, what);
                 }
             }
         }
@@ -241,16 +241,16 @@ TEST_F(TreeQueries, NearestHitWinsInTheCallersFrameAndSkippedSectorsAreLeftOut)
         EXPECT_EQ(sector, world.sectors[c.slot]->sectorIndex) << what;
         EXPECT_EQ(model, FakeModel(c.slot)) << what;
         EXPECT_EQ(instance, c.instance) << what;
-        ExpectVector(hit, c.hit.x, c.hit.y, c.hit.z, what);
-        ExpectVector(second, c.second.x, c.second.y, c.second.z, what);
+        ExpectSegmentVector(hit, c.hit.x, c.hit.y, c.hit.z, what);
+        ExpectSegmentVector(second, c.second.x, c.second.y, c.second.z, what);
 
         YVector3 contact, normal;
         int32_t collided = -1;
         ASSERT_TRUE(world.CollideTrees(Centre, segment, segment, contact, normal, collided)) << what;
         EXPECT_EQ(collided, c.instance) << what;
-        ExpectVector(contact, c.hit.x, c.hit.y, c.hit.z, what);
+        ExpectSegmentVector(contact, c.hit.x, c.hit.y, c.hit.z, what);
         const YVector3& n = g_treeAnswers[c.slot].normal;
-        ExpectVector(normal, n.x, n.y, n.z, what + " normal unchanged");
+        ExpectSegmentVector(normal, n.x, n.y, n.z, what + " normal unchanged");
         if (c.skipSlot >= 0)
             world.sectors[c.skipSlot]->skipTrees = 0;
     }
@@ -261,7 +261,7 @@ TEST_F(TreeQueries, NearestHitWinsInTheCallersFrameAndSkippedSectorsAreLeftOut)
     YVector3 hit(9, 9, 9), second(9, 9, 9);
     int32_t sector = 42;
     EXPECT_FALSE(world.PickTree(Centre, segment, hit, second, &sector));
-    ExpectVector(hit, 9, 9, 9, "untouched");
+    ExpectSegmentVector(hit, 9, 9, 9, "untouched");
     EXPECT_EQ(sector, 42);
     for (int32_t k = 0; k < GridSlotCount; ++k)
         world.sectors[k]->skipTrees = 0;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "core/math/angles.h"
 #include "world/collision/mesh_fixtures.h"
 #include "world/collision/transform_math.h"
 
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kPi = 3.14159265f;
 
 YPlane Plane(const YVector3& n, float d)
 {
@@ -206,7 +206,7 @@ TEST(SweptSphereHitsBoxTest, FacesGiveTheirTableAxis)
     // A box turned a quarter about y: its local -z face now faces -x; the
     // normal given back is that face's table axis.
     YMatrix4 turn;
-    turn.SetRotationY(kPi / 2);
+    turn.SetRotationY(Pi / 2);
     YVector3 centre, contact, normal;
     ASSERT_TRUE(SweptSphereHitsBox(Seg(YVector3(-5, 0.2f, 0.3f), YVector3(5, 0.2f, 0.3f)), turn, r,
                                    FixtureBox(YVector3(-1, -1, -2), YVector3(1, 1, 2)), centre, contact, normal));
@@ -260,8 +260,8 @@ TEST(CollideMovingCylinderTest, EllipsesAndYaws)
         {"wide obstacle met along z", Upright(0.5f, 1, 0.5f, YVector3(0, 1, -1.5f)),
          Upright(2, 1, 1, YVector3(0, 0, 0)), {0, 1, -3}, {0, 1, 0}, {0, 1, -1.5f}, {0, 0, -1}},
         {"obstacle turned a quarter", Upright(0.5f, 1, 0.5f, YVector3(0, 1, -2.5f)),
-         Upright(2, 1, 1, YVector3(0, 0, 0), kPi / 2), {0, 1, -5}, {0, 1, 0}, {0, 1, -2.5f}, {0, 0, -1}},
-        {"body turned a quarter", Upright(1, 1, 0.25f, YVector3(3.75f, 1, 0), kPi / 2),
+         Upright(2, 1, 1, YVector3(0, 0, 0), Pi / 2), {0, 1, -5}, {0, 1, 0}, {0, 1, -2.5f}, {0, 0, -1}},
+        {"body turned a quarter", Upright(1, 1, 0.25f, YVector3(3.75f, 1, 0), Pi / 2),
          Upright(1, 1, 1, YVector3(5, 0, 0)), {2, 1, 0}, {6, 1, 0}, {3.75f, 1, 0}, {-1, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/math/angles.h"
 #include "world/collision/mesh_fixtures.h"
 
 namespace {
-
-const float kPi = 3.14159265f;
 
 void ExpectMatrixNear(const YMatrix4& expected, const YMatrix4& actual, float tolerance)
 {
@@ -27,8 +26,8 @@ bool IsIdentity(const YMatrix4& m)
 
 TEST(ScalarSinCosTest, MatchesTheLibraryAcrossTurns)
 {
-    const float angles[] = {0.0f,    0.5f,      -0.5f,  kPi / 2, -kPi / 2, kPi,     -kPi,    1.7f,
-                            -2.9f,   3 * kPi / 2, 2 * kPi, 10.0f,   -10.0f,  100.0f,  1000.5f, -12345.678f,
+    const float angles[] = {0.0f,    0.5f,      -0.5f,  Pi / 2, -Pi / 2, Pi,     -Pi,    1.7f,
+                            -2.9f,   3 * Pi / 2, 2 * Pi, 10.0f,   -10.0f,  100.0f,  1000.5f, -12345.678f,
                             1.0e6f,  3.0e7f};
     for (float a : angles) {
         float s = 0.0f;
@@ -53,7 +52,7 @@ TEST(ScalarSinCosTest, NonFiniteAnglesGiveNaN)
 
 TEST(VectorSinCosTest, FourAnglesAtOnceAgreeWithOneAtATime)
 {
-    const float angles[4] = {0.25f, -4.0f, 7.5f, kPi};
+    const float angles[4] = {0.25f, -4.0f, 7.5f, Pi};
     float s[4];
     float c[4];
     VectorSinCos(s, c, angles);
@@ -68,7 +67,7 @@ TEST(VectorSinCosTest, FourAnglesAtOnceAgreeWithOneAtATime)
 TEST(QuaternionTest, RotationEqualsTheYawPitchRollTransform)
 {
     const float angles[][3] = {{0, 0, 0},          {0.3f, 0, 0},      {0, 1.2f, 0},     {0, 0, -0.7f},
-                               {0.3f, 1.2f, -0.7f}, {-1.4f, 5.9f, 2.5f}, {kPi / 2, kPi, 0}, {3.0f, -3.0f, 6.0f}};
+                               {0.3f, 1.2f, -0.7f}, {-1.4f, 5.9f, 2.5f}, {Pi / 2, Pi, 0}, {3.0f, -3.0f, 6.0f}};
     for (const auto& a : angles) {
         const YQuaternion q = QuaternionFromAngles(a[0], a[1], a[2]);
         EXPECT_NEAR(1.0f, q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1e-5f);
@@ -85,7 +84,7 @@ TEST(MatrixMultiplyTest, AppliesTheFirstMatrixFirst)
     YMatrix4 move;
     TranslationMatrix(move, 5.0f, 0.0f, 0.0f);
     YMatrix4 turn;
-    turn.SetRotationY(kPi / 2);
+    turn.SetRotationY(Pi / 2);
     YMatrix4 product;
     MatrixMultiply(product, move, turn);
     YVector3 p;
@@ -108,7 +107,7 @@ TEST(MatrixInverseTest, InvertsScaledRotatedTranslatedMatrices)
         {1.0f, 0, 0, 0, 0, 0, 0},
         {2.0f, 0.3f, 1.2f, -0.7f, 100, 5, -40},
         {0.01f, -1.0f, 4.0f, 0.2f, 5, 0, 5},
-        {250.0f, 0, kPi, 0, -3, 7, 1},
+        {250.0f, 0, Pi, 0, -3, 7, 1},
     };
     for (const auto& c : cases) {
         YMatrix4 m;
@@ -164,7 +163,7 @@ TEST(MatrixInverseTest, SingularOrNonFiniteMatricesGiveFalseAndTheIdentity)
 TEST(TransformNormalTest, IgnoresTheTranslationRow)
 {
     YMatrix4 m;
-    m.SetTransform(YVector3(100.0f, 200.0f, 300.0f), YVector3(0.0f, kPi / 2, 0.0f));
+    m.SetTransform(YVector3(100.0f, 200.0f, 300.0f), YVector3(0.0f, Pi / 2, 0.0f));
     YVector3 v(1.0f, 2.0f, 0.0f);
     TransformNormal(v, v, m);
     ExpectVectorNear(YVector3(0.0f, 2.0f, -1.0f), v);

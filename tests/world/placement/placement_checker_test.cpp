@@ -1,5 +1,6 @@
 // Drop spots, piles, the spot in front of the player, construction sites and
 // the object-above test over fixture objects in a flat world.
+#include "core/math/angles.h"
 #include "data/item_record.h"
 #include "world/placement/placement_checker.h"
 #include "world/collision/mesh_fixtures.h"
@@ -19,8 +20,6 @@
 using namespace placement_fixture;
 
 namespace {
-
-constexpr float Pi = 3.14159265358979f;
 
 class Placement : public ::testing::Test {
 protected:

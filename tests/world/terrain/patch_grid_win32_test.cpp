@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int32_t kSector = 3281;
+constexpr int32_t kGridSector = 3281;
 
 class PatchLevels : public ::testing::Test {
 protected:
     void SetUp() override
     {
         world.player = &player;
-        player.position.sector = kSector;
+        player.position.sector = kGridSector;
         player.position.x = 256.0f;
         player.position.z = 256.0f;
         world.patchesPerSide = 1;
@@ -50,13 +50,13 @@ TEST_F(PatchLevels, ByDistance)
         float x, z;
         int32_t level;
     } rows[] = {
-        {kSector, 256.0f, 256.0f, 0},      {kSector, 383.0f, 256.0f, 0},
-        {kSector, 456.0f, 256.0f, 1},      {kSector, 256.0f, 600.0f, 2},
+        {kGridSector, 256.0f, 256.0f, 0},      {kGridSector, 383.0f, 256.0f, 0},
+        {kGridSector, 456.0f, 256.0f, 1},      {kGridSector, 256.0f, 600.0f, 2},
         // Exactly on a bound belongs to the coarser level.
-        {kSector + 1, 256.0f, 256.0f, 3},  {kSector + 80, 256.0f, 256.0f, 3},
-        {kSector + 1, 255.0f, 256.0f, 2},  {kSector + 2, 256.0f, 256.0f, 4},
-        {kSector + 2, 255.0f, 256.0f, 3},  {kSector + 3, 720.0f, 256.0f, 4},
-        {kSector - 81, 256.0f, 256.0f, 3},
+        {kGridSector + 1, 256.0f, 256.0f, 3},  {kGridSector + 80, 256.0f, 256.0f, 3},
+        {kGridSector + 1, 255.0f, 256.0f, 2},  {kGridSector + 2, 256.0f, 256.0f, 4},
+        {kGridSector + 2, 255.0f, 256.0f, 3},  {kGridSector + 3, 720.0f, 256.0f, 4},
+        {kGridSector - 81, 256.0f, 256.0f, 3},
     };
     for (const auto& row : rows)
         EXPECT_EQ(LevelAt(row.sector, row.x, row.z), row.level)
@@ -66,8 +66,8 @@ TEST_F(PatchLevels, ByDistance)
 TEST_F(PatchLevels, CellSizeScalesTheBounds)
 {
     world.cellSize = 2;
-    EXPECT_EQ(LevelAt(kSector, 256.0f + 170.0f, 256.0f), 0);  // 170^2 < 2 x 128^2
-    EXPECT_EQ(LevelAt(kSector, 256.0f + 190.0f, 256.0f), 1);
+    EXPECT_EQ(LevelAt(kGridSector, 256.0f + 170.0f, 256.0f), 0);  // 170^2 < 2 x 128^2
+    EXPECT_EQ(LevelAt(kGridSector, 256.0f + 190.0f, 256.0f), 1);
 }
 
 TEST(PatchOrigin, RoundsThePlayerDownToAPatch)
@@ -97,7 +97,7 @@ TEST(PatchGridBuild, PlacesRowByRowAroundTheOrigin)
     YorvuPlayer player(1);
     YorvuWorld world;
     world.player = &player;
-    player.position.sector = kSector;
+    player.position.sector = kGridSector;
     world.viewCells = 752;  // n = 5, h = 312
     world.patchesPerSide = 5;
     world.patchOrigin.x = 256.0f;
@@ -107,14 +107,14 @@ TEST(PatchGridBuild, PlacesRowByRowAroundTheOrigin)
     // Grid row 0 lies at z -312 (the southern sector), column 0 at x -56
     // (the western one); row 4, column 4 at z 200, x 456.
     const TerrainSectorMesh& first = *world.patches[0];
-    EXPECT_EQ(first.sectorIndex, kSector - 80 - 1);
+    EXPECT_EQ(first.sectorIndex, kGridSector - 80 - 1);
     EXPECT_FLOAT_EQ(first.volume.centre.x, 512.0f - 56.0f + 64.0f);
     EXPECT_FLOAT_EQ(first.volume.centre.z, 512.0f - 312.0f + 64.0f);
     const TerrainSectorMesh& last = *world.patches[24];
-    EXPECT_EQ(last.sectorIndex, kSector);
+    EXPECT_EQ(last.sectorIndex, kGridSector);
     EXPECT_FLOAT_EQ(last.volume.centre.x, 456.0f + 64.0f);
     EXPECT_FLOAT_EQ(last.volume.centre.z, 200.0f + 64.0f);
-    EXPECT_EQ(world.patches[1 * 5 + 1]->sectorIndex, kSector - 80);
+    EXPECT_EQ(world.patches[1 * 5 + 1]->sectorIndex, kGridSector - 80);
     world.ReleasePatchGrid();
     world.player = nullptr;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kCentre = 3281;  // row 41, column 1
+constexpr int32_t kQueriesCentre = 3281;  // row 41, column 1
 
 YPosition At(int32_t sector, float x, float y, float z)
 {
@@ -28,7 +28,7 @@ class TerrainQueries : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlaceGridAround(world, kCentre);
+        PlaceGridAround(world, kQueriesCentre);
     }
 
     void SetGround(int32_t slot, int32_t x, int32_t z, int16_t tenths)
@@ -185,10 +185,10 @@ TEST_F(TerrainQueries, TerrainHeightNormalisesThePositionFirst)
         int32_t sector;
         float x, z, height;
     } cases[] = {
-        {At(kCentre, 100.5f, 0, 200.5f), kCentre, 100.5f, 200.5f, 2.0f},
-        {At(kCentre, -0.5f, 0, 7.0f), kCentre - 1, 511.5f, 7.0f, 3.0f},
-        {At(kCentre - 1, 612.5f, 0, 200.5f), kCentre, 100.5f, 200.5f, 2.0f},
-        {At(kCentre - 80 * 3, 5.0f, 0, 5.0f), kCentre - 240, 5.0f, 5.0f, 0.0f},  // not in the grid
+        {At(kQueriesCentre, 100.5f, 0, 200.5f), kQueriesCentre, 100.5f, 200.5f, 2.0f},
+        {At(kQueriesCentre, -0.5f, 0, 7.0f), kQueriesCentre - 1, 511.5f, 7.0f, 3.0f},
+        {At(kQueriesCentre - 1, 612.5f, 0, 200.5f), kQueriesCentre, 100.5f, 200.5f, 2.0f},
+        {At(kQueriesCentre - 80 * 3, 5.0f, 0, 5.0f), kQueriesCentre - 240, 5.0f, 5.0f, 0.0f},  // not in the grid
         {At(100, -0.5f, 0, 3.0f), 99, 511.5f, 3.0f, 0.0f},
     };
     for (const auto& c : cases) {
@@ -200,16 +200,16 @@ TEST_F(TerrainQueries, TerrainHeightNormalisesThePositionFirst)
         EXPECT_FLOAT_EQ(world.GetTerrainHeightXZ(c.in.sector, c.in.x, c.in.z), c.height);
     }
     // GetGroundHeight takes the position as it is.
-    EXPECT_FLOAT_EQ(world.GetGroundHeight(At(kCentre, 100.5f, 0, 200.5f)), 2.0f);
-    EXPECT_EQ(world.GetGroundHeight(At(kCentre + 1000, 100.5f, 0, 200.5f)), 0.0f);
+    EXPECT_FLOAT_EQ(world.GetGroundHeight(At(kQueriesCentre, 100.5f, 0, 200.5f)), 2.0f);
+    EXPECT_EQ(world.GetGroundHeight(At(kQueriesCentre + 1000, 100.5f, 0, 200.5f)), 0.0f);
 }
 
 TEST_F(TerrainQueries, NaNPositionsGiveZero)
 {
-    YPosition p = At(kCentre, std::nanf(""), 0, 3.0f);
+    YPosition p = At(kQueriesCentre, std::nanf(""), 0, 3.0f);
     EXPECT_EQ(world.GetTerrainHeight(p), 0.0f);
-    EXPECT_EQ(world.GetGroundHeight(At(kCentre, 3.0f, 0, std::nanf(""))), 0.0f);
-    EXPECT_EQ(world.GetWaterLevel(kCentre, std::nanf(""), 1.0f), 0.0f);
+    EXPECT_EQ(world.GetGroundHeight(At(kQueriesCentre, 3.0f, 0, std::nanf(""))), 0.0f);
+    EXPECT_EQ(world.GetWaterLevel(kQueriesCentre, std::nanf(""), 1.0f), 0.0f);
 }
 
 TEST_F(TerrainQueries, FallbackReplacesCoordinatesOutsideTheSector)
@@ -219,7 +219,7 @@ TEST_F(TerrainQueries, FallbackReplacesCoordinatesOutsideTheSector)
         float x, z, height;
     } cases[] = {{-3.0f, 200.5f, 4.0f}, {100.5f, 512.0f, 4.0f}, {600.0f, -1.0f, 4.0f}, {5.0f, 5.0f, 0.0f}};
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(world.GetGroundHeightOrFallback(kCentre, c.x, c.z, 100.5f, 200.5f), c.height)
+        EXPECT_FLOAT_EQ(world.GetGroundHeightOrFallback(kQueriesCentre, c.x, c.z, 100.5f, 200.5f), c.height)
             << c.x << ", " << c.z;
 }
 
@@ -232,11 +232,11 @@ TEST_F(TerrainQueries, WaterLevelCarriesOnceAndUsesTheWaterCorners)
         int32_t sector;
         float x, z, level;
     } cases[] = {
-        {kCentre, 0.0f, 0.0f, 10.0f},
-        {kCentre, 0.5f, 0.25f, 11.0f},
-        {kCentre - 1, 512.5f, 0.25f, 11.0f},
-        {kCentre - 81, 512.5f, 512.25f, 11.0f},
-        {kCentre + 500, 0.5f, 0.5f, 0.0f},
+        {kQueriesCentre, 0.0f, 0.0f, 10.0f},
+        {kQueriesCentre, 0.5f, 0.25f, 11.0f},
+        {kQueriesCentre - 1, 512.5f, 0.25f, 11.0f},
+        {kQueriesCentre - 81, 512.5f, 512.25f, 11.0f},
+        {kQueriesCentre + 500, 0.5f, 0.5f, 0.0f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(world.GetWaterLevel(c.sector, c.x, c.z), c.level) << c.sector << " " << c.x;
@@ -258,12 +258,12 @@ TEST_F(TerrainQueries, NormalizeLocalStepsOncePerAxis)
         int32_t sectorOut;
         float xOut, zOut;
     } cases[] = {
-        {kCentre, -1.0f, 3.0f, kCentre - 1, 511.0f, 3.0f},
-        {kCentre, 512.0f, 3.0f, kCentre + 1, 0.0f, 3.0f},
-        {kCentre, 3.0f, -0.5f, kCentre - 80, 3.0f, 511.5f},
-        {kCentre, 3.0f, 1030.0f, kCentre + 80, 3.0f, 518.0f},
-        {kCentre, -600.0f, 600.0f, kCentre + 79, -88.0f, 88.0f},
-        {kCentre, 511.5f, 0.0f, kCentre, 511.5f, 0.0f},
+        {kQueriesCentre, -1.0f, 3.0f, kQueriesCentre - 1, 511.0f, 3.0f},
+        {kQueriesCentre, 512.0f, 3.0f, kQueriesCentre + 1, 0.0f, 3.0f},
+        {kQueriesCentre, 3.0f, -0.5f, kQueriesCentre - 80, 3.0f, 511.5f},
+        {kQueriesCentre, 3.0f, 1030.0f, kQueriesCentre + 80, 3.0f, 518.0f},
+        {kQueriesCentre, -600.0f, 600.0f, kQueriesCentre + 79, -88.0f, 88.0f},
+        {kQueriesCentre, 511.5f, 0.0f, kQueriesCentre, 511.5f, 0.0f},
     };
     for (const auto& c : cases) {
         int32_t sector = c.sector;
@@ -277,9 +277,9 @@ TEST_F(TerrainQueries, NormalizeLocalStepsOncePerAxis)
 
 TEST_F(TerrainQueries, CellNumbers)
 {
-    EXPECT_EQ(world.GetCellNumber(At(kCentre, 3.7f, 0, 5.2f)), 3 * 512 + 5);
-    EXPECT_EQ(world.GetCellNumber(At(kCentre, -0.5f, 0, 5.2f)), 511 * 512 + 5);
-    EXPECT_EQ(world.GetCellNumber(At(kCentre + 500, 3.0f, 0, 5.0f)), -1);
+    EXPECT_EQ(world.GetCellNumber(At(kQueriesCentre, 3.7f, 0, 5.2f)), 3 * 512 + 5);
+    EXPECT_EQ(world.GetCellNumber(At(kQueriesCentre, -0.5f, 0, 5.2f)), 511 * 512 + 5);
+    EXPECT_EQ(world.GetCellNumber(At(kQueriesCentre + 500, 3.0f, 0, 5.0f)), -1);
 
     ReportCapture reports;
     const struct {
@@ -288,13 +288,13 @@ TEST_F(TerrainQueries, CellNumbers)
         int32_t cell, slot;
         const char* warning;
     } cases[] = {
-        {512.0f, 7.5f, kCentre, 7, 5, nullptr},
-        {-0.5f, 7.5f, kCentre, 511 * 512 + 7, 3, nullptr},
-        {3.0f, -1.0f, kCentre, 3 * 512 + 511, 1, nullptr},
-        {3.0f, 512.5f, kCentre, 3 * 512, 7, nullptr},
-        {1024.5f, 7.5f, kCentre, -1, 5, "GetCellNumberWorld Out Of Range: x:512 z:7"},
-        {3.0f, -600.0f, kCentre, -1, 1, "GetCellNumberWorld Out Of Range: x:3 z:-88"},
-        {3.0f, 4.0f, kCentre + 500, 3 * 512 + 4, -1, nullptr},
+        {512.0f, 7.5f, kQueriesCentre, 7, 5, nullptr},
+        {-0.5f, 7.5f, kQueriesCentre, 511 * 512 + 7, 3, nullptr},
+        {3.0f, -1.0f, kQueriesCentre, 3 * 512 + 511, 1, nullptr},
+        {3.0f, 512.5f, kQueriesCentre, 3 * 512, 7, nullptr},
+        {1024.5f, 7.5f, kQueriesCentre, -1, 5, "GetCellNumberWorld Out Of Range: x:512 z:7"},
+        {3.0f, -600.0f, kQueriesCentre, -1, 1, "GetCellNumberWorld Out Of Range: x:3 z:-88"},
+        {3.0f, 4.0f, kQueriesCentre + 500, 3 * 512 + 4, -1, nullptr},
     };
     for (const auto& c : cases) {
         int32_t slot = 99;
@@ -349,26 +349,26 @@ TEST_F(TerrainQueries, GroundRisingAheadLooksHalfAUnitAheadAndToTheSides)
         for (int32_t z = 190; z < 210; ++z)
             SetGround(4, x, z, 20);
     // Standing 0.1 above the slope at x = 100.8.
-    const YPosition p = At(kCentre, 100.8f, 1.7f, 200.0f);
+    const YPosition p = At(kQueriesCentre, 100.8f, 1.7f, 200.0f);
     EXPECT_TRUE(world.IsGroundRisingAhead(p, 1.0f, 0.0f));
     EXPECT_FALSE(world.IsGroundRisingAhead(p, -1.0f, 0.0f));
     // Along +z the 45-degree probe toward +x meets the rise.
     EXPECT_TRUE(world.IsGroundRisingAhead(p, 0.0f, 1.0f));
-    EXPECT_FALSE(world.IsGroundRisingAhead(At(kCentre, 100.2f, 1.7f, 200.0f), 0.0f, 1.0f));
-    EXPECT_FALSE(world.IsGroundRisingAhead(At(kCentre, 100.8f, 3.0f, 200.0f), 1.0f, 0.0f));
+    EXPECT_FALSE(world.IsGroundRisingAhead(At(kQueriesCentre, 100.2f, 1.7f, 200.0f), 0.0f, 1.0f));
+    EXPECT_FALSE(world.IsGroundRisingAhead(At(kQueriesCentre, 100.8f, 3.0f, 200.0f), 1.0f, 0.0f));
 }
 
 TEST_F(TerrainQueries, LockedHeightWaitsForTheSectorLocks)
 {
     SetCell(100, 200, 40, 40, 40, 40);
-    EXPECT_FLOAT_EQ(world.GetHeightLocked(At(kCentre, 100.5f, 0, 200.5f)), 4.0f);
-    EXPECT_EQ(world.GetHeightLocked(At(kCentre + 500, 100.5f, 0, 200.5f)), 0.0f);
+    EXPECT_FLOAT_EQ(world.GetHeightLocked(At(kQueriesCentre, 100.5f, 0, 200.5f)), 4.0f);
+    EXPECT_EQ(world.GetHeightLocked(At(kQueriesCentre + 500, 100.5f, 0, 200.5f)), 0.0f);
 
     HoldingThread holder([&] { world.sectors[0]->AccessBegin(0); },
                          [&] { world.sectors[0]->AccessEnd(0); });
     ASSERT_TRUE(holder.EventuallyHolding());
     std::atomic<float> height{-1.0f};
-    std::thread query([&] { height = world.GetHeightLocked(At(kCentre, 100.5f, 0, 200.5f)); });
+    std::thread query([&] { height = world.GetHeightLocked(At(kQueriesCentre, 100.5f, 0, 200.5f)); });
     WaitForOtherThreads();
     EXPECT_EQ(height, -1.0f) << "slot 0's lock is taken before the centre is found";
     holder.Release();
@@ -387,16 +387,16 @@ TEST_F(TerrainQueries, ProjectileGroundTraceStopsWhereTheGroundRisesAboveIt)
     float distance = -1.0f;
     // From slot 4 across the border into slot 5, where a wall 10 units high
     // begins at x = 4.
-    ASSERT_TRUE(world.TraceProjectileGround(At(kCentre, 500.0f, 5.0f, 10.0f),
-                                            At(kCentre + 1, 20.0f, 5.0f, 10.0f), hit, distance));
-    EXPECT_EQ(hit.sector, kCentre + 1);
+    ASSERT_TRUE(world.TraceProjectileGround(At(kQueriesCentre, 500.0f, 5.0f, 10.0f),
+                                            At(kQueriesCentre + 1, 20.0f, 5.0f, 10.0f), hit, distance));
+    EXPECT_EQ(hit.sector, kQueriesCentre + 1);
     EXPECT_GT(hit.x, 3.0f);
     EXPECT_LE(hit.x, 4.0f);
     EXPECT_NEAR(distance, 12.0f + hit.x, 1e-3f);
 
-    EXPECT_FALSE(world.TraceProjectileGround(At(kCentre, 10.0f, 5.0f, 10.0f),
-                                             At(kCentre, 40.0f, 6.0f, 10.0f), hit, distance));
+    EXPECT_FALSE(world.TraceProjectileGround(At(kQueriesCentre, 10.0f, 5.0f, 10.0f),
+                                             At(kQueriesCentre, 40.0f, 6.0f, 10.0f), hit, distance));
     // Equal ends: nothing to march, and no division by zero.
-    EXPECT_FALSE(world.TraceProjectileGround(At(kCentre + 1, 30.0f, 5.0f, 10.0f),
-                                             At(kCentre + 1, 30.0f, 5.0f, 10.0f), hit, distance));
+    EXPECT_FALSE(world.TraceProjectileGround(At(kQueriesCentre + 1, 30.0f, 5.0f, 10.0f),
+                                             At(kQueriesCentre + 1, 30.0f, 5.0f, 10.0f), hit, distance));
 }

@@ -5,14 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/math/angles.h"
 #include "world/trees/falling_tree.h"
 #include "world/sectors/sector.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
 namespace {
-
-constexpr float HalfPi = 1.57079632679489661923f;
 
 struct TreeFixture : ::testing::Test {
     TreeFixture()

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kCentre = 3281;  // row 41, column 1
+constexpr int32_t kWaterCentre = 3281;  // row 41, column 1
 constexpr float kNear = 0.1f;
 constexpr float kFov = 1.5707963f;  // half height of the near rectangle 0.1
 constexpr float kAspect = 1.5f;
@@ -19,8 +19,8 @@ class WaterLine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlaceGridAround(world, kCentre);
-        world.placementPlayer.position.sector = kCentre;
+        PlaceGridAround(world, kWaterCentre);
+        world.placementPlayer.position.sector = kWaterCentre;
     }
 
     void SetWaterEverywhere(int16_t tenths)

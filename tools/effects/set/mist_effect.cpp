@@ -9,7 +9,7 @@ namespace {
 
 // Drawn height y + 4 (1 - (1 - t)^4) - (8 t^2 + 1) / 2; the corner is added
 // in view space (4 units a side), facing the camera.
-const std::string kVertexShader = R"(
+const std::string kMistVertexShader = R"(
     vs_2_0
     def c70, 1, 0.5, 4, 0
     def c71, 4, 8, 0, 0
@@ -54,7 +54,7 @@ FxEffect BuildMistEffect(const DXMacroList& macros)
     pass.states = JoinStates({{FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::ZWriteEnable, 0),
                                 FxSetInt(FxOp::AlphaTestEnable, 0)},
                               AlphaBlendStates(),
-                              {FxShader(true, kVertexShader, {{"view", 0}, {"particles", 4}, {"projection", 74}}),
+                              {FxShader(true, kMistVertexShader, {{"view", 0}, {"particles", 4}, {"projection", 74}}),
                                FxShader(false, kFadedTexturePixelShader, {{"texSampler", 0}})}});
     fx.techniques = {{"Mist", {}, {pass}}};
     return fx;

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kVertexShader = "vs_2_0\ndcl_position v0\ndcl_texcoord v1\n" +
+const std::string kSelectionVertexShader = "vs_2_0\ndcl_position v0\ndcl_texcoord v1\n" +
                                   TransformCode("oPos", "r0", "v0", 0) + R"(
     mul r1, v1.x, c4
     mad r1, v1.z, c5, r1
@@ -31,7 +31,7 @@ FxEffect BuildSelectionEffect(const DXMacroList& macros)
     pass.states = JoinStates({{FxSetInt(FxOp::CullMode, FxValue::CullNone), FxSetInt(FxOp::ZWriteEnable, 0),
                                FxSetInt(FxOp::ZFunc, FxValue::CompareLessEqual), FxSetInt(FxOp::AlphaTestEnable, 0)},
                               AlphaBlendStates(),
-                              {FxShader(true, kVertexShader, {{"worldViewProjection", 0}, {"rotation", 4}}),
+                              {FxShader(true, kSelectionVertexShader, {{"worldViewProjection", 0}, {"rotation", 4}}),
                                FxShader(false, kFadedTexturePixelShader, {{"selectionSampler", 0}})}});
     fx.techniques = {{"Selection", {}, {pass}}};
     return fx;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string kVertexShader = "vs_2_0\ndcl_position v0\ndcl_texcoord v1\n" +
+const std::string kTerrainVertexShader = "vs_2_0\ndcl_position v0\ndcl_texcoord v1\n" +
                                   TransformCode("r0", "r0", "v0", 0) +
                                   "mov oPos, r0\nmov oT0.xy, v1\nmov oT1.xy, r0.zw\n";
 
@@ -36,7 +36,7 @@ FxEffect BuildTerrainEffect(const DXMacroList& macros)
         FxSampler2D("maskSampler", "mask", FilteredSamplerStates(macros, FxValue::AddressClamp)),
         FxVector("fillColor", 4, {1, 1, 1, 1}),
     };
-    FxState vs = FxShader(true, kVertexShader, {{"worldViewProjection", 0}});
+    FxState vs = FxShader(true, kTerrainVertexShader, {{"worldViewProjection", 0}});
     std::vector<std::pair<std::string, uint32_t>> layers = {
         {"tex0Sampler", 0}, {"tex1Sampler", 1}, {"maskSampler", 2}};
 

@@ -21,7 +21,7 @@ namespace {
 
 // c0-c3 world x view x projection, c4 absolutePatchPosition, c5 cameraPos,
 // c6 and c7 blendTextureCoords0 and 1.
-const std::string kVertexShader = R"(
+const std::string kNewTerrainVertexShader = R"(
     vs_2_0
     def c8, 1, 0, 0.125, 0.00048828125
     def c9, 0.4, 0.8, 0.3, 0.55
@@ -73,7 +73,7 @@ const std::string kVertexShader = R"(
 // c36-c39 world x view); soft, the mask's coordinates in oT3 (c40-c43).
 std::string ShadowedVertexShader(bool soft)
 {
-    std::string code = kVertexShader;
+    std::string code = kNewTerrainVertexShader;
     for (const char* line : {"mov oT3.xy, r0.zw\n", "mul oT4.xy, r1.xzzz, c10.y\n"})
         code.erase(code.find(line), std::string(line).size());
     const auto product = [](const std::string& out, const std::string& in, int32_t first) {
@@ -145,7 +145,7 @@ std::string BlendShader(int32_t n, const std::pair<std::string, std::string>* sh
 
 // c0 darkColor, c1 lightColor, c2 density; s0 noiseBase. Ground whose
 // noise lies above the density is left as it is.
-const char* const kSnowShader = R"(
+const char* const kNewSnowShader = R"(
     ps_2_0
     dcl v0
     dcl t4.xy
@@ -212,7 +212,7 @@ FxEffect BuildTerrainNewEffect(const DXMacroList& macros)
         if (i < n)
             samplers.push_back({sampler, static_cast<uint32_t>(i)});
     }
-    const FxState vs = FxShader(true, kVertexShader,
+    const FxState vs = FxShader(true, kNewTerrainVertexShader,
                                 {{"worldViewProjection", 0}, {"absolutePatchPosition", 4}, {"cameraPos", 5},
                                  {"blendTextureCoords0", 6}, {"blendTextureCoords1", 7}});
     const FxState solid = FxSetInt(FxOp::FillMode, FxValue::FillSolid);
@@ -259,7 +259,7 @@ FxEffect BuildTerrainNewEffect(const DXMacroList& macros)
     shadow.states = {solid, vs, FxShader(false, DepthColourShader(3))};
     FxPass snow;
     snow.states = {solid, FxSetInt(FxOp::ZWriteEnable, 0), FxSetInt(FxOp::ZFunc, FxValue::CompareLessEqual), vs,
-                   FxShader(false, kSnowShader, {{"darkColor", 0}, {"lightColor", 1}, {"density", 2},
+                   FxShader(false, kNewSnowShader, {{"darkColor", 0}, {"lightColor", 1}, {"density", 2},
                                                  {"noiseSampler", 0}})};
 
     fx.techniques = {{"Wireframe", {}, {wireframe}}, {"Textured", {}, {textured}},

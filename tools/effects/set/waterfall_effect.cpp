@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kVertexShader = R"(
+const std::string kWaterfallVertexShader = R"(
     vs_2_0
     def c6, 1, 0, 0, 0
     dcl_position v0
@@ -52,7 +52,7 @@ FxEffect BuildWaterfallEffect(const DXMacroList& macros)
     };
     FxPass pass;
     pass.states = {FxSetInt(FxOp::CullMode, FxValue::CullNone),
-                   FxShader(true, kVertexShader, {{"worldViewProjection", 0}, {"shift", 4}, {"offset", 5}}),
+                   FxShader(true, kWaterfallVertexShader, {{"worldViewProjection", 0}, {"shift", 4}, {"offset", 5}}),
                    FxShader(false, kPixelShader, {{"colorSampler", 0}, {"detailSampler", 1}})};
     fx.techniques = {{"Waterfall", {}, {pass}}};
     return fx;
