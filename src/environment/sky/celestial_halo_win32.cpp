@@ -15,7 +15,7 @@ namespace {
 CelestialHalo* g_halo = nullptr;
 int32_t g_users = 0;
 
-struct QuadVertex {
+struct HaloVertex {
     float x, y, z, u, v;
 };
 
@@ -116,7 +116,7 @@ void CelestialHalo::Draw(DXClouds* clouds, YorvuCelestialBody& body, float inten
     SetFxTechnique(effect, EffectName::MaskTechnique);
     SetFxTexture(effect, EffectName::SunTexture, body.texture->GetCurrentTexture());
     device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
-    device->SetStreamSource(0, body.quad, 0, sizeof(QuadVertex));
+    device->SetStreamSource(0, body.quad, 0, sizeof(HaloVertex));
     DrawAllPasses(fx, D3DXFX_DONOTSAVESTATE, [&](UINT) { device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2); });
     ID3DXEffect* cloudsFx = clouds != nullptr ? Fx(clouds->effect) : nullptr;
     if (cloudsFx != nullptr) {
@@ -151,7 +151,7 @@ void CelestialHalo::Draw(DXClouds* clouds, YorvuCelestialBody& body, float inten
         saved->Release();
 
     device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX1);
-    device->SetStreamSource(0, body.quad, 0, sizeof(QuadVertex));
+    device->SetStreamSource(0, body.quad, 0, sizeof(HaloVertex));
     SetFxTechnique(effect, EffectName::HaloTechnique);
     SetFxTexture(effect, EffectName::SunTexture, haloTexture->GetCurrentTexture());
     SetFxTexture(effect, EffectName::Visibility, visibility);

@@ -16,7 +16,7 @@
 
 namespace {
 
-DXInterface* Interface(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
+DXInterface* InterfaceOf(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
 
 constexpr int32_t ConsoleWindowId = 4;
 
@@ -24,7 +24,7 @@ constexpr int32_t ConsoleWindowId = 4;
 
 void YorvuEngine::RememberOpenPanels()
 {
-    DXInterface* ui = Interface(*this);
+    DXInterface* ui = InterfaceOf(*this);
     if (ui == nullptr)
         return;
     for (int32_t i = 0; i < HudLayout::RememberedCount; ++i) {
@@ -35,7 +35,7 @@ void YorvuEngine::RememberOpenPanels()
 
 bool YorvuEngine::RestoreOpenPanels()
 {
-    DXInterface* ui = Interface(*this);
+    DXInterface* ui = InterfaceOf(*this);
     if (ui == nullptr)
         return true;
     for (int32_t i = 0; i < HudLayout::RememberedCount; ++i) {
@@ -52,7 +52,7 @@ bool YorvuEngine::RestoreOpenPanels()
 
 bool YorvuEngine::SaveInterfaceLayout()
 {
-    DXInterface* ui = Interface(*this);
+    DXInterface* ui = InterfaceOf(*this);
     if (ui == nullptr)
         return false;
     RememberOpenPanels();
@@ -115,7 +115,7 @@ bool YorvuEngine::RescaleInterfaceLayout(float ratio)
     // scale, which keeps them on the screen.
     LayoutExtent slots[HudLayout::SlotCount];
     LayoutExtent gauges[HudLayout::GaugeCount];
-    if (DXInterface* ui = Interface(*this)) {
+    if (DXInterface* ui = InterfaceOf(*this)) {
         auto extent = [ratio](const DXPanel* panel) {
             LayoutExtent e;
             if (panel != nullptr) {
@@ -135,7 +135,7 @@ bool YorvuEngine::RescaleInterfaceLayout(float ratio)
 
 bool YorvuEngine::SaveChatLines()
 {
-    DXInterface* ui = Interface(*this);
+    DXInterface* ui = InterfaceOf(*this);
     if (ui == nullptr || ui->FindPanel(ConsoleWindowId) == nullptr)
         return false;
     for (int32_t tab = 0; tab < GameOptions::ConsoleTabs; ++tab) {
@@ -160,7 +160,7 @@ bool YorvuEngine::SaveChatLines()
 
 bool YorvuEngine::RestoreChatLines()
 {
-    DXInterface* ui = Interface(*this);
+    DXInterface* ui = InterfaceOf(*this);
     if (ui == nullptr || ui->FindPanel(ConsoleWindowId) == nullptr)
         return false;
     for (int32_t tab = 0; tab < GameOptions::ConsoleTabs; ++tab) {

@@ -84,9 +84,9 @@ void CollectOverlapping(const QuadtreeNode& node, const YBoundingVolume& region,
         // high sides of both boxes.
         const float x = std::max(b.minX, r.minX);
         const float z = std::max(b.minZ, r.minZ);
-        const bool hit = (x <= std::min(b.maxX, r.maxX)) & (z <= std::min(b.maxZ, r.maxZ)) &
-                         (b.minY <= r.maxY) & (r.minY <= b.maxY) & (x >= square.lowX) & (x < square.highX) &
-                         (z >= square.lowZ) & (z < square.highZ);
+        const int hit = static_cast<int>(x <= std::min(b.maxX, r.maxX)) & (z <= std::min(b.maxZ, r.maxZ)) &
+                        (b.minY <= r.maxY) & (r.minY <= b.maxY) & (x >= square.lowX) & (x < square.highX) &
+                        (z >= square.lowZ) & (z < square.highZ);
         given[n] = ids[i];
         n += hit;
     }

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint32_t PlayerId = 77;
+constexpr uint32_t ObjectsPlayerId = 77;
 constexpr int32_t Centre = 3281;
 
 ItemFixture Item(int32_t id)
@@ -51,7 +51,7 @@ YPosition At(int32_t sector, float x, float y, float z)
     return p;
 }
 
-MessageBytes WithItem(uint16_t id, const ByteWriter& head, const ItemFixture& item)
+MessageBytes WithItemMessage(uint16_t id, const ByteWriter& head, const ItemFixture& item)
 {
     ByteWriter w;
     w.Bytes(head.Data(), head.Size());
@@ -67,7 +67,7 @@ MessageBytes ObjectUpdate(const ItemFixture& item, const YPosition& p, uint32_t 
     ByteWriter head;
     WritePosition(head, p);
     head.F32(1.0f).Zeros(8).I32(2).I32(0).U32(colour).F32(range).F32(0.5f).I32(fall);
-    return WithItem(49, head, item);
+    return WithItemMessage(49, head, item);
 }
 
 TEST(ObjectMessagesTest, ScriptedServerPlacesUpdatesLightsAndRemovesObjects)
@@ -84,7 +84,7 @@ TEST(ObjectMessagesTest, ScriptedServerPlacesUpdatesLightsAndRemovesObjects)
     ASSERT_TRUE(files.LoadClasses());
 
     YorvuEngine& engine = Engine();
-    YorvuPlayer local{PlayerId};
+    YorvuPlayer local{ObjectsPlayerId};
     YorvuWorld world;
     for (int32_t k = 0; k < GridSlotCount; ++k) {
         world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
@@ -136,9 +136,9 @@ TEST(ObjectMessagesTest, ScriptedServerPlacesUpdatesLightsAndRemovesObjects)
         .Send(ObjectUpdate(Item(33), At(Centre, 20.0f, 0.0f, 10.0f), 0xFFFFFFFFu, 0.0f, 0))
         .Send(BuildMessage(50, batch))
         .WaitUntil([&] { return handled.load() >= 3; })
-        .Send(WithItem(47, place, Item(34)))
+        .Send(WithItemMessage(47, place, Item(34)))
         .Expect(48, [&](const MessageBytes& m) { return m == expectedBytes; })
-        .Send(BuildMessage(53, ByteWriter().U32(PlayerId).U8(1).Zeros(3).U32(0xFFFFFFFFu).F32(8.0f).F32(1.0f)))
+        .Send(BuildMessage(53, ByteWriter().U32(ObjectsPlayerId).U8(1).Zeros(3).U32(0xFFFFFFFFu).F32(8.0f).F32(1.0f)))
         .WaitUntil([&] { return handled.load() >= 5; })
         .Send(BuildMessage(51, ByteWriter().U32(32)))
         .Send(BuildMessage(51, ByteWriter().U32(32)));
@@ -176,7 +176,7 @@ TEST(ObjectMessagesTest, ScriptedServerPlacesUpdatesLightsAndRemovesObjects)
         EXPECT_FLOAT_EQ(world.lights[0].dayFactor, 1.0f);
         EXPECT_EQ(world.lights[1].owner, 32u);
         EXPECT_FALSE(world.lights[1].on);
-        EXPECT_EQ(world.lights[2].owner, PlayerId);
+        EXPECT_EQ(world.lights[2].owner, ObjectsPlayerId);
         EXPECT_FLOAT_EQ(world.lights[2].dayFactor, 2.5f) << "the local player's own light";
         // 51 twice: the object is deactivated once, in its table.
         EXPECT_EQ(world.FindServerObject(32, true), nullptr);

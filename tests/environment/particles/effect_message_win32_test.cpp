@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint32_t PlayerId = 4242;
+constexpr uint32_t EffectPlayerId = 4242;
 constexpr int32_t Side = 200;
 
 // 54: +12 character or object id, +16 1 for a character, +20 the effect.
@@ -54,7 +54,7 @@ TEST(EffectMessage, TheServersEffectOnThePlayerIsAdvancedAndDrawn)
     ASSERT_TRUE(textures.Written() && scripts.Written());
 
     YorvuEngine& engine = Engine();
-    YorvuPlayer local{PlayerId};
+    YorvuPlayer local{EffectPlayerId};
     local.position.x = 10.0f;
     local.position.z = 10.0f;
     YorvuWorld world;
@@ -69,9 +69,9 @@ TEST(EffectMessage, TheServersEffectOnThePlayerIsAdvancedAndDrawn)
     std::atomic<bool> drawn{false};
     ScriptedServerPeer peer;
     // The frames between the two messages take their time on a busy host.
-    peer.Timeout(30000).Expect(6).Send(LoginReply(0)).Accept(2).Send(EffectMessage(PlayerId, 1)).WaitUntil([&] {
+    peer.Timeout(30000).Expect(6).Send(LoginReply(0)).Accept(2).Send(EffectMessage(EffectPlayerId, 1)).WaitUntil([&] {
         return drawn.load();
-    }).Send(EffectMessage(PlayerId, 0));
+    }).Send(EffectMessage(EffectPlayerId, 0));
     uint8_t ticket[1024] = {};
     ASSERT_TRUE(peer.Start());
     ASSERT_EQ(0, socket.ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40));

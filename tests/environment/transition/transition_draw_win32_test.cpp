@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t Side = 128;
-const D3DCOLOR Red = D3DCOLOR_XRGB(200, 30, 30);
+constexpr int32_t TransitionSide = 128;
+const D3DCOLOR TransitionRed = D3DCOLOR_XRGB(200, 30, 30);
 
 uint32_t Mix(uint32_t picture, float r, float g, float b, float f)
 {
@@ -40,14 +40,14 @@ struct TransitionDrawTest : ::testing::Test {
     }
     void ShowRed()
     {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, Red, 1.0f, 0);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, TransitionRed, 1.0f, 0);
         transition->CaptureScreen();
     }
 
     // The back buffer keeps its picture through a present, so that the
     // transition's last presented frame can be read back.
-    RenderTestDevice screen{Side, Side, D3DSWAPEFFECT_COPY, false};
-    RendererOverDevice graphics{screen.Device(), Side, Side};
+    RenderTestDevice screen{TransitionSide, TransitionSide, D3DSWAPEFFECT_COPY, false};
+    RendererOverDevice graphics{screen.Device(), TransitionSide, TransitionSide};
     IDirect3DDevice9* device = nullptr;
     std::unique_ptr<YorvuTransitionEffect> transition;
 };
@@ -74,8 +74,8 @@ TEST_F(TransitionDrawTest, TheTransitionsPlayTwoSecondsOverTheCapturedPicture)
         // The last frame was drawn at just under two seconds: nearly all
         // tint.
         const std::vector<uint32_t> pixels = screen.ReadBack(c.png);
-        ASSERT_EQ(pixels.size(), static_cast<size_t>(Side * Side));
-        const uint32_t middle = pixels[static_cast<size_t>(Side / 2) * Side + Side / 2];
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(TransitionSide * TransitionSide));
+        const uint32_t middle = pixels[static_cast<size_t>(TransitionSide / 2) * TransitionSide + TransitionSide / 2];
         EXPECT_TRUE(PixelNear(middle, Mix(PackRgb(200, 30, 30), c.r, c.g, c.b, 1.0f), 14))
             << c.png << ": " << PixelRgb(middle);
     }
@@ -90,14 +90,14 @@ TEST_F(TransitionDrawTest, TheFadeDrawsOnlyWhileProgressExceedsTheStep)
         float f; // share of the tint; < 0: nothing drawn
     } cases[] = {{1.0f, 0.05f, 0.3f}, {1.0f, 1.0f, -1.0f}, {0.0f, 0.05f, -1.0f}};
     for (const auto& c : cases) {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, Red, 1.0f, 0);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, TransitionRed, 1.0f, 0);
         transition->progress = c.progress;
         ASSERT_TRUE(SUCCEEDED(device->BeginScene()));
         transition->Render(c.seconds);
         device->EndScene();
         const std::vector<uint32_t> pixels = screen.ReadBack("transition_fade.png");
         ASSERT_FALSE(pixels.empty());
-        const uint32_t middle = pixels[static_cast<size_t>(Side / 2) * Side + Side / 2];
+        const uint32_t middle = pixels[static_cast<size_t>(TransitionSide / 2) * TransitionSide + TransitionSide / 2];
         const uint32_t expected = c.f < 0.0f ? PackRgb(200, 30, 30) : Mix(PackRgb(200, 30, 30), 0.6f, 0.8f, 1.0f, c.f);
         EXPECT_TRUE(PixelNear(middle, expected, 8)) << c.progress << " " << c.seconds << ": " << PixelRgb(middle);
     }

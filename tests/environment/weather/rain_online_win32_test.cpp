@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t Side = 96;
+constexpr int32_t RainSide = 96;
 
 // 37 with the precipitation at +52.
 MessageBytes Precipitation(uint8_t kind)
@@ -69,7 +69,7 @@ size_t RainPixels(const std::vector<uint32_t>& pixels)
 
 TEST_F(OnlineEntry, RainOfTheServersWeatherFallsAndStops)
 {
-    RenderTestDevice screen(Side, Side);
+    RenderTestDevice screen(RainSide, RainSide);
     IDirect3DDevice9* device = screen.Device();
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(WritePrecipitationEffect(device));
@@ -104,7 +104,7 @@ TEST_F(OnlineEntry, RainOfTheServersWeatherFallsAndStops)
     camera.SetMatrices(YVector3(), 724.0f, 0.1f);
     const D3DMATRIX view = *reinterpret_cast<const D3DMATRIX*>(camera.view.m);
     const D3DMATRIX projection = *reinterpret_cast<const D3DMATRIX*>(camera.projection.m);
-    RendererOverDevice graphics{device, Side, Side};
+    RendererOverDevice graphics{device, RainSide, RainSide};
     SectorCullState cull;
     YGameClock clock(0, 0);
     // One frame: the world's update, the frame's precipitation update, the

@@ -41,7 +41,7 @@ struct LoadedFont {
     bool loaded = false;
 };
 
-bool Near(uint32_t pixel, uint32_t colour) { return PixelNear(pixel, colour, 8); }
+bool NearFontColour(uint32_t pixel, uint32_t colour) { return PixelNear(pixel, colour, 8); }
 
 // Columns [first, last] of ink in a row.
 struct InkRun {
@@ -53,7 +53,7 @@ std::vector<InkRun> InkRuns(const std::vector<uint32_t>& pixels, int32_t row, ui
 {
     std::vector<InkRun> runs;
     for (int32_t x = 0; x < kWidth; ++x) {
-        bool ink = Near(pixels[static_cast<size_t>(row) * kWidth + x], colour);
+        bool ink = NearFontColour(pixels[static_cast<size_t>(row) * kWidth + x], colour);
         if (ink && (runs.empty() || runs.back().last != x - 1))
             runs.push_back({x, x});
         else if (ink)
@@ -147,7 +147,7 @@ TEST(FontDrawing, ALineDrawnWithTheFontEffectIsFoundInTheBackBuffer)
         bool inside = row >= top && row <= bottom;
         uint32_t pixel = pixels[static_cast<size_t>(row) * kWidth + column];
         if (row < top - 1 || row > bottom + 1 || inside) {
-            EXPECT_EQ(Near(pixel, kTextColour & 0xFFFFFFu), inside) << "row " << row;
+            EXPECT_EQ(NearFontColour(pixel, kTextColour & 0xFFFFFFu), inside) << "row " << row;
         }
     }
     EXPECT_EQ(pixels[static_cast<size_t>(middle) * kWidth + 2], kBackground);

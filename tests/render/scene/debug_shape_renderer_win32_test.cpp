@@ -17,7 +17,7 @@ struct Counts {
     int red = 0, blue = 0;
 };
 
-bool Near(D3DCOLOR pixel, D3DCOLOR colour)
+bool NearColour(D3DCOLOR pixel, D3DCOLOR colour)
 {
     for (int shift = 0; shift < 24; shift += 8) {
         const int d = static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
@@ -50,8 +50,8 @@ Counts Frame(IDirect3DDevice9* device, DebugShapeRenderer& shapes, const std::st
     for (UINT y = 0; y < desc.Height; ++y)
         for (UINT x = 0; x < desc.Width; ++x) {
             const D3DCOLOR p = reinterpret_cast<const D3DCOLOR*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x];
-            counts.red += Near(p, 0xFF0000u) ? 1 : 0;
-            counts.blue += Near(p, 0x0000FFu) ? 1 : 0;
+            counts.red += NearColour(p, 0xFF0000u) ? 1 : 0;
+            counts.blue += NearColour(p, 0x0000FFu) ? 1 : 0;
         }
     copy->UnlockRect();
     copy->Release();

@@ -45,15 +45,15 @@
 
 namespace {
 
-constexpr int32_t Centre = 3281;
+constexpr int32_t DeviceStepsCentre = 3281;
 constexpr D3DCOLOR CrateRed = D3DCOLOR_XRGB(220, 30, 30);
 constexpr D3DCOLOR LampGrey = D3DCOLOR_XRGB(100, 100, 100);
 constexpr D3DCOLOR WindowGreen = D3DCOLOR_XRGB(30, 200, 60);
 
-IDirect3DDevice9* g_device = nullptr;
+IDirect3DDevice9* g_stepsDevice = nullptr;
 
 // "lamp_grey" grey, every other texture red.
-int32_t SolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name, const char*,
+int32_t StepSolidTextures(IDirect3DDevice9* device, std::vector<DXTexturePack*>& list, const char* name, const char*,
                       const char*, int32_t, int32_t)
 {
     return AppendSolidTexturePack(device, list, name, std::string(name) == "lamp_grey" ? LampGrey : CrateRed);
@@ -227,7 +227,7 @@ protected:
         ASSERT_TRUE(renderer->CreateSceneDepth());
         ASSERT_NE(renderer->sceneDepth->depthSurface, nullptr);
         ASSERT_NE(renderer->cubeTarget, nullptr);
-        g_device = renderer->device;
+        g_stepsDevice = renderer->device;
 
         files.AddClass(8201, "crate");
         files.AddClass(8202, "lamp");
@@ -237,15 +237,15 @@ protected:
         ASSERT_TRUE(files.AddBoxSet("lamp.mesh", {-1, 0, -1}, {1, 2, 1}));
         ASSERT_TRUE(files.AddFile("lamp_0.mtexts", WriteMeshTextureList({"lamp_grey"})));
         for (int32_t k = 0; k < GridSlotCount; ++k) {
-            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, Centre);
+            world.sectors[k] = new YorvuSector(512, (k % 3 - 1) * 512, (k / 3 - 1) * 512, DeviceStepsCentre);
             world.sectors[k]->gridSlot = k;
         }
-        world.meshLists.device.device = g_device;
-        world.meshLists.device.textureLookup = SolidTextures;
+        world.meshLists.device.device = g_stepsDevice;
+        world.meshLists.device.textureLookup = StepSolidTextures;
         // Patch 0 of the grid in the western neighbour, its corner at
         // (128, 256) there: the render origin.
         auto* patch = new TerrainSectorMesh;
-        patch->sectorIndex = Centre - 1;
+        patch->sectorIndex = DeviceStepsCentre - 1;
         patch->water.bounds.minimum = YVector3(128.0f, -5.0f, 256.0f);
         world.patches.push_back(patch);
         world.patchesPerSide = 1;
@@ -255,7 +255,7 @@ protected:
         crate.id = 501;
         crate.classId = 8201;
         crate.position = YVector3(256.0f, 0.0f, 256.0f);
-        const MeshBytes batch = WriteObjectBatchMessage(Centre, {crate});
+        const MeshBytes batch = WriteObjectBatchMessage(DeviceStepsCentre, {crate});
         DispatchToEngine(Engine(), batch.data(), static_cast<uint32_t>(batch.size()));
         ASSERT_NE(world.FindServerObject(501, false), nullptr);
 
@@ -282,7 +282,7 @@ protected:
     // One frame of the scene render over the services; what they read.
     std::unique_ptr<ProbingServices> Frame(const char* png)
     {
-        auto services = std::make_unique<ProbingServices>(*renderer, &world, &camera, cull, Centre);
+        auto services = std::make_unique<ProbingServices>(*renderer, &world, &camera, cull, DeviceStepsCentre);
         services->png = png;
         services->alerts = &alerts;
         // A clear of our own: the sky that covers the target is not built.
@@ -500,7 +500,7 @@ TEST_F(SceneDeviceSteps, AlertsAndScreenTextsAppearInThePicture)
     alerts.ShowAlert("GONE", 10, false);
     settings.showPing = true;
     const std::unique_ptr<ProbingServices> frame = [&] {
-        auto services = std::make_unique<ProbingServices>(*renderer, &world, &camera, cull, Centre);
+        auto services = std::make_unique<ProbingServices>(*renderer, &world, &camera, cull, DeviceStepsCentre);
         services->png = "scene_device_steps_alerts.png";
         services->alerts = &alerts;
         services->frameMilliseconds = 20;
@@ -538,7 +538,7 @@ TEST_F(SceneDeviceSteps, AnOrangeLightOfItsMessageLightsTheObject)
     lamp.item.classId = 8202;
     lamp.item.flags[1] = 1;  // a physical object
     lamp.item.name = "Lamp";
-    lamp.position.Set(Centre, YVector3(300.0f, 0.0f, 256.0f));
+    lamp.position.Set(DeviceStepsCentre, YVector3(300.0f, 0.0f, 256.0f));
     lamp.lightColour = 0xFFFF8000u;
     lamp.lightRange = 5.0f;
     lamp.lightFade = 1.0f;

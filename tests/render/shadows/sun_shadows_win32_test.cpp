@@ -39,7 +39,7 @@
 namespace {
 
 constexpr int32_t Centre = 3281;
-constexpr int32_t Side = 160;
+constexpr int32_t ShadowSide = 160;
 constexpr D3DCOLOR Ground = D3DCOLOR_XRGB(200, 200, 200);
 constexpr D3DCOLOR Slab = D3DCOLOR_XRGB(40, 60, 200);
 const char* const ShadowEffects[] = {"Textured.fx", "ClearTarget.fx", "RenderShadows.fx", "ShadowBlur.fx"};
@@ -222,8 +222,8 @@ protected:
         const float cx = point.x * both.m[0] + point.y * both.m[4] + point.z * both.m[8] + both.m[12];
         const float cy = point.x * both.m[1] + point.y * both.m[5] + point.z * both.m[9] + both.m[13];
         const float cw = point.x * both.m[3] + point.y * both.m[7] + point.z * both.m[11] + both.m[15];
-        x = static_cast<int32_t>((cx / cw * 0.5f + 0.5f) * Side);
-        y = static_cast<int32_t>((0.5f - cy / cw * 0.5f) * Side);
+        x = static_cast<int32_t>((cx / cw * 0.5f + 0.5f) * ShadowSide);
+        y = static_cast<int32_t>((0.5f - cy / cw * 0.5f) * ShadowSide);
     }
 
     // The ground under the slab's middle along the light (in the shadow),
@@ -241,7 +241,7 @@ protected:
         ASSERT_NE(map, nullptr);
         Frame(map, nullptr);
         const std::vector<uint32_t> with = Frame(map, png);
-        ASSERT_EQ(with.size(), static_cast<size_t>(Side * Side));
+        ASSERT_EQ(with.size(), static_cast<size_t>(ShadowSide * ShadowSide));
         // The slab's underside at height 3 throws its middle 3 / |y| along
         // the light; seen in front of the slab's own front edge.
         const float t = 3.0f / -SunDirection.y;
@@ -250,12 +250,12 @@ protected:
         int32_t sx = 0, sy = 0, ox = 0, oy = 0;
         ScreenOf(shade, sx, sy);
         ScreenOf(open, ox, oy);
-        const uint32_t shadedBefore = PixelOfBackBuffer(without, Side, sx, sy);
-        const uint32_t shadedAfter = PixelOfBackBuffer(with, Side, sx, sy);
+        const uint32_t shadedBefore = PixelOfBackBuffer(without, ShadowSide, sx, sy);
+        const uint32_t shadedAfter = PixelOfBackBuffer(with, ShadowSide, sx, sy);
         EXPECT_TRUE(PixelNear(shadedBefore, PackRgb(200, 200, 200), 24)) << PixelRgb(shadedBefore);
         EXPECT_TRUE(PixelNear(shadedAfter, PackRgb(100, 100, 100), 30))
             << PixelRgb(shadedAfter) << " at " << sx << "," << sy << (soft ? " (soft)" : "");
-        const uint32_t openAfter = PixelOfBackBuffer(with, Side, ox, oy);
+        const uint32_t openAfter = PixelOfBackBuffer(with, ShadowSide, ox, oy);
         EXPECT_TRUE(PixelNear(openAfter, PackRgb(200, 200, 200), 24)) << PixelRgb(openAfter) << " lit ground";
         // Shadows cover part of the ground only.
         size_t dark = 0, lit = 0;
@@ -271,9 +271,9 @@ protected:
 
     ObjectMeshFixture files;
     ReportCapture reports;
-    RenderTestDevice screen{Side, Side};
+    RenderTestDevice screen{ShadowSide, ShadowSide};
     IDirect3DDevice9* device = nullptr;
-    RendererOverDevice graphics{screen.Device(), Side, Side};
+    RendererOverDevice graphics{screen.Device(), ShadowSide, ShadowSide};
     YorvuWorld world;
     DXCamera camera;
     SectorCullState cull;

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t Side = 256;
+constexpr int32_t WaterSide = 256;
 constexpr D3DCOLOR Falls = D3DCOLOR_XRGB(40, 200, 230);
 
 int Channel(uint32_t colour, int shift)
@@ -39,7 +39,7 @@ int Channel(uint32_t colour, int shift)
     return static_cast<int>((colour >> shift) & 0xFF);
 }
 
-bool Near(uint32_t a, uint32_t b, int32_t tolerance = 14) { return PixelNear(a, b, tolerance); }
+bool NearPixel(uint32_t a, uint32_t b, int32_t tolerance = 14) { return PixelNear(a, b, tolerance); }
 
 int Brightness(uint32_t colour)
 {
@@ -158,7 +158,7 @@ struct WaterDrawTest : ::testing::Test {
     }
     D3DXVECTOR3 Project(const D3DXVECTOR3& point) const
     {
-        D3DVIEWPORT9 viewport = {0, 0, Side, Side, 0.0f, 1.0f};
+        D3DVIEWPORT9 viewport = {0, 0, WaterSide, WaterSide, 0.0f, 1.0f};
         D3DXMATRIX identity;
         D3DXMatrixIdentity(&identity);
         D3DXVECTOR3 screenPoint;
@@ -170,9 +170,9 @@ struct WaterDrawTest : ::testing::Test {
     {
         const D3DXVECTOR3 screenPoint = Project(point);
         const int x = static_cast<int>(screenPoint.x), y = static_cast<int>(screenPoint.y);
-        if (x < 0 || y < 0 || x >= Side || y >= Side || pixels.empty())
+        if (x < 0 || y < 0 || x >= WaterSide || y >= WaterSide || pixels.empty())
             return 0xFFFFFFFFu;
-        return pixels[static_cast<size_t>(y) * Side + x];
+        return pixels[static_cast<size_t>(y) * WaterSide + x];
     }
     // The deep colour the water is shaded with here: ambient 64 plus a white
     // sun.
@@ -185,7 +185,7 @@ struct WaterDrawTest : ::testing::Test {
                              static_cast<int>(c[2] * 255 + 0.5f)) & 0xFFFFFFu;
     }
 
-    RenderTestDevice screen{Side, Side};
+    RenderTestDevice screen{WaterSide, WaterSide};
     IDirect3DDevice9* device = nullptr;
     DXTerrainContext context;
     YorvuWorld world;
@@ -205,11 +205,11 @@ TEST_F(WaterDrawTest, WaterWaterfallAndMistAreDrawn)
         p.age = 0.2f;
     const std::vector<uint32_t> shown = Frame("water_surface.png");
     ASSERT_FALSE(shown.empty());
-    EXPECT_TRUE(Near(At(shown, {64.0f, 2.0f, 40.0f}), DeepColour()))
+    EXPECT_TRUE(NearPixel(At(shown, {64.0f, 2.0f, 40.0f}), DeepColour()))
         << std::hex << At(shown, {64.0f, 2.0f, 40.0f}) << " " << DeepColour();
-    EXPECT_TRUE(Near(At(shown, {30.0f, 2.0f, 60.0f}), DeepColour())) << "the whole patch is water";
+    EXPECT_TRUE(NearPixel(At(shown, {30.0f, 2.0f, 60.0f}), DeepColour())) << "the whole patch is water";
     EXPECT_EQ(At(shown, {110.0f, 2.0f, 140.0f}), 0u) << "beyond the patch";
-    EXPECT_TRUE(Near(At(shown, {64.0f, 16.0f, 90.0f}), Falls & 0xFFFFFFu))
+    EXPECT_TRUE(NearPixel(At(shown, {64.0f, 16.0f, 90.0f}), Falls & 0xFFFFFFu))
         << std::hex << At(shown, {64.0f, 16.0f, 90.0f});
     // The world's water texture moves the surface.
     IDirect3DBaseTexture9* bump = nullptr;
@@ -237,7 +237,7 @@ TEST_F(WaterDrawTest, WaterWaterfallAndMistAreDrawn)
     const std::vector<uint32_t> away = Frame("water_surface_far.png");
     EXPECT_TRUE(water->frameMist.empty());
     EXPECT_TRUE(world.sectors[4]->waterChunks[0].particles.empty());
-    EXPECT_FALSE(Near(At(away, {64.0f, 16.0f, 90.0f}), Falls & 0xFFFFFFu));
+    EXPECT_FALSE(NearPixel(At(away, {64.0f, 16.0f, 90.0f}), Falls & 0xFFFFFFu));
 }
 
 TEST_F(WaterDrawTest, ASwimmingPlayerLeavesRipplesInTheSimulation)
@@ -282,7 +282,7 @@ TEST_F(WaterDrawTest, ASwimmingPlayerLeavesRipplesInTheSimulation)
         int changed = 0;
         for (int y = static_cast<int>(p.y) - 12; y <= static_cast<int>(p.y) + 12; ++y) {
             for (int x = static_cast<int>(p.x) - 12; x <= static_cast<int>(p.x) + 12; ++x) {
-                if (!Near(shown[static_cast<size_t>(y) * Side + x], DeepColour(), 6))
+                if (!NearPixel(shown[static_cast<size_t>(y) * WaterSide + x], DeepColour(), 6))
                     ++changed;
             }
         }
@@ -320,14 +320,14 @@ TEST_F(WaterDrawTest, FromBelowTheScreenUnderTheWaterLineIsWater)
 {
     // One point is no line: nothing more is drawn.
     const std::vector<uint32_t> above = Frame("water_one_point.png", {YVector3(0.0f, 0.9f, 0.0f)});
-    const uint32_t sky = above[40 * Side + 128];
-    EXPECT_FALSE(Near(sky, DeepColour())) << std::hex << sky;
+    const uint32_t sky = above[40 * WaterSide + 128];
+    EXPECT_FALSE(NearPixel(sky, DeepColour())) << std::hex << sky;
 
     const std::vector<uint32_t> below =
         Frame("water_below.png", {YVector3(0.0f, 0.9f, 0.0f), YVector3(1.0f, 0.9f, 0.0f)});
-    EXPECT_TRUE(Near(below[40 * Side + 128], DeepColour())) << std::hex << below[40 * Side + 128];
-    EXPECT_TRUE(Near(below[250 * Side + 5], DeepColour()));
-    EXPECT_EQ(below[5 * Side + 128], above[5 * Side + 128]) << "above the line the frame stays";
+    EXPECT_TRUE(NearPixel(below[40 * WaterSide + 128], DeepColour())) << std::hex << below[40 * WaterSide + 128];
+    EXPECT_TRUE(NearPixel(below[250 * WaterSide + 5], DeepColour()));
+    EXPECT_EQ(below[5 * WaterSide + 128], above[5 * WaterSide + 128]) << "above the line the frame stays";
 }
 
 TEST_F(WaterDrawTest, TheRippleTargetsGoWithTheDeviceAndComeBackCleared)
@@ -341,7 +341,7 @@ TEST_F(WaterDrawTest, TheRippleTargetsGoWithTheDeviceAndComeBackCleared)
     player->swimming = 1;
     player->position.Set(0, YVector3(65.0f, 2.0f, 40.0f));
     const std::vector<uint32_t> lost = Frame(nullptr);
-    EXPECT_TRUE(Near(At(lost, {30.0f, 2.0f, 60.0f}), DeepColour()));
+    EXPECT_TRUE(NearPixel(At(lost, {30.0f, 2.0f, 60.0f}), DeepColour()));
 
     water->resetRequested = false;
     water->OnResetDevice();

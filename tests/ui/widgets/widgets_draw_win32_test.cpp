@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint32_t kBackground = 0x00A0A0A0u;
+constexpr uint32_t kWidgetsBackground = 0x00A0A0A0u;
 constexpr uint32_t kBlue = 0x002040C0u;
 constexpr uint32_t kYellow = 0x00FFD020u;
 constexpr uint32_t kGreen = 0x0020E040u;
@@ -87,7 +87,7 @@ protected:
     void BeginDraw()
     {
         ASSERT_TRUE(renderer->BeginFrame(true));
-        renderer->device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | kBackground, 1.0f, 0);
+        renderer->device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | kWidgetsBackground, 1.0f, 0);
         renderer->SetOrthoProjection();
         renderer->Begin2D();
     }
@@ -129,8 +129,8 @@ TEST_F(PiecesDrawTest, ATexturedRectangleWithItsThreeTexts)
     ASSERT_FALSE(pixels.empty());
     EXPECT_TRUE(PixelNear(PixelOfBackBuffer(pixels, Width, 45, 65), kBlue, 8)) << "the quad";
     EXPECT_TRUE(PixelNear(PixelOfBackBuffer(pixels, Width, 195, 135), kBlue, 8));
-    EXPECT_EQ(kBackground, PixelOfBackBuffer(pixels, Width, 202, 100)) << "nothing right of the quad";
-    EXPECT_EQ(kBackground, PixelOfBackBuffer(pixels, Width, 120, 142));
+    EXPECT_EQ(kWidgetsBackground, PixelOfBackBuffer(pixels, Width, 202, 100)) << "nothing right of the quad";
+    EXPECT_EQ(kWidgetsBackground, PixelOfBackBuffer(pixels, Width, 120, 142));
     // The main text in the middle (centred on x 120, its top 10.7 pixels
     // above the middle); the count to the right of the piece, from y 64.
     EXPECT_GT(CountNear(pixels, Width, 100, 88, 140, 106, kYellow), 20);
@@ -182,10 +182,10 @@ TEST_F(PiecesDrawTest, AMaskedInputShowsStarsTheSelectionAndTheCaret)
     const uint32_t beforeSecond = PixelOfBackBuffer(pixels, Width, stars[1].first - 1, middle);
     const uint32_t afterThird = PixelOfBackBuffer(pixels, Width, stars[2].last + 1, middle);
     const uint32_t afterLast = PixelOfBackBuffer(pixels, Width, stars[3].last + 1, middle);
-    EXPECT_EQ(kBackground, beforeFirst);
-    EXPECT_LT(beforeSecond & 0xFF, (kBackground & 0xFF) - 20) << PixelRgb(beforeSecond);
-    EXPECT_LT(afterThird & 0xFF, (kBackground & 0xFF) - 20) << PixelRgb(afterThird);
-    EXPECT_EQ(kBackground, afterLast);
+    EXPECT_EQ(kWidgetsBackground, beforeFirst);
+    EXPECT_LT(beforeSecond & 0xFF, (kWidgetsBackground & 0xFF) - 20) << PixelRgb(beforeSecond);
+    EXPECT_LT(afterThird & 0xFF, (kWidgetsBackground & 0xFF) - 20) << PixelRgb(afterThird);
+    EXPECT_EQ(kWidgetsBackground, afterLast);
     EXPECT_EQ(0, CountNear(pixels, Width, 0, 150, Width, 200, 0x00FFFFFFu)) << "no caret without the focus";
 
     // Focused, the caret follows the last star, at its brightest.
@@ -232,7 +232,7 @@ TEST_F(PiecesDrawTest, ARenderTargetOverlaySurvivesADeviceReset)
     };
     std::vector<uint32_t> pixels = drawPicture(kRed, "pieces_render_target.png");
     EXPECT_TRUE(PixelNear(PixelOfBackBuffer(pixels, Width, 72, 72), kRed, 8));
-    EXPECT_EQ(kBackground, PixelOfBackBuffer(pixels, Width, 110, 72));
+    EXPECT_EQ(kWidgetsBackground, PixelOfBackBuffer(pixels, Width, 110, 72));
 
     renderer->OnDeviceLost();
     EXPECT_EQ(picture.depthSurface, nullptr);
