@@ -39,6 +39,10 @@ protected:
     static void TearDownTestSuite()
     {
         Engine().Shutdown();
+        // The window's end posts the quit that ends the client's loop; this
+        // program goes on, and a message box would take the quit and close.
+        MSG quit;
+        PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
         fs::current_path("..");
     }
     void SetUp() override { ASSERT_TRUE(started); }
