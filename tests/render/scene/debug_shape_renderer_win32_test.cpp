@@ -4,6 +4,7 @@
 #include "render/scene/debug_shape_renderer.h"
 
 #include "support/object_mesh_fixture.h"
+#include "support/pixel_checks.h"
 
 #include <d3dx9.h>
 #include <gtest/gtest.h>
@@ -16,16 +17,6 @@ namespace {
 struct Counts {
     int red = 0, blue = 0;
 };
-
-bool NearColour(D3DCOLOR pixel, D3DCOLOR colour)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int d = static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF);
-        if (d < -24 || d > 24)
-            return false;
-    }
-    return true;
-}
 
 // One frame of the renderer's Render on a black back buffer; the pixels of
 // each colour it left.
@@ -50,8 +41,8 @@ Counts Frame(IDirect3DDevice9* device, DebugShapeRenderer& shapes, const std::st
     for (UINT y = 0; y < desc.Height; ++y)
         for (UINT x = 0; x < desc.Width; ++x) {
             const D3DCOLOR p = reinterpret_cast<const D3DCOLOR*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch)[x];
-            counts.red += NearColour(p, 0xFF0000u) ? 1 : 0;
-            counts.blue += NearColour(p, 0x0000FFu) ? 1 : 0;
+            counts.red += PixelNear(p, 0xFF0000u, 24) ? 1 : 0;
+            counts.blue += PixelNear(p, 0x0000FFu, 24) ? 1 : 0;
         }
     copy->UnlockRect();
     copy->Release();
