@@ -82,12 +82,6 @@ bool CParser::DataArray::Take(int64_t n, uint8_t*& out)
     return true;
 }
 
-bool CParser::Refuse(const char* what)
-{
-    CErrorHandler::ReportError("CParser::Parse, %s", what);
-    return false;
-}
-
 int32_t CParser::ReadInt() { return static_cast<int32_t>(ReadRaw32()); }
 
 float CParser::ReadFloat() { return BitsToFloat(ReadRaw32()); }
@@ -326,7 +320,7 @@ bool CParser::ParseMeshLevelTable(ScratchTable& table)
         return false;
     const int32_t levels = ReadInt();
     if (levels < 0 || levels > MaxLevels)
-        return Refuse("a level table does not hold 0 to 20 levels");
+        return false;
     table.levelCount = levels;
     bool pairRead = false;
     for (int32_t i = 0; i < levels; ++i) {
@@ -335,14 +329,14 @@ bool CParser::ParseMeshLevelTable(ScratchTable& table)
             continue;
         entry.vertexCount = ReadInt();
         if (entry.vertexCount < 0)
-            return Refuse("a level has a negative vertex count");
+            return false;
         if (entry.vertexCount == 0 || !Fits(12))
             continue;
         entry.detail = ReadInt() != 0;
         entry.windScale = ReadFloat();
         entry.groupCount = ReadInt();
         if (entry.groupCount < 0 || entry.groupCount > MaxGroups)
-            return Refuse("a level does not hold 0 to 20 index groups");
+            return false;
         for (int32_t j = 0; j < entry.groupCount; ++j) {
             if (!Fits(8))
                 continue;
@@ -360,7 +354,7 @@ bool CParser::ParseLeafCardTable(ScratchTable& table)
         return false;
     const int32_t levels = ReadInt();
     if (levels < 0 || levels > MaxLevels)
-        return Refuse("a level table does not hold 0 to 20 levels");
+        return false;
     table.levelCount = levels;
     bool ok = levels == 0;
     for (int32_t i = 0; i < levels; ++i) {
@@ -370,7 +364,7 @@ bool CParser::ParseLeafCardTable(ScratchTable& table)
         const int32_t groups = ReadInt();
         entry.windScale = ReadFloat();
         if (groups > MaxGroups)
-            return Refuse("a level does not hold 0 to 20 index groups");
+            return false;
         if (groups <= 0) {
             ok = true;
             continue;
@@ -400,7 +394,7 @@ bool CParser::ParseBillboard()
     g.horizontalBillboard = ReadInt() != 0;
     g.billboardUnused = ReadInt();
     if (g.billboardImageCount < 0)
-        return Refuse("the billboard has a negative image count");
+        return false;
     for (float& v : g.horizontalCoords)
         v = ReadFloat();
     if (Flipped()) {
@@ -426,7 +420,7 @@ bool CParser::ParseDataBlock()
         count = ReadInt();
     for (int32_t count : counts) {
         if (count < 0)
-            return Refuse("the data block has a negative element count");
+            return false;
     }
     static const size_t kElementSizes[5] = {4, 4, 1, 2, 4};
     uint64_t total = 0;
@@ -533,33 +527,33 @@ bool CParser::AssembleMeshLevel(TreeGeometryKind kind, const ScratchLevel& entry
             takeFloats(a, 2 * v, level.secondCoords);
     }
     if (!ok)
-        return Refuse("the data block holds less than its levels use");
+        return false;
 
     level.groupCount = entry.groupCount;
     int64_t indexCount = 0;
     if (v >= 1 && entry.groupCount > 0) {
         if (!b.Take(3 * static_cast<int64_t>(entry.groupCount), p))
-            return Refuse("the data block holds less than its levels use");
+            return false;
         level.groups = reinterpret_cast<TreeIndexGroup*>(p);
         if (!CheckGroups(level.groups, level.groupCount, m_geometry->MaterialCount(), indexCount))
-            return Refuse("an index group lies outside its level or its materials");
+            return false;
     }
     level.indexCount = static_cast<int32_t>(indexCount);
     if (v < 65536) {
         if (!m_arrays[3].Take(indexCount, p))
-            return Refuse("the data block holds less than its levels use");
+            return false;
         level.indices16 = reinterpret_cast<uint16_t*>(p);
         for (int64_t i = 0; i < indexCount; ++i) {
             if (level.indices16[i] >= v)
-                return Refuse("an index lies beyond its level's vertices");
+                return false;
         }
     } else {
         if (!m_arrays[4].Take(indexCount, p))
-            return Refuse("the data block holds less than its levels use");
+            return false;
         level.indices32 = reinterpret_cast<uint32_t*>(p);
         for (int64_t i = 0; i < indexCount; ++i) {
             if (level.indices32[i] >= static_cast<uint64_t>(v))
-                return Refuse("an index lies beyond its level's vertices");
+                return false;
         }
     }
 
@@ -585,10 +579,10 @@ bool CParser::AssembleLeafCardLevel(const ScratchLevel& entry, TreeLeafCardLevel
     int64_t k = 0;
     if (entry.groupCount >= 1) {
         if (!m_arrays[1].Take(3 * static_cast<int64_t>(entry.groupCount), p))
-            return Refuse("the data block holds less than its levels use");
+            return false;
         level.groups = reinterpret_cast<TreeIndexGroup*>(p);
         if (!CheckGroups(level.groups, level.groupCount, m_geometry->MaterialCount(), k))
-            return Refuse("an index group lies outside its level or its materials");
+            return false;
     }
     level.cardCount = static_cast<int32_t>(k);
     bool ok = true;
@@ -619,7 +613,7 @@ bool CParser::AssembleLeafCardLevel(const ScratchLevel& entry, TreeLeafCardLevel
     }
     takeFloats(4 * k, level.cornerValues);
     if (!ok)
-        return Refuse("the data block holds less than its levels use");
+        return false;
 
     if (m_conversion != nullptr) {
         for (int64_t i = 0; i < k; ++i)
@@ -671,7 +665,7 @@ bool CParser::AssembleGeometry()
 
     uint8_t* p = nullptr;
     if (!m_arrays[0].Take(4 * static_cast<int64_t>(g.billboardImageCount), p))
-        return Refuse("the data block holds less than its billboard uses");
+        return false;
     g.billboardRects = reinterpret_cast<float*>(p);
     if (g.billboardRects != nullptr && Flipped()) {
         for (int32_t i = 0; i < g.billboardImageCount; ++i) {

@@ -6,8 +6,10 @@
 // coordinate system in place.
 //
 // Every count the file gives is checked against what remains and what the
-// records hold before use; a file that does not hold together is refused
-// with a text in the runtime's error queue. One reader serves one load.
+// records hold before use; a file that does not hold together fails the
+// load as a section that does not fit does, without a text of its own. The
+// runtime's error queue gets only the argument errors, the header mismatch
+// and the coordinate-system warnings. One reader serves one load.
 #pragma once
 
 #include "terrain/trees/tree_core.h"
@@ -87,7 +89,6 @@ private:
     void ConvertPoint(float* xyz) const;
     void ConvertPackedVectors(uint8_t* bytes, int64_t count, int32_t extraStride) const;
     bool Flipped() const;
-    bool Refuse(const char* what);
 
     uint8_t* m_block = nullptr;
     size_t m_size = 0;

@@ -59,3 +59,37 @@ TEST_F(TreeRuntimeTest, AModelLoadsFromTheEnvironmentPackWithItsTablesAndBounds)
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings.back(), "Arbor Error: CParser::Parse, pMemBlock parameter was NULL");
 }
+
+// A model file that does not load warns with the runtime's next text: the
+// header's mismatch, or nothing for counts the file cannot hold.
+TEST_F(TreeRuntimeTest, AModelThatDoesNotReadIsWarnedWithTheReadersText)
+{
+    TreeFileModel wrongHeader = TreeFixtureModel();
+    wrongHeader.header = "SRT 05.0.2";
+    TreeFileModel tooManyLevels = TreeFixtureModel();
+    tooManyLevels.fronds.assign(21, tooManyLevels.fronds[0]);
+    TreeFileModel shortIndices = TreeFixtureModel();
+    shortIndices.leafMeshes[0].indices.pop_back();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* warning;
+    } cases[] = {
+        {"Header", WriteTreeFile(wrongHeader),
+         "Arbor Error: CParser::ParseHeader, expected header [SRT 05.0.1] but got [SRT 05.0.2]\n"},
+        {"Levels", WriteTreeFile(tooManyLevels), "Arbor Error: "},
+        {"Indices", WriteTreeFile(shortIndices), "Arbor Error: "},
+    };
+    std::vector<PackFixtureFile> files;
+    for (const auto& c : cases)
+        files.push_back({std::string(c.name) + ".srt", c.file});
+    RenderPack pack("Environment", files, true);
+    ASSERT_TRUE(pack.Written());
+    ReportCapture reports;
+    std::vector<DXTexturePack*> textures;
+    for (const auto& c : cases) {
+        DXArbor model(nullptr, &textures);
+        EXPECT_FALSE(model.Load(1, c.name, 0.3048f, 0, 1)) << c.name;
+        EXPECT_EQ(reports.Take(), std::vector<std::string>{c.warning}) << c.name;
+    }
+}

@@ -346,42 +346,34 @@ TEST_F(TreeRuntimeTest, DamagedFilesAreRefusedWithoutReadingOutsideTheBlock)
     struct Case {
         const char* what;
         Change change;
-        const char* report; // the start of the text queued; null: none
+        const char* report; // the text queued; null: none
     };
     const Case cases[] = {
         {"header's last character", [](TreeFileModel& m) { m.header = "SRT 05.0.2"; },
          "CParser::ParseHeader, expected header [SRT 05.0.1] but got [SRT 05.0.2]\n"},
-        {"21 levels", [](TreeFileModel& m) { m.fronds.assign(21, m.fronds[0]); }, "CParser::Parse, a level table"},
-        {"21 leaf-card levels", [](TreeFileModel& m) { m.cards.assign(21, m.cards[0]); },
-         "CParser::Parse, a level table"},
+        {"21 levels", [](TreeFileModel& m) { m.fronds.assign(21, m.fronds[0]); }, nullptr},
+        {"21 leaf-card levels", [](TreeFileModel& m) { m.cards.assign(21, m.cards[0]); }, nullptr},
         {"21 index groups",
-         [](TreeFileModel& m) { m.branches[0].groups.assign(21, TreeFileGroup{0, 0, 0}); },
-         "CParser::Parse, a level does not"},
+         [](TreeFileModel& m) { m.branches[0].groups.assign(21, TreeFileGroup{0, 0, 0}); }, nullptr},
         {"21 leaf-card groups", [](TreeFileModel& m) { m.cards[0].groups.assign(21, TreeFileGroup{1, 0, 0}); },
-         "CParser::Parse, a level does not"},
-        {"positions short", [](TreeFileModel& m) { m.billboardRects.resize(4); },
-         "CParser::Parse, the data block holds less"},
-        {"no ambient occlusion", [](TreeFileModel& m) { m.cards[0].ambientOcclusion.clear(); m.cards[0].wind.clear(); },
-         "CParser::Parse, the data block holds less"},
-        {"indices short", [](TreeFileModel& m) { m.leafMeshes[0].indices.pop_back(); },
-         "CParser::Parse, the data block holds less"},
-        {"index at the vertex count", [](TreeFileModel& m) { m.fronds[0].indices[2] = 3; },
-         "CParser::Parse, an index lies beyond"},
-        {"group past its indices", [](TreeFileModel& m) { m.branches[0].groups[0].first = 1; },
-         "CParser::Parse, an index group lies outside"},
-        {"negative group count", [](TreeFileModel& m) { m.branches[0].groups[0].count = -3; },
-         "CParser::Parse, an index group lies outside"},
+         nullptr},
+        {"positions short", [](TreeFileModel& m) { m.billboardRects.resize(4); }, nullptr},
+        {"no ambient occlusion",
+         [](TreeFileModel& m) {
+             m.cards[0].ambientOcclusion.clear();
+             m.cards[0].wind.clear();
+         },
+         nullptr},
+        {"indices short", [](TreeFileModel& m) { m.leafMeshes[0].indices.pop_back(); }, nullptr},
+        {"index at the vertex count", [](TreeFileModel& m) { m.fronds[0].indices[2] = 3; }, nullptr},
+        {"group past its indices", [](TreeFileModel& m) { m.branches[0].groups[0].first = 1; }, nullptr},
+        {"negative group count", [](TreeFileModel& m) { m.branches[0].groups[0].count = -3; }, nullptr},
         {"card group past its cards",
-         [](TreeFileModel& m) { m.cards[0].groups.push_back(TreeFileGroup{1, 3, 0}); },
-         "CParser::Parse, an index group lies outside"},
-        {"material past the materials", [](TreeFileModel& m) { m.fronds[0].groups[0].material = 2; },
-         "CParser::Parse, an index group lies outside"},
-        {"negative vertex count", [](TreeFileModel& m) { m.leafMeshes[0].vertexCount = -1; },
-         "CParser::Parse, a level has a negative"},
-        {"negative element count", [](TreeFileModel& m) { m.dataCounts = {10, 10, 10, -2, 0}; },
-         "CParser::Parse, the data block has a negative"},
-        {"negative image count", [](TreeFileModel& m) { m.billboardImages = -1; },
-         "CParser::Parse, the billboard has a negative"},
+         [](TreeFileModel& m) { m.cards[0].groups.push_back(TreeFileGroup{1, 3, 0}); }, nullptr},
+        {"material past the materials", [](TreeFileModel& m) { m.fronds[0].groups[0].material = 2; }, nullptr},
+        {"negative vertex count", [](TreeFileModel& m) { m.leafMeshes[0].vertexCount = -1; }, nullptr},
+        {"negative element count", [](TreeFileModel& m) { m.dataCounts = {10, 10, 10, -2, 0}; }, nullptr},
+        {"negative image count", [](TreeFileModel& m) { m.billboardImages = -1; }, nullptr},
         {"element counts past the file", [](TreeFileModel& m) { m.dataCounts = {1 << 28, 0, 0, 0, 0}; }, nullptr},
         {"collision count -1", [](TreeFileModel& m) { m.collisions.clear(); }, nullptr},
     };
@@ -399,20 +391,16 @@ TEST_F(TreeRuntimeTest, DamagedFilesAreRefusedWithoutReadingOutsideTheBlock)
         if (c.report == nullptr) {
             EXPECT_TRUE(errors.empty()) << c.what << Text(errors);
         } else {
-            ASSERT_FALSE(errors.empty()) << c.what;
-            EXPECT_EQ(errors.back().rfind(c.report, 0), 0u) << c.what << Text(errors);
+            EXPECT_EQ(errors, std::vector<std::string>{c.report}) << c.what;
         }
     }
-    // Every cut of the file fails on a section that does not fit; the
-    // shortest without a report.
+    // Every cut of the file fails on a section that does not fit, without
+    // a report.
     const std::vector<uint8_t> whole = TreeFixtureFile();
     for (size_t size : {size_t(1), size_t(15), size_t(16), size_t(60), whole.size() / 2, whole.size() - 1}) {
         Arbor::CCore core;
         EXPECT_FALSE(core.LoadFromMemory(whole.data(), size, 1.0f)) << size;
-        if (size < 16) {
-            EXPECT_TRUE(Errors().empty()) << size;
-        }
-        Errors();
+        EXPECT_TRUE(Errors().empty()) << size;
     }
     Arbor::CCore nothing;
     EXPECT_FALSE(nothing.LoadFromMemory(nullptr, 0, 1.0f));
