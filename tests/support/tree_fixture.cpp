@@ -125,3 +125,79 @@ std::vector<uint8_t> TreeFixtureFile(const TreeFixtureOptions& options)
 {
     return WriteTreeFile(TreeFixtureModel(options));
 }
+
+namespace {
+
+// Wind bytes: a factor f is coded as 127 (f + 1), a weight w as the factor
+// w / 10.
+uint8_t WindByte(float factor) { return static_cast<uint8_t>(127.0f * (factor + 1.0f) + 0.5f); }
+
+// An upright quad of the kinds model at centre x, its fronds' second
+// coordinates when fronds.
+TreeFileMeshLevel KindsQuad(float x, int32_t material, bool fronds)
+{
+    TreeFileMeshLevel level;
+    level.vertexCount = 4;
+    level.windScale = 1.0f;
+    for (int32_t v = 0; v < 4; ++v) {
+        const float side = v % 2 == 0 ? -0.8f : 0.8f;
+        const float height = v < 2 ? 0.0f : 4.0f;
+        level.positions.insert(level.positions.end(), {x + side, height, 0.0f});
+        level.lodPositions.insert(level.lodPositions.end(), {x + side / 4.0f, height, 0.0f});
+        level.normals.insert(level.normals.end(), {127, 127, 0});
+        level.tangents.insert(level.tangents.end(), {255, 127, 127});
+        level.binormals.insert(level.binormals.end(), {127, 255, 127});
+        level.diffuse.insert(level.diffuse.end(), {v % 2 == 0 ? 0.0f : 1.0f, v < 2 ? 1.0f : 0.0f});
+        level.ambientOcclusion.push_back(255);
+        level.wind.insert(level.wind.end(),
+                          {255, 127, 127, static_cast<uint8_t>(64 * v), WindByte(height / 10.0f)});
+        if (fronds)
+            level.secondCoords.insert(level.secondCoords.end(), {0.0f, 0.0f});
+    }
+    // Both windings: the branch pass culls one of them.
+    level.indices = {0, 2, 1, 1, 2, 3, 0, 1, 2, 1, 3, 2};
+    level.groups.push_back({material, 0, 12});
+    return level;
+}
+
+} // namespace
+
+TreeFileModel TreeKindsModel(const std::string& barkTexture, const std::string& leafTexture)
+{
+    TreeFileModel model;
+    const float extents[6] = {-4, 0, -1, 4, 5, 1};
+    for (int32_t i = 0; i < 6; ++i)
+        model.extents[i] = extents[i];
+    const float oscillators[16] = {0.01f, 0.03f, 1.0f, 2.0f, 0.005f, 0.015f, 1.5f, 3.0f,
+                                   0.02f, 0.04f, 3.0f, 6.0f, 0.02f, 0.04f, 4.0f, 8.0f};
+    for (int32_t i = 0; i < 16; ++i)
+        model.windParameters[5 + i] = oscillators[i];
+    TreeFileMaterial bark, leaves;
+    bark.textures[0] = barkTexture;
+    leaves.textures[0] = leafTexture;
+    model.materials = {bark, leaves};
+    model.branches = {KindsQuad(-3.0f, 0, false)};
+    model.fronds = {KindsQuad(-1.0f, 1, true)};
+    model.leafMeshes = {KindsQuad(1.0f, 0, false)};
+    TreeFileCardLevel cards;
+    for (int32_t card = 0; card < 4; ++card) {
+        const float height = 0.8f + 0.9f * static_cast<float>(card);
+        cards.positions.insert(cards.positions.end(), {3.0f, height, 0.0f});
+        cards.sizes.insert(cards.sizes.end(), {1.2f, 1.2f});
+        cards.secondValues.insert(cards.secondValues.end(), {0.25f, 0.25f});
+        cards.pivots.insert(cards.pivots.end(), {0.5f, 0.5f});
+        for (int32_t corner = 0; corner < 4; ++corner) {
+            cards.cornerNormals.insert(cards.cornerNormals.end(), {127, 127, 0});
+            cards.cornerTangents.insert(cards.cornerTangents.end(), {255, 127, 127});
+            cards.cornerBinormals.insert(cards.cornerBinormals.end(), {127, 255, 127});
+            cards.cornerValues.push_back(0.0f);
+        }
+        cards.cornerCoords.insert(cards.cornerCoords.end(), {1, 0, 0, 0, 0, 1, 1, 1});
+        cards.ambientOcclusion.push_back(255);
+        cards.wind.insert(cards.wind.end(), {127, 255, 127, static_cast<uint8_t>(60 * card),
+                                             WindByte(height / 10.0f)});
+    }
+    cards.groups.push_back({1, 0, 4});
+    model.cards = {cards};
+    return model;
+}

@@ -6,6 +6,7 @@
 #include "formats/tree_file_writer.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct TreeFixtureOptions {
@@ -28,3 +29,14 @@ struct TreeFixtureOptions {
 // spelled out in the source.
 TreeFileModel TreeFixtureModel(const TreeFixtureOptions& options = TreeFixtureOptions());
 std::vector<uint8_t> TreeFixtureFile(const TreeFixtureOptions& options = TreeFixtureOptions());
+
+// A model to draw each geometry kind apart, every kind one level (so its
+// fade is the level-of-detail value) with wind: four upright quads side by
+// side, 1.6 wide and 4 high in file units, facing -z, in the order branches
+// (centre x -3, material 0), fronds (-1, material 1), leaf meshes (1,
+// material 0), and four leaf cards of size 1.2 stacked at x 3 (material 1).
+// The quads' level-of-detail positions are a quarter as wide; the cards'
+// size at the level's end (their second value) is a quarter. The wind
+// weight rises from 0 at the ground to 4 at the top. Materials 0 and 1 take
+// the textures named.
+TreeFileModel TreeKindsModel(const std::string& barkTexture, const std::string& leafTexture);

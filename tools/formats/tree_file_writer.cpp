@@ -236,6 +236,9 @@ std::vector<uint8_t> WriteTreeFile(const TreeFileModel& model)
 
 namespace {
 
+// Cards of a crown's next level stand in for two: this much larger.
+constexpr float kThinnedCardScale = 1.4f;
+
 uint8_t Pack(float component)
 {
     const float v = (component * 0.5f + 0.5f) * 255.0f + 0.5f;
@@ -247,6 +250,15 @@ void PackDirection(std::vector<uint8_t>& out, float x, float y, float z)
     out.push_back(Pack(x));
     out.push_back(Pack(y));
     out.push_back(Pack(z));
+}
+
+// The wind weight byte at a height: the tree bends more the higher up, up to
+// 4 at its top (coded as b / 127 - 1, times 10).
+uint8_t WindWeight(const SimpleTreeShape& shape, float height)
+{
+    const float top = shape.crownHeight + shape.crownRadius;
+    const float f = top > 0.0f ? std::fmin(std::fmax(height / top, 0.0f), 1.0f) : 0.0f;
+    return static_cast<uint8_t>(127.0f + 4.0f * f * f * 12.7f + 0.5f);
 }
 
 // A six-sided trunk of `rings` rings from the ground to its height.
@@ -270,7 +282,8 @@ TreeFileMeshLevel Trunk(const SimpleTreeShape& shape, int32_t rings)
             level.diffuse.push_back(static_cast<float>(s) / kSides);
             level.diffuse.push_back(1.0f - t);
             level.ambientOcclusion.push_back(static_cast<uint8_t>(160 + 95 * t));
-            const uint8_t wind[5] = {255, 127, 127, static_cast<uint8_t>(s * 40), static_cast<uint8_t>(127 + 40 * t)};
+            // The trunk only bends: no direction of its own, one phase.
+            const uint8_t wind[5] = {127, 127, 127, 127, WindWeight(shape, p[1])};
             level.wind.insert(level.wind.end(), wind, wind + 5);
         }
     }
@@ -317,8 +330,11 @@ TreeFileCardLevel Crown(const SimpleTreeShape& shape, int32_t count)
         level.positions.insert(level.positions.end(), p, p + 3);
         level.sizes.push_back(shape.cardSize);
         level.sizes.push_back(shape.cardSize);
-        level.secondValues.push_back(0.3048f);
-        level.secondValues.push_back(0.3048f);
+        // The size at the level's far end: the odd cards go, the even ones
+        // grow to their size in the next level (ThinnedCrown).
+        const float kept = i % 2 == 0 ? kThinnedCardScale : 0.0f;
+        level.secondValues.push_back(kept);
+        level.secondValues.push_back(kept);
         level.pivots.push_back(0.5f);
         level.pivots.push_back(0.5f);
         static const float kCoords[8] = {1, 0, 0, 0, 0, 1, 1, 1};
@@ -330,8 +346,43 @@ TreeFileCardLevel Crown(const SimpleTreeShape& shape, int32_t count)
             level.cornerValues.push_back(0.0f);
         }
         level.ambientOcclusion.push_back(220);
-        const uint8_t wind[5] = {127, 191, 127, static_cast<uint8_t>(i * 37), 200};
+        // Leaves flutter up and down and a little across, each card in its
+        // own phase.
+        const uint8_t wind[5] = {Pack(0.3f * std::cos(angle)), Pack(0.5f), Pack(0.3f * std::sin(angle)),
+                                 static_cast<uint8_t>(i * 37), WindWeight(shape, y)};
         level.wind.insert(level.wind.end(), wind, wind + 5);
+    }
+    level.groups.push_back({1, 0, count});
+    return level;
+}
+
+// The next level of a crown: its even cards, kThinnedCardScale times their
+// size, which they keep to the end of the level.
+TreeFileCardLevel ThinnedCrown(const TreeFileCardLevel& crown)
+{
+    TreeFileCardLevel level;
+    int32_t count = 0;
+    for (size_t card = 0; 3 * card < crown.positions.size(); card += 2, ++count) {
+        auto copy = [card](std::vector<float>& to, const std::vector<float>& from, size_t n) {
+            to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(n * card),
+                      from.begin() + static_cast<std::ptrdiff_t>(n * card + n));
+        };
+        auto copyBytes = [card](std::vector<uint8_t>& to, const std::vector<uint8_t>& from, size_t n) {
+            to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(n * card),
+                      from.begin() + static_cast<std::ptrdiff_t>(n * card + n));
+        };
+        copy(level.positions, crown.positions, 3);
+        for (size_t k = 0; k < 2; ++k)
+            level.sizes.push_back(crown.sizes[2 * card + k] * kThinnedCardScale);
+        level.secondValues.insert(level.secondValues.end(), {1.0f, 1.0f});
+        copy(level.pivots, crown.pivots, 2);
+        copyBytes(level.cornerNormals, crown.cornerNormals, 12);
+        copyBytes(level.cornerTangents, crown.cornerTangents, 12);
+        copyBytes(level.cornerBinormals, crown.cornerBinormals, 12);
+        copy(level.cornerCoords, crown.cornerCoords, 8);
+        copyBytes(level.ambientOcclusion, crown.ambientOcclusion, 1);
+        copyBytes(level.wind, crown.wind, 5);
+        copy(level.cornerValues, crown.cornerValues, 4);
     }
     level.groups.push_back({1, 0, count});
     return level;
@@ -346,11 +397,13 @@ TreeFileModel BuildSimpleTreeModel(const SimpleTreeShape& shape)
     const float r = std::fmax(shape.crownRadius, shape.trunkRadius);
     const float extents[6] = {-r, 0.0f, -r, r, top, r};
     std::memcpy(model.extents, extents, sizeof(extents));
-    // Oscillators that sway the branches and flutter the leaves.
-    const float oscillators[16] = {0.02f, 0.08f, 0.5f, 1.5f, 0.01f, 0.05f, 0.8f, 2.0f,
-                                   0.05f, 0.2f, 2.0f, 6.0f, 0.05f, 0.3f, 3.0f, 8.0f};
+    // Oscillators (amplitude and clock rate, calm to gale): 0 and 1 bend
+    // the tree, 2 flutters branches, 3 the leaves.
+    const float oscillators[16] = {0.01f, 0.06f, 0.8f, 1.6f, 0.005f, 0.03f, 1.3f, 2.8f,
+                                   0.005f, 0.02f, 2.0f, 5.0f, 0.02f, 0.1f, 4.0f, 10.0f};
     std::memcpy(model.windParameters + 5, oscillators, sizeof(oscillators));
     model.windParameters[21] = 10.0f; // gusts: 10 percent a second
+    model.windParameters[22] = 0.05f; // the lean in full wind
 
     TreeFileMaterial bark;
     bark.textures[0] = shape.barkTexture;
@@ -364,7 +417,8 @@ TreeFileModel BuildSimpleTreeModel(const SimpleTreeShape& shape)
     }
 
     model.branches = {Trunk(shape, 4), Trunk(shape, 2)};
-    model.cards = {Crown(shape, shape.cards), Crown(shape, shape.cards / 2 > 0 ? shape.cards / 2 : 1)};
+    const TreeFileCardLevel crown = Crown(shape, shape.cards);
+    model.cards = {crown, ThinnedCrown(crown)};
 
     model.billboardMaterial = shape.billboardTexture.empty() ? 1 : 2;
     model.billboardWidth = 2.0f * r;

@@ -40,7 +40,7 @@ struct TreeFileCardLevel {
     std::vector<TreeFileGroup> groups; // {material, first card, card count}
     std::vector<float> positions;      // 3 per card
     std::vector<float> sizes;          // 2 per card
-    std::vector<float> secondValues;   // 2 per card
+    std::vector<float> secondValues;   // 2 per card: the size factor at the level's end, twice
     std::vector<float> pivots;         // 2 per card
     std::vector<uint8_t> cornerNormals;   // 12 per card
     std::vector<uint8_t> cornerTangents;  // 12 per card, written with tangent frames
@@ -103,9 +103,11 @@ struct TreeFileModel {
 std::vector<uint8_t> WriteTreeFile(const TreeFileModel& model);
 
 // A simple tree: a six-sided trunk of branches (levels of detail with fewer
-// rings), a crown of leaf cards (one level per card density), and a
+// rings), a crown of leaf cards in two levels (the second keeps every other
+// card of the first, larger; the first's cards fade towards it), and a
 // billboard of one image; materials 0 (bark), 1 (leaves) and, with a
-// billboard texture, 2 (the billboard's; else the leaves').
+// billboard texture, 2 (the billboard's; else the leaves'). Its wind bends
+// the tree more the higher up and flutters the leaves.
 struct SimpleTreeShape {
     float trunkHeight = 6.0f;
     float trunkRadius = 0.4f;

@@ -1,7 +1,9 @@
 // The forest on the real device: the sample world's tree models loaded from
 // "Environment" into managed buffers, drawn by the forest manager through
 // our tree effects in the colour, depth and shadow passes, billboards at a
-// distance, and billboard buffers that survive a device reset. Frames are
+// distance, billboard buffers that survive a device reset, every geometry
+// kind swaying in the manager's wind and fading towards its level of
+// detail, and the sample tree's change of level without a jump. Frames are
 // kept as PNG files in the program's working folder.
 #include "terrain/trees/billboard_buffer.h"
 #include "terrain/trees/coordinate_system.h"
@@ -15,12 +17,15 @@
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
 #include "support/pack_writer.h"
+#include "support/pixel_checks.h"
 #include "support/tree_fixture.h"
 #include "world/world_constants.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -37,6 +42,7 @@ protected:
         SetPackLooseFiles(true);
         std::vector<PackFixtureFile> files = SampleTreeFiles();
         files.push_back({"Fixture.srt", TreeFixtureFile()});
+        files.push_back({"Kinds.srt", WriteTreeFile(TreeKindsModel("sample_bark.dds", "sample_leaves_Aspen.dds"))});
         ASSERT_TRUE(packFiles.WriteLoose("Environment", files));
         for (const char* file : TreeEffectFiles)
             ASSERT_TRUE(WriteCompiledEffect(file, TreeEffectMacroList())) << file;
@@ -48,11 +54,34 @@ protected:
             ASSERT_TRUE(model->Load(species, species == 1 ? "Aspen" : "DouglasFir", 0.3048f, 2, 1));
             manager.AddModel(model);
         }
+        NewSector();
+        manager.SetLodDistance(200.0f);
+    }
+    // A sector forest of the manager's models in place of the old one.
+    void NewSector()
+    {
+        delete sector;
         sector = new DXArborForestSector();
         sector->AttachToForest(&manager);
         sector->sectorIndex = kSector;
         manager.AddSector(sector);
-        manager.SetLodDistance(200.0f);
+    }
+    // The kinds model joins the manager's models, in a new sector forest.
+    void AddKindsModel()
+    {
+        auto* kinds = new DXArbor(device, &manager.textures);
+        ASSERT_TRUE(kinds->Load(9, "Kinds", 0.3048f, 2, 1));
+        manager.AddModel(kinds);
+        NewSector();
+    }
+    // The tree distance that gives a tree at distance d the level-of-detail
+    // value v (near and far 0.2 and 0.8 of it, value linear in the square).
+    static float DistanceForValue(float d, float v) { return d / std::sqrt(0.04f + 0.6f * (1.0f - v)); }
+    // Steps of the wind clock, as the frames advance it.
+    void Blow(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            manager.UpdateWind(0.05f);
     }
     void TearDown() override
     {
@@ -135,6 +164,66 @@ protected:
         for (uint32_t p : pixels)
             lit += p != 0 ? 1 : 0;
         return lit;
+    }
+    // Screen rectangle of a box of the sector, grown by margin pixels.
+    struct Rect {
+        int32_t left, top, right, bottom;
+    };
+    Rect Box(const YVector3& low, const YVector3& high, int32_t margin) const
+    {
+        Rect r = {Width, Height, -1, -1};
+        for (int32_t corner = 0; corner < 8; ++corner) {
+            const YVector3 p(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z);
+            int32_t x = 0, y = 0;
+            Project(p, x, y);
+            r.left = std::min(r.left, x - margin);
+            r.right = std::max(r.right, x + margin);
+            r.top = std::min(r.top, y - margin);
+            r.bottom = std::max(r.bottom, y + margin);
+        }
+        r.left = std::max(r.left, 0);
+        r.top = std::max(r.top, 0);
+        r.right = std::min(r.right, Width - 1);
+        r.bottom = std::min(r.bottom, Height - 1);
+        return r;
+    }
+    // Lit pixels of a frame in the rectangle.
+    static size_t LitIn(const std::vector<uint32_t>& pixels, const Rect& r)
+    {
+        size_t lit = 0;
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+            for (int32_t x = r.left; x <= r.right; ++x)
+                lit += pixels[static_cast<size_t>(y) * Width + x] != 0 ? 1 : 0;
+        return lit;
+    }
+    // Pixels of the rectangle where two frames differ by more than the
+    // tolerance in a channel.
+    static size_t Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const Rect& r,
+                          int32_t tolerance = 0)
+    {
+        size_t changed = 0;
+        for (int32_t y = r.top; y <= r.bottom; ++y) {
+            for (int32_t x = r.left; x <= r.right; ++x) {
+                const size_t at = static_cast<size_t>(y) * Width + x;
+                changed += PixelNear(a[at], b[at], tolerance) ? 0 : 1;
+            }
+        }
+        return changed;
+    }
+    // The mean column of the lit pixels of the rectangle; -1 for none.
+    static float CentreX(const std::vector<uint32_t>& pixels, const Rect& r)
+    {
+        double sum = 0.0;
+        size_t lit = 0;
+        for (int32_t y = r.top; y <= r.bottom; ++y) {
+            for (int32_t x = r.left; x <= r.right; ++x) {
+                if (pixels[static_cast<size_t>(y) * Width + x] != 0) {
+                    sum += x;
+                    ++lit;
+                }
+            }
+        }
+        return lit > 0 ? static_cast<float>(sum / static_cast<double>(lit)) : -1.0f;
     }
     static bool Green(uint32_t p) { return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 10 && ((p >> 8) & 0xFF) > (p & 0xFF); }
     static bool Brown(uint32_t p) { return ((p >> 16) & 0xFF) > (p & 0xFF) + 10 && ((p >> 16) & 0xFF) > 25; }
@@ -326,4 +415,136 @@ TEST_F(ForestDraw, BillboardBuffersShowTheirLastUploadAfterADeviceReset)
     EXPECT_EQ(desc.Usage, static_cast<DWORD>(D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY));
     EXPECT_EQ(desc.FVF, TreeBillboardFvf);
     EXPECT_EQ(desc.Pool, D3DPOOL_DEFAULT);
+}
+
+// The kinds model planted 12 units ahead: the middle of each kind's quad or
+// cards, and the kinds' names.
+namespace {
+
+const YVector3 kKindsAt(0.0f, 0.0f, 12.0f);
+const float kKindsX[4] = {-3.0f, -1.0f, 1.0f, 3.0f};
+const char* const kKindNames[4] = {"branches", "fronds", "leaf meshes", "leaf cards"};
+
+} // namespace
+
+TEST_F(ForestDraw, EveryKindSwaysInTheWindHigherUpMoreAndStandsStillWithoutIt)
+{
+    AddKindsModel();
+    ASSERT_TRUE(sector->AddTreeInstance(1, "Kinds", kKindsAt, 0.0f, 3.28084f));
+    sector->BuildRenderData();
+    Look(YVector3(0, 2, 0), YVector3(0, 2, 12));
+    manager.SetWindStrength(1.0f);
+    Blow(8.0f);
+    Draw(TreeColourPass);
+    const std::vector<uint32_t> before = Frame("forest_wind_before.png");
+    Draw(TreeColourPass);
+    EXPECT_EQ(Frame("forest_wind_again.png"), before) << "the same wind time draws the same frame";
+    // Over a second and a half: how far each kind's middle moves across,
+    // low (weight at most 0.5) and high (3.4 to 3.9).
+    float lowest[4][2], highest[4][2];
+    for (int32_t k = 0; k < 4; ++k) {
+        lowest[k][0] = lowest[k][1] = 1e9f;
+        highest[k][0] = highest[k][1] = -1e9f;
+    }
+    std::vector<uint32_t> after;
+    for (int32_t step = 0; step < 10; ++step) {
+        Blow(0.15f);
+        Draw(TreeColourPass);
+        after = Frame(step == 0 ? "forest_wind_after.png" : "forest_wind_later.png");
+        for (int32_t k = 0; k < 4; ++k) {
+            const float x = kKindsX[k];
+            const Rect bands[2] = {Box(YVector3(x - 1.4f, 0.1f, 12.0f), YVector3(x + 1.4f, 0.5f, 12.0f), 0),
+                                   Box(YVector3(x - 1.4f, 3.4f, 12.0f), YVector3(x + 1.4f, 3.9f, 12.0f), 0)};
+            for (int32_t b = 0; b < 2; ++b) {
+                const float centre = CentreX(after, bands[b]);
+                lowest[k][b] = std::min(lowest[k][b], centre);
+                highest[k][b] = std::max(highest[k][b], centre);
+            }
+        }
+    }
+    for (int32_t k = 0; k < 4; ++k) {
+        const float x = kKindsX[k];
+        const Rect whole = Box(YVector3(x - 1.4f, 0.0f, 12.0f), YVector3(x + 1.4f, 4.6f, 12.0f), 4);
+        EXPECT_GT(LitIn(before, whole), 200u) << kKindNames[k] << " drawn";
+        EXPECT_GT(Changed(before, after, whole), 100u) << kKindNames[k] << " move in the wind";
+        const float low = highest[k][0] - lowest[k][0], high = highest[k][1] - lowest[k][1];
+        EXPECT_GT(high, 4.0f) << kKindNames[k] << " sway across";
+        EXPECT_GT(high, 2.0f * low) << kKindNames[k] << " sway more higher up";
+    }
+
+    // With the forest's wind off every wind rests: time changes nothing.
+    sector->windEnabled = 0;
+    Blow(0.1f);
+    Draw(TreeColourPass);
+    const std::vector<uint32_t> resting = Frame("forest_wind_rest.png");
+    Blow(0.3f);
+    Draw(TreeColourPass);
+    EXPECT_EQ(Frame("forest_wind_rest_later.png"), resting);
+}
+
+TEST_F(ForestDraw, EveryKindFadesTowardsItsLevelOfDetailShape)
+{
+    AddKindsModel();
+    ASSERT_TRUE(sector->AddTreeInstance(1, "Kinds", kKindsAt, 0.0f, 3.28084f));
+    sector->BuildRenderData();
+    sector->windEnabled = 0;
+    Blow(0.1f);
+    const YVector3 eye(0, 2, 0);
+    Look(eye, YVector3(0, 2, 12));
+    const float d = std::sqrt(2.0f * 2.0f + 12.0f * 12.0f);
+    // One level: the fade is the value itself. Quads narrow to a quarter,
+    // cards shrink to a quarter.
+    const float values[3] = {1.0f, 0.6f, 0.2f};
+    size_t lit[3][4] = {};
+    for (int32_t v = 0; v < 3; ++v) {
+        manager.SetLodDistance(v == 0 ? d / 0.19f : DistanceForValue(d, values[v]));
+        Draw(TreeColourPass);
+        const std::vector<uint32_t> frame = Frame(("forest_fade_" + std::to_string(v) + ".png").c_str());
+        for (int32_t k = 0; k < 4; ++k)
+            lit[v][k] = LitIn(frame, Box(YVector3(kKindsX[k] - 1.4f, 0.0f, 12.0f),
+                                         YVector3(kKindsX[k] + 1.4f, 4.6f, 12.0f), 4));
+    }
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_GT(lit[0][k], 200u) << kKindNames[k];
+        EXPECT_GT(lit[0][k], lit[1][k] + lit[1][k] / 5) << kKindNames[k] << ": fade 0.6 smaller than 1";
+        EXPECT_GT(lit[1][k], lit[2][k] + lit[2][k] / 5) << kKindNames[k] << ": fade 0.2 smaller than 0.6";
+        EXPECT_GT(lit[2][k], lit[0][k] / 8) << kKindNames[k] << ": still there";
+    }
+}
+
+// The sample aspen has two levels of trunk and crown: the crown fades from
+// the first level's cards to the second's, larger and half as many, so the
+// frame just before the change matches the one just after, while the
+// frames through the first level differ.
+TEST_F(ForestDraw, TheSampleTreeFadesBetweenItsLevelsWithoutAJump)
+{
+    Plant(1, "Aspen", 0.0f, 20.0f);
+    sector->BuildRenderData();
+    sector->windEnabled = 0;
+    Blow(0.1f);
+    const YVector3 eye(0, 5, -5);
+    Look(eye, YVector3(0, 6, 20));
+    const float d = std::sqrt(5.0f * 5.0f + 25.0f * 25.0f);
+    const struct {
+        float value;
+        const char* png;
+    } steps[] = {{1.0f, "forest_levels_near.png"},
+                 {0.75f, "forest_levels_fading.png"},
+                 {0.505f, "forest_levels_before_change.png"},
+                 {0.495f, "forest_levels_after_change.png"}};
+    std::vector<std::vector<uint32_t>> frames;
+    for (const auto& step : steps) {
+        manager.SetLodDistance(step.value == 1.0f ? d / 0.19f : DistanceForValue(d, step.value));
+        Draw(TreeColourPass);
+        frames.push_back(Frame(step.png));
+    }
+    // Changes beyond shades of the texture's filtering.
+    const Rect tree = Box(YVector3(-4, 0, 17), YVector3(4, 12, 23), 8);
+    const size_t crown = LitIn(frames[0], tree);
+    ASSERT_GT(crown, 1000u);
+    const int32_t shade = 24;
+    EXPECT_GT(Changed(frames[0], frames[1], tree, shade), crown / 10) << "halfway through the first level";
+    EXPECT_GT(Changed(frames[1], frames[2], tree, shade), crown / 10) << "to its end";
+    EXPECT_GT(Changed(frames[0], frames[3], tree, shade), crown / 5) << "the second level differs from the first";
+    EXPECT_LT(Changed(frames[2], frames[3], tree, shade), crown / 40) << "no jump at the change";
 }

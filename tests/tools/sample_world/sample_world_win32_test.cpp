@@ -443,6 +443,7 @@ namespace {
 
 DXCamera LookingAt(const YVector3& point, float yaw, float distance);
 std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& png);
+bool PixelOf(const DXCamera& camera, const CapturingServices& picture, const YVector3& point, int32_t& x, int32_t& y);
 
 // One body part of the sample human on the device.
 struct DrawnPart {
@@ -943,6 +944,30 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
             ++greener;
     }
     EXPECT_GT(greener, withTrees.size() / 50) << "leaves cover at least 2 % of the picture";
+
+    // The world's frames blow the wind through the grove: a moment later its
+    // leaves cover other pixels (the light of the clock's hour changes
+    // shades, not what is covered), the player's place aside.
+    for (int i = 0; i < 30; ++i) {
+        e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    const auto later = SeenBy(groveCamera, "sample_world_trees_later.png");
+    ASSERT_EQ(later->pixels.size(), withTrees.size());
+    int32_t playerX = 0, playerY = 0;
+    const YPosition& stoodAt = e.player->position;
+    const bool playerSeen = PixelOf(groveCamera, *later, YVector3(stoodAt.x, stoodAt.y + 1.0f, stoodAt.z),
+                                    playerX, playerY);
+    size_t swayed = 0;
+    for (size_t i = 0; i < withTrees.size(); ++i) {
+        const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(later->width));
+        const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(later->width));
+        if (playerSeen && std::abs(x - playerX) < later->width / 10 && std::abs(y - playerY) < later->height / 5)
+            continue;
+        if ((later->pixels[i] == 0) != (withTrees[i] == 0))
+            ++swayed;
+    }
+    EXPECT_GT(swayed, greener / 40) << "the leaves sway";
 
     // Felled, the trees go.
     for (const SampleTree& tree : SampleTrees()) {

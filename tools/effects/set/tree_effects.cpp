@@ -8,9 +8,24 @@
 // Its techniques are the colour pass ("Branches", "Fronds", ...), "Depth"
 // (depth only: the colour blended away) and the shadow pass
 // ("Branches_Depth", ...: depth as colour).
-// Geometry fades out (alpha) while the level-of-detail value goes from 0 to
-// -1; the billboards fade in over the same distances. Alpha reaches the
-// alpha test when ARBOR_ALPHA_TESTING is "TRUE".
+//
+// Levels of detail: a level fades from its own shape (fade 1) to the next
+// coarser one (fade 0). Mesh vertices move from their position to their
+// level-of-detail position; leaf cards scale by the card's size factor at
+// the level's end (its second value's first float): 0 for a card the next
+// level drops, above 1 for one that stands in for those. Geometry fades out
+// (alpha) while the level-of-detail value goes from 0 to -1; the billboards
+// fade in over the same distances. Alpha reaches the alpha test when
+// ARBOR_ALPHA_TESTING is "TRUE".
+//
+// Wind: each vertex's wind weight scales two motions made of waves of the
+// model's four oscillator clocks ("g_vWindTimes"): the bend of the whole
+// tree along "g_vWindDir" (clocks 0 and 1 by amplitudes 0 and 1 of
+// "g_vWindDistances", plus the strength's lean "g_vWindGust" y), and a
+// flutter along the vertex's own wind direction at its own phase (clock 2
+// by amplitude 2, "g_vWindFrondRipple" x, for branches and fronds; clock 3
+// by amplitude 3, "g_vWindLeaves" x, for leaves). Lengths are the model's,
+// times the instance's scale.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
 
@@ -18,23 +33,72 @@
 
 namespace {
 
-// c0-c3 g_mModelViewProj (columns), c4 g_vTreePosAndScale, c5
-// g_vTreeRotation, c6 g_vLightDir; c8 constants. The model point in v0 is
-// turned about up (x c + z s, y, z c - x s), scaled and placed into r0, and
-// projected into r6 (also oPos).
-const char* const kPlaceAndProject = R"(
+enum class TreeKind { Branch, Frond, LeafMesh };
+
+// Registers of the geometry effects' vertex shaders.
+const std::vector<std::pair<std::string, uint32_t>> kVertexBindings = {
+    {"g_mModelViewProj", 0},    {"g_vTreePosAndScale", 4}, {"g_vTreeRotation", 5},
+    {"g_vLightDir", 6},         {"g_vWindDir", 13},        {"g_vWindTimes", 14},
+    {"g_vWindDistances", 15},   {"g_vWindLeaves", 16},     {"g_vWindFrondRipple", 17},
+    {"g_vWindGust", 18}};
+
+// The constants c8, c19 and c20, after the declarations.
+const char* const kDefinitions = R"(
     def c8, 1, 0, 0.45, 0.55
-    mul r0.x, v0.x, c5.y
-    mad r0.x, v0.z, c5.x, r0.x
-    mul r0.z, v0.z, c5.y
-    mul r1.x, v0.x, c5.x
+    def c19, 0.15915494, 0.5, 4, -2
+    def c20, 0.37, 0, 0, 0
+)";
+
+// c0-c3 g_mModelViewProj (columns), c4 g_vTreePosAndScale, c5
+// g_vTreeRotation, c6 g_vLightDir, c13-c18 the wind. v6 holds the vertex's
+// wind direction and phase. Into r9 the waves of the four clocks (u (2 -
+// |u|), u the clock's place in its period from -2 to 2), each clock shifted
+// by the instance's phase (from its place, so that neighbours do not sway
+// together) and clocks 2 and 3 also by the vertex's; into r11.y the bend
+// along the wind times the weight. r8 and r10 are taken.
+std::string WindWavesAndBend(const char* weight)
+{
+    return std::string(R"(
+    add r8.x, c4.x, c4.z
+    mul r8.x, r8.x, c20.x
+    add r9, c14, r8.x
+    add r9.zw, r9, v6.w
+    mad r9, r9, c19.x, c19.y
+    frc r9, r9
+    mad r9, r9, c19.z, c19.w
+    abs r10, r9
+    add r10, -c19.w, -r10
+    mul r9, r9, r10
+    mul r11.y, c15.x, r9.x
+    mad r11.y, c15.y, r9.y, r11.y
+    add r11.y, r11.y, c18.y
+    mul r11.y, r11.y, )") + weight + "\n";
+}
+
+// The flutter: the model point in r7 moves along the vertex's wind
+// direction by the amplitude times the wave times the weight.
+std::string Flutter(const char* amplitude, const char* wave, const char* weight)
+{
+    return std::string("    mul r11.x, ") + amplitude + ", " + wave + "\n    mul r11.x, r11.x, " + weight +
+           "\n    mad r7.xyz, v6, r11.x, r7\n";
+}
+
+// The model point in r7 turned about up (x c + z s, y, z c - x s), bent
+// along the wind, scaled and placed into r0.
+const char* const kPlace = R"(
+    mul r0.x, r7.x, c5.y
+    mad r0.x, r7.z, c5.x, r0.x
+    mul r0.z, r7.z, c5.y
+    mul r1.x, r7.x, c5.x
     add r0.z, r0.z, -r1.x
-    mov r0.y, v0.y
+    mov r0.y, r7.y
+    mad r0.xyz, c13, r11.y, r0
     mul r0.xyz, r0, c4.w
     add r0.xyz, r0, c4
     mov r0.w, c8.x
 )";
 
+// r0 projected into r6 (also oPos).
 const char* const kProject = R"(
     dp4 r6.x, r0, c0
     dp4 r6.y, r0, c1
@@ -62,23 +126,37 @@ const char* const kLight = R"(
     mov oD0.w, r5.x
 )";
 
-// Branches, fronds and leaf meshes: diffuse u in v0.w, v in v2.w.
-std::string MeshVertexShader()
+// Branches, fronds and leaf meshes: diffuse u in v0.w, v in v2.w; the wind
+// weight in the second texture set (v4.y, or v4.w for fronds, whose set
+// starts with their second coordinates); the level-of-detail position in
+// v5. The point fades from the level-of-detail position (fade 0) to the
+// position (fade 1).
+std::string MeshVertexShader(TreeKind kind)
 {
+    const char* weight = kind == TreeKind::Frond ? "v4.w" : "v4.y";
+    const bool leaves = kind == TreeKind::LeafMesh;
     return std::string(R"(
     vs_2_0
     dcl_position v0
     dcl_normal v1
     dcl_texcoord0 v2
-)") + kPlaceAndProject + kProject + kLight + R"(
+    dcl_texcoord2 v4
+    dcl_texcoord3 v5
+    dcl_texcoord4 v6
+)") + kDefinitions + R"(
+    add r1.xyz, v0, -v5
+    mad r7.xyz, r1, c5.z, v5
+)" + WindWavesAndBend(weight) +
+           Flutter(leaves ? "c16.x" : "c17.x", leaves ? "r9.w" : "r9.z", weight) + kPlace + kProject + kLight + R"(
     mov oT0.x, v0.w
     mov oT0.y, v2.w
 )";
 }
 
-// Leaf cards: the card's place, then its corner offset (v3.xy) along the
-// camera-facing matrix's second and third rows (c9-c11 hold its columns),
-// scaled by the instance.
+// Leaf cards: the card's place fluttering with the leaves, then its corner
+// offset (v3.xy) times the size factor (v2.z at fade 0, 1 at fade 1) along
+// the camera-facing matrix's second and third rows (c9-c11 hold its
+// columns), scaled by the instance. The wind weight is v5.w.
 std::string LeafCardVertexShader()
 {
     return std::string(R"(
@@ -87,10 +165,16 @@ std::string LeafCardVertexShader()
     dcl_normal v1
     dcl_texcoord0 v2
     dcl_texcoord1 v3
-)") + kPlaceAndProject + R"(
+    dcl_texcoord3 v5
+    dcl_texcoord4 v6
+)") + kDefinitions + R"(
+    mov r7.xyz, v0
+)" + WindWavesAndBend("v5.w") + Flutter("c16.x", "r9.w", "v5.w") + kPlace + R"(
+    add r1.x, c8.x, -v2.z
+    mad r1.x, r1.x, c5.z, v2.z
     mov r7, c8.y
-    mov r7.y, v3.x
-    mov r7.z, v3.y
+    mul r7.y, v3.x, r1.x
+    mul r7.z, v3.y, r1.x
     dp3 r8.x, c9, r7
     dp3 r8.y, c10, r7
     dp3 r8.z, c11, r7
@@ -174,8 +258,7 @@ FxEffect GeometryEffect(const DXMacroList& macros, const char* colourTechnique, 
 {
     FxEffect fx;
     fx.parameters = CommonParameters(macros);
-    std::vector<std::pair<std::string, uint32_t>> vertexBindings = {
-        {"g_mModelViewProj", 0}, {"g_vTreePosAndScale", 4}, {"g_vTreeRotation", 5}, {"g_vLightDir", 6}};
+    std::vector<std::pair<std::string, uint32_t>> vertexBindings = kVertexBindings;
     if (leafCards) {
         fx.parameters.push_back(FxMatrix("g_mCameraFacingMatrix"));
         vertexBindings.push_back({"g_mCameraFacingMatrix", 9});
@@ -249,17 +332,17 @@ const char* const kBillboardVertexShader = R"(
 
 FxEffect BuildTreeBranchEffect(const DXMacroList& macros)
 {
-    return GeometryEffect(macros, "Branches", MeshVertexShader(), false);
+    return GeometryEffect(macros, "Branches", MeshVertexShader(TreeKind::Branch), false);
 }
 
 FxEffect BuildTreeFrondEffect(const DXMacroList& macros)
 {
-    return GeometryEffect(macros, "Fronds", MeshVertexShader(), false);
+    return GeometryEffect(macros, "Fronds", MeshVertexShader(TreeKind::Frond), false);
 }
 
 FxEffect BuildTreeLeafMeshEffect(const DXMacroList& macros)
 {
-    return GeometryEffect(macros, "LeafMeshes", MeshVertexShader(), false);
+    return GeometryEffect(macros, "LeafMeshes", MeshVertexShader(TreeKind::LeafMesh), false);
 }
 
 FxEffect BuildTreeLeafCardEffect(const DXMacroList& macros)
