@@ -471,8 +471,10 @@ public:
     int32_t ActivePanelId();
 
     // --- members, in declaration order ---
-    // The layout table: defaults for the screen, then the layout file, at
-    // the start-up build; window builders place their windows from it.
+    // The layout table: the defaults of a 1024 x 768 screen from the
+    // engine's construction; at the start-up build the defaults for the
+    // screen, then the layout file. Window builders place their windows
+    // from it; its chat filters are the console tabs' filters.
     HudLayout hudLayout;
     // The four login inputs of the last build (name and password of window
     // 1, then of window 2); owned by their windows, valid until the next
@@ -486,7 +488,6 @@ public:
     bool playOfflineAtStart = false;
     // The tutorial's windows (character creation and tutorial subsystem).
     Tutorial* tutorial = nullptr;
-    uint8_t chatFilters[4][8] = {};
     YCriticalSection engineLock;
     YCriticalSection frameInputLock;
     void* instance = nullptr;

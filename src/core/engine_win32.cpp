@@ -3,6 +3,7 @@
 
 #include "core/time/system_clock.h"
 #include "core/files/working_folder.h"
+#include "panels/hud/hud_layout_defaults.h"
 
 #include <cstring>
 
@@ -17,6 +18,7 @@ YorvuEngine& Engine() { return g_engine; }
 
 YorvuEngine::YorvuEngine() : worldTimer(TimerMilliseconds())
 {
+    SetHudLayoutDefaults(hudLayout, 1024, 768, 100.0f);
     keyBindings.SetDefaults();
     keyBindings.selectedRow = -1;
     // The password salt is protocol configuration, read at start-up.

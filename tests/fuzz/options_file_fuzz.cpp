@@ -9,10 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameOptions options;
-    if (!ReadOptionsRecord(std::vector<uint8_t>(data, data + size), options))
+    if (ReadOptionsRecord(std::vector<uint8_t>(data, data + size), options) != OptionsReadResult::Read)
         return 0;
     KeepOptionsInRange(options);
-    if (options.windowMode < 0 || options.windowMode > 2 || !(options.uiScale >= 100.0f))
+    if (options.windowMode < 0 || options.windowMode > 2 || !(options.uiScale >= 100.0f) ||
+        options.antiAliasingIndex < 0 || options.antiAliasingIndex > 16)
         std::abort();
     if (WriteOptionsRecord(options).size() != OptionsFileSize)
         std::abort();

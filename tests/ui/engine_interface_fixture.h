@@ -12,6 +12,7 @@
 #include "render/font/font_test_support.h"
 #include "render/renderer.h"
 #include "support/scripted_server_peer.h"
+#include "ui/input/chat_line.h"
 #include "ui/input/key_name_table.h"
 #include "ui/interface_test_support.h"
 #include "ui/text/text_input.h"
@@ -71,6 +72,20 @@ protected:
                         false);
             t.ui.AddTextInput(w, input);
         }
+    }
+    // An open chat console (window 4) holding the chat line as the
+    // console's builder makes it, made the engine's chat line.
+    DXTextInput& AddChatConsole()
+    {
+        const DXRect rect = MakeRect(10.0f, 10.0f, 110.0f, 610.0f);
+        const int32_t w = t.ui.AddPanel("Console", "panel_test", rect, rect, rect, 4, false, 0, nullptr, false,
+                                        true);
+        t.ui.panels[static_cast<size_t>(w)]->open = 1;
+        auto* line = new DXTextInput();
+        InitChatLine(*line, &font, 20.0f, 80.0f, 580.0f);
+        t.ui.AddTextInput(w, line);
+        Engine().chatLine = line;
+        return *line;
     }
     // An accepted login to the peer (without the login windows the
     // character screen is not entered); the peer's script goes on with the

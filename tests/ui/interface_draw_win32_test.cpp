@@ -158,6 +158,42 @@ TEST_F(InterfaceDrawDeviceTest, ATestWindowIsDrawnAndDraggedByTheMouse)
     EXPECT_TRUE(PixelNear(At(after, 102, 157), kFill, 8)) << std::hex << At(after, 102, 157);
 }
 
+// The draw pass places a gauge's fill and cap for its value and rewrites
+// their buffers in place.
+TEST_F(InterfaceDrawDeviceTest, AGaugeFollowsItsValueInTheSameBuffers)
+{
+    const DXRect window = MakeRect(20, 20, 140, 180);
+    const int32_t w = ui->AddPanel("Test", "panel_test", window, window, MakeRect(20, 20, 36, 180), 50, false, 0,
+                                   nullptr, false, true);
+    const DXRect track = MakeRect(110, 30, 120, 130);
+    ASSERT_EQ(0, ui->AddSlider(w, "gauge", track, track, true, false));
+    DXSliderFixed* gauge = ui->panels[0]->sliders[0];
+    gauge->maximum = 100.0f;
+    gauge->value = 50;
+    const std::vector<uint32_t> half = Draw("interface_gauge_50.png");
+    IDirect3DVertexBuffer9* const fill = gauge->fillBuffer;
+    IDirect3DVertexBuffer9* const cap = gauge->capBuffer;
+    ASSERT_NE(fill, nullptr);
+    ASSERT_NE(cap, nullptr);
+    // Fill from 30 to 70, cap from 70 to 80, the track beyond.
+    EXPECT_TRUE(PixelNear(At(half, 60, 115), kFill, 8)) << std::hex << At(half, 60, 115);
+    EXPECT_TRUE(PixelNear(At(half, 75, 115), kFill, 8)) << std::hex << At(half, 75, 115);
+    EXPECT_TRUE(PixelNear(At(half, 90, 115), kTrack, 8)) << std::hex << At(half, 90, 115);
+
+    gauge->value = 80;
+    const std::vector<uint32_t> more = Draw("interface_gauge_80.png");
+    EXPECT_EQ(fill, gauge->fillBuffer) << "refilled, not made anew";
+    EXPECT_EQ(cap, gauge->capBuffer);
+    EXPECT_TRUE(PixelNear(At(more, 90, 115), kFill, 8)) << std::hex << At(more, 90, 115);
+    EXPECT_TRUE(PixelNear(At(more, 105, 115), kFill, 8)) << "the cap" << std::hex << At(more, 105, 115);
+    EXPECT_TRUE(PixelNear(At(more, 120, 115), kTrack, 8)) << std::hex << At(more, 120, 115);
+
+    gauge->value = 0;
+    const std::vector<uint32_t> empty = Draw("interface_gauge_0.png");
+    EXPECT_EQ(fill, gauge->fillBuffer);
+    EXPECT_TRUE(PixelNear(At(empty, 40, 115), kTrack, 8)) << std::hex << At(empty, 40, 115);
+}
+
 // The draw pass's processor time on the device: 40 open windows holding
 // 2,000 list rows in all. On demand:
 //   ui_tests --gtest_also_run_disabled_tests --gtest_filter='*DrawPassTime*'

@@ -38,8 +38,14 @@ public:
         quads.push_back({true, textureSize, false, offsetX, offsetY, top, left, bottom, right});
         return nullptr;
     }
+    bool ResetRectVB(IDirect3DVertexBuffer9*, float top, float left, float bottom, float right) override
+    {
+        resets.push_back({false, 0.0f, false, 0.0f, 0.0f, top, left, bottom, right});
+        return true;
+    }
 
     std::vector<Quad> quads;
+    std::vector<Quad> resets;
 };
 
 class RecordingTextSink : public TextSink {

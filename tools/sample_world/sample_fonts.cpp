@@ -1,6 +1,7 @@
-// The graphics object's two fonts: our own 5 x 7 letters, digits and signs,
-// drawn white on transparent at 2 and 6 texels a dot. Lower case letters use
-// the capitals' shapes; signs without a shape of their own are a small box.
+// The graphics object's two fonts and the interface's three: our own 5 x 7
+// letters, digits and signs, drawn white on transparent at 2 and 6 texels a
+// dot. Lower case letters use the capitals' shapes; signs without a shape of
+// their own are a small box.
 #include "sample_world/sample_world.h"
 
 #include "formats/font_writer.h"
@@ -135,5 +136,11 @@ SamplePack SampleFontPack()
         pack.files.push_back(std::move(file));
     for (PackFixtureFile& file : Font("Tempus 48", 1024, 6))
         pack.files.push_back(std::move(file));
+    // The interface's fonts at 100 %: normal "Bookman 12", large "Bookman
+    // 14", small "Bookman 10".
+    for (const char* name : {"Bookman 10", "Bookman 12", "Bookman 14"}) {
+        for (PackFixtureFile& file : Font(name, 256, 2))
+            pack.files.push_back(std::move(file));
+    }
     return pack;
 }

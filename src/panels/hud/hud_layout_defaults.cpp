@@ -11,6 +11,14 @@ constexpr float ReferenceHeight = 768.0f;
 
 } // namespace
 
+// Channels Local, Global, Tribe, Private, Announce, System, Combat, Help.
+const uint8_t DefaultChatFilters[HudLayout::ChatTabs][HudLayout::ChatChannels] = {
+    {1, 1, 1, 1, 1, 0, 0, 1},  // Local
+    {0, 1, 0, 0, 1, 1, 0, 0},  // Global
+    {0, 0, 0, 0, 0, 0, 1, 0},  // Combat
+    {0, 0, 0, 0, 0, 1, 0, 1},  // System
+};
+
 void SetHudLayoutDefaults(HudLayout& layout, int32_t screenWidth, int32_t screenHeight, float scalePercent)
 {
     const float w = static_cast<float>(screenWidth);
@@ -32,8 +40,8 @@ void SetHudLayoutDefaults(HudLayout& layout, int32_t screenWidth, int32_t screen
         layout.gaugeY[i] = inside(static_cast<float>(i) * 40.0f * s, h, side);
         layout.gaugeLayout[i] = 0;
     }
-    for (auto& tab : layout.chatFilters)
-        std::fill(std::begin(tab), std::end(tab), static_cast<uint8_t>(1));
-    layout.chatOpacity = 0.75f;
+    std::copy(&DefaultChatFilters[0][0], &DefaultChatFilters[0][0] + sizeof DefaultChatFilters,
+              &layout.chatFilters[0][0]);
+    layout.chatOpacity = 1.0f;
     std::fill(std::begin(layout.openFlags), std::end(layout.openFlags), static_cast<uint8_t>(0));
 }

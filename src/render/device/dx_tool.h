@@ -40,7 +40,7 @@ public:
                                                float top, float left, float bottom, float right) override;
     // Rewrites an existing rectangle buffer in place.
     bool ResetRectVB(IDirect3DVertexBuffer9* buffer, float top, float left, float bottom,
-                     float right);
+                     float right) override;
 
     ScreenHalves Halves() const override { return {halfWidth, halfHeight}; }
 

@@ -16,4 +16,7 @@ public:
                                                  float bottom, float right) = 0;
     virtual IDirect3DVertexBuffer9* CreateRectVBOffset(float offsetX, float offsetY, float textureSize, float top,
                                                        float left, float bottom, float right) = 0;
+    // Rewrites a buffer made here for a new rectangle, the texture stretched
+    // over it; false after a report when it cannot be locked.
+    virtual bool ResetRectVB(IDirect3DVertexBuffer9* buffer, float top, float left, float bottom, float right) = 0;
 };

@@ -70,7 +70,6 @@ bool YorvuEngine::SaveInterfaceLayout()
             hudLayout.gaugeLayout[i] = panel->builderWords[0];
         }
     }
-    std::memcpy(hudLayout.chatFilters, chatFilters, sizeof hudLayout.chatFilters);
     const std::vector<uint8_t> bytes = WriteLayoutRecord(hudLayout);
     const std::string path = LayoutFileName(renderer->window.width, renderer->window.height);
     if (!WriteFileReplacing(path.c_str(), bytes.data(), bytes.size())) {
@@ -103,7 +102,6 @@ bool YorvuEngine::LoadInterfaceLayout()
         ReportWarning("Incorrect Version: Inventory Save File");
         return false;
     }
-    std::memcpy(chatFilters, hudLayout.chatFilters, sizeof chatFilters);
     return true;
 }
 

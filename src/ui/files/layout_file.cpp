@@ -24,25 +24,20 @@ int32_t LayoutSlotOfWindow(int32_t windowId)
 
 namespace {
 
-// Takes a field only when the whole of it is there.
+// Takes a field only when the whole of it is there. The first field cut by
+// the end fails the reader, so it and every later field keep their values.
 struct FieldReader {
     ByteReader in;
 
-    void F32(float& v)
+    template <typename T>
+    void Take(T& v, T read)
     {
-        if (in.Remaining() >= 4)
-            v = in.F32();
+        if (in.Ok())
+            v = read;
     }
-    void I32(int32_t& v)
-    {
-        if (in.Remaining() >= 4)
-            v = in.I32();
-    }
-    void U8(uint8_t& v)
-    {
-        if (in.Remaining() >= 1)
-            v = in.U8();
-    }
+    void F32(float& v) { Take(v, in.F32()); }
+    void I32(int32_t& v) { Take(v, in.I32()); }
+    void U8(uint8_t& v) { Take(v, in.U8()); }
 };
 
 struct FieldWriter {

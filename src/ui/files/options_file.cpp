@@ -89,18 +89,19 @@ struct OptionFieldWriter {
 
 } // namespace
 
-bool ReadOptionsRecord(const std::vector<uint8_t>& bytes, GameOptions& options)
+OptionsReadResult ReadOptionsRecord(const std::vector<uint8_t>& bytes, GameOptions& options)
 {
     ByteReader in(bytes.data(), bytes.size());
-    if (bytes.size() != OptionsFileSize || in.U32() != OptionsFileVersion)
-        return false;
+    const uint32_t version = in.U32();
+    if (in.Ok() && version != OptionsFileVersion)
+        return OptionsReadResult::WrongVersion;
+    if (bytes.size() != OptionsFileSize)
+        return OptionsReadResult::WrongSize;
     GameOptions read = options;
     OptionFieldReader reader{in};
     VisitOptionFields(reader, read);
-    if (!in.Ok())
-        return false;
     options = read;
-    return true;
+    return OptionsReadResult::Read;
 }
 
 std::vector<uint8_t> WriteOptionsRecord(const GameOptions& options)
@@ -126,14 +127,10 @@ std::vector<std::string> KeepOptionsInRange(GameOptions& options)
 {
     const GameOptions defaults;
     std::vector<std::string> notes;
-    if (options.antiAliasingIndex < 0 || options.antiAliasingIndex > 16 || options.antiAliasing < 0 ||
-        options.antiAliasing > 16) {
-        notes.push_back(RangeNote("Antialiasing",
-                                  std::to_string(options.antiAliasingIndex) + "/" + std::to_string(options.antiAliasing),
-                                  std::to_string(defaults.antiAliasingIndex) + "/" +
-                                      std::to_string(defaults.antiAliasing)));
+    if (options.antiAliasingIndex < 0 || options.antiAliasingIndex > 16) {
+        notes.push_back(RangeNote("Antialiasing Index", std::to_string(options.antiAliasingIndex),
+                                  std::to_string(defaults.antiAliasingIndex)));
         options.antiAliasingIndex = defaults.antiAliasingIndex;
-        options.antiAliasing = defaults.antiAliasing;
     }
     // NaN fails both comparisons, so the test is written to catch it.
     if (!(options.uiScale >= 100.0f && options.uiScale <= 200.0f)) {
@@ -179,11 +176,20 @@ bool YorvuEngine::LoadOptions()
         int32_t size = file.Tell();
         bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
     }
-    if (ReadOptionsRecord(bytes, options)) {
+    switch (ReadOptionsRecord(bytes, options)) {
+    case OptionsReadResult::Read:
         optionsNotes = KeepOptionsInRange(options);
         return true;
+    case OptionsReadResult::WrongVersion:
+        // The next save writes the current version.
+        std::remove(kOptionsPath);
+        return false;
+    case OptionsReadResult::WrongSize:
+        break;
     }
-    // Another version (or a damaged file): removed, the defaults stay.
-    std::remove(kOptionsPath);
+    // The player's file is kept; the log is not open yet.
+    optionsNotes.push_back("Options: " + std::string(kOptionsPath) + " is " + std::to_string(bytes.size()) +
+                           (bytes.size() > OptionsFileSize ? " bytes or more" : " bytes") + ", not " +
+                           std::to_string(OptionsFileSize) + ": kept, using defaults");
     return false;
 }

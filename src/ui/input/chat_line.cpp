@@ -3,6 +3,7 @@
 #include "data/game_data.h"
 #include "net/session_messages.h"
 #include "ui/input/key_name_table.h"
+#include "ui/input/key_routing.h"
 #include "ui/input/virtual_keys.h"
 #include "ui/text/text_input.h"
 
@@ -94,6 +95,12 @@ void FinishLine(DXTextInput& input, bool gameMaster, KeyNameTable& keys, ChatLin
 }
 
 } // namespace
+
+bool InitChatLine(DXTextInput& line, DXFont* font, float x, float y, float width)
+{
+    return line.Init(font, x, y, 0.0f, width, 1024, 1, TextClassAny, true, false, false, true,
+                     KeyRoutingIds::ChatLineInput, false);
+}
 
 YMessage114 MakeChatRequest(int32_t channel, const char* whisperTarget, const char* line)
 {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class DXFont;
 class DXTextInput;
 class KeyNameTable;
 
@@ -40,6 +41,12 @@ struct YMessage114 {
 };
 #pragma pack(pop)
 static_assert(sizeof(YMessage114) == 1104, "YMessage114 is 1104 bytes");
+
+// The chat line as the console builds it: text input 1, one line of up to
+// 1024 characters of any printable kind with blanks (so channel prefixes,
+// '*' lines and sentences can be typed), clipboard allowed, on channel 0,
+// unfocused. False without a font.
+bool InitChatLine(DXTextInput& line, DXFont* font, float x, float y, float width);
 
 // Every payload byte zero, then the channel, the target for channel 9 and
 // the line (cut at 1023 characters).

@@ -62,7 +62,7 @@ void YorvuEngine::EchoChatLine(const YTextLong& line)
         return;
     for (int32_t tab = 0; tab < GameOptions::ConsoleTabs; ++tab) {
         DXTextList* list = consoleLists[tab];
-        if (list == nullptr || chatFilters[tab][LocalChannelFilter] == 0)
+        if (list == nullptr || hudLayout.chatFilters[tab][LocalChannelFilter] == 0)
             continue;
         list->AddWrappedText(line, 0);
         for (DXScrollBar* bar : console->scrollBars) {

@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+DXSelector::~DXSelector()
+{
+    delete selectAction;
+    delete updateAction;
+    delete secondAction;
+}
+
 void DXSelector::InitSelector(YAction* select, YAction* update, const char* selectorName, const DXRect& drawn,
                               const DXRect& hit, const int32_t (&stateTextures)[TextureCount],
                               DXRectBuilder* builder, int32_t texture)

@@ -22,19 +22,23 @@ class DXSelector : public DXOverlay {
 public:
     static constexpr int32_t TextureCount = 8;
 
-    // Stores the actions (the second slot null), the name (cut at 63), both
-    // rectangles, the eight texture indices, the rectangle builder and the
-    // texture index; clears the pressed flag, builds the vertex buffer and
-    // shows it.
+    DXSelector() = default;
+    // Deletes the three actions.
+    ~DXSelector() override;
+
+    // Takes the actions over (the second slot empty); stores the name (cut
+    // at 63), both rectangles, the eight texture indices, the rectangle
+    // builder and the texture index; clears the pressed flag, builds the
+    // vertex buffer and shows it.
     void InitSelector(YAction* select, YAction* update, const char* selectorName, const DXRect& drawn,
                       const DXRect& hit, const int32_t (&stateTextures)[TextureCount], DXRectBuilder* builder,
                       int32_t texture);
     // 6 when a mouse button is down on it, else 0. Disabled: 0.
     int32_t HandleInput(const MouseState& mouse);
 
-    YAction* selectAction = nullptr;  // not owned
-    YAction* updateAction = nullptr;  // not owned
-    YAction* secondAction = nullptr;
+    YAction* selectAction = nullptr;  // owned
+    YAction* updateAction = nullptr;  // owned
+    YAction* secondAction = nullptr;  // owned; always empty
     int32_t textures[TextureCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     uint8_t pressed = 0;
     uint8_t disabled = 0;

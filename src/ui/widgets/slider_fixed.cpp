@@ -25,6 +25,16 @@ IDirect3DVertexBuffer9* MakeQuad(DXRectBuilder* builder, const DXRect& r)
     return builder != nullptr ? builder->CreateRectVB(0.0f, true, r.top, r.left, r.bottom, r.right) : nullptr;
 }
 
+// Rewrites the buffer in place; makes it when there is none yet.
+bool RefillQuad(DXRectBuilder* builder, IDirect3DVertexBuffer9*& buffer, const DXRect& r)
+{
+    if (buffer == nullptr) {
+        buffer = MakeQuad(builder, r);
+        return buffer != nullptr;
+    }
+    return builder->ResetRectVB(buffer, r.top, r.left, r.bottom, r.right);
+}
+
 } // namespace
 
 DXSliderFixed::~DXSliderFixed() { ReleaseVertexBuffers(); }
@@ -151,11 +161,9 @@ bool DXSliderFixed::UpdateFromValue()
     if (same || renderer == nullptr)
         return true;
     YScopedLock hold(UiLock());
-    ReleaseVertexBuffer(fillBuffer);
-    ReleaseVertexBuffer(capBuffer);
-    fillBuffer = MakeQuad(renderer, fillRect);
-    capBuffer = MakeQuad(renderer, capRect);
-    return fillBuffer != nullptr && capBuffer != nullptr;
+    const bool fillDone = RefillQuad(renderer, fillBuffer, fillRect);
+    const bool capDone = RefillQuad(renderer, capBuffer, capRect);
+    return fillDone && capDone;
 }
 
 void DXSliderFixed::ModeColour(float (&colour)[4]) const

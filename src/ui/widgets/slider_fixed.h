@@ -27,8 +27,9 @@ public:
     void ReleaseVertexBuffers();
     void MoveSlider(float dx, float dy);
     // Hides or shows a hide-when-empty gauge, then places fill and cap for
-    // the value. A maximum of 0 or less (or not a number) shows an empty
-    // bar. False when a buffer could not be made.
+    // the value and refills their buffers in place (made only when there
+    // are none). A maximum of 0 or less (or not a number) shows an empty
+    // bar. False when a buffer could not be made or rewritten.
     bool UpdateFromValue();
     // The value text into the sub text; false when there is nothing to show.
     bool UpdateValueText();
@@ -56,8 +57,8 @@ public:
     DXRect capBaseRect;
     DXRect capRect;
     DXRect fillRect;
-    IDirect3DVertexBuffer9* fillBuffer = nullptr;  // owned
-    IDirect3DVertexBuffer9* capBuffer = nullptr;   // owned
+    IDirect3DVertexBuffer9* fillBuffer = nullptr;  // owned, refilled by UpdateFromValue
+    IDirect3DVertexBuffer9* capBuffer = nullptr;   // owned, refilled by UpdateFromValue
 
 private:
     void Geometry(const DXRect& track, const DXRect& hit);

@@ -98,6 +98,49 @@ TEST(LayoutFile, ShortFileKeepsWhatItDoesNotHold)
     }
 }
 
+// A file cut inside a field: that field and every one after it keep their
+// values; the one-byte fields after the cut never take its bytes.
+TEST(LayoutFile, AFileCutInsideAFieldLeavesThatFieldAndTheRestAtTheirDefaults)
+{
+    const Bytes fixture = LayoutFixture();
+    HudLayout defaults;
+    defaults.gaugeX[7] = -1.0f;
+    defaults.gaugeLayout[7] = -7;
+    defaults.chatOpacity = 0.25f;
+    for (auto& tab : defaults.chatFilters)
+        std::memset(tab, 0xEE, sizeof tab);
+    std::memset(defaults.openFlags, 0xEE, sizeof defaults.openFlags);
+    struct Case {
+        size_t length;
+        float gauge7X;
+        int32_t gauge7Layout;
+        uint8_t filters[2];  // tab 0, channels 0 and 1
+        uint8_t tab3Help;    // the last filter byte
+        float opacity;
+        uint8_t firstFlag;
+    };
+    const Case cases[] = {
+        {422, -1.0f, -7, {0xEE, 0xEE}, 0xEE, 0.25f, 0xEE},    // inside gauge 0's x
+        {507, -1.0f, -7, {0xEE, 0xEE}, 0xEE, 0.25f, 0xEE},    // inside gauge 7's x
+        {513, 2007.0f, -7, {0xEE, 0xEE}, 0xEE, 0.25f, 0xEE},  // inside gauge 7's layout
+        {517, 2007.0f, 8, {0, 0xEE}, 0xEE, 0.25f, 0xEE},      // one filter byte
+        {550, 2007.0f, 8, {0, 1}, 31, 0.25f, 0xEE},           // inside the opacity
+        {553, 2007.0f, 8, {0, 1}, 31, 0.5f, 1},               // one open flag
+    };
+    for (const Case& c : cases) {
+        HudLayout layout = defaults;
+        ASSERT_EQ(ReadLayoutRecord(fixture.data(), c.length, layout), LayoutReadResult::Read) << c.length;
+        EXPECT_FLOAT_EQ(layout.gaugeX[7], c.gauge7X) << c.length;
+        EXPECT_EQ(layout.gaugeLayout[7], c.gauge7Layout) << c.length;
+        EXPECT_EQ(layout.chatFilters[0][0], c.filters[0]) << c.length;
+        EXPECT_EQ(layout.chatFilters[0][1], c.filters[1]) << c.length;
+        EXPECT_EQ(layout.chatFilters[3][7], c.tab3Help) << c.length;
+        EXPECT_FLOAT_EQ(layout.chatOpacity, c.opacity) << c.length;
+        EXPECT_EQ(layout.openFlags[0], c.firstFlag) << c.length;
+        EXPECT_EQ(layout.openFlags[12], 0xEE) << c.length;
+    }
+}
+
 TEST(LayoutFile, AnotherVersionOrNoVersionTakesNothing)
 {
     Bytes other = LayoutFixture();

@@ -44,7 +44,7 @@ TEST(OptionsFile, RecordIs102BytesAndRoundTrips)
     EXPECT_EQ(bytes[101], 0) << "camera offset is the last byte";
 
     GameOptions read;
-    ASSERT_TRUE(ReadOptionsRecord(bytes, read));
+    ASSERT_EQ(ReadOptionsRecord(bytes, read), OptionsReadResult::Read);
     EXPECT_EQ(read.width, 1600);
     EXPECT_EQ(read.height, 900);
     EXPECT_EQ(read.refreshRate, 75);
@@ -63,27 +63,42 @@ TEST(OptionsFile, TerrainDistanceOutsideTheBoundsLoadsAsTheMaximum)
 {
     for (int32_t distance : {500, 100, 255, 377}) {
         GameOptions read;
-        ASSERT_TRUE(ReadOptionsRecord(OptionsBytesWithTerrain(distance), read));
+        ASSERT_EQ(ReadOptionsRecord(OptionsBytesWithTerrain(distance), read), OptionsReadResult::Read);
         EXPECT_EQ(read.terrainDistance, 376) << distance;
     }
     GameOptions read;
-    ASSERT_TRUE(ReadOptionsRecord(OptionsBytesWithTerrain(256), read));
+    ASSERT_EQ(ReadOptionsRecord(OptionsBytesWithTerrain(256), read), OptionsReadResult::Read);
     EXPECT_EQ(read.terrainDistance, 256);
 }
 
+// Another version is told apart from a file of the current version (or of
+// no version at all) that is not 102 bytes long; neither is taken.
 TEST(OptionsFile, WrongVersionOrSizeLeavesTheRecord)
 {
-    std::vector<uint8_t> bytes = WriteOptionsRecord(GameOptions());
+    const std::vector<uint8_t> bytes = WriteOptionsRecord(GameOptions());
     std::vector<uint8_t> otherVersion = bytes;
     otherVersion[0] ^= 1;
-    std::vector<uint8_t> shortFile(bytes.begin(), bytes.end() - 1);
+    std::vector<uint8_t> otherVersionShort(otherVersion.begin(), otherVersion.begin() + 20);
     std::vector<uint8_t> longFile = bytes;
     longFile.push_back(0);
-    for (const auto& file : {otherVersion, shortFile, longFile}) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+        OptionsReadResult result;
+    } cases[] = {
+        {"another version", otherVersion, OptionsReadResult::WrongVersion},
+        {"another version, short", otherVersionShort, OptionsReadResult::WrongVersion},
+        {"one byte short", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), OptionsReadResult::WrongSize},
+        {"the version only", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), OptionsReadResult::WrongSize},
+        {"one byte long", longFile, OptionsReadResult::WrongSize},
+        {"three bytes", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3), OptionsReadResult::WrongSize},
+        {"empty", {}, OptionsReadResult::WrongSize},
+    };
+    for (const auto& c : cases) {
         GameOptions read;
         read.masterVolume = 7;
-        EXPECT_FALSE(ReadOptionsRecord(file, read));
-        EXPECT_EQ(read.masterVolume, 7);
+        EXPECT_EQ(ReadOptionsRecord(c.file, read), c.result) << c.what;
+        EXPECT_EQ(read.masterVolume, 7) << c.what;
     }
 }
 
@@ -134,7 +149,7 @@ TEST(OptionsFile, FixtureFromTheLayoutRoundTripsByteForByte)
     bytes[100] = 1;
 
     GameOptions read;
-    ASSERT_TRUE(ReadOptionsRecord(bytes, read));
+    ASSERT_EQ(ReadOptionsRecord(bytes, read), OptionsReadResult::Read);
     EXPECT_EQ(read.width, 1920);
     EXPECT_EQ(read.windowMode, 2);
     EXPECT_EQ(read.antiAliasing, 4);
@@ -161,12 +176,15 @@ TEST(OptionsFile, ValuesNoWindowProducesFallBackToTheirDefaultsWithALogLine)
         bool (*isDefault)(const GameOptions&);
     };
     const Case cases[] = {
-        {"Antialiasing", [](GameOptions& o) { o.antiAliasingIndex = 40; },
-         [](const GameOptions& o) { return o.antiAliasingIndex == 0 && o.antiAliasing == 0; }},
-        {"Antialiasing", [](GameOptions& o) { o.antiAliasingIndex = -1; },
+        {"Antialiasing Index", [](GameOptions& o) { o.antiAliasingIndex = 40; },
          [](const GameOptions& o) { return o.antiAliasingIndex == 0; }},
-        {"Antialiasing", [](GameOptions& o) { o.antiAliasing = 1000; },
-         [](const GameOptions& o) { return o.antiAliasing == 0; }},
+        // The sample count has no range of its own: it stays.
+        {"Antialiasing Index",
+         [](GameOptions& o) {
+             o.antiAliasingIndex = -1;
+             o.antiAliasing = 4;
+         },
+         [](const GameOptions& o) { return o.antiAliasingIndex == 0 && o.antiAliasing == 4; }},
         {"Interface Scale", [](GameOptions& o) { o.uiScale = 0.0f; },
          [](const GameOptions& o) { return o.uiScale == 100.0f; }},
         {"Interface Scale", [](GameOptions& o) { o.uiScale = -50.0f; },
@@ -189,7 +207,7 @@ TEST(OptionsFile, ValuesNoWindowProducesFallBackToTheirDefaultsWithALogLine)
         written.masterVolume = 3;
         c.set(written);
         GameOptions read;
-        ASSERT_TRUE(ReadOptionsRecord(WriteOptionsRecord(written), read)) << c.what;
+        ASSERT_EQ(ReadOptionsRecord(WriteOptionsRecord(written), read), OptionsReadResult::Read) << c.what;
         const std::vector<std::string> notes = KeepOptionsInRange(read);
         EXPECT_TRUE(c.isDefault(read)) << c.what;
         EXPECT_EQ(read.masterVolume, 3) << c.what << ": the other values stay";
@@ -206,8 +224,9 @@ TEST(OptionsFile, ValuesNoWindowProducesFallBackToTheirDefaultsWithALogLine)
             o.shadowDetail = detail;
             o.uiScale = 200.0f;
             o.antiAliasingIndex = 3;
-            o.antiAliasing = 8;
+            o.antiAliasing = detail;  // whatever the device was given
             EXPECT_TRUE(KeepOptionsInRange(o).empty()) << mode << " " << detail;
+            EXPECT_EQ(o.antiAliasing, detail);
         }
     }
 }

@@ -42,7 +42,7 @@ struct RecordingChatServices : ChatLineServices {
 struct ChatLine : ::testing::Test {
     ChatLine()
     {
-        line.Init(&font, 0.0f, 400.0f, 0.0f, 600.0f, 1024, 1, TextClassAny, true, false, false, true, 1, false);
+        InitChatLine(line, &font, 0.0f, 400.0f, 600.0f);
         line.focused = 1;
     }
     // One key-down as the key routing hands it over: editing, then the chat
@@ -103,7 +103,7 @@ TEST_F(ChatLine, PrefixesTypedAsTheWholeLineSwitchTheChannel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        line.Init(&font, 0.0f, 400.0f, 0.0f, 600.0f, 1024, 1, TextClassAny, true, false, false, true, 1, false);
+        InitChatLine(line, &font, 0.0f, 400.0f, 600.0f);
         line.ClearLine();
         line.whisperTarget = "";
         gameMaster = c.gameMaster;
@@ -123,6 +123,9 @@ TEST_F(ChatLine, FinishedLinesAreSentRunOrShownByTheirStart)
         std::vector<std::string> log;
     } cases[] = {
         {"hello", false, true, {"send 0 hello"}},
+        {"Hello, world.", false, true, {"send 0 Hello, world."}},
+        {"Hello, world.", false, false, {"echo Hello, world."}},
+        {"(1+2)=3? 50% & \"it's\" ~_#<>!:;", false, false, {"echo (1+2)=3? 50% & \"it's\" ~_#<>!:;"}},
         {"/wave", false, true, {"command /wave", "emote 4001"}},
         {"/WaVe", false, true, {"command /WaVe", "emote 4001"}},
         {"/wave hello", false, true, {"command /wave hello", "send 0 wave hello"}},

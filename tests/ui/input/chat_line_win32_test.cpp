@@ -52,9 +52,7 @@ TEST_F(EngineKeyboard, EnterInTheChatLineSendsTheChatRequestToTheServer)
     Login(peer);
     e.clientState.SetEnteredWorld(true);
 
-    AddWindow(KeyRoutingIds::ChatConsoleWindow, {KeyRoutingIds::ChatLineInput});
-    DXTextInput& line = *t.ui.FindTextInput(KeyRoutingIds::ChatLineInput);
-    e.chatLine = &line;
+    DXTextInput& line = AddChatConsole();
 
     Press(VK_RETURN);
     ASSERT_EQ(1, line.focused) << "Enter opens the chat line";
@@ -70,12 +68,12 @@ TEST_F(EngineKeyboard, EnterInTheChatLineSendsTheChatRequestToTheServer)
     EXPECT_STREQ("hello peer", line.history[0]);
 }
 
+// The engine's own filters from its construction: the Local tab shows the
+// Local channel, the Global tab does not.
 TEST_F(EngineKeyboard, BeforeTheWorldALineIsShownInTheTabsThatShowTheLocalChannel)
 {
     YorvuEngine& e = Engine();
-    AddWindow(KeyRoutingIds::ChatConsoleWindow, {KeyRoutingIds::ChatLineInput});
-    DXTextInput& line = *t.ui.FindTextInput(KeyRoutingIds::ChatLineInput);
-    e.chatLine = &line;
+    DXTextInput& line = AddChatConsole();
     DXTextList tabs[2];
     for (DXTextList& tab : tabs)
         ASSERT_TRUE(tab.Init(16, 8, 1, 0.0f, 0.0f, 600.0f, 16.0f, &font, 0xFFFFFFFFu, false, false, false));
@@ -83,17 +81,14 @@ TEST_F(EngineKeyboard, BeforeTheWorldALineIsShownInTheTabsThatShowTheLocalChanne
     std::copy(std::begin(e.consoleLists), std::end(e.consoleLists), savedLists);
     e.consoleLists[0] = &tabs[0];
     e.consoleLists[1] = &tabs[1];
-    e.chatFilters[0][0] = 1;  // Local shown on the first tab only
-    e.chatFilters[1][0] = 0;
 
     line.focused = 1;
-    Type("hi all");
+    Type("hello, world.");
     Press(VK_RETURN);
     ASSERT_EQ(1, tabs[0].rowCount);
-    EXPECT_STREQ("hi all", tabs[0].rows[0].columns[0]);
+    EXPECT_STREQ("hello, world.", tabs[0].rows[0].columns[0]);
     EXPECT_EQ(0, tabs[1].rowCount);
     std::copy(std::begin(savedLists), std::end(savedLists), e.consoleLists);
-    e.chatFilters[0][0] = 0;
 }
 
 TEST_F(EngineKeyboard, TabOnTheLoginScreenMovesBetweenTheAccountLinkInputs)
@@ -130,9 +125,7 @@ TEST_F(EngineKeyboard, AGameMasterLineReachesTheWorld)
     YorvuWorld world;
     e.world = &world;
     e.options.gmMode = true;
-    AddWindow(KeyRoutingIds::ChatConsoleWindow, {KeyRoutingIds::ChatLineInput});
-    DXTextInput& line = *t.ui.FindTextInput(KeyRoutingIds::ChatLineInput);
-    e.chatLine = &line;
+    DXTextInput& line = AddChatConsole();
 
     line.focused = 1;
     line.text = "*nightvision on";

@@ -31,7 +31,20 @@ struct FakePlatform : EditPlatform {
     void* pasteOwner = nullptr;
 };
 
-// Letters, digits and a few signs, with their shifted characters.
+// The US layout's sign keys: virtual key, plain and shifted character.
+struct UsSignKey {
+    uint32_t code;
+    char plain;
+    char shifted;
+};
+constexpr UsSignKey UsSignKeys[] = {
+    {0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '_'}, {0xBE, '.', '>'}, {0xBF, '/', '?'},
+    {0xC0, '`', '~'}, {0xDB, '[', '{'}, {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'},
+};
+constexpr char UsShiftedDigits[] = ")!@#$%^&*(";
+
+// Letters, digits, the blank and the sign keys, with their shifted
+// characters.
 inline KeyNameTable UsKeys()
 {
     KeyNameTable keys;
@@ -39,20 +52,15 @@ inline KeyNameTable UsKeys()
         keys.plainCharacters[c] = static_cast<uint8_t>(std::tolower(static_cast<int>(c)));
         keys.shiftedCharacters[c] = static_cast<uint8_t>(c);
     }
-    const char shiftedDigits[] = ")!@#$%^&*(";
     for (uint32_t c = '0'; c <= '9'; ++c) {
         keys.plainCharacters[c] = static_cast<uint8_t>(c);
-        keys.shiftedCharacters[c] = static_cast<uint8_t>(shiftedDigits[c - '0']);
+        keys.shiftedCharacters[c] = static_cast<uint8_t>(UsShiftedDigits[c - '0']);
     }
     keys.plainCharacters[' '] = keys.shiftedCharacters[' '] = ' ';
-    keys.plainCharacters[0xBD] = '-';   // minus key
-    keys.shiftedCharacters[0xBD] = '_';
-    keys.plainCharacters[0xBE] = '.';   // full stop key
-    keys.shiftedCharacters[0xBE] = '>';
-    keys.plainCharacters[0xDE] = '\'';
-    keys.shiftedCharacters[0xDE] = '"';
-    keys.plainCharacters[0xBF] = '/';   // slash key
-    keys.shiftedCharacters[0xBF] = '?';
+    for (const UsSignKey& key : UsSignKeys) {
+        keys.plainCharacters[key.code] = static_cast<uint8_t>(key.plain);
+        keys.shiftedCharacters[key.code] = static_cast<uint8_t>(key.shifted);
+    }
     return keys;
 }
 
@@ -67,14 +75,13 @@ inline TypedKey KeyForCharacter(char c)
         return {static_cast<uint32_t>(c), true};
     if (std::islower(static_cast<unsigned char>(c)))
         return {static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(c))), false};
-    switch (c) {
-    case '-': return {0xBD, false};
-    case '_': return {0xBD, true};
-    case '.': return {0xBE, false};
-    case '\'': return {0xDE, false};
-    case '/': return {0xBF, false};
-    case '*': return {'8', true};
-    case '!': return {'1', true};
-    default: return {static_cast<uint32_t>(c), false};
+    for (const UsSignKey& key : UsSignKeys) {
+        if (c == key.plain || c == key.shifted)
+            return {key.code, c == key.shifted};
     }
+    for (uint32_t digit = 0; digit < 10; ++digit) {
+        if (c == UsShiftedDigits[digit])
+            return {'0' + digit, true};
+    }
+    return {static_cast<uint32_t>(c), false};
 }

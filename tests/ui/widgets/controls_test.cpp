@@ -22,14 +22,19 @@ MouseState Mouse(int32_t x, int32_t y, int32_t left = 1, int32_t right = 1)
     return mouse;
 }
 
+// Counts its runs and its deletion where the test can read them after the
+// piece that owns it is gone.
 class CountingAction : public YAction {
 public:
+    CountingAction(int& runCount, int& deleteCount) : runs(runCount), deletes(deleteCount) {}
+    ~CountingAction() override { ++deletes; }
     bool Run() override
     {
         ++runs;
         return true;
     }
-    int runs = 0;
+    int& runs;
+    int& deletes;
 };
 
 DXRect Rect(float top, float left, float bottom, float right)
@@ -46,11 +51,12 @@ struct SelectorTest : ::testing::Test {
     SelectorTest()
     {
         const int32_t textures[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-        selector.InitSelector(&select, &update, "Weather", Rect(10, 10, 30, 50), Rect(10, 10, 30, 50), textures,
-                              nullptr, 9);
+        selector.InitSelector(new CountingAction(selects, deletes), new CountingAction(updates, deletes), "Weather",
+                              Rect(10, 10, 30, 50), Rect(10, 10, 30, 50), textures, nullptr, 9);
     }
-    CountingAction select;
-    CountingAction update;
+    int selects = 0;
+    int updates = 0;
+    int deletes = 0;
     DXSelector selector;
 };
 
@@ -66,8 +72,8 @@ TEST_F(SelectorTest, FourClicksComeBackToTheFirstStateAndLeavingDropsTheHover)
         EXPECT_EQ(6, selector.HandleInput(Mouse(20, 20, 3))) << "held: still down, no step";
         EXPECT_EQ(state, selector.state);
     }
-    EXPECT_EQ(4, select.runs);
-    EXPECT_EQ(1, update.runs) << "the hover began once";
+    EXPECT_EQ(4, selects);
+    EXPECT_EQ(1, updates) << "the hover began once";
     EXPECT_EQ(0, selector.HandleInput(Mouse(20, 20, 1)));
     EXPECT_EQ(0, selector.HandleInput(Mouse(60, 20, 1)));
     EXPECT_EQ(0, selector.state);
@@ -79,6 +85,31 @@ TEST_F(SelectorTest, FourClicksComeBackToTheFirstStateAndLeavingDropsTheHover)
     selector.disabled = 1;
     EXPECT_EQ(0, selector.HandleInput(Mouse(20, 20, 2)));
     EXPECT_EQ(1, selector.state);
+}
+
+// The selector owns its actions: they go with it, also from a window.
+TEST(SelectorOwnership, TheActionsAreDeletedWithTheSelector)
+{
+    int runs = 0;
+    int deletes = 0;
+    const int32_t textures[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    {
+        DXSelector selector;
+        selector.InitSelector(new CountingAction(runs, deletes), new CountingAction(runs, deletes), "Skill",
+                              Rect(0, 0, 10, 10), Rect(0, 0, 10, 10), textures, nullptr, 0);
+        EXPECT_EQ(0, deletes);
+    }
+    EXPECT_EQ(2, deletes);
+
+    deletes = 0;
+    {
+        DXPanel window;
+        auto* selector = new DXSelector();
+        selector->InitSelector(new CountingAction(runs, deletes), nullptr, "Skill", Rect(0, 0, 10, 10),
+                               Rect(0, 0, 10, 10), textures, nullptr, 0);
+        window.selectors.push_back(selector);
+    }
+    EXPECT_EQ(1, deletes) << "a window deletes its selectors, and they their actions";
 }
 
 // A shown button over (x 0..200, y 90..100), above the rows.

@@ -5,6 +5,7 @@
 #include "render/font/font_test_support.h"
 #include "ui/interface_test_support.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/label.h"
 #include "ui/widgets/slider_fixed.h"
 #include "ui/widgets/switch.h"
 #include "ui/text/text_input.h"
@@ -89,7 +90,22 @@ TEST(InterfaceTest, AddersLookTexturesUpAndRefuseAMissingWindow)
     EXPECT_EQ(0, ui.AddTextList(w, 10, 5, 2, 0.0f, 0.0f, 100.0f, 14.0f, 0xFFFFFFFFu, true, false, true, true));
     EXPECT_EQ(1, window->textLists[0]->keepSelection);
     EXPECT_EQ(0, ui.AddLabel(w, "Name", 1.0f, 2.0f, 50.0f, 14.0f, false, 0xFF00FF00u));
-    EXPECT_FLOAT_EQ(640.0f, window->labels[0]->sideAnchor == 0.0f ? 640.0f : window->labels[0]->sideAnchor);
+    // Labels are anchored at the screen's width, whatever it is.
+    const DXLabel& name = *window->labels[0];
+    EXPECT_FLOAT_EQ(640.0f, name.sideAnchor);
+    EXPECT_STREQ("Name", name.text.c_str());
+    EXPECT_EQ(0xFF00FF00u, name.colour);
+    EXPECT_EQ(0, name.format);
+    EXPECT_EQ((std::vector<float>{2.0f, 1.0f, 16.0f, 51.0f}),
+              (std::vector<float>{name.rect.top, name.rect.left, name.rect.bottom, name.rect.right}));
+    t.graphics.width = 1024;
+    EXPECT_EQ(1, ui.AddLabelEx(w, "Date", 0.0f, 0.0f, 50.0f, 14.0f, true, 3));
+    const DXLabel& date = *window->labels[1];
+    EXPECT_FLOAT_EQ(1024.0f, date.sideAnchor);
+    EXPECT_EQ(0xFFFFFFFFu, date.colour);
+    EXPECT_EQ(3, date.format);
+    EXPECT_EQ(1, date.centred);
+    t.graphics.width = 640;
     for (const char* name : {"ok_f", "tab_off_f", "tab_on", "skill_3_f", "slot_s", "icon_frame_overlay",
                              "gauge_slide_00", "gauge_head_00", "gauge_overlay"}) {
         EXPECT_NE(-1, t.graphics.Index(name)) << name;
