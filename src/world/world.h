@@ -106,8 +106,13 @@ public:
     class DXTerrainSector* GridTerrain(int32_t sectorIndex) const;
     // Queues the one-cell strips of the sectors a swap brought together:
     // each kept sector's edge toward an incoming one, and each incoming
-    // sector's +z row and +x column (main thread, write lock held).
+    // sector's edges toward all its neighbours (main thread, write lock held).
     void QueueSwapStrips(const int32_t from[GridSlotCount]);
+    // Queues the one-cell strips along every edge the sector in the slot
+    // shares with a grid neighbour: a sector is built before it is seated,
+    // its edge vertices (on the neighbours' first cells) and edge normals
+    // from its own cells, so they are rebuilt once the grid is whole.
+    void QueueBorderStrips(int32_t slot);
 
     // --- Terrain height and cell queries ---
     // The caller holds the world read lock (and the sector lock where it

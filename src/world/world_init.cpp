@@ -108,6 +108,8 @@ void YorvuWorld::BuildGrid()
         if (sectors[k]->gridSlot != k)
             sectors[k]->gridSlot = k;
     }
+    for (int32_t k = 0; k < GridSlotCount; ++k)
+        QueueBorderStrips(k);
     pendingSwap = 0;
     moveDirection = 4;
 }

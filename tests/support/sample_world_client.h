@@ -34,3 +34,12 @@ protected:
 // The lines of the client's log in the working folder's Log folder,
 // without their time stamps.
 std::vector<std::string> ClientLogTexts();
+
+// The started client's offline world of the sample, entered when there is
+// none; true when the world is ready.
+bool EnsureOfflineWorld();
+// One frame of the engine, paced like the main loop.
+void PacedFrame();
+// The sample's grove (SampleTrees) set down as the server's tree messages,
+// one batch a sector, through the engine's dispatcher.
+void PlantSampleGrove();

@@ -96,7 +96,8 @@ std::vector<uint8_t> LowResBlendMap()
     for (uint32_t z = 0; z < BlendSide; ++z) {
         for (uint32_t x = 0; x < BlendSide; ++x) {
             const double ground = LowResGround(x * LowResSide / BlendSide, z * LowResSide / BlendSide);
-            const uint32_t red = static_cast<uint32_t>(std::clamp((ground - 60.0) * 1.5, 0.0, 255.0));
+            // The rock's share in sixteenths.
+            const uint32_t red = static_cast<uint32_t>(std::lround(std::clamp((ground - 60.0) / 11.0, 0.0, 15.0)));
             image.Set(x, z, 0xFF000000u | red << 16);
         }
     }

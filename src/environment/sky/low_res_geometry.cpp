@@ -106,8 +106,9 @@ std::vector<uint8_t> LowResBlendTexels(const std::vector<uint8_t>& reds, LowResB
     case LowResBlendFormat::A4R4G4B4:
         out.reserve(reds.size() * 2);
         for (uint8_t red : reds) {
-            // The alpha nibble takes red's high four bits.
-            const uint16_t word = static_cast<uint16_t>((red & 0xF0) << 8);
+            // red << 4 in the high byte: the alpha nibble takes red's low
+            // four bits.
+            const uint16_t word = static_cast<uint16_t>((red & 0x0F) << 12);
             out.push_back(static_cast<uint8_t>(word & 0xFF));
             out.push_back(static_cast<uint8_t>(word >> 8));
         }

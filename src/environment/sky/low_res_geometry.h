@@ -49,8 +49,9 @@ std::vector<uint32_t> LowResPatchIndices();
 // The blend texture's formats, best first.
 enum class LowResBlendFormat { A8, A4R4G4B4, A8R8G8B8 };
 // The blend map's red channel in the texture format: one byte for A8, a
-// 16-bit word whose alpha nibble holds red's high four bits for A4R4G4B4,
-// red in the alpha byte for A8R8G8B8; little-endian bytes.
+// 16-bit word whose alpha nibble holds red's low four bits for A4R4G4B4,
+// red in the alpha byte for A8R8G8B8; little-endian bytes. The texture's
+// alpha x "blendPrecision" gives red back (up to 15 for A4R4G4B4).
 std::vector<uint8_t> LowResBlendTexels(const std::vector<uint8_t>& reds, LowResBlendFormat format);
 // "blendPrecision": 15 for A4R4G4B4, else 255.
 float LowResBlendPrecision(LowResBlendFormat format);

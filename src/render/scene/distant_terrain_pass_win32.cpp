@@ -13,8 +13,10 @@ void DeviceSceneServices::DrawLowResTerrain(int32_t mode)
     if (m_world == nullptr || m_world->backdropTerrain == nullptr)
         return;
     LowResSurroundings around;
-    if (m_world->snow != nullptr)
+    if (m_world->snow != nullptr) {
+        around.snowNoise = m_world->snow->noiseTexture;
         around.snowCoverage = m_world->snow->coverage;
+    }
     if (m_world->options != nullptr) {
         around.seasonOverride = m_world->options->terrainDebugIndex;
         around.bloom = m_world->options->bloom;

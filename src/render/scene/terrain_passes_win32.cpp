@@ -2,6 +2,7 @@
 #include "render/scene/device_scene_services.h"
 
 #include "render/camera.h"
+#include "render/scene/object_passes.h"
 #include "terrain/patches/terrain_draw.h"
 #include "terrain/patches/terrain_sector.h"
 #include "world/world.h"
@@ -55,6 +56,9 @@ void DeviceSceneServices::DrawTerrainPatches(TerrainTechnique technique)
     }
     inputs.nonWinterForced = forcedSeason != -1 && forcedSeason != 0;
     inputs.bloom = bloom;
+    inputs.setLocalLights = [this](const YBoundingVolume& box) {
+        Objects().SetLocalLights(box, m_view.playerSector, YMatrix4(), nullptr);
+    };
     ::DrawTerrainPatches(m_device, static_cast<int32_t>(technique), terrainList, inputs);
 }
 

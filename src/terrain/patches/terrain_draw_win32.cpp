@@ -82,7 +82,15 @@ void DrawTerrainPatches(IDirect3DDevice9* device, int32_t technique, const Terra
     const DXTerrain* geometry = nullptr;
     if (!BindGrid(device, geometry))
         return;
+    // The snow technique turns depth writes off for its overlay; the passes
+    // after it (trees, grass, sky) need them as they were.
+    DWORD depthWrites = TRUE, depthTest = D3DCMP_LESSEQUAL;
+    if (technique == 5) {
+        device->GetRenderState(D3DRS_ZWRITEENABLE, &depthWrites);
+        device->GetRenderState(D3DRS_ZFUNC, &depthTest);
+    }
     const int32_t p = TerrainPatchCells;
+    const bool lit = (technique == 1 || technique == 5) && inputs.setLocalLights;
     DXShaderEffect* current = nullptr;
     int32_t currentVariant = -1;
     const DXTerrainSector* lastSector = nullptr;
@@ -117,6 +125,15 @@ void DrawTerrainPatches(IDirect3DDevice9* device, int32_t technique, const Terra
                                     sizeof(TerrainHeightVertex));
             SetVector(fx, "absolutePatchPosition", sector.origin.x + static_cast<float>(p * column), sector.origin.y,
                       sector.origin.z + static_cast<float>(p * row), 0.0f);
+            if (lit && (&sector != lastSector || r.patch != lastPatch)) {
+                YBoundingVolume box;
+                const float x0 = sector.origin.x + static_cast<float>(p * column);
+                const float z0 = sector.origin.z + static_cast<float>(p * row);
+                box.SetFromPoints(YVector3(x0, patch.minimumHeight + sector.origin.y, z0),
+                                  YVector3(x0 + static_cast<float>(p), patch.maximumHeight + sector.origin.y,
+                                           z0 + static_cast<float>(p)));
+                inputs.setLocalLights(box);
+            }
             lastSector = &sector;
             lastPatch = r.patch;
         }
@@ -168,6 +185,10 @@ void DrawTerrainPatches(IDirect3DDevice9* device, int32_t technique, const Terra
                                      static_cast<UINT>(r.firstIndex), static_cast<UINT>(r.indexCount / 3));
     }
     EndVariant(current);
+    if (technique == 5) {
+        device->SetRenderState(D3DRS_ZWRITEENABLE, depthWrites);
+        device->SetRenderState(D3DRS_ZFUNC, depthTest);
+    }
 }
 
 void ApplyTerrainTexturedStates(IDirect3DDevice9* device, const TerrainRenderList& list)

@@ -159,11 +159,9 @@ void YorvuWorld::SeatSectors()
         YorvuSector* sector = sectors[k];
         if (sector == nullptr || sector->gridSlot == k)
             continue;
+        // Its terrain edges are rebuilt from the new neighbours through the
+        // queue (QueueSwapStrips).
         sector->gridSlot = k;
-        // The sector's seam corners come from its +z and +x neighbours: the
-        // terrain render rebuilds the row (0, S, S + 1, 1) when k < 6 and the
-        // column (S, 0, 1, S + 1) when k mod 3 != 2 once the sector has its
-        // render state.
     }
 }
 
@@ -281,6 +279,26 @@ void YorvuWorld::RemoveFarCharacters()
         RemoveCharacter(id);
 }
 
+void YorvuWorld::QueueBorderStrips(int32_t slot)
+{
+    YorvuSector* sector = slot >= 0 && slot < GridSlotCount ? sectors[slot] : nullptr;
+    if (sector == nullptr || sector->terrain == nullptr)
+        return;
+    const int32_t s = cellsPerSector;
+    auto queue = [&](int32_t x, int32_t z, int32_t width, int32_t depth) {
+        sector->terrain->QueueHeightChange(x, z, width, depth);
+        sector->terrain->QueueSurfaceChange(x, z, width, depth);
+    };
+    if (slot < 6)
+        queue(0, s, s + 1, 1);
+    if (slot >= 3)
+        queue(0, 0, s + 1, 1);
+    if (slot % 3 != 2)
+        queue(s, 0, 1, s + 1);
+    if (slot % 3 != 0)
+        queue(0, 0, 1, s + 1);
+}
+
 void YorvuWorld::QueueSwapStrips(const int32_t from[GridSlotCount])
 {
     const int32_t s = cellsPerSector;
@@ -295,10 +313,7 @@ void YorvuWorld::QueueSwapStrips(const int32_t from[GridSlotCount])
         YorvuSector* sector = sectors[k];
         const bool east = k % 3 != 2, west = k % 3 != 0;
         if (from[k] < 0) {
-            if (k < 6)
-                queue(sector, 0, s, s + 1, 1);
-            if (east)
-                queue(sector, s, 0, 1, s + 1);
+            QueueBorderStrips(k);
             continue;
         }
         if (incoming(k + 3))

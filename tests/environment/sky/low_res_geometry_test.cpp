@@ -122,10 +122,10 @@ TEST(LowResGeometry, PatchIndicesAndBlendTexels)
     EXPECT_EQ(LowResBlendTexels(reds, LowResBlendFormat::A8), reds);
     EXPECT_EQ(LowResBlendTexels(reds, LowResBlendFormat::A8R8G8B8),
               (std::vector<uint8_t>{0, 0, 0, 0x00, 0, 0, 0, 0x7F, 0, 0, 0, 0xF3}));
-    // A4R4G4B4: the alpha nibble (top of the high byte) carries red's high
-    // four bits.
+    // A4R4G4B4: red << 4 in the high byte, so the alpha nibble (its top)
+    // carries red's low four bits.
     EXPECT_EQ(LowResBlendTexels(reds, LowResBlendFormat::A4R4G4B4),
-              (std::vector<uint8_t>{0, 0x00, 0, 0x70, 0, 0xF0}));
+              (std::vector<uint8_t>{0, 0x00, 0, 0xF0, 0, 0x30}));
     EXPECT_EQ(LowResBlendPrecision(LowResBlendFormat::A4R4G4B4), 15.0f);
     EXPECT_EQ(LowResBlendPrecision(LowResBlendFormat::A8), 255.0f);
 

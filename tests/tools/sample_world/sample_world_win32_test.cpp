@@ -889,20 +889,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     const float startY = world.GetTerrainHeightXZ(before.sector, before.x, before.z);
     DXCamera groveCamera = LookingAt(YVector3(before.x, startY + 4.0f, before.z), 0.0f, 40.0f);
     const std::vector<uint32_t> withoutTrees = SeenBy(groveCamera, "")->pixels;
-    std::map<int32_t, std::vector<SampleTree>> grove;
-    for (const SampleTree& tree : SampleTrees())
-        grove[tree.sector].push_back(tree);
-    for (const auto& [sector, trees] : grove) {
-        ByteWriter batch;
-        batch.U16(static_cast<uint16_t>(trees.size() + 1)).U16(0).I32(sector);
-        for (size_t i = 0; i < trees.size(); ++i) {
-            batch.U32(static_cast<uint32_t>(7000 + i)).U32(0).U16(trees[i].cellX).U16(trees[i].cellZ);
-            batch.U8(trees[i].species).Zeros(3).F32(trees[i].rotation).F32(trees[i].scale);
-        }
-        batch.U32(0).U32(0).U16(0).U16(0).U8(0).Zeros(3).F32(0.0f).F32(0.0f);
-        const MessageBytes message = BuildMessage(40, batch);
-        DispatchToEngine(e, message.data(), static_cast<uint32_t>(message.size()));
-    }
+    PlantSampleGrove();
     ASSERT_NE(world.forest, nullptr);
     ASSERT_EQ(world.forest->models.size(), 8u) << "a model for every species";
     // The grid's trees, each with its sector.
@@ -1039,30 +1026,6 @@ TEST_F(SampleWorld, TheAmbientBedOfTheLakeAndTheRiverPlayAtTheStart)
 }
 
 namespace {
-
-// The offline world of the sample, entered when the tests before left none.
-bool EnsureOfflineWorld()
-{
-    YorvuEngine& e = Engine();
-    if (e.world != nullptr && e.clientState.IsWorldReady())
-        return true;
-    e.options.offlineMode = true;
-    if (!e.Play())
-        return false;
-    for (int i = 0; i < 2000 && e.clientState.IsLoading(); ++i) {
-        e.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    e.options.offlineMode = false;
-    return e.world != nullptr && e.clientState.IsWorldReady();
-}
-
-// One frame of the engine, paced like the main loop.
-void PacedFrame()
-{
-    Engine().Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-}
 
 // One engine frame that the frame timer measures as 33 ms however long the
 // last one took: a looping animation steps through its frames as at 30

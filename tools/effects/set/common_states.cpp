@@ -54,7 +54,7 @@ std::vector<FxState> JoinStates(std::initializer_list<std::vector<FxState>> part
 }
 
 std::string LocalLightsCode(uint32_t positions, uint32_t colours, uint32_t constants, const std::string& point,
-                            const std::string& sum, const std::string& scratch)
+                            const std::string& sum, const std::string& scratch, const std::string& output)
 {
     const std::string k = "c" + std::to_string(constants);
     std::string code = "mov " + sum + ", " + k + ".y\n";
@@ -69,7 +69,7 @@ std::string LocalLightsCode(uint32_t positions, uint32_t colours, uint32_t const
                 "mad " + sum + ".xyz, " + colour + ", " + scratch + ".w, " + sum + "\n";
     }
     code += "mov " + sum + ".w, " + k + ".x\n" +
-            "mov oD0, " + sum + "\n";
+            "mov " + output + ", " + sum + "\n";
     return code;
 }
 

@@ -45,12 +45,12 @@ std::vector<FxState> ScreenQuadStates();
 std::vector<FxState> JoinStates(std::initializer_list<std::vector<FxState>> parts);
 
 // Vertex shader code adding up to four local lights at `point` (xyz) into
-// oD0: each light's colour (register colours + i) times 1 - distance^2 x
-// colour.w / 254 (at least 0), the light at register positions + i.
-// `constants` is a register defined as (1, 0, 1 / 254, 0); `sum` and
-// `scratch` are free temporaries.
+// `output` (oD0 unless named): each light's colour (register colours + i)
+// times 1 - distance^2 x colour.w / 254 (at least 0), the light at register
+// positions + i. `constants` is a register defined as (1, 0, 1 / 254, 0);
+// `sum` and `scratch` are free temporaries.
 std::string LocalLightsCode(uint32_t positions, uint32_t colours, uint32_t constants, const std::string& point,
-                            const std::string& sum, const std::string& scratch);
+                            const std::string& sum, const std::string& scratch, const std::string& output = "oD0");
 
 
 // Pixel shader code for the sun's shadow on a pixel, with `factor`.x left at

@@ -1,8 +1,9 @@
 // "lowResTerrain.fx" and "lowResWater.fx": the distant terrain. A patch
 // vertex (j / 64, i / 64) lands at "patchSize".xy + (u, v) x "patchSize".zw
 // at its height; "blendSize" (column, row, 1 / 20, 1 / 20) places it on the
-// blend map, whose alpha (of "blendPrecision") mixes the two tiles of the
-// surface "atlas" (its left and right halves, 16 times a patch); light falls by the vertex normal. "terraindepth" fills
+// blend map, whose alpha x "blendPrecision" is the right tile's share in
+// sixteenths (0 to 15) of the mix of the two tiles of the surface "atlas"
+// (its left and right halves, 16 times a patch); light falls by the vertex normal. "terraindepth" fills
 // depth only; "Snow" lays the noise-thinned snow colours over the land. The
 // water is a plane at each vertex's water level in its deep colour, rippled
 // by the "bump" texture ("reflection" and "eye" are accepted, not used).
@@ -36,15 +37,19 @@ const std::string kTerrainVertexShader = R"(
     mov oD0, r3.x
 )";
 
+// c0 blendPrecision; s0 the blend map, s1 the atlas.
 const char* const kTerrainPixelShader = R"(
     ps_2_0
-    def c1, 0.5, 0, 0, 1
+    def c1, 0.5, 0, 0.0666666667, 1
     dcl v0
     dcl t0.xy
     dcl t1.xy
     dcl_2d s0
     dcl_2d s1
     texld r0, t0, s0
+    mul r0.w, r0.w, c0.x
+    mul r0.w, r0.w, c1.z
+    min r0.w, r0.w, c1.w
     frc r4.xy, t1
     mul r4.x, r4.x, c1.x
     add r5.xy, r4, c1.xy
@@ -62,13 +67,18 @@ const char* const kFillShader = R"(
     mov oC0, c1
 )";
 
+// c0 density, c1 darkColor, c2 lightColor; s2 noiseBase. The snow's
+// opacity is three times noise x density, at most 1: thin snow lets the
+// land show through, and without noise there is none.
 const char* const kSnowPixelShader = R"(
     ps_2_0
+    def c3, 3, 0, 0, 0
     dcl v0
     dcl t1.xy
     dcl_2d s2
     texld r0, t1, s2
     mul r1.x, r0.x, c0.x
+    mul_sat r1.x, r1.x, c3.x
     lrp r2, v0.x, c2, c1
     mov r2.w, r1.x
     mov oC0, r2
@@ -128,7 +138,8 @@ FxEffect BuildLowResTerrainEffect(const DXMacroList& macros)
         FxShader(true, kTerrainVertexShader, {{"WorldViewProjection", 0}, {"patchSize", 4}, {"blendSize", 5}});
     FxPass terrain;
     terrain.states = JoinStates(
-        {OpaqueStates(), {vs, FxShader(false, kTerrainPixelShader, {{"blendSampler", 0}, {"atlasSampler", 1}})}});
+        {OpaqueStates(), {vs, FxShader(false, kTerrainPixelShader,
+                                                 {{"blendPrecision", 0}, {"blendSampler", 0}, {"atlasSampler", 1}})}});
     FxPass depth;
     depth.states =
         JoinStates({OpaqueStates(), {FxSetInt(FxOp::ColorWriteEnable, 0), vs, FxShader(false, kFillShader)}});

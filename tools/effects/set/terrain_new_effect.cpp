@@ -5,7 +5,9 @@
 // is weighted by channel i of "blendTexture0" (0 to 3) or "blendTexture1"
 // (4 to 7); the fifth of five and the ninth of nine take what the others
 // leave. Snow ("noiseBase" below "density") blends "darkColor" to
-// "lightColor" over the ground; "snow.fx" is the noise's own effect.
+// "lightColor" over the ground; "snow.fx" is the noise's own effect. Both
+// add up to four local lights ("lightPositions" in the player's sector frame,
+// "lightColors", shared as Textured.fx has them) to the ground's own light.
 // With USE_PSSM_SHADOWS the ground the sun's map finds behind a caster is
 // drawn at half its light (the slice by the view depth against "splits",
 // the point taken into it by "LightViewProj"); with USE_SOFT_SHADOWS the
@@ -20,12 +22,14 @@
 namespace {
 
 // c0-c3 world x view x projection, c4 absolutePatchPosition, c5 cameraPos,
-// c6 and c7 blendTextureCoords0 and 1.
+// c6 and c7 blendTextureCoords0 and 1, c44-c51 the local lights and c52
+// their constants; the lights' sum goes out in oD1.
 const std::string kNewTerrainVertexShader = R"(
     vs_2_0
     def c8, 1, 0, 0.125, 0.00048828125
     def c9, 0.4, 0.8, 0.3, 0.55
     def c10, 0.45, 0.015625, 0, 0
+    def c52, 1, 0, 0.00393700787, 0
     dcl_position0 v0
     dcl_position1 v1
     dcl_position2 v2
@@ -65,7 +69,7 @@ const std::string kNewTerrainVertexShader = R"(
     dp3 r6.x, r5, c9
     max r6.x, r6.x, c8.y
     mad oD0, r6.x, c10.x, c9.w
-)";
+)" + LocalLightsCode(44, 48, 52, "r1", "r9", "r10", "oD1");
 
 // The main pass's vertex shader with the sun's shadows: without the depth
 // and snow coordinates, the four slices' map coordinates in oT3 to oT6 and
@@ -98,13 +102,14 @@ FxParameter SharedOf(FxParameter parameter, uint32_t elements = 0)
 }
 
 // The blend of n surfaces: s0.. the surfaces, s9 and s10 the blend
-// textures; c0 (1, 1, 1, 1).
+// textures; c0 (1, 1, 1, 1). Lit by the ground's light (v0) and the local
+// lights (v1).
 // With the sun's shadows (shadow not null): c1 splits, c2 the shadow
 // constants, s11 the map or the mask, from texcoord 3 on.
 std::string BlendShader(int32_t n, const std::pair<std::string, std::string>* shadow = nullptr)
 {
     const char* channel = "xyzw";
-    std::string s = "ps_2_0\ndef c0, 1, 1, 1, 1\ndcl v0\ndcl t0.xy\ndcl t1.xy\n";
+    std::string s = "ps_2_0\ndef c0, 1, 1, 1, 1\ndcl v0\ndcl v1\ndcl t0.xy\ndcl t1.xy\n";
     if (shadow != nullptr)
         s += "def c2, 1, 0.5, 0.0006, 0\n";
     if (n >= 6)
@@ -136,7 +141,7 @@ std::string BlendShader(int32_t n, const std::pair<std::string, std::string>* sh
         s += "texld r2, t0, s" + std::to_string(n - 1) + "\n";
         s += n == 1 ? "mul r3, r2, r4.x\n" : "mad r3, r2, r4.x, r3\n";
     }
-    s += "mul r3.xyz, r3, v0\n";
+    s += "add r4, v0, v1\nmul r3.xyz, r3, r4\n";
     if (shadow != nullptr)
         s += shadow->second + "mul r3.xyz, r3, r9.x\n";
     s += "mov r3.w, c0.x\nmov oC0, r3\n";
@@ -144,17 +149,20 @@ std::string BlendShader(int32_t n, const std::pair<std::string, std::string>* sh
 }
 
 // c0 darkColor, c1 lightColor, c2 density; s0 noiseBase. Ground whose
-// noise lies above the density is left as it is.
+// noise lies above the density is left as it is; the snow is lit as the
+// ground is.
 const char* const kNewSnowShader = R"(
     ps_2_0
     dcl v0
+    dcl v1
     dcl t4.xy
     dcl_2d s0
     texld r0, t4, s0
     sub r1, c2.x, r0.x
     texkill r1
     lrp r2, r0.x, c1, c0
-    mul r2.xyz, r2, v0
+    add r3, v0, v1
+    mul r2.xyz, r2, r3
     mov oC0, r2
 )";
 
@@ -200,6 +208,8 @@ FxEffect BuildTerrainNewEffect(const DXMacroList& macros)
         FxFloat("density"),
         FxVector("darkColor", 4, {0.86f, 0.86f, 1.0f, 1.0f}),
         FxVector("lightColor", 4, {1, 1, 1, 1}),
+        SharedParameter(FxVectorArray("lightPositions", 4, 4)),
+        SharedParameter(FxVectorArray("lightColors", 4, 4)),
     };
     std::vector<std::pair<std::string, uint32_t>> samplers = {{"blendSampler0", 9}};
     if (n >= 6)
@@ -214,7 +224,8 @@ FxEffect BuildTerrainNewEffect(const DXMacroList& macros)
     }
     const FxState vs = FxShader(true, kNewTerrainVertexShader,
                                 {{"worldViewProjection", 0}, {"absolutePatchPosition", 4}, {"cameraPos", 5},
-                                 {"blendTextureCoords0", 6}, {"blendTextureCoords1", 7}});
+                                 {"blendTextureCoords0", 6}, {"blendTextureCoords1", 7}, {"lightPositions", 44},
+                                 {"lightColors", 48}});
     const FxState solid = FxSetInt(FxOp::FillMode, FxValue::FillSolid);
 
     FxPass textured;
@@ -235,7 +246,8 @@ FxEffect BuildTerrainNewEffect(const DXMacroList& macros)
              FxSampler2D("softShadowSampler", "softShadow", point)});
         std::vector<std::pair<std::string, uint32_t>> vertexBindings = {
             {"worldViewProjection", 0}, {"absolutePatchPosition", 4}, {"cameraPos", 5},
-            {"blendTextureCoords0", 6}, {"blendTextureCoords1", 7}};
+            {"blendTextureCoords0", 6}, {"blendTextureCoords1", 7}, {"lightPositions", 44},
+            {"lightColors", 48}};
         if (soft)
             vertexBindings.push_back({"softShadowTransform", 40});
         else
