@@ -1,6 +1,8 @@
 #include "render/font/texcoord_file.h"
 #include "render/font/font.h"
 
+#include "core/error_reporter.h"
+
 #include "render/render_packs.h"
 #include "support/font_writer.h"
 
@@ -98,4 +100,30 @@ TEST(FontLoad, CellsNarrowerThanTheTrimsAdvanceBackwards)
     for (const auto& w : widths)
         EXPECT_FLOAT_EQ(font.GetTextWidth(w.first, true), w.second) << w.first;
     EXPECT_FLOAT_EQ(font.LineHeight(), 0.0f);
+}
+
+TEST(FontLoad, AFontThatCannotLoadIsReportedOnceWithWhatItLacks)
+{
+    ReporterInit();
+    ErrorReporter().keepHistory = true;
+    const FontFixture fixture;
+    RenderPack pack("Font", {{"Glyphs 12.texcoord", fixture.Texcoord()}}, true);
+    ASSERT_TRUE(pack.Written());
+    struct Case {
+        const char* name;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"Bookman 12", "Unable To Load Font Bookman 12: no Bookman 12.texcoord"},
+        {"Glyphs 12", "Unable To Load Font Glyphs 12: no Glyphs 12.tga"},
+    };
+    for (const Case& c : cases) {
+        DXFont font(c.name, 12, 1.0f);
+        EXPECT_FALSE(font.Load(nullptr));
+        char text[1024];
+        ASSERT_TRUE(PopReportHistory(text)) << c.name;
+        EXPECT_STREQ(text, c.report);
+        EXPECT_FALSE(PopReportHistory(text)) << c.name << ": one report";
+    }
+    ReporterInit();
 }
