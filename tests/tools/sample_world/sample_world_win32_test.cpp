@@ -402,8 +402,15 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
         }
     }
 
-    for (const auto& font : {std::make_pair("Arial 16", 16u), std::make_pair("Tempus 48", 48u)}) {
-        DXFont loaded(font.first, font.second, 1.0f);
+    // The graphics object's fonts, the interface's at their own sizes, and
+    // large ones as a UI scale of 150 or 170 percent makes them (sized as
+    // the normal font, on a smaller texture).
+    std::vector<std::pair<std::string, uint32_t>> fonts = {{"Arial 16", 16}, {"Tempus 48", 48},
+                                                           {"Bookman 21", 18}, {"Bookman 24", 20}};
+    for (uint32_t size = SampleBookmanSmallest; size <= SampleBookmanLargest; ++size)
+        fonts.push_back({"Bookman " + std::to_string(size), size});
+    for (const auto& font : fonts) {
+        DXFont loaded(font.first.c_str(), font.second, 1.0f);
         EXPECT_TRUE(loaded.Load(device)) << font.first;
         EXPECT_GT(loaded.CellWidth('A'), 0.0f) << font.first;
     }
