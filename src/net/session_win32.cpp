@@ -416,9 +416,14 @@ bool YorvuEngine::ShowLinkAccountPanel()
         for (DXTextInput* input : {loginInputs[2], loginInputs[3]}) {
             if (input != nullptr) {
                 input->Clear();
+                input->visible = 1;
             }
         }
         ui->OpenPanel(LinkWindowId);
+        // The name input takes the keys at once, from every other input.
+        if (loginInputs[2] != nullptr) {
+            ui->FocusTextInput(loginInputs[2]->id, false);
+        }
     }
     return true;
 }

@@ -85,6 +85,8 @@ SceneFrameState FrameOf(YorvuEngine& engine)
     state.playerHasModel = player != nullptr && static_cast<YorvuCreature*>(player)->model != nullptr;
     state.freeCameraMode = FreeCameraMode(options);
     state.freeCameraDepthOfField = options.dofFocus;
+    state.cameraMode = engine.camera != nullptr ? engine.camera->mode : DXCamera::FollowMode;
+    state.playerHidesCrosshair = player != nullptr && player->hideCrosshair != 0;
     if (engine.camera != nullptr) {
         const DXCamera& camera = *engine.camera;
         state.cameraValues[0] = camera.moveSpeed;

@@ -8,8 +8,8 @@
 // zones around the offline start ("Zone": ground-level and surface bitmaps,
 // water files), the surface textures of every season ("Environment"), the
 // water texture ("Texture"), a tree model of every species with its
-// textures ("Environment"), the graphics object's fonts ("Font"), our
-// compiled effects and two particle effect scripts ("Scripts"), the sky's
+// textures ("Environment"), the graphics object's and the interface's fonts
+// ("Font"), our compiled effects and two particle effect scripts ("Scripts"), the sky's
 // gradients, discs and glare with the particle textures ("Texture") and
 // star points ("Environment"), mesh sets of every object class with their
 // texture lists ("Meshes"; their textures in "Texture"), a human character (skeleton, body-part
@@ -76,6 +76,11 @@ SamplePack SampleSourcePack();
 SamplePack SampleZonePack();
 SamplePack SampleEnvironmentPack();
 SamplePack SampleTexturePack();
+// "Font": the graphics object's "Arial 16" and "Tempus 48", and
+// "Bookman 10" to "Bookman 28", every size the interface's three fonts take
+// at a UI scale of 100 to 200 percent.
+constexpr uint32_t SampleBookmanSmallest = 10;
+constexpr uint32_t SampleBookmanLargest = 28;
 SamplePack SampleFontPack();
 bool SampleScriptsPack(SamplePack& out, std::string& error);
 SamplePack SampleMeshPack();

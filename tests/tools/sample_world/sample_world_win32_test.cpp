@@ -402,8 +402,15 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
         }
     }
 
-    for (const auto& font : {std::make_pair("Arial 16", 16u), std::make_pair("Tempus 48", 48u)}) {
-        DXFont loaded(font.first, font.second, 1.0f);
+    // The graphics object's fonts, the interface's at their own sizes, and
+    // large ones as a UI scale of 150 or 170 percent makes them (sized as
+    // the normal font, on a smaller texture).
+    std::vector<std::pair<std::string, uint32_t>> fonts = {{"Arial 16", 16}, {"Tempus 48", 48},
+                                                           {"Bookman 21", 18}, {"Bookman 24", 20}};
+    for (uint32_t size = SampleBookmanSmallest; size <= SampleBookmanLargest; ++size)
+        fonts.push_back({"Bookman " + std::to_string(size), size});
+    for (const auto& font : fonts) {
+        DXFont loaded(font.first.c_str(), font.second, 1.0f);
         EXPECT_TRUE(loaded.Load(device)) << font.first;
         EXPECT_GT(loaded.CellWidth('A'), 0.0f) << font.first;
     }
@@ -1430,6 +1437,55 @@ TEST_F(SampleWorld, TheEnginesDaytimeFrameShowsTheSunsShadowsAndLosesNothing)
     e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));
     e.player->position.yaw = keep.yaw;
     PacedFrame();
+}
+
+// The engine's own frames in the world show the crosshair while the camera
+// follows the player and hide it while the player hides it; the scene
+// through the device services the engine binds then draws it over the world
+// at the screen's centre (kept as sample_world_crosshair.png), or not.
+TEST_F(SampleWorld, TheEnginesFramesDrawTheCrosshairAtTheScreensCentre)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    ASSERT_EQ(e.camera->mode, DXCamera::FollowMode);
+    ASSERT_FALSE(e.renderer->ui->screenOverlays.empty());
+    const DXOverlay& crosshair = *e.renderer->ui->screenOverlays[0];
+    PacedFrame();
+    EXPECT_EQ(crosshair.visible, 1);
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> shown = EngineScene("sample_world_crosshair.png", width, height);
+    e.player->hideCrosshair = 1;
+    PacedFrame();
+    EXPECT_EQ(crosshair.visible, 0);
+    const std::vector<uint32_t> hidden = EngineScene("", width, height);
+    e.player->hideCrosshair = 0;
+    PacedFrame();
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.size(), hidden.size());
+
+    // Its 16 x 16 picture: a white cross two pixels wide, clear around it.
+    const int32_t left = static_cast<int32_t>(crosshair.drawRect.left);
+    const int32_t top = static_cast<int32_t>(crosshair.drawRect.top);
+    EXPECT_EQ(left, width / 2 - 8);
+    EXPECT_EQ(top, height / 2 - 8);
+    int32_t arms = 0, whiteArms = 0, changedArms = 0, corners = 0, whiteCorners = 0;
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            const size_t i = static_cast<size_t>(top + y) * width + static_cast<size_t>(left + x);
+            const bool white = PixelNear(shown[i], 0xFFFFFF, 24);
+            if (x == 7 || x == 8 || y == 7 || y == 8) {
+                ++arms;
+                whiteArms += white ? 1 : 0;
+                changedArms += PixelNear(shown[i], hidden[i], 24) ? 0 : 1;
+            } else {
+                ++corners;
+                whiteCorners += white ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GE(whiteArms, arms * 9 / 10) << "the cross is white";
+    EXPECT_GE(changedArms, arms * 8 / 10) << "the scene shows where the hidden cross was";
+    EXPECT_LE(whiteCorners, corners / 10) << "the scene shows around the cross";
 }
 
 TEST_F(SampleWorld, TheEngineBindsThePlayersAndTheCharacterHandlersServices)
