@@ -17,6 +17,7 @@
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/text/text_input.h"
+#include "ui/widgets/text_list.h"
 #include "ui/windows/panel.h"
 #include "world/world.h"
 #include "world/world_services.h"
@@ -324,6 +325,7 @@ void YorvuEngine::OnSteamTicket(EncryptedAppTicketResponse_t* result, bool ioFai
             ShowText(*this, text, 3000);
         }
     }
+    ResetInterface();
     ShowLoginPanel();
     DeleteSessionWorld(*this);
 }
@@ -363,6 +365,7 @@ bool YorvuEngine::LinkAccount(const char* accountName, const char* password)
 bool YorvuEngine::CancelLinkAccount()
 {
     Disconnect(false);
+    ResetInterface();
     ShowLoginPanel();
     DeleteSessionWorld(*this);
     return true;
@@ -425,6 +428,7 @@ bool YorvuEngine::ShowLinkAccountPanel()
 
 bool YorvuEngine::ReturnToLogin()
 {
+    ResetInterface();
     ShowLoginPanel();
     DeleteSessionWorld(*this);
     return false;
@@ -452,9 +456,13 @@ bool YorvuEngine::EnterCharacterScreen()
 {
     StartMessageWorkers();
     UploadCrashLogs();
-    DXInterface* ui = Interface(*this);
-    if (ui != nullptr && ui->FindPanel(LinkWindowId) == nullptr) {
-        return false;
+    if (DXInterface* ui = Interface(*this)) {
+        DXPanel* link = ui->FindPanel(LinkWindowId);
+        if (link == nullptr) {
+            return false;
+        }
+        link->open = 0;
+        link->autoHideArmed = 0;
     }
     clientState.characterScreen = true;
     // The server answers with the character list (messages 15 and 9).
@@ -566,9 +574,15 @@ bool YorvuEngine::CloseConnections(bool shuttingDown)
     delete player;
     player = new YorvuPlayer(0);
     clientState.characterScreen = false;
+    for (DXTextList* list : consoleLists) {
+        if (list != nullptr) {
+            list->Clear();
+        }
+    }
+    ResetInterface();
     DXInterface* ui = Interface(*this);
     if (ui == nullptr || ui->FindPanel(LoginWindowId) != nullptr) {
-        clientState.RequestScreenMode(3);
+        ShowLoginPanel();
     }
     return false;
 }
