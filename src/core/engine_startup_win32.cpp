@@ -269,6 +269,12 @@ void YorvuEngine::Shutdown()
     }
     DeleteAndClear(renderer);
     device = nullptr;
+    // Pieces of the interface, gone with it.
+    for (DXTextInput*& input : loginInputs)
+        input = nullptr;
+    for (DXTextList*& list : consoleLists)
+        list = nullptr;
+    chatLine = nullptr;
 
     clientState.SetWorldReady(false);
     clientState.RequestScreenMode(3);
