@@ -257,8 +257,10 @@ bool YorvuEngine::Play()
         clientState.SetLoading(true);
         return true;
     }
+    // Play closed the login window: a start that cannot connect opens it
+    // again.
     if (!HasProtocolSettings(*this)) {
-        return false;
+        return ReturnToLogin();
     }
     CreateSessionWorld(*this);
     return Connect();
@@ -267,8 +269,8 @@ bool YorvuEngine::Play()
 bool YorvuEngine::Connect()
 {
     if (!BeginWinSock(*this)) {
-        DeleteSessionWorld(*this);
-        return ReportError(nullptr, "WinSock Init Failed");
+        ReportError(nullptr, "WinSock Init Failed");
+        return ReturnToLogin();
     }
     NewSessionSocket(*this);
     RequestSteamTicket();

@@ -53,6 +53,12 @@ TEST_F(LoginReturn, EveryWayBackClosesTheOpenWindowsAndOpensTheLoginWindow)
          }},
         {"the account-link window's Cancel", [&] { YorvuAction_LoginClose(e, 6).Run(); }},
         {"a refused login", [&] { e.HandleLoginResult(1); }},
+        {"online play without protocol settings",
+         [&] {
+             ClearScrambleKey();
+             e.Play();
+             ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
+         }},
         {"a failed Steam ticket request",
          [&] {
              SteamAPI_Shutdown();
