@@ -35,7 +35,7 @@ bool ShellOpenWebPage(const char* address)
 }
 
 // A text on the alert list and in the log.
-void ShowAlert(YorvuEngine& engine, const char* text)
+void ShowWebPageAlert(YorvuEngine& engine, const char* text)
 {
     if (engine.alertList != nullptr)
         engine.alertList->ShowAlert(text, 3000, false);
@@ -108,12 +108,12 @@ bool YorvuAction_Help::Run()
     if (path == nullptr)
         return false;
     if (m_engine.webHost.IsEmpty()) {
-        ShowAlert(m_engine, "No Web Host Setting: Web Pages Unavailable");
+        ShowWebPageAlert(m_engine, "No Web Host Setting: Web Pages Unavailable");
         return false;
     }
     YTextLong address;
     if (!WebPageAddress(m_engine.webHost, path, address)) {
-        ShowAlert(m_engine, "Web Host Setting Refused: Web Pages Unavailable");
+        ShowWebPageAlert(m_engine, "Web Host Setting Refused: Web Pages Unavailable");
         return false;
     }
     const auto open = m_engine.openWebPage != nullptr ? m_engine.openWebPage : ShellOpenWebPage;
