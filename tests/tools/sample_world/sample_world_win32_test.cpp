@@ -2040,7 +2040,7 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     };
     const double colourShare = greyShare(engineFrame("sample_online_awake.png"));
     EXPECT_LT(colourShare, 0.5) << "sky and land in colour";
-    // The player's handlers run in the frames.
+    // Frames go on while the knock-out and the revival come.
     auto framesUntil = [&e](const std::function<bool()>& condition) {
         return WaitFor(
             [&] {
