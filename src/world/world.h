@@ -701,9 +701,10 @@ public:
     // The carried slots of the player's model whose objects' effects are
     // advanced and drawn: those the effect message can reach.
     static constexpr int32_t CarriedEffectSlots[6] = {26, 27, 28, 32, 33, 31};
-    // Advances the effects of the local player, its carried objects and
-    // the objects of the nine sectors by a frame, deleting those that
-    // ended (main thread, engine lock held).
+    // Advances the effects of the local player's carried objects and the
+    // objects of the nine sectors by a frame, deleting those that ended
+    // (main thread, engine lock held). The player's own effect is left to
+    // its model step.
     void UpdateObjectEffects(float frameSeconds);
     // The world's wind the effects move with; null without an environment.
     const YVector3* EffectWind() const;

@@ -1662,6 +1662,115 @@ TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
     EXPECT_EQ(p.unconscious, 0);
 }
 
+// The sparkles of effect 2 on the player (as the server's effect message
+// puts them there) last their whole ten seconds in the engine's frames,
+// advanced once a frame: at seven seconds they still rise around the
+// player in the picture; after ten they are gone.
+TEST_F(SampleWorld, ThePlayersEffectLastsItsWholeLifeInTheEnginesFrames)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    StandClearOfTheObjects();
+    YorvuPlayer& p = *e.player;
+    // Frames that the frame timer measures as a quarter of a second each
+    // (and the moments between the frames): the seconds they measured.
+    float measured = 0.0f;
+    auto quarters = [&e, &measured](int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            e.frameTimer->currentTime = TimerMilliseconds() - 250;
+            e.Frame();
+            measured += e.frameTimer->frameSeconds;
+        }
+    };
+    e.world->SetCharacterEffect(p.id, 2, 1, 0);
+    ASSERT_NE(p.attachedEffect, nullptr) << "fx_002.effect";
+    ASSERT_FLOAT_EQ(p.attachedEffect->life, 10.0f);
+    quarters(28);
+    ASSERT_LT(measured, 9.5f);
+    ASSERT_NE(p.attachedEffect, nullptr) << measured << " seconds into its ten";
+    EXPECT_NEAR(p.attachedEffect->elapsed, measured, 0.01f) << "advanced once a frame";
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> with = EngineScene("sample_world_player_sparkles.png", width, height);
+    std::unique_ptr<YEffect> sparkles = std::move(p.attachedEffect);
+    const std::vector<uint32_t> without = EngineScene("sample_world_player_no_sparkles.png", width, height);
+    p.attachedEffect = std::move(sparkles);
+    ASSERT_EQ(with.size(), without.size());
+    int32_t changed = 0, bluish = 0;
+    for (size_t i = 0; i < with.size(); ++i) {
+        if (PixelNear(with[i], without[i], 12))
+            continue;
+        ++changed;
+        bluish += (with[i] & 0xFF) > (with[i] >> 16 & 0xFF) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 200) << "the sparkles around the player";
+    EXPECT_GT(bluish, changed / 2) << "pale blue";
+
+    quarters(static_cast<int32_t>((10.0f - measured) / 0.25f) + 1);
+    EXPECT_EQ(p.attachedEffect, nullptr) << "ended after its ten seconds";
+}
+
+// Leaving the world and entering it again, as a return to the login window
+// and a new entry do: the first world's waterfall sounds went with its
+// environment, and in the new world's frames the sound manager moves only
+// the new environment's three, each at its own emitter.
+TEST_F(SampleWorld, EnteringTheWorldAgainKeepsOnlyTheNewWorldsWaterfallSounds)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.soundManager, nullptr);
+    YSoundManager& sounds = *e.soundManager;
+    ASSERT_NE(e.world->environment, nullptr);
+    std::vector<int32_t> left;
+    for (int32_t index : e.world->environment->waterfallSounds) {
+        const YSound* waterfall = sounds.SoundAt(SoundKindEmitter, index);
+        ASSERT_NE(waterfall, nullptr);
+        ASSERT_NE(waterfall->buffer, nullptr);
+        left.push_back(index);
+    }
+
+    // Out of the world, with a new player as the return to the login window
+    // leaves it; then the offline entry again.
+    e.DestroyWorld();
+    delete e.player;
+    e.player = new YorvuPlayer(0);
+    e.clientState.SetLoading(false);
+    e.clientState.SetWorldLoaded(false);
+    e.clientState.SetEnteredWorld(false);
+    e.clientState.ClearWorldLoadRequest();
+    e.clientState.TakeScreenModeRequest();
+    for (int32_t index : left) {
+        const YSound* gone = sounds.SoundAt(SoundKindEmitter, index);
+        ASSERT_NE(gone, nullptr) << "the record stays, the indices after it hold";
+        EXPECT_EQ(gone->buffer, nullptr);
+        EXPECT_EQ(gone->positionSource, &gone->ownPosition);
+    }
+    ASSERT_TRUE(EnsureOfflineWorld());
+    for (int i = 0; i < 5; ++i)
+        PacedFrame();
+    const WorldEnvironment& now = *e.world->environment;
+    for (int32_t i = 0; i < 3; ++i) {
+        const YSound* waterfall = sounds.SoundAt(SoundKindEmitter, now.waterfallSounds[i]);
+        ASSERT_NE(waterfall, nullptr);
+        EXPECT_TRUE(waterfall->IsPlaying()) << i;
+        EXPECT_EQ(waterfall->positionSource, &now.waterfallEmitters[i]);
+        EXPECT_EQ(std::count(left.begin(), left.end(), now.waterfallSounds[i]), 0);
+    }
+    // Every 3D emitter that follows a vector of its owner follows the new
+    // environment's.
+    int32_t following = 0;
+    for (const std::unique_ptr<YSound>& sound : *sounds.GetList(SoundKindEmitter)) {
+        if (sound->references == 0)
+            continue;
+        ++following;
+        EXPECT_TRUE(sound->positionSource >= &now.waterfallEmitters[0] &&
+                    sound->positionSource <= &now.waterfallEmitters[2])
+            << sound->name.c_str();
+    }
+    EXPECT_EQ(following, 3);
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+}
+
 namespace {
 
 constexpr uint32_t OnlinePlayerId = 4711;
@@ -1737,7 +1846,8 @@ void RunFrames(YorvuEngine& e, int32_t count)
 // Online play into the sample world, the server being the scripted peer: a
 // character it spawns shows the lantern it gives it (119) in its right hand;
 // a wall of its sector objects (45) stops the walking player; a crate of its
-// item objects (49) carries the player.
+// item objects (49) carries the player; knocked out (139), the player sees
+// the world in grey until revived (159).
 TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterShowsItsLantern)
 {
     // Out of the offline world, as a return to the login window leaves it:
@@ -1826,7 +1936,13 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
         .Send(InventoryAdd(walker.id, lantern))
         .WaitUntil([&] { return stage.load() >= 3; })
         .Send(WriteObjectBatchMessage(SampleStartSector, {wall}))
-        .Send(ObjectUpdate(cratePlace, crate));
+        .Send(ObjectUpdate(cratePlace, crate))
+        // The walk and the crate take their frames first.
+        .Timeout(600000)
+        .WaitUntil([&] { return stage.load() >= 4; })
+        .Send(BuildMessage(139, ByteWriter().U32(OnlinePlayerId).F32(30.0f).F32(60.0f)))
+        .WaitUntil([&] { return stage.load() >= 5; })
+        .Send(BuildMessage(159, ByteWriter().U32(OnlinePlayerId)));
     // The interface's root builder makes no windows yet; an accepted login
     // goes on to the character screen only where the link window (2) is.
     struct LinkWindow {
@@ -1944,6 +2060,47 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     RunFrames(e, 30);
     EXPECT_NEAR(e.player->position.y, crateTop, 0.05f) << "on the crate";
     EXPECT_EQ(e.player->groundSurface, 150u);
+
+    // Knocked out by the server (139) with half a minute on the death
+    // timer, the player sees the engine's frame in grey through the
+    // post-process colour transform; revived (159), in colour again.
+    ASSERT_NE(world.postProcessChain, nullptr);
+    ASSERT_FALSE(e.options.hdr);
+    auto engineFrame = [&e](const char* png) {
+        CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
+        services.pngName = png;
+        RenderEngineScene(e, services);
+        return services.pixels;
+    };
+    // The share of the picture's pixels whose channels lie within 6 of each
+    // other.
+    auto greyShare = [](const std::vector<uint32_t>& pixels) {
+        size_t grey = 0;
+        for (uint32_t p : pixels) {
+            const int32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            grey += std::max({r, g, b}) - std::min({r, g, b}) <= 6 ? 1 : 0;
+        }
+        return pixels.empty() ? 0.0 : static_cast<double>(grey) / static_cast<double>(pixels.size());
+    };
+    const double colourShare = greyShare(engineFrame("sample_online_awake.png"));
+    EXPECT_LT(colourShare, 0.5) << "sky and land in colour";
+    // Frames go on while the knock-out and the revival come.
+    auto framesUntil = [&e](const std::function<bool()>& condition) {
+        return WaitFor(
+            [&] {
+                e.Frame();
+                YScopedLock hold(e.engineLock);
+                return condition();
+            },
+            20000);
+    };
+    stage = 4;
+    ASSERT_TRUE(framesUntil([&] { return e.player->unconscious != 0; }));
+    EXPECT_GT(e.player->deathTimer, 3.0f);
+    EXPECT_GT(greyShare(engineFrame("sample_online_knocked_out.png")), 0.9) << "the world in grey";
+    stage = 5;
+    ASSERT_TRUE(framesUntil([&] { return e.player->unconscious == 0; }));
+    EXPECT_NEAR(greyShare(engineFrame("sample_online_revived.png")), colourShare, 0.1) << "in colour again";
 
     EXPECT_TRUE(peer.Finish(60000));
     e.clientState.SetConnectionState(YClientState::ConnectionLost);
