@@ -246,7 +246,7 @@ public:
 
     // The post-process chain's owner; rebuilt after a device reset.
     // Registered as a device object while the world lives.
-    class PostProcessManager final : public DXDeviceObject {
+    class PostProcessManager : public DXDeviceObject {
     public:
         explicit PostProcessManager(YorvuWorld* world_) : world(world_) {}
         ~PostProcessManager() override;
@@ -1131,7 +1131,7 @@ public:
     float snowRate = 0.0f;
     uint8_t weatherFlag = 0;
     int32_t weatherValue = 0;
-    PostProcessManager postProcess{this};
+    DXRegistered<PostProcessManager> postProcess{this};
     PostProcessChain* postProcessChain = nullptr;
     // Read by the chain every frame.
     PostProcessSettings postProcessSettings;

@@ -286,7 +286,7 @@ bool YorvuEngine::FinishEnteringWorld()
     }
     if (world != nullptr && world->clouds == nullptr) {
         ReportWarning("No coulds loaded, loading default.");
-        world->clouds = new DXClouds();
+        world->clouds = new DXRegistered<DXClouds>();
         world->clouds->Create(graphics);
     }
     DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
