@@ -1046,11 +1046,12 @@ public:
     //   3. sectorMoveCS (the sector-move thread only, for its whole run);
     //   4. sectorsCS: a read hold, or the write lock (main thread only, when
     //      it replaces sectors; never while it holds a read hold);
-    //   5. sector access locks, one sector at a time on every reading path.
-    //      Exceptions: YorvuSector::Inherit holds the source (grid) sector and
-    //      then takes the destination (move) sector's critical section; the
-    //      writer takes the grid sectors in slot order 0 to 8, then the move
-    //      sectors 0 to 2, and releases them before the units.
+    //   5. sector access locks, one sector at a time on every path but the
+    //      swap's: the writer takes those of the grid and move sectors in
+    //      address order (a sector changes slots with each swap, so slot
+    //      order is no order) and releases them before the units.
+    //      YorvuSector::Inherit takes the source's lock and then its own
+    //      critical section, never both at once.
     // The snapshot queue's lock comes before all of these. GetHeightLocked
     // takes sector locks without a read hold, one sector at a time.
     YReadWriteLock sectorsCS;
@@ -1089,7 +1090,9 @@ public:
         int32_t sector = 0;
     };
     PatchOrigin patchOrigin;
-    int32_t pendingSwap = 0;       // 0 none, 1-4 the swap of the next world move
+    // 0 none, 1-4 the swap of the next world move. Set last by the
+    // sector-move thread (release), read by the world move (acquire).
+    std::atomic<int32_t> pendingSwap{0};
     int32_t viewCells = 0;         // side of the patch square in cells
     int32_t patchesPerSide = 0;
     // Indexes into textures per surface id (-1: none); 256 is the water
