@@ -405,7 +405,8 @@ public:
     // The tree hit nearest to the segment's start over the nine grid sectors
     // (those with skipTrees set left out). segment, hit and second are in the
     // frame of sector sectorIndex; hitSector gets the sector of the tree.
-    // Outputs are written only on a hit. The caller holds the read lock.
+    // Outputs are written only on a hit. The caller holds the read lock and
+    // no sector lock: each sector's lock is taken in turn.
     bool PickTree(int32_t sectorIndex, const YSegment& segment, YVector3& hit, YVector3& second,
                   int32_t* hitSector = nullptr, class DXArbor** model = nullptr,
                   int32_t* instance = nullptr);
