@@ -63,9 +63,9 @@ const SwapRow* SwapFor(int32_t swap)
     return swap >= 1 && swap <= 4 ? &rows[swap - 1] : nullptr;
 }
 
-// Takes the access locks of the grid and move sectors for the swap in
-// address order, the one order every holder of more than one sector lock
-// keeps (world.h); each is named by its slot in the reports.
+// Takes the access locks of the grid and move sectors for the swap, the
+// one path that holds more than one sector lock, in address order
+// (world.h); each is named by its slot in the reports.
 void LockSwapSectors(YorvuSector* const (&grid)[GridSlotCount], YorvuSector* const (&move)[MoveSlotCount])
 {
     std::vector<std::pair<YorvuSector*, int32_t>> held;
