@@ -157,22 +157,22 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     renderer->CreateSceneDepth();
     if (WantsShadows(options, options.treeShadowSupport)) {
         const uint32_t size = StartUpShadowMapSize(options.shadowDetail, renderer->caps.MaxTextureHeight);
-        DXShadowMapPSSM* splits = new DXShadowMapPSSM(device, &shadowCasters, size);
+        DXShadowMapPSSM* splits = new DXRegistered<DXShadowMapPSSM>(device, &shadowCasters, size);
         DXShadowMap* map = splits;
         if (options.softShadows)
-            map = new DXSoftShadowMap(device, splits, renderer->sceneDepth);
+            map = new DXRegistered<DXSoftShadowMap>(device, splits, renderer->sceneDepth);
         if (map->IsReady())
             shadowMap = map;
         else
             delete map;
     }
 
-    blobShadows = new YorvuSimpleShadows(device);
-    transition = new YorvuTransitionEffect(device, renderer);
-    glow = new DXGlow(device);
+    blobShadows = new DXRegistered<YorvuSimpleShadows>(device);
+    transition = new DXRegistered<YorvuTransitionEffect>(device, renderer);
+    glow = new DXRegistered<DXGlow>(device);
     hoverSelection = new YorvuGlowSelection(EngineSelectionDrawer(*this));
     previousSelection = new YorvuGlowSelection(EngineSelectionDrawer(*this));
-    circleSelection = new YorvuCircleSelection(device);
+    circleSelection = new DXRegistered<YorvuCircleSelection>(device);
 
     alertList = new AlertList(renderer->window.width, renderer->window.height);
 

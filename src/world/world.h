@@ -251,7 +251,7 @@ public:
 
     // The post-process chain's owner; rebuilt after a device reset.
     // Registered as a device object while the world lives.
-    class PostProcessManager final : public DXDeviceObject {
+    class PostProcessManager : public DXDeviceObject {
     public:
         explicit PostProcessManager(YorvuWorld* world_) : world(world_) {}
         ~PostProcessManager() override;
@@ -410,7 +410,8 @@ public:
     // The tree hit nearest to the segment's start over the nine grid sectors
     // (those with skipTrees set left out). segment, hit and second are in the
     // frame of sector sectorIndex; hitSector gets the sector of the tree.
-    // Outputs are written only on a hit. The caller holds the read lock.
+    // Outputs are written only on a hit. The caller holds the read lock and
+    // no sector lock: each sector's lock is taken in turn.
     bool PickTree(int32_t sectorIndex, const YSegment& segment, YVector3& hit, YVector3& second,
                   int32_t* hitSector = nullptr, class DXArbor** model = nullptr,
                   int32_t* instance = nullptr);
@@ -1052,11 +1053,12 @@ public:
     //   3. sectorMoveCS (the sector-move thread only, for its whole run);
     //   4. sectorsCS: a read hold, or the write lock (main thread only, when
     //      it replaces sectors; never while it holds a read hold);
-    //   5. sector access locks, one sector at a time on every reading path.
-    //      Exceptions: YorvuSector::Inherit holds the source (grid) sector and
-    //      then takes the destination (move) sector's critical section; the
-    //      writer takes the grid sectors in slot order 0 to 8, then the move
-    //      sectors 0 to 2, and releases them before the units.
+    //   5. sector access locks, one sector at a time on every path but the
+    //      swap's: the writer takes those of the grid and move sectors in
+    //      address order (a sector changes slots with each swap, so slot
+    //      order is no order) and releases them before the units.
+    //      YorvuSector::Inherit takes the source's lock and then its own
+    //      critical section, never both at once.
     // The snapshot queue's lock comes before all of these. GetHeightLocked
     // takes sector locks without a read hold, one sector at a time.
     YReadWriteLock sectorsCS;
@@ -1095,7 +1097,9 @@ public:
         int32_t sector = 0;
     };
     PatchOrigin patchOrigin;
-    int32_t pendingSwap = 0;       // 0 none, 1-4 the swap of the next world move
+    // 0 none, 1-4 the swap of the next world move. Set last by the
+    // sector-move thread (release), read by the world move (acquire).
+    std::atomic<int32_t> pendingSwap{0};
     int32_t viewCells = 0;         // side of the patch square in cells
     int32_t patchesPerSide = 0;
     // Indexes into textures per surface id (-1: none); 256 is the water
@@ -1137,7 +1141,7 @@ public:
     float snowRate = 0.0f;
     uint8_t weatherFlag = 0;
     int32_t weatherValue = 0;
-    PostProcessManager postProcess{this};
+    DXRegistered<PostProcessManager> postProcess{this};
     PostProcessChain* postProcessChain = nullptr;
     // Read by the chain every frame.
     PostProcessSettings postProcessSettings;

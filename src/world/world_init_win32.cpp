@@ -156,19 +156,19 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     environment = new WorldEnvironment(engine.soundManager, settings.ambientParams[0], settings.ambientParams[1],
                                        settings.ambientParams[3], settings.ambientParams[2]);
     LogText("Creating sun");
-    sun = new YorvuSun(settings.latitude, settings.longitude);
+    sun = new DXRegistered<YorvuSun>(settings.latitude, settings.longitude);
     sun->Create(graphics);
     LogText("Creating moon");
-    moon = new YorvuMoon(settings.latitude, settings.longitude);
+    moon = new DXRegistered<YorvuMoon>(settings.latitude, settings.longitude);
     moon->Create(graphics);
     moon->phase = 1.0f;
     currentBody = sun;
     LogText("Creating water");
-    water = new YorvuWater(graphics, settings.waterTransparency, settings.waterInteraction, settings.waterRefraction);
+    water = new DXRegistered<YorvuWater>(graphics, settings.waterTransparency, settings.waterInteraction, settings.waterRefraction);
     LogText("Creating snow");
     snow = new SnowCover(graphics);
     LogText("Creating precipitation");
-    precipitation = new DXPrecipitation(this);
+    precipitation = new DXRegistered<DXPrecipitation>(this);
     precipitation->Create(graphics, settings.rainRefraction);
     LogText("Loading ambient sound set");
     environment->Load(season, device);

@@ -73,6 +73,26 @@ TEST_F(OfflineEntry, LoaderBuildsTheGridAndTheClientEntersTheWorld)
     EXPECT_TRUE(e.clientState.IsWorldReady());
 }
 
+TEST_F(OfflineEntry, AStartNamedFromAnotherSectorIsCarriedIntoItsOwn)
+{
+    // As the default settings name theirs: two rows and a column back.
+    YorvuEngine& e = Engine();
+    e.options.offlineSector = 3281 - 2 * 80 - 1;
+    e.options.offlineX = 512.0f + 10.0f;
+    e.options.offlineZ = 1024.0f + 20.0f;
+    ASSERT_TRUE(LoadThroughFrames());
+    EXPECT_EQ(e.player->position.sector, 3281);
+    EXPECT_EQ(e.player->position.x, 10.0f);
+    EXPECT_EQ(e.player->position.z, 20.0f);
+    ASSERT_NE(e.world, nullptr);
+    ASSERT_NE(e.world->sectors[4], nullptr);
+    EXPECT_EQ(e.world->sectors[4]->sectorIndex, 3281);
+    EXPECT_EQ(e.world->moveAccX, 10);
+    EXPECT_EQ(e.world->moveAccZ, 20);
+    for (const std::string& text : reports.Take())
+        EXPECT_EQ(text.find("Out Of Range"), std::string::npos) << text;
+}
+
 TEST_F(OfflineEntry, OwnWeatherBringsTheSkyWithoutTheDefaults)
 {
     YorvuEngine& e = Engine();

@@ -139,7 +139,7 @@ TEST_F(SkyDraw, TheDomeShowsTheGradientOfTheTimeOfDayAndStarsAtNight)
 
 TEST_F(SkyDraw, TheSunAndTheMoonAreDiscsWhereTheyProject)
 {
-    YorvuSun sun(38.0f, 119.0f);
+    DXRegistered<YorvuSun> sun(38.0f, 119.0f);
     ASSERT_TRUE(sun.Create(device));
     ASSERT_NE(sun.texture, nullptr);
     EXPECT_NE(sun.halo, nullptr) << "the sun shares the halo";
@@ -164,7 +164,7 @@ TEST_F(SkyDraw, TheSunAndTheMoonAreDiscsWhereTheyProject)
     EXPECT_FALSE(sun.ProjectToScreen(YorvuCelestialBody::SunRadius, nullptr));
 
     // The full moon shows its disc; the new moon shows none of it.
-    YorvuMoon moon(38.0f, 119.0f);
+    DXRegistered<YorvuMoon> moon(38.0f, 119.0f);
     ASSERT_TRUE(moon.Create(device));
     moon.direction = YVector3(0.0f, -0.2f, -1.0f);
     moon.direction.SetLength(1.0f);
@@ -187,7 +187,7 @@ TEST_F(SkyDraw, CloudsCoverTheSkyAsTheCoverSays)
     DXSkyDome dome(38.0f, 119.0f);
     ASSERT_TRUE(dome.Create(device, 500.0f, false));
     dome.Update(0, YVector3(0.0f, -1.0f, 0.0f));
-    DXClouds clouds;
+    DXRegistered<DXClouds> clouds;
     ASSERT_TRUE(clouds.Create(device));
     ASSERT_NE(clouds.cloudMap, nullptr);
     const float white[3] = {255.0f, 255.0f, 255.0f};
@@ -218,7 +218,7 @@ TEST_F(SkyDraw, CloudsCoverTheSkyAsTheCoverSays)
 
 TEST_F(SkyDraw, TheGlareShowsOnlyWhileTheSunIsSeen)
 {
-    YorvuSun sun(38.0f, 119.0f);
+    DXRegistered<YorvuSun> sun(38.0f, 119.0f);
     ASSERT_TRUE(sun.Create(device));
     ASSERT_NE(sun.halo, nullptr);
     sun.direction = YVector3(0.0f, -0.1f, -1.0f);

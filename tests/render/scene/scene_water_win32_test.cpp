@@ -93,7 +93,7 @@ struct SceneWaterTest : SceneFrameTest<Side> {
             }
         }
 
-        water = std::make_unique<YorvuWater>(device, false, false, false);
+        water = std::make_unique<DXRegistered<YorvuWater>>(device, false, false, false);
         ASSERT_NE(water->waterEffect, nullptr);
         // The world's water texture moves the surface.
         ASSERT_GE(AppendSolidTexturePack(device, world.textures, "water", D3DCOLOR_XRGB(128, 128, 128)), 0);

@@ -83,7 +83,7 @@ struct WaterDrawTest : ::testing::Test {
         std::vector<WaterChunk> chunks{sheet.chunk};
         ASSERT_EQ(sector->SetWaterChunks(device, std::move(chunks), sheet.vertices), 0);
 
-        water = std::make_unique<YorvuWater>(device, false, true, false);
+        water = std::make_unique<DXRegistered<YorvuWater>>(device, false, true, false);
         ASSERT_NE(water->waterEffect, nullptr);
         ASSERT_NE(water->waterfallEffect, nullptr);
         ASSERT_NE(water->mistEffect, nullptr);

@@ -395,7 +395,7 @@ TEST_F(ForestDraw, FarTreesAreBillboardsAndTheShadowPassDrawsNone)
 
 TEST_F(ForestDraw, BillboardBuffersShowTheirLastUploadAfterADeviceReset)
 {
-    DXArborBillboardBuffer buffer(device, 12);
+    DXRegistered<DXArborBillboardBuffer> buffer(device, 12);
     ASSERT_TRUE(buffer.Create());
     std::vector<TreeBillboardVertex> vertices(18);
     for (size_t i = 0; i < vertices.size(); ++i)

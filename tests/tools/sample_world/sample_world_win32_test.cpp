@@ -651,6 +651,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     e.gameClock.ForceSeason(2);
     // What the login window's offline button does.
     e.options.offlineMode = true;
+    const size_t logged = ClientLogTexts().size();
     ASSERT_TRUE(e.Play());
     for (int i = 0; i < 2000 && e.clientState.IsLoading(); ++i) {
         e.Frame();
@@ -658,6 +659,12 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     }
     ASSERT_FALSE(e.clientState.IsLoading()) << "the loader did not finish";
     ASSERT_TRUE(e.clientState.IsWorldReady());
+    // A clean entry into the sample world reports nothing.
+    const std::vector<std::string> entry = ClientLogTexts();
+    for (size_t i = logged; i < entry.size(); ++i) {
+        EXPECT_NE(entry[i].rfind("Warning", 0), 0u) << entry[i];
+        EXPECT_NE(entry[i].rfind("Error", 0), 0u) << entry[i];
+    }
     // The login theme fades out as the world is entered.
     const YSound* theme = e.soundManager->SoundAt(SoundKindTheme, 0);
     ASSERT_NE(theme, nullptr);
