@@ -450,6 +450,8 @@ namespace {
 
 DXCamera LookingAt(const YVector3& point, float yaw, float distance);
 std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& png);
+std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png, int32_t* width = nullptr,
+                                    int32_t* height = nullptr);
 bool PixelOf(const DXCamera& camera, const CapturingServices& picture, const YVector3& point, int32_t& x, int32_t& y);
 
 // One body part of the sample human on the device.
@@ -759,9 +761,11 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     for (int i = 0; i < 10; ++i)
         e.Frame();
     int32_t width = 0, height = 0;
-    const std::vector<uint32_t> standing = BackBuffer(e.device, "sample_world_standing.png", width, height);
+    const std::vector<uint32_t> standing = CapturedFrame(e, "sample_world_standing.png", &width, &height);
     ASSERT_FALSE(standing.empty());
     EXPECT_GT(width, 0);
+    EXPECT_LT(static_cast<size_t>(std::count(standing.begin(), standing.end(), 0u)), standing.size() / 2)
+        << "the ground and the sky drawn";
 
     // Walking: auto-move holds the forward key from frame to frame.
     ASSERT_NE(e.player, nullptr);
@@ -777,7 +781,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     ASSERT_EQ(after.sector, before.sector) << "a second's walk stays in the start's sector";
     EXPECT_GT(std::hypot(after.x - before.x, after.z - before.z), 0.5f) << "the player walked";
     EXPECT_NEAR(after.y, world.GetTerrainHeightXZ(after.sector, after.x, after.z), 0.5f) << "on the ground";
-    const std::vector<uint32_t> walking = BackBuffer(e.device, "sample_world_walking.png", width, height);
+    const std::vector<uint32_t> walking = CapturedFrame(e, "sample_world_walking.png", &width, &height);
     ASSERT_FALSE(walking.empty());
 
     // Every object class has its mesh sets: the levels of detail (the rock
@@ -797,7 +801,6 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     // A ring of objects around the player, set down as the server's batch
     // of sector objects places them: the frame draws them where it drew
     // nothing before.
-    const size_t blackBefore = static_cast<size_t>(std::count(walking.begin(), walking.end(), 0u));
     std::vector<SectorObjectFixture> ring;
     const int32_t classes[] = {1002, 1001, 1003, 1004, 11845};
     for (int32_t k = 0; k < 12; ++k) {
@@ -833,9 +836,10 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
     const std::vector<uint32_t>& objects = services.pixels;
     ASSERT_EQ(objects.size(), walking.size());
-    const size_t blackAfter = static_cast<size_t>(std::count(objects.begin(), objects.end(), 0u));
-    EXPECT_GT(blackBefore - std::min(blackBefore, blackAfter), objects.size() / 50)
-        << "the objects cover at least 2 % of the picture";
+    size_t changed = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+        changed += objects[i] != walking[i] ? 1u : 0u;
+    EXPECT_GT(changed, objects.size() / 50) << "the objects cover at least 2 % of the picture";
     // The depth pre-pass left the objects' depth in the scene depth
     // texture, the far value where nothing was drawn.
     const std::vector<float> depth = SceneDepth(*e.renderer);
@@ -1820,7 +1824,7 @@ MessageBytes InventoryAdd(uint32_t characterId, const ItemFixture& item)
 // A scene frame of the engine's device, its picture taken before it is
 // presented. The player measures the characters' size on screen but is
 // not drawn itself.
-std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png)
+std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png, int32_t* width, int32_t* height)
 {
     CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
     services.pngName = png;
@@ -1837,6 +1841,10 @@ std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png)
     state.sectorSize = static_cast<float>(e.world->cellsPerSector * e.world->cellSize);
     SceneFrameResult result;
     EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
+    if (width != nullptr)
+        *width = services.width;
+    if (height != nullptr)
+        *height = services.height;
     return services.pixels;
 }
 
