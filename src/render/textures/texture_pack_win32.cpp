@@ -159,6 +159,9 @@ void DXTexturePack::StopWaiting()
 
 void CreateWaitingTextures()
 {
+    // Most frames have none: they do not wait for the lock a loader holds.
+    if (WaitingTextureCount() == 0)
+        return;
     std::vector<HRESULT> reports;
     {
         YBoundedLock device(DeviceLock(), DeviceLockWait());
