@@ -213,6 +213,8 @@ public:
     bool Initialize(GameOptions& settings, int32_t clockSeason);
     // Surface textures of the season, the water texture, their mip fades.
     bool CreateSurfaces();
+    // A surface texture's mip fade and its colour, when it has a texture.
+    void FadeSurfaceTexture(int32_t id);
     // One tree model per known species; false without a forest.
     bool LoadBaseTrees();
     // Where precipitation lands at (x, z) in the player's sector: the higher
@@ -245,9 +247,19 @@ public:
     bool RecreateSectors();
     // Every grid and move sector deleted under the write lock.
     bool DestroySectors();
-    // The terrain patch grid.
+    // The terrain patch grid. CreateTerrain takes the device lock; when it
+    // is not had in time it makes nothing, sets terrainWaiting and is false.
     bool CreateTerrain();
     bool ReleasePatches();
+    // The post-process chain built under the device lock; when the lock is
+    // not had in time, postProcessWaiting.
+    void StartPostProcessChain();
+    // The device work the world's creation and its water-level edits left
+    // because the device lock was not had in time (the patch grid with the
+    // grass, the distant land, the post-process chain, water meshes), done
+    // once the lock is had. Main thread, in the frame of a loaded world with
+    // a device that answers.
+    void FinishWaitingDeviceWork();
 
     // The post-process chain's owner; rebuilt after a device reset.
     // Registered as a device object while the world lives.
@@ -1001,7 +1013,7 @@ public:
     // it 128 cells at a time. Main thread; creation also runs on the loader
     // thread before the main thread uses the world.
 
-    // The whole of CreateTerrain, under the device lock: the shared strips,
+    // The whole of CreateTerrain, under its device lock: the shared strips,
     // a new patch tree, the origin, the two textures, the patches, the vertex
     // declarations and the grass. False after a reported texture failure,
     // with no patch built and no grass.
@@ -1107,6 +1119,9 @@ public:
     int32_t surfaceTextures[257];
     // A8R8G8B8 average of each surface texture (written where one exists).
     uint32_t surfaceColours[256] = {};
+    // Surfaces whose texture waits for the device lock: their mip fade and
+    // colour come with it (FinishWaitingDeviceWork).
+    std::vector<int32_t> surfacesWaiting;
     float lodDistanceSq[4] = {};
     // Draw distances of the scene render.
     float drawDistances[7] = {};
@@ -1143,6 +1158,10 @@ public:
     int32_t weatherValue = 0;
     DXRegistered<PostProcessManager> postProcess{this};
     PostProcessChain* postProcessChain = nullptr;
+    // Device work for FinishWaitingDeviceWork: set by the world loader or a
+    // reload, cleared by the main thread.
+    std::atomic<bool> terrainWaiting{false};
+    std::atomic<bool> postProcessWaiting{false};
     // Read by the chain every frame.
     PostProcessSettings postProcessSettings;
 
@@ -1348,6 +1367,11 @@ public:
     // --- members: terrain patch grid ---
     // Ring row r, column c at r x patchesPerSide + c (rows along z). Owned.
     std::vector<class TerrainSectorMesh*> patches;
+    // Water meshes (indices into patches) whose rebuild after a water-level
+    // edit did not have the device lock in time, for FinishWaitingDeviceWork;
+    // under waterMeshesWaitingLock, which is taken alone.
+    std::vector<size_t> waterMeshesWaiting;
+    YCriticalSection waterMeshesWaitingLock;
     class YorvuArborGrass* grass = nullptr;  // owned
     // The patch cell tree; replaced by each creation, deleted with the world.
     struct PatchTreeOwner {

@@ -134,11 +134,6 @@ void UploadPatchStrips(YorvuWorld& world, const PatchStripTable& table)
 
 bool YorvuWorld::CreatePatchGrid()
 {
-    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
-    if (!hold.IsHeld()) {
-        LogText("Device lock busy: terrain patch grid not created");
-        return false;
-    }
     BuildPatchIndexBuffer();
 
     delete patchTree.tree;

@@ -50,13 +50,38 @@ void ConnectWaterMeshServices(YorvuWorld& world)
         const float x = patch.volume.centre.x - side * 0.5f;
         const float z = patch.volume.centre.z - side * 0.5f;
         // A thread other than the main one: the device lock is bounded and
-        // the rebuild is skipped when it is not had in time.
-        YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+        // the rebuild waits for a later frame when it is not had in time.
+        YBoundedLock hold(DeviceLock(), DeviceLockWait());
         if (!hold.IsHeld()) {
-            LogText("Device lock busy: water mesh not rebuilt");
+            LogText("Device lock busy: water mesh rebuild waits for a later frame");
+            YScopedLock waiting(world.waterMeshesWaitingLock);
+            world.waterMeshesWaiting.push_back(meshIndex);
             return;
         }
         const float* grid = world.waterGrid.data();
         patch.BuildVertices(patch.sectorIndex, x, z, side, grid, grid, hasWater);
     };
+}
+
+void RebuildWaitingWaterMeshes(YorvuWorld& world)
+{
+    std::vector<size_t> waiting;
+    {
+        YScopedLock hold(world.waterMeshesWaitingLock);
+        waiting.swap(world.waterMeshesWaiting);
+    }
+    if (waiting.empty() || !world.terrainEdit.waterMeshes || !world.terrainEdit.rebuildWaterMesh)
+        return;
+    YReadHold hold(world.sectorsCS);
+    const std::vector<WaterMeshArea> meshes = world.terrainEdit.waterMeshes();
+    for (size_t m : waiting) {
+        if (m >= meshes.size())
+            continue;
+        const WaterMeshArea& mesh = meshes[m];
+        YorvuSector* sector = mesh.slot >= 0 && mesh.slot < GridSlotCount ? world.sectors[mesh.slot] : nullptr;
+        if (sector == nullptr)
+            continue;
+        YSectorAccess access(*sector, mesh.slot);
+        world.terrainEdit.rebuildWaterMesh(m, 128, world.BuildWaterGrid(mesh.firstCell, mesh.slot));
+    }
 }
