@@ -267,8 +267,8 @@ TEST_F(SkyDraw, TheGlareShowsOnlyWhileTheSunIsSeen)
 TEST_F(SkyDraw, SkyPartsThatFindTheDeviceLockTakenAreMadeByTheirFirstDraws)
 {
     DXSkyDome dome(38.0f, 119.0f);
-    DXClouds clouds;
-    YorvuSun sun(38.0f, 119.0f);
+    DXRegistered<DXClouds> clouds;
+    DXRegistered<YorvuSun> sun(38.0f, 119.0f);
     {
         DeviceLockHolder holder;
         ASSERT_TRUE(dome.Create(device, 500.0f, false));

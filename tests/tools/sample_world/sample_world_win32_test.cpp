@@ -836,10 +836,10 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
     const std::vector<uint32_t>& objects = services.pixels;
     ASSERT_EQ(objects.size(), walking.size());
-    size_t changed = 0;
+    size_t ringChanged = 0;
     for (size_t i = 0; i < objects.size(); ++i)
-        changed += objects[i] != walking[i] ? 1u : 0u;
-    EXPECT_GT(changed, objects.size() / 50) << "the objects cover at least 2 % of the picture";
+        ringChanged += objects[i] != walking[i] ? 1u : 0u;
+    EXPECT_GT(ringChanged, objects.size() / 50) << "the objects cover at least 2 % of the picture";
     // The depth pre-pass left the objects' depth in the scene depth
     // texture, the far value where nothing was drawn.
     const std::vector<float> depth = SceneDepth(*e.renderer);
