@@ -1729,6 +1729,24 @@ void RunFrames(YorvuEngine& e, int32_t count)
     }
 }
 
+// Paced frames until the player, having moved, comes to rest (a frame
+// leaves it where the one before did), or count frames.
+void RunFramesUntilStill(YorvuEngine& e, int32_t count)
+{
+    YPosition last = e.player->position;
+    bool moved = false;
+    for (int32_t i = 0; i < count; ++i) {
+        e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        const YVector3 step = e.player->position.Difference(last);
+        const bool still = std::fabs(step.x) < 1e-4f && std::fabs(step.y) < 1e-4f && std::fabs(step.z) < 1e-4f;
+        if (moved && still)
+            return;
+        moved = moved || !still;
+        last = e.player->position;
+    }
+}
+
 } // namespace
 
 // Online play into the sample world, the server being the scripted peer: a
@@ -1926,7 +1944,9 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
         HangGuardSeconds * 1000));
     const YPosition start = e.player->position;
     e.player->requests.autoMove = 1;
-    RunFrames(e, 90);
+    // Frames until the player has walked and then stands still, at most
+    // a second and a half of them.
+    RunFramesUntilStill(e, 90);
     e.player->requests.autoMove = 0;
     e.Frame();
     const YVector3 walked = e.player->position.Difference(start);
@@ -1942,7 +1962,7 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     above.y = crateTop + 0.4f;
     e.player->position = above;
     e.player->previousPosition = above;
-    RunFrames(e, 30);
+    RunFramesUntilStill(e, 30);
     EXPECT_NEAR(e.player->position.y, crateTop, 0.05f) << "on the crate";
     EXPECT_EQ(e.player->groundSurface, 150u);
 
