@@ -146,6 +146,13 @@ std::vector<uint8_t> PackEntry(const char* pack, const std::string& name)
     return bytes;
 }
 
+// One frame of the engine, paced like the main loop.
+void PacedFrame()
+{
+    Engine().Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+}
+
 // The device services of the scene render, keeping the back buffer before
 // it is presented.
 struct CapturingServices : CapturingSceneServices {
@@ -767,14 +774,18 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_LT(static_cast<size_t>(std::count(standing.begin(), standing.end(), 0u)), standing.size() / 2)
         << "the ground and the sky drawn";
 
-    // Walking: auto-move holds the forward key from frame to frame.
+    // Walking: auto-move holds the forward key from frame to frame, paced
+    // like the main loop, until the player has gone a stretch or a second's
+    // frames have passed.
     ASSERT_NE(e.player, nullptr);
     const YPosition before = e.player->position;
+    auto walked = [&] {
+        const YPosition& now = e.player->position;
+        return std::hypot(now.x - before.x, now.z - before.z);
+    };
     e.player->requests.autoMove = 1;
-    for (int i = 0; i < 60; ++i) {
-        e.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
+    for (int i = 0; i < 60 && walked() < 0.75f; ++i)
+        PacedFrame();
     e.player->requests.autoMove = 0;
     e.Frame();
     const YPosition after = e.player->position;
@@ -1211,6 +1222,40 @@ Difference Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b
     return d;
 }
 
+// Called before each of the engine's frames after the player was moved
+// before the waterfall: true once the last frame has grown every grass cell,
+// drawn the distant land and the waterfall's mist, and left the camera where
+// the frame before it did.
+class SettledBeforeTheWaterfall {
+public:
+    bool operator()()
+    {
+        const YorvuEngine& e = Engine();
+        const DXCamera& camera = *e.camera;
+        const bool still = framed && Near(camera.eye, eye) && Near(camera.lookAt, lookAt) &&
+                           Near(camera.angles, angles);
+        framed = true;
+        eye = camera.eye;
+        lookAt = camera.lookAt;
+        angles = camera.angles;
+        const YorvuWorld& world = *e.world;
+        for (const YorvuArborGrassSector* cell : world.grass->grid) {
+            if (cell->dirty)
+                return false;
+        }
+        return still && world.backdropTerrain->patchesDrawn > 0 && !world.water->frameMist.empty();
+    }
+
+private:
+    static bool Near(const YVector3& a, const YVector3& b)
+    {
+        return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
+    }
+
+    bool framed = false;
+    YVector3 eye, lookAt, angles;
+};
+
 } // namespace
 
 // The engine's own frames in the sample world, standing before the
@@ -1247,7 +1292,10 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
     e.SetPlayerPosition(SampleStartSector, YVector3(x, world.GetTerrainHeightXZ(SampleStartSector, x, z), z));
     e.player->position.yaw = 0.0f;
     e.player->position.pitch = 0.0f;
-    for (int i = 0; i < 40; ++i)
+    // Frames until the grass has grown, the distant land and the mist are
+    // drawn and the camera has come to rest behind the player.
+    SettledBeforeTheWaterfall settled;
+    for (int i = 0; i < 40 && !settled(); ++i)
         PacedFrame();
     int32_t cellsWithBlades = 0;
     for (const YorvuArborGrassSector* cell : grass.grid) {
@@ -1619,9 +1667,9 @@ TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
     YorvuEngine& e = Engine();
     StandClearOfTheObjects();
     YorvuPlayer& p = *e.player;
-    // Message 139: the death timer runs out at once, the body lasts a
-    // minute.
-    const MessageBytes died = BuildMessage(139, ByteWriter().U32(p.id).F32(0.05f).F32(60.0f));
+    // Message 139: the death timer runs out at once, the body lasts an hour
+    // (a minute would end on a busy machine before the pictures are taken).
+    const MessageBytes died = BuildMessage(139, ByteWriter().U32(p.id).F32(0.05f).F32(3600.0f));
     DispatchToEngine(e, died.data(), static_cast<uint32_t>(died.size()));
     for (int i = 0; i < 20 && p.deathMarker == nullptr; ++i)
         PacedFrame();
@@ -1856,6 +1904,24 @@ void RunFrames(YorvuEngine& e, int32_t count)
     }
 }
 
+// Paced frames until the player, having moved, comes to rest (a frame
+// leaves it where the one before did), or count frames.
+void RunFramesUntilStill(YorvuEngine& e, int32_t count)
+{
+    YPosition last = e.player->position;
+    bool moved = false;
+    for (int32_t i = 0; i < count; ++i) {
+        e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        const YVector3 step = e.player->position.Difference(last);
+        const bool still = std::fabs(step.x) < 1e-4f && std::fabs(step.y) < 1e-4f && std::fabs(step.z) < 1e-4f;
+        if (moved && still)
+            return;
+        moved = moved || !still;
+        last = e.player->position;
+    }
+}
+
 } // namespace
 
 // Online play into the sample world, the server being the scripted peer: a
@@ -1932,10 +1998,13 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
 
     // The loader reads the sample zones as an offline entry does, which may
     // take a while on a busy machine: long enough, there, for the client's
-    // keep-alive (id 1) after 30 s without a word from the server.
+    // keep-alive (id 1) after 30 s without a word from the server. The
+    // waits below (the peer's, the loading's, the handlers') only guard
+    // against a hang, far above what any takes.
+    constexpr int32_t HangGuardSeconds = 300;
     std::atomic<int> stage{0};
     ScriptedServerPeer peer;
-    peer.Timeout(60000)
+    peer.Timeout(HangGuardSeconds * 1000)
         .Ignore(1)
         .Expect(6)
         .Send(LoginReply(0))
@@ -1980,8 +2049,9 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     e.serverPort = peer.Port();
     ASSERT_TRUE(e.Play());
     SteamAPI_RunCallbacks();
-    ASSERT_TRUE(WaitFor([&] { return e.clientState.IsLoading(); }, 5000)) << peer.Finish(100).message();
-    const auto loadEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    ASSERT_TRUE(WaitFor([&] { return e.clientState.IsLoading(); }, HangGuardSeconds * 1000))
+        << peer.Finish(100).message();
+    const auto loadEnd = std::chrono::steady_clock::now() + std::chrono::seconds(HangGuardSeconds);
     while (e.clientState.IsLoading() && std::chrono::steady_clock::now() < loadEnd) {
         e.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -2000,7 +2070,7 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
                 YScopedLock hold(e.engineLock);
                 return condition();
             },
-            5000);
+            HangGuardSeconds * 1000);
     };
     ASSERT_TRUE(holds([&] {
         const YorvuCreature* spawned = world.GetCharacterById(walker.id);
@@ -2053,10 +2123,12 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
             return world.FindServerObject(wall.id, false) != nullptr &&
                    world.FindServerObject(static_cast<uint32_t>(crate.itemId), true) != nullptr;
         },
-        5000));
+        HangGuardSeconds * 1000));
     const YPosition start = e.player->position;
     e.player->requests.autoMove = 1;
-    RunFrames(e, 90);
+    // Frames until the player has walked and then stands still, at most
+    // a second and a half of them.
+    RunFramesUntilStill(e, 90);
     e.player->requests.autoMove = 0;
     e.Frame();
     const YVector3 walked = e.player->position.Difference(start);
@@ -2072,7 +2144,7 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     above.y = crateTop + 0.4f;
     e.player->position = above;
     e.player->previousPosition = above;
-    RunFrames(e, 30);
+    RunFramesUntilStill(e, 30);
     EXPECT_NEAR(e.player->position.y, crateTop, 0.05f) << "on the crate";
     EXPECT_EQ(e.player->groundSurface, 150u);
 
