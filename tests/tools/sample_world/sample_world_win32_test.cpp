@@ -146,13 +146,6 @@ std::vector<uint8_t> PackEntry(const char* pack, const std::string& name)
     return bytes;
 }
 
-// One frame of the engine, paced like the main loop.
-void PacedFrame()
-{
-    Engine().Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-}
-
 // The device services of the scene render, keeping the back buffer before
 // it is presented.
 struct CapturingServices : CapturingSceneServices {
