@@ -22,6 +22,9 @@ public:
     int32_t kind = 0;
     int32_t subKind = 0;
     int32_t argument = 0;
+    // The constructor arguments of the commands that take them.
+    int32_t argument1 = 0;
+    int32_t argument2 = 0;
 };
 
 // The picking action: what is under the cursor.

@@ -4,3 +4,8 @@
 #include "panels/stand_in_window.h"
 
 bool YorvuEngine::BuildKeybindPanel() { return AddStandInWindow(*this, "Keybind", 116) >= 0; }
+
+// The key-binding window's capture, edit copy and rows are not built yet.
+bool YorvuEngine::PollKeybindCapture() { return false; }
+void KeyBindingTable::SaveKeys() {}
+void YorvuEngine::RefreshKeybindRows() {}

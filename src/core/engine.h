@@ -51,6 +51,7 @@ class DXTextList;
 class DXTextInput;
 class DXPanel;
 class Tutorial;
+class CharCreator;
 struct IDirect3DDevice9;
 
 // The 74 rebindable keys.
@@ -238,13 +239,16 @@ public:
     bool ReturnToLogin();
     bool ShowLoginPanel();
     bool EnterCharacterScreen();
-    // Server messages 9, 10, 11, 15 and 59, handed over by the router.
+    // The character select screen (window 131, panels/character/
+    // char_select_window_win32.cpp). The router hands 9, 10, 11, 15 and 59
+    // to the main thread's drain; their handlers take the engine lock, as
+    // the world entry (16, 29) deletes the select slots on other threads.
     bool ServerCharacterListComplete();
-    // The character select window (131) on a slot's character: mode 0
-    // shows the selected entry on the preview, the local player, which
-    // takes the entry's looks and a model of its own made from them
-    // (entities/player/). The window's pieces and the creation modes belong
-    // to the character screens (not built).
+    // Mode 0 shows the list (flag 0: entry 0 selected on the preview, any
+    // other flag: nothing selected), 1 starts the creator, 2 shows the
+    // creation sent. The preview is the local player: it takes the entry's
+    // looks and a model of its own made from them, so the entry and the
+    // preview each own and release one model.
     bool ShowCharacterSlot(int32_t mode, int32_t flag);
     void ServerCharacterInvalid();
     void ServerSelectServerFull();
@@ -281,10 +285,33 @@ public:
     // whole message, header included, length-checked by the dispatcher.
     // Chat, dialogs, HUD and entity windows (panels/hud/, actions/).
     void AddChatLine(const YTextLong& line, int32_t chatType);
-    void ShowConfirmDialog(int32_t kind, int32_t a, int32_t b, int32_t value, const YTextLong& text, int32_t last);
-    void ServerLogoffCountdown(int32_t mode, int32_t value);
+    // The confirm dialog (window 10, actions/confirm_dialog_win32.cpp): a
+    // question of a kind with Yes and No, or a notice with Ok; false
+    // without the window. The kind, value and second value go to the answer;
+    // extra only picks the text (YorvuGameData::GetConfirmText).
+    bool ShowConfirmDialog(int32_t kind, int32_t value, int32_t extra, int32_t secondValue, const YTextLong& text,
+                           bool okOnly);
+    // Carries out an answer (the request of its kind, when connected) and
+    // closes window 10; the answer's result, false without the window.
+    bool AnswerConfirm(bool yes, int32_t kind, int32_t value, int32_t secondValue);
+    // Y or N pressed in this frame answers an open question (never an Ok
+    // notice) while no text input holds the keys; true when it answered
+    // (actions/confirm_keys_win32.cpp).
+    bool CheckConfirmKeys();
+    // The question of an item dropped into the world: kind 6 with the
+    // amount as its value and the item as its second value, the two ids the
+    // discard request carries.
+    bool AskItemDiscard(int32_t itemId, int32_t amount);
+    // The player dialog (window 12) of message 138: kind 0 closes it, 1 to 6
+    // choose its buttons; value 2 starts the 30-second logoff countdown
+    // (panels/character/player_dialog_messages_win32.cpp). The handler takes
+    // the engine lock for its whole run.
+    bool ServerPlayerDialog(uint32_t kind, int32_t value);
     void RefreshToolSlots(int32_t itemId, int32_t value, int32_t slot);
     void CloseContainerPanels(int32_t id, int32_t value);
+    // Request 183 for the container the window shows, when connected;
+    // false without the window (panels/hud/container_stack_win32.cpp).
+    bool SendContainerStack(int32_t windowId);
     void ServerControlState(int32_t a, int32_t b, int32_t c);
     void ServerSkillPoints(int32_t points);
     void ServerStatPoints(int32_t points);
@@ -460,7 +487,6 @@ public:
     void UpdatePetsSelection();
     void UpdatePetFeedPanel();
     void UpdateStablesSelection();
-    bool UpdateConfirmPanel();
     bool UpdateConstructDetails();
     bool UpdateTownPanel();
     bool UpdateTownRankSelect();
@@ -488,6 +514,9 @@ public:
     bool playOfflineAtStart = false;
     // The tutorial's windows (character creation and tutorial subsystem).
     Tutorial* tutorial = nullptr;
+    // The character creator, made at the first accepted login; deleted at
+    // shutdown (character creation and tutorial subsystem).
+    CharCreator* charCreator = nullptr;
     YCriticalSection engineLock;
     YCriticalSection frameInputLock;
     void* instance = nullptr;
