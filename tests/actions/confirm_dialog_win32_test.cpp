@@ -26,6 +26,8 @@ namespace {
 constexpr int32_t ConfirmWindowId = 10;
 constexpr uint32_t KeyY = 0x59;
 constexpr uint32_t KeyN = 0x4E;
+// The login request, which the peer reads before the answers.
+constexpr uint16_t LoginId = 6;
 
 template <typename Record>
 MessageBytes BytesOf(const Record& record)
@@ -52,6 +54,7 @@ protected:
         e.tradePartnerId = 815;
         e.tradePartnerName = "Brann";
         e.options.gmMode = false;
+        e.alertList->ClearAlerts();
     }
     void TearDown() override
     {
@@ -199,6 +202,7 @@ TEST_F(ConfirmDialog, EachAnswerSendsTheRequestOfItsKind)
     peer.Expect(121, ScriptedServerPeer::Exactly(last, &mismatch));
     expected.push_back(last);
     Login(peer);
+    e.alertList->ClearAlerts();
 
     for (const auto& c : cases) {
         const std::string what = "kind " + std::to_string(c.kind) + (c.yes ? " yes" : " no");
@@ -211,7 +215,7 @@ TEST_F(ConfirmDialog, EachAnswerSendsTheRequestOfItsKind)
     ASSERT_TRUE(peer.Finish()) << mismatch;
     std::vector<MessageBytes> received;
     for (const PeerMessage& m : peer.Received()) {
-        if (m.Id() != 1)
+        if (m.Id() != 1 && m.Id() != LoginId)
             received.push_back(m.message);
     }
     EXPECT_EQ(expected, received);
@@ -228,6 +232,7 @@ TEST_F(ConfirmDialog, ATotemBesideAnObjectIsRefusedByName)
     const MessageBytes last = BytesOf(MakeItemDiscardRequest(999, 1));
     Accepted(peer).Ignore(1).Expect(121, ScriptedServerPeer::Exactly(last, &mismatch));
     Login(peer);
+    e.alertList->ClearAlerts();
     ASSERT_NE(e.world, nullptr);
     YorvuWorld& world = *e.world;
     world.sectors[4] = new YorvuSector(512);
@@ -262,7 +267,7 @@ TEST_F(ConfirmDialog, ATotemBesideAnObjectIsRefusedByName)
     e.AnswerConfirm(true, 6, 1, 999);
     EXPECT_TRUE(peer.Finish()) << mismatch;
     for (const PeerMessage& m : peer.Received())
-        EXPECT_TRUE(m.Id() == 1 || m.message == last) << "id " << m.Id();
+        EXPECT_TRUE(m.Id() == 1 || m.Id() == LoginId || m.message == last) << "id " << m.Id();
     world.slotObjects[4].sectorObjects.Remove(71);
     e.player->links.world = nullptr;
 }
@@ -299,6 +304,7 @@ TEST_F(ConfirmDialog, YAndNAnswerQuestionsButNeverANotice)
         .Expect(92, ScriptedServerPeer::Exactly(decline, &mismatch))
         .Expect(121, ScriptedServerPeer::Exactly(last, &mismatch));
     Login(peer);
+    e.alertList->ClearAlerts();
 
     ASSERT_TRUE(e.ShowConfirmDialog(11, 0, 0, 0, YTextLong("Brann"), false));
     EXPECT_FALSE(PressKey(0x41)) << "another key";
@@ -336,7 +342,7 @@ TEST_F(ConfirmDialog, YAndNAnswerQuestionsButNeverANotice)
     EXPECT_TRUE(peer.Finish()) << mismatch;
     std::vector<uint16_t> ids;
     for (const PeerMessage& m : peer.Received()) {
-        if (m.Id() != 1)
+        if (m.Id() != 1 && m.Id() != LoginId)
             ids.push_back(m.Id());
     }
     EXPECT_EQ(ids, (std::vector<uint16_t>{92, 92, 121})) << "the notice's Ok and the refused keys sent nothing";

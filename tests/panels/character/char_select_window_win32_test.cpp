@@ -222,6 +222,7 @@ TEST_F(CharSelectScreen, EnterAndDeleteRefuseWithoutACharacterAndEnterSendsReque
     ScriptedServerPeer peer;
     Accepted(peer).Ignore(1).Expect(28, ScriptedServerPeer::Exactly(expected, &mismatch));
     Login(peer);
+    e.alertList->ClearAlerts();
     e.clientState.characterScreen = true;
 
     YorvuAction_CharEnter enterAction(e);
