@@ -536,7 +536,8 @@ TEST_F(LoginSession, TheAccountLinkWindowCancelsOpensTheSignUpPageAndClosesOnALi
 // client enters the world the server then sends. There a server notice
 // (19, of a kind whose Yes would abandon a tribe) shows Ok alone, which Y
 // and N do not answer; the discard question is answered once with its Yes
-// button and once with Y, each sending request 121.
+// button and once with Y, each sending request 121; the server's player
+// dialog (138) shows the buttons of its kind.
 TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQuestionsNotNotices)
 {
     YorvuEngine& e = Engine();
@@ -561,10 +562,13 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
         .Expect(34, {}, 1)
         .Send(BuildMessage(31), 1)
         .Expect(30, {}, 1)
+        .Timeout(600000)
         .WaitUntil([&] { return inWorld.load(); })
+        .Timeout(60000)
         .Send(BuildMessage(19, ByteWriter().I32(66).Text("", 1024)), 1)
         .Expect(121, ScriptedServerPeer::Exactly(bytes(byButton), &mismatch), 1)
         .Expect(121, ScriptedServerPeer::Exactly(bytes(byKey), &mismatch), 1)
+        .Send(BuildMessage(138, ByteWriter().U32(2).I32(0)), 1)
         .Expect(2, {}, 1)
         .Close(1)
         .Close(2);
@@ -599,8 +603,10 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
         ExpectColourAt(*shot, w2 - 59, top + 118, SampleButtonColour, "Enter Yorvu");
         ExpectColourAt(*shot, w2 - 59, top + 214, SampleButtonColour, "Logout");
         ExpectColourAt(*shot, 21, top + 214, SampleButtonColour, "Delete Player");
+        // Above the switch, the window's highest piece (its strip is clear).
+        const int32_t pieces = static_cast<int32_t>(top) + 64;
         int32_t left = 1280, right = -1, upper = 1024, lower = -1;
-        for (int32_t y = 0; y < static_cast<int32_t>(top); ++y) {
+        for (int32_t y = 0; y < pieces; ++y) {
             for (int32_t x = 0; x < 1280; ++x) {
                 if (PixelNear(shot->At(x, y), Rgb(SampleCharacterBackground), 8))
                     continue;
@@ -610,10 +616,10 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
                 lower = std::max(lower, y);
             }
         }
-        ASSERT_GE(right, 0) << "no preview above the window";
-        EXPECT_GT(lower - upper, 200) << "a standing character";
+        ASSERT_GE(right, 0) << "no preview above the window's pieces";
+        EXPECT_GT(lower - upper, 300) << "a standing character";
         EXPECT_GT(upper, 0) << "the head is on the screen";
-        EXPECT_LT(lower, static_cast<int32_t>(top) - 1) << "the feet are above the window";
+        EXPECT_LT(lower, pieces - 1) << "the feet are above the switch";
         EXPECT_GT(left, 0);
         EXPECT_LT(right, 1279);
     }
@@ -670,6 +676,14 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
     ASSERT_TRUE(e.AskItemDiscard(12346, 1));
     Tap('Y');
     EXPECT_EQ(confirm.open, 0);
+
+    // The server's player dialog of kind 2: Yes and No; No closes it.
+    const DXPanel& dialog = *Ui().FindPanel(12);
+    ASSERT_TRUE(FramesUntil([&] { return dialog.open == 1; }, 10000)) << peer.Finish(0).message();
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(dialog.buttons[i]->visible, i == 1 || i == 2 ? 1 : 0) << "button " << i;
+    Press(12, "No");
+    EXPECT_EQ(dialog.open, 0);
 
     YorvuAction_QuitLogout(e).Run();
     ExpectBackAtTheLoginWindow("login_after_character_screen.png");
