@@ -1,5 +1,5 @@
 // The commands behind the generic dialogs' buttons: a use-menu entry (kind
-// 12, its index as sub-kind), the player dialog's Ok and the confirm
+// 12, its index as argument 2), the player dialog's Ok and the confirm
 // dialog's Yes, No and Ok.
 #pragma once
 
@@ -7,18 +7,17 @@
 
 #include <cstdint>
 
-// The action-bar and use-menu command: everything 0 but command number -1
-// and trigger 4; the builders set kind and sub-kind.
-class YorvuAction_Action : public YAction {
-public:
-    // The command's requests belong to the actions subsystem (not built
-    // yet): nothing runs.
-    bool Run() override;
+class DXButton;
 
-    void* record = nullptr;
-    uint32_t lastRunMs = 0;
-    uint8_t blocked = 0;
-    // The use menu's spare word: the record's second value.
+// The action-bar slot command of the command table's slots 62-72, the
+// action bars and the use menu: kind in argument 1, its index in argument
+// 2; the use menu gives the object key as owner, the action code as
+// parameter and the record's second value as spare. Not built yet: its Run
+// is the base's.
+class YorvuAction_Action : public YExtendedAction, public CommandNotBuilt {
+public:
+    // The icon slot the command belongs to, or none.
+    DXButton* slot = nullptr;
     int32_t spare = 0;
 };
 
