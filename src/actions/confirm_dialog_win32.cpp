@@ -5,6 +5,5 @@
 void YorvuEngine::ShowConfirmDialog(int32_t, int32_t, int32_t, int32_t, const YTextLong&, int32_t) {}
 bool YorvuEngine::UpdateConfirmPanel() { return false; }
 bool YorvuEngine::PollKeybindCapture() { return false; }
-// The key-binding window's edit copy and rows are not built yet.
-void KeyBindingTable::SaveKeys() {}
+// The key-binding window's rows are not built yet.
 void YorvuEngine::RefreshKeybindRows() {}
