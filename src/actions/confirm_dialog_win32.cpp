@@ -7,7 +7,6 @@
 #include "core/engine.h"
 
 #include "actions/dialog_actions.h"
-#include "actions/repeat_filter.h"
 #include "core/error_reporter.h"
 #include "data/game_data.h"
 #include "entities/player.h"
@@ -233,9 +232,9 @@ bool YorvuEngine::AskItemDiscard(int32_t itemId, int32_t amount)
 bool YorvuAction_Confirm::Run()
 {
     const uint32_t now = m_engine.frameTimer != nullptr ? m_engine.frameTimer->totalMilliseconds : 0;
-    if (!PassRepeatFilter(lastRunMs, now, RepeatMs))
+    if (!PassesFilter(now, RepeatMs))
         return false;
-    m_engine.AnswerConfirm(choice != 0, argument1, argument2, parameter);
+    m_engine.AnswerConfirm(answer != 0, argument1, argument2, parameter);
     return true;
 }
 

@@ -1,5 +1,5 @@
 // The commands behind the generic dialogs' buttons: a use-menu entry (kind
-// 12, its index as sub-kind), the player dialog's buttons, the confirm
+// 12, its index as argument 2), the player dialog's buttons, the confirm
 // dialog's Yes, No and Ok, and the window buttons that ask a question.
 #pragma once
 
@@ -7,20 +7,18 @@
 
 #include <cstdint>
 
+class DXButton;
 class YorvuEngine;
 
-// The action-bar and use-menu command: everything 0 but command number -1
-// and trigger 4; the builders set kind and sub-kind.
-class YorvuAction_Action : public YAction {
+// The action-bar slot command of the command table's slots 62-72, the
+// action bars and the use menu: kind in argument 1, its index in argument
+// 2; the use menu gives the object key as owner, the action code as
+// parameter and the record's second value as spare. Not built yet: its Run
+// is the base's.
+class YorvuAction_Action : public YExtendedAction, public CommandNotBuilt {
 public:
-    // The command's requests belong to the actions subsystem (not built
-    // yet): nothing runs.
-    bool Run() override;
-
-    void* record = nullptr;
-    uint32_t lastRunMs = 0;
-    uint8_t blocked = 0;
-    // The use menu's spare word: the record's second value.
+    // The icon slot the command belongs to, or none.
+    DXButton* slot = nullptr;
     int32_t spare = 0;
 };
 
@@ -36,18 +34,16 @@ private:
     YorvuEngine& m_engine;
 };
 
-// The confirm dialog's Yes, No and Ok: at most once per 1000 ms hands its
-// answer with argument 1 (the kind), argument 2 (the value) and the
-// parameter (the second value) to YorvuEngine::AnswerConfirm.
-class YorvuAction_Confirm : public YAction {
+// The confirm dialog's Yes, No and Ok (answer 1 yes and Ok, 0 no): at most
+// once per 1000 ms hands its answer with argument 1 (the kind), argument 2
+// (the value) and the parameter (the second value) to
+// YorvuEngine::AnswerConfirm.
+class YorvuAction_Confirm : public YAnswerAction {
 public:
     static constexpr uint32_t RepeatMs = 1000;
 
-    YorvuAction_Confirm(YorvuEngine& engine, uint8_t answer) : choice(answer), m_engine(engine) {}
+    YorvuAction_Confirm(YorvuEngine& engine, uint8_t choice) : m_engine(engine) { answer = choice; }
     bool Run() override;
-
-    uint32_t lastRunMs = 0;
-    uint8_t choice = 1;  // 1 yes (and Ok), 0 no
 
 private:
     YorvuEngine& m_engine;

@@ -5,7 +5,6 @@
 
 bool YorvuEngine::BuildKeybindPanel() { return AddStandInWindow(*this, "Keybind", 116) >= 0; }
 
-// The key-binding window's capture, edit copy and rows are not built yet.
+// The key-binding window's capture and rows are not built yet.
 bool YorvuEngine::PollKeybindCapture() { return false; }
-void KeyBindingTable::SaveKeys() {}
 void YorvuEngine::RefreshKeybindRows() {}

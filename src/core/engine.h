@@ -11,6 +11,8 @@
 // holds both); engineLock, then the world's locks.
 #pragma once
 
+#include "actions/keys/key_binding_table.h"
+#include "actions/keys/key_maps.h"
 #include "core/alert_list.h"
 #include "core/client_state.h"
 #include "core/critical_section.h"
@@ -54,31 +56,12 @@ class Tutorial;
 class CharCreator;
 struct IDirect3DDevice9;
 
-// The 74 rebindable keys.
-class KeyBindingTable {
-public:
-    static constexpr int32_t EntryCount = 74;
-    struct Entry {
-        int32_t command = -1;
-        int32_t key = 0;
-        int32_t modifiers = 0;
-    };
-    void SetDefaults();
-    // Copies each binding's key into the edit copy (the key-binding window,
-    // actions/).
-    void SaveKeys();
-
-    Entry entries[EntryCount];
-    int32_t selectedRow = -1;
-};
-
 class YorvuEngine {
 public:
     static constexpr int32_t CommandCount = 94;
     static constexpr int32_t SelectSlotCount = 10;
     static constexpr uint32_t LayoutFileVersion = 20200904;
     static constexpr uint32_t OptionsFileVersion = 20210525; // also the client version
-    static constexpr uint32_t KeyFileVersion = 20201201;
 
     YorvuEngine();
     ~YorvuEngine();
@@ -217,13 +200,25 @@ public:
     void UpdateChatOpacity();
     void UpdatePartyBars();
 
-    // Commands (actions/).
+    // Commands (actions/). Start-up runs CreateKeyActions (the command
+    // table, the key maps cleared), SetFixedKeys, the picker,
+    // LoadKeyBindings and BuildKeyMap, in this order.
     void CreateKeyActions();
     void SetFixedKeys();
+    // The key-binding file into the live keys (actions/
+    // key_binding_storage.cpp): false when none was read. SaveKeyBindings
+    // writes the live keys; false when nothing was written.
     bool LoadKeyBindings();
+    bool SaveKeyBindings();
     void BuildKeyMap();
+    // The frame's key dispatch (actions/key_dispatch.cpp).
     void DispatchFixedKeys();
     void DispatchBoundKeys(bool interfaceTookMouse);
+    // The confirm dialog's (window 10) key handler while it is the active
+    // window: Y or N pressed in this frame answers an open question (never
+    // an Ok notice) while no text input holds the keys; true when it
+    // answered (actions/confirm_keys_win32.cpp).
+    bool CheckConfirmKeys();
 
     // Session (net/) and world entry (world/).
     // The login window's start: offline, the world loader; online, WinSock,
@@ -294,10 +289,6 @@ public:
     // Carries out an answer (the request of its kind, when connected) and
     // closes window 10; the answer's result, false without the window.
     bool AnswerConfirm(bool yes, int32_t kind, int32_t value, int32_t secondValue);
-    // Y or N pressed in this frame answers an open question (never an Ok
-    // notice) while no text input holds the keys; true when it answered
-    // (actions/confirm_keys_win32.cpp).
-    bool CheckConfirmKeys();
     // The question of an item dropped into the world: kind 6 with the
     // amount as its value and the item as its second value, the two ids the
     // discard request carries.
@@ -562,10 +553,11 @@ public:
     YorvuWorld* world = nullptr;
     AlertList* alertList = nullptr;
     DXTextList* consoleLists[4] = {};
-    YAction* commandActions[CommandCount] = {};
-    int32_t fixedKeyMap[256] = {};
-    int32_t keyMap[256] = {};
-    int32_t freeCameraKeyMap[256] = {};
+    // The command table: the key commands by command number, owned; slots
+    // 1-4, 27-32, 46 and 47 empty. Made at start-up, deleted at shutdown.
+    YAction* commandTable[CommandCount] = {};
+    // The fixed, bound-key and free-camera key maps.
+    KeyMaps keyMaps;
     YorvuAction_ObjectScan* objectScan = nullptr;
     YorvuTransitionEffect* transition = nullptr;
     DXGlow* glow = nullptr;

@@ -245,7 +245,7 @@ void YorvuEngine::Shutdown()
         DestroyWorld();
 
     DeleteAndClear(alertList);
-    for (YAction*& action : commandActions)
+    for (YAction*& action : commandTable)
         DeleteAndClear(action);
     DeleteAndClear(objectScan);
     DeleteAndClear(player);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t PlayerDialogWindowId = 12;
+constexpr int32_t MessageDialogWindowId = 12;
 // The value that asks for the logoff countdown, and its seconds.
 constexpr int32_t LogoffValue = 2;
 constexpr float LogoffSeconds = 30.0f;
@@ -51,10 +51,10 @@ bool YorvuEngine::ServerPlayerDialog(uint32_t kind, int32_t value)
 {
     YScopedLock hold(engineLock);
     DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
-    DXPanel* window = ui != nullptr ? ui->FindPanel(PlayerDialogWindowId) : nullptr;
+    DXPanel* window = ui != nullptr ? ui->FindPanel(MessageDialogWindowId) : nullptr;
     if (window == nullptr)
         return false;
-    ui->OpenPanel(PlayerDialogWindowId);
+    ui->OpenPanel(MessageDialogWindowId);
     if (kind == 0) {
         window->Close();
         return true;
