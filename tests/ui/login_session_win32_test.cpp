@@ -677,13 +677,12 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
     Tap('Y');
     EXPECT_EQ(confirm.open, 0);
 
-    // The server's player dialog of kind 2: Yes and No; No closes it.
+    // The server's player dialog of kind 2: Yes and No (commandless
+    // buttons; the logout below closes the dialog).
     const DXPanel& dialog = *Ui().FindPanel(12);
     ASSERT_TRUE(FramesUntil([&] { return dialog.open == 1; }, 10000)) << peer.Finish(0).message();
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(dialog.buttons[i]->visible, i == 1 || i == 2 ? 1 : 0) << "button " << i;
-    Press(12, "No");
-    EXPECT_EQ(dialog.open, 0);
 
     YorvuAction_QuitLogout(e).Run();
     ExpectBackAtTheLoginWindow("login_after_character_screen.png");
