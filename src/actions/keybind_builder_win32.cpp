@@ -4,3 +4,7 @@
 #include "panels/stand_in_window.h"
 
 bool YorvuEngine::BuildKeybindPanel() { return AddStandInWindow(*this, "Keybind", 116) >= 0; }
+
+// The key-binding window's capture and rows are not built yet.
+bool YorvuEngine::PollKeybindCapture() { return false; }
+void YorvuEngine::RefreshKeybindRows() {}

@@ -13,7 +13,7 @@ class YorvuEngine;
 // login window.
 class YorvuAction_LoginClose : public YAction {
 public:
-    YorvuAction_LoginClose(YorvuEngine& engine, int32_t closeKind) : m_engine(engine) { kind = closeKind; }
+    YorvuAction_LoginClose(YorvuEngine& engine, int32_t closeKind) : m_engine(engine) { argument1 = closeKind; }
     bool Run() override;
 
 private:
@@ -26,7 +26,7 @@ private:
 // more; any other kind is false.
 class YorvuAction_Help : public YAction {
 public:
-    YorvuAction_Help(YorvuEngine& engine, int32_t helpKind) : m_engine(engine) { kind = helpKind; }
+    YorvuAction_Help(YorvuEngine& engine, int32_t helpKind) : m_engine(engine) { argument1 = helpKind; }
     bool Run() override;
 
 private:

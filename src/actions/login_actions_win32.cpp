@@ -61,12 +61,12 @@ bool ToggleWindow(YorvuEngine& engine, int32_t id)
 bool YorvuAction_LoginClose::Run()
 {
     GameOptions& o = m_engine.options;
-    switch (kind) {
+    switch (argument1) {
     case 0:
     case 1:
     case 2: {
         const char* addresses[] = {o.serverAddress1, o.serverAddress2, o.serverAddress3};
-        TextCopy(m_engine.serverAddress, addresses[kind]);
+        TextCopy(m_engine.serverAddress, addresses[argument1]);
         o.offlineMode = false;
         return m_engine.Play();
     }
@@ -95,7 +95,7 @@ bool YorvuAction_Help::Run()
         if (help->linkedSwitch != nullptr)
             help->linkedSwitch->state = 0;
     }
-    switch (kind) {
+    switch (argument1) {
     case 0:
         return ui != nullptr && ui->OpenPanel(HelpWindowId);
     case 1:
@@ -104,7 +104,7 @@ bool YorvuAction_Help::Run()
     default:
         break;
     }
-    const char* path = HelpPagePath(kind);
+    const char* path = HelpPagePath(argument1);
     if (path == nullptr)
         return false;
     if (m_engine.webHost.IsEmpty()) {

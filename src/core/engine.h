@@ -11,6 +11,8 @@
 // holds both); engineLock, then the world's locks.
 #pragma once
 
+#include "actions/keys/key_binding_table.h"
+#include "actions/keys/key_maps.h"
 #include "core/alert_list.h"
 #include "core/client_state.h"
 #include "core/critical_section.h"
@@ -51,25 +53,8 @@ class DXTextList;
 class DXTextInput;
 class DXPanel;
 class Tutorial;
+class CharCreator;
 struct IDirect3DDevice9;
-
-// The 74 rebindable keys.
-class KeyBindingTable {
-public:
-    static constexpr int32_t EntryCount = 74;
-    struct Entry {
-        int32_t command = -1;
-        int32_t key = 0;
-        int32_t modifiers = 0;
-    };
-    void SetDefaults();
-    // Copies each binding's key into the edit copy (the key-binding window,
-    // actions/).
-    void SaveKeys();
-
-    Entry entries[EntryCount];
-    int32_t selectedRow = -1;
-};
 
 class YorvuEngine {
 public:
@@ -77,7 +62,6 @@ public:
     static constexpr int32_t SelectSlotCount = 10;
     static constexpr uint32_t LayoutFileVersion = 20200904;
     static constexpr uint32_t OptionsFileVersion = 20210525; // also the client version
-    static constexpr uint32_t KeyFileVersion = 20201201;
 
     YorvuEngine();
     ~YorvuEngine();
@@ -216,13 +200,25 @@ public:
     void UpdateChatOpacity();
     void UpdatePartyBars();
 
-    // Commands (actions/).
+    // Commands (actions/). Start-up runs CreateKeyActions (the command
+    // table, the key maps cleared), SetFixedKeys, the picker,
+    // LoadKeyBindings and BuildKeyMap, in this order.
     void CreateKeyActions();
     void SetFixedKeys();
+    // The key-binding file into the live keys (actions/
+    // key_binding_storage.cpp): false when none was read. SaveKeyBindings
+    // writes the live keys; false when nothing was written.
     bool LoadKeyBindings();
+    bool SaveKeyBindings();
     void BuildKeyMap();
+    // The frame's key dispatch (actions/key_dispatch.cpp).
     void DispatchFixedKeys();
     void DispatchBoundKeys(bool interfaceTookMouse);
+    // The confirm dialog's (window 10) key handler while it is the active
+    // window: Y or N pressed in this frame answers an open question (never
+    // an Ok notice) while no text input holds the keys; true when it
+    // answered (actions/confirm_keys_win32.cpp).
+    bool CheckConfirmKeys();
 
     // Session (net/) and world entry (world/).
     // The login window's start: offline, the world loader; online, WinSock,
@@ -238,13 +234,16 @@ public:
     bool ReturnToLogin();
     bool ShowLoginPanel();
     bool EnterCharacterScreen();
-    // Server messages 9, 10, 11, 15 and 59, handed over by the router.
+    // The character select screen (window 131, panels/character/
+    // char_select_window_win32.cpp). The router hands 9, 10, 11, 15 and 59
+    // to the main thread's drain; their handlers take the engine lock, as
+    // the world entry (16, 29) deletes the select slots on other threads.
     bool ServerCharacterListComplete();
-    // The character select window (131) on a slot's character: mode 0
-    // shows the selected entry on the preview, the local player, which
-    // takes the entry's looks and a model of its own made from them
-    // (entities/player/). The window's pieces and the creation modes belong
-    // to the character screens (not built).
+    // Mode 0 shows the list (flag 0: entry 0 selected on the preview, any
+    // other flag: nothing selected), 1 starts the creator, 2 shows the
+    // creation sent. The preview is the local player: it takes the entry's
+    // looks and a model of its own made from them, so the entry and the
+    // preview each own and release one model.
     bool ShowCharacterSlot(int32_t mode, int32_t flag);
     void ServerCharacterInvalid();
     void ServerSelectServerFull();
@@ -281,10 +280,29 @@ public:
     // whole message, header included, length-checked by the dispatcher.
     // Chat, dialogs, HUD and entity windows (panels/hud/, actions/).
     void AddChatLine(const YTextLong& line, int32_t chatType);
-    void ShowConfirmDialog(int32_t kind, int32_t a, int32_t b, int32_t value, const YTextLong& text, int32_t last);
-    void ServerLogoffCountdown(int32_t mode, int32_t value);
+    // The confirm dialog (window 10, actions/confirm_dialog_win32.cpp): a
+    // question of a kind with Yes and No, or a notice with Ok; false
+    // without the window. The kind, value and second value go to the answer;
+    // extra only picks the text (YorvuGameData::GetConfirmText).
+    bool ShowConfirmDialog(int32_t kind, int32_t value, int32_t extra, int32_t secondValue, const YTextLong& text,
+                           bool okOnly);
+    // Carries out an answer (the request of its kind, when connected) and
+    // closes window 10; the answer's result, false without the window.
+    bool AnswerConfirm(bool yes, int32_t kind, int32_t value, int32_t secondValue);
+    // The question of an item dropped into the world: kind 6 with the
+    // amount as its value and the item as its second value, the two ids the
+    // discard request carries.
+    bool AskItemDiscard(int32_t itemId, int32_t amount);
+    // The player dialog (window 12) of message 138: kind 0 closes it, 1 to 6
+    // choose its buttons; value 2 starts the 30-second logoff countdown
+    // (panels/character/player_dialog_messages_win32.cpp). The handler takes
+    // the engine lock for its whole run.
+    bool ServerPlayerDialog(uint32_t kind, int32_t value);
     void RefreshToolSlots(int32_t itemId, int32_t value, int32_t slot);
     void CloseContainerPanels(int32_t id, int32_t value);
+    // Request 183 for the container the window shows, when connected;
+    // false without the window (panels/hud/container_stack_win32.cpp).
+    bool SendContainerStack(int32_t windowId);
     void ServerControlState(int32_t a, int32_t b, int32_t c);
     void ServerSkillPoints(int32_t points);
     void ServerStatPoints(int32_t points);
@@ -460,7 +478,6 @@ public:
     void UpdatePetsSelection();
     void UpdatePetFeedPanel();
     void UpdateStablesSelection();
-    bool UpdateConfirmPanel();
     bool UpdateConstructDetails();
     bool UpdateTownPanel();
     bool UpdateTownRankSelect();
@@ -488,6 +505,9 @@ public:
     bool playOfflineAtStart = false;
     // The tutorial's windows (character creation and tutorial subsystem).
     Tutorial* tutorial = nullptr;
+    // The character creator, made at the first accepted login; deleted at
+    // shutdown (character creation and tutorial subsystem).
+    CharCreator* charCreator = nullptr;
     YCriticalSection engineLock;
     YCriticalSection frameInputLock;
     void* instance = nullptr;
@@ -533,10 +553,11 @@ public:
     YorvuWorld* world = nullptr;
     AlertList* alertList = nullptr;
     DXTextList* consoleLists[4] = {};
-    YAction* commandActions[CommandCount] = {};
-    int32_t fixedKeyMap[256] = {};
-    int32_t keyMap[256] = {};
-    int32_t freeCameraKeyMap[256] = {};
+    // The command table: the key commands by command number, owned; slots
+    // 1-4, 27-32, 46 and 47 empty. Made at start-up, deleted at shutdown.
+    YAction* commandTable[CommandCount] = {};
+    // The fixed, bound-key and free-camera key maps.
+    KeyMaps keyMaps;
     YorvuAction_ObjectScan* objectScan = nullptr;
     YorvuTransitionEffect* transition = nullptr;
     DXGlow* glow = nullptr;

@@ -15,6 +15,7 @@
 #include "render/shadows/soft_shadow_map.h"
 #include "net/message_frame.h"
 #include "net/protocol_config.h"
+#include "panels/character/char_creator.h"
 #include "panels/character/tutorial.h"
 #include "render/camera.h"
 #include "render/engine_selection_drawer.h"
@@ -227,6 +228,8 @@ void YorvuEngine::Shutdown()
     SaveInterfaceLayout();
     delete tutorial;
     tutorial = nullptr;
+    delete charCreator;
+    charCreator = nullptr;
 
     if (sectorMoveThread != nullptr) {
         HANDLE thread = static_cast<HANDLE>(sectorMoveThread);
@@ -242,7 +245,7 @@ void YorvuEngine::Shutdown()
         DestroyWorld();
 
     DeleteAndClear(alertList);
-    for (YAction*& action : commandActions)
+    for (YAction*& action : commandTable)
         DeleteAndClear(action);
     DeleteAndClear(objectScan);
     DeleteAndClear(player);

@@ -19,8 +19,6 @@ YorvuEngine& Engine() { return g_engine; }
 YorvuEngine::YorvuEngine() : worldTimer(TimerMilliseconds())
 {
     SetHudLayoutDefaults(hudLayout, 1024, 768, 100.0f);
-    keyBindings.SetDefaults();
-    keyBindings.selectedRow = -1;
     // The password salt is protocol configuration, read at start-up.
     passwordSalt[0] = '\0';
     LeaveBinFolder();

@@ -152,3 +152,6 @@ public:
     float speed = 0.0f;
     float spawnDistance = 1.0f;
 };
+
+// The free camera's mode: 0 off, 1 axial, 2 directional.
+inline int32_t FreeCameraMode(const GameOptions& options) { return options.freeCamera ? options.cameraMode : 0; }

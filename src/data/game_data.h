@@ -83,6 +83,11 @@ public:
     // The use menu's label of an item action; false, out unchanged, for an
     // unknown code.
     static bool GetItemActionName(int32_t code, YTextShort& out);
+    // The confirm dialog's text of a question kind: a fixed question, the
+    // caller's text inside one, or the caller's text for kinds without one
+    // (kind 73 by the extra value: the target's class; kind 66 by the
+    // account's access level). Cut at 1023 characters (confirm_texts.cpp).
+    static YTextLong GetConfirmText(int32_t kind, int32_t extra, const char* text, uint32_t accessLevel);
     // value == a, or b != 0 and value == b, or c != 0 and value == c.
     static bool MatchesAnyOf(int32_t value, int32_t a, int32_t b, int32_t c);
     // Range tests on the value taken as unsigned, bounds included.

@@ -23,8 +23,8 @@
 class YorvuWorld;
 
 // The movement keys. The key commands set a byte while its key is held and
-// the frame clears all but the toggles (auto-move, walk toggle) at its
-// start, so each byte reads as "held this frame".
+// the frame clears all but the toggles (auto-move, walk toggle, auto-sprint)
+// at its start, so each byte reads as "held this frame".
 struct YMovementRequests {
     uint8_t forward = 0;
     uint8_t backward = 0;
@@ -35,7 +35,9 @@ struct YMovementRequests {
     uint8_t walk = 0;
     uint8_t sprint = 0;
     uint8_t autoMove = 0;
+    // The auto-walk key's toggle.
     uint8_t walkToggle = 0;
+    uint8_t autoSprint = 0;
     // The free camera's keys.
     uint8_t cameraUp = 0;
     uint8_t cameraDown = 0;
@@ -48,9 +50,11 @@ struct YMovementRequests {
     {
         const uint8_t keepAuto = autoMove;
         const uint8_t keepToggle = walkToggle;
+        const uint8_t keepSprint = autoSprint;
         *this = YMovementRequests();
         autoMove = keepAuto;
         walkToggle = keepToggle;
+        autoSprint = keepSprint;
     }
 };
 

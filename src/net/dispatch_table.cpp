@@ -32,7 +32,7 @@ constexpr Case Cases[] = {
     {98, H, 80, "YorvuEngine::ServerConfirmRequest"},
     {114, E, 81, "dispatcher: chat line with the time"},
     {116, E, 17, "dispatcher: channel notice"},
-    {138, H, 20, "YorvuEngine::ServerLogoffCountdown"},
+    {138, H, 20, "YorvuEngine::ServerPlayerDialog"},
     // Characters and creatures
     {13, E, 17, "YorvuWorld::ServerCharacterName"},
     {16, E, 4524, "dispatcher: entering the world"},

@@ -32,7 +32,7 @@ void ChatLine(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 void ConfirmDialog(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
-    engine.ShowConfirmDialog(f.I(12), 0, 0, 0, f.Long(16, 1024), 1);
+    engine.ShowConfirmDialog(f.I(12), 0, 0, 0, f.Long(16, 1024), true);
 }
 
 template <size_t TextAt>
@@ -73,10 +73,10 @@ void ChannelNotice(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     }
 }
 
-void LogoffCountdown(YorvuEngine& engine, const uint8_t* message, uint32_t size)
+void PlayerDialog(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
-    engine.ServerLogoffCountdown(f.I(12), f.I(16));
+    engine.ServerPlayerDialog(f.U(12), f.I(16));
 }
 
 // HUD, inventory windows and entity windows.
@@ -279,7 +279,7 @@ void Trade(YorvuEngine& engine, const uint8_t* message, uint32_t size)
             AnswerTradeBusy(engine, f);
             break;
         }
-        engine.ShowConfirmDialog(11, 0, 0, 0, YTextLong(name.c_str()), 0);
+        engine.ShowConfirmDialog(11, 0, 0, 0, YTextLong(name.c_str()), false);
         engine.tradePartnerId = f.I(16);
         engine.tradePartnerName = name;
         break;
@@ -510,7 +510,7 @@ YEngineCaseTable BuildCases()
     cases[98] = ConfirmRequest<40>;
     cases[114] = TimedChatLine;
     cases[116] = ChannelNotice;
-    cases[138] = LogoffCountdown;
+    cases[138] = PlayerDialog;
     cases[118] = ToolSlot;
     cases[158] = ContainerClosed;
     cases[162] = ContainersClosed;

@@ -18,7 +18,7 @@ bool YorvuEngine::UpdateOpenPanels()
     // it took the input.
     switch (ActivePanelId()) {
     case 10:
-        return UpdateConfirmPanel();
+        return CheckConfirmKeys();
     case 53:
         return UpdateConstructDetails();
     case 64:

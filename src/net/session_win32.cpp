@@ -14,6 +14,7 @@
 #include "net/message_fields.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
+#include "panels/character/char_creator.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/text/text_input.h"
@@ -472,65 +473,14 @@ bool YorvuEngine::EnterCharacterScreen()
         link->autoHideArmed = 0;
     }
     clientState.characterScreen = true;
+    if (charCreator == nullptr)
+        charCreator = new CharCreator();
     // The server answers with the character list (messages 15 and 9).
     const YMessage18 notice = MakeChatMessage(ChatTypeCharacterScreen, "enters the character screen");
     if (socket != nullptr) {
         socket->Send(&notice);
     }
     return true;
-}
-
-bool YorvuEngine::ServerCharacterListComplete()
-{
-    if (selectSlots[0] != nullptr) {
-        selectedSlot = 0;
-        ShowCharacterSlot(0, 0);
-    } else {
-        ShowCharacterSlot(0, -1);
-    }
-    RenderScene();
-    return true;
-}
-
-void YorvuEngine::ServerCharacterInvalid() { ShowText(*this, "Invalid character parameters entered.", 3000); }
-
-void YorvuEngine::ServerSelectServerFull() { ShowText(*this, "Server is full. Please try another Server.", 3000); }
-
-bool YorvuEngine::AddSelectCharacter(const uint8_t* message, uint32_t size)
-{
-    // +12 entity id, +16 name (32-byte field), +48 to +104 appearance values
-    // (+64 and +96 unused), +108 to +136 the stats' current values.
-    constexpr size_t EntryLength = 140;
-    if (message == nullptr || size < EntryLength) {
-        return false;
-    }
-    const YMessageFields f(message, size);
-    for (YorvuPlayer*& slot : selectSlots) {
-        if (slot == nullptr) {
-            YorvuPlayer* character = new YorvuPlayer(f.U(12));
-            slot = character;
-            CharacterAppearance looks;
-            for (int32_t i = 0; i <= 3; ++i) {
-                looks.values[i] = f.I(48 + 4 * static_cast<size_t>(i));
-            }
-            for (int32_t i = 5; i <= 11; ++i) {
-                looks.values[i] = f.I(68 + 4 * static_cast<size_t>(i - 5));
-            }
-            looks.values[16] = f.I(100);
-            looks.values[17] = f.I(104);
-            for (int32_t i = 0; i < YorvuPlayer::StatCount; ++i) {
-                character->stats[i].current = static_cast<float>(f.I(108 + 4 * static_cast<size_t>(i)));
-            }
-            character->SetAppearance(looks);
-            character->name = f.Short(16, 32);
-            // Its model with eyes, head, hair and beard for the select screen.
-            if (world != nullptr) {
-                world->LoadCreatureModel(*character);
-            }
-            return true;
-        }
-    }
-    return false;
 }
 
 bool YorvuEngine::Disconnect(bool shuttingDown)

@@ -58,9 +58,6 @@ ShadowCasterSettings CastersOf(const GameOptions& options)
     return casters;
 }
 
-// The free camera's mode (0 off, 1 axial, 2 directional).
-int32_t FreeCameraMode(const GameOptions& options) { return options.freeCamera ? options.cameraMode : 0; }
-
 SceneFrameState FrameOf(YorvuEngine& engine)
 {
     SceneFrameState state;

@@ -11,6 +11,7 @@
 #include "ui/renderer_interface_graphics.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/overlay.h"
+#include "ui/windows/hud_windows.h"
 #include "ui/windows/panel.h"
 
 #include <cmath>
@@ -197,22 +198,7 @@ bool YorvuEngine::RebuildInterface(int32_t screenMode)
         RefreshSocialPanel(-1);
         RefreshPetControlPanel();
         RestoreChatLines();
-        const GameOptions& o = options;
-        const int32_t opened[] = {o.combatBarVertical ? 13 : 14,
-                                  o.skillsBarVertical ? 15 : 16,
-                                  o.packsBarVertical ? 17 : 18,
-                                  o.resourceBarVertical ? 19 : 20,
-                                  6, 4, 120, 29, 123, 125, 126, 127, 128, 130};
-        for (int32_t id : opened) {
-            if (DXPanel* panel = ui->FindPanel(id))
-                panel->open = 1;
-        }
-        for (int32_t id : {124, 129}) {
-            if (DXPanel* panel = ui->FindPanel(id)) {
-                panel->open = 0;
-                panel->autoHideArmed = 0;
-            }
-        }
+        ShowHudWindows(*ui, options);
         RefreshBuffsPanel();
         RestoreOpenPanels();
         RefreshStatsPanel();

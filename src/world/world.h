@@ -605,6 +605,9 @@ public:
     // Sends a request record through socket; false without one.
     bool SendRequest(const void* record);
     bool HasRequestSocket() const;
+    // Request 79 for the scheme; false, whether sent or not
+    // (actions/timed/unlearn_scheme.cpp).
+    bool SendUnlearnScheme(uint32_t schemeId);
     // --- end of character models, meshes and appearance ---
 
     // --- server messages: objects, inventory and containers ---

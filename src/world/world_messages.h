@@ -9,6 +9,8 @@
 #include <cstdint>
 
 constexpr uint16_t ReloadDoneRequestId = 28;
+// The same id with a character of the select screen enters the world.
+constexpr uint16_t EnterWorldRequestId = 28;
 constexpr uint16_t WorldReadyAnswerId = 30;
 constexpr uint16_t SectorContentsRequestId = 34;
 

@@ -13,6 +13,7 @@
 #include "support/zone_writer.h"
 #include "formats/ogg_writer.h"
 
+#include "actions/keys/key_binding_file.h"
 #include "core/byte_writer.h"
 #include "data/social_records.h"
 #include "data/town_record.h"
@@ -371,4 +372,16 @@ TEST(FuzzSeeds, DISABLED_WriteEnvironment)
             WriteSeed("sns_file_fuzz", file.name.c_str(), file.data);
     WriteSeed("sns_file_fuzz", "comments",
               Text("/ forest\r\n\tAmbientFactor\t2 / half\r\nambientfactor\t5\r\nbird\t3\r\n\r\nowl\t1\r\n"));
+}
+
+TEST(FuzzSeeds, DISABLED_WriteKeyBindings)
+{
+    KeyBindingTable table;
+    WriteSeed("key_binding_file_fuzz", "defaults", WriteKeyFile(table));
+    table.entries[0].key = 90;
+    table.entries[1].key = 0;
+    table.entries[73].key = 120;
+    const Bytes rebound = WriteKeyFile(table);
+    WriteSeed("key_binding_file_fuzz", "rebound", rebound);
+    WriteSeed("key_binding_file_fuzz", "short", Bytes(rebound.begin(), rebound.begin() + 42));
 }

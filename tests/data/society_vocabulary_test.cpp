@@ -7,16 +7,16 @@
 
 namespace {
 
-struct NameRow {
+struct VocabularyRow {
     int32_t code;
     const char* text;  // null: unknown code
 };
 
 // Runs a name operation over rows; an unknown code must leave the text.
 template <typename Text, typename Lookup>
-void ExpectNames(Lookup lookup, std::initializer_list<NameRow> rows)
+void ExpectNames(Lookup lookup, std::initializer_list<VocabularyRow> rows)
 {
-    for (const NameRow& row : rows) {
+    for (const VocabularyRow& row : rows) {
         Text text("unchanged");
         const bool known = lookup(row.code, text);
         EXPECT_EQ(row.text != nullptr, known) << row.code;

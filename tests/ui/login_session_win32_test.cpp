@@ -3,8 +3,11 @@
 // keyboard in its window against scripted server peers listening there: each
 // play button reaches its own server; a logout and a lost connection, both
 // from the world, end at a login window that logs in again; the account-link
-// window's buttons. The pictures of the login window after each return are
-// kept as PNG files under build/.
+// window's buttons; the character screen the server's list fills, entered
+// with its button; the confirm window answered with its buttons and the
+// keys Y and N. The pictures of the login window after each return, of the
+// character screen and of the confirm window are kept as PNG files under
+// build/.
 #include "sample_world/sample_world.h"
 
 #include "actions/login_actions.h"
@@ -12,6 +15,7 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "entities/player/player_reports.h"
+#include "net/confirm_requests.h"
 #include "net/net_test_messages.h"
 #include "net/online_engine_win32.h"
 #include "net/session_messages.h"
@@ -25,13 +29,16 @@
 #include "ui/interface.h"
 #include "ui/text/text_input.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/switch.h"
 #include "ui/widgets/text_list.h"
 #include "ui/windows/panel.h"
 #include "world/world.h"
+#include "world/world_messages.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -65,6 +72,24 @@ MessageBytes EnterWorld()
     w.U32(OnlinePlayerId).I32(SampleStartSector).F32(SampleStartX).F32(ground).F32(SampleStartZ);
     w.F32(0.0f).F32(0.0f).F32(0.0f).U32(0).U32(1700000000u).U32(0);
     return BuildMessage(29, w);
+}
+
+// 15: a character of the account, 188 bytes: +12 id, +16 name (16),
+// +48 appearance values 0-3, +68 values 5-11, +100 height, +104 weight,
+// +108 the eight stats; a fair-skinned man of 100 cm (the sample human
+// stands 1.9 units tall before the height's scale; the preview's camera
+// frames about four units).
+MessageBytes AccountCharacter(uint32_t id, const char* name)
+{
+    ByteWriter w;
+    w.U32(id).Text(name, 16).Zeros(16);
+    w.I32(0).I32(0).I32(0).I32(0).Zeros(4);
+    w.U32(0xFFD0A080u).I32(0).I32(0).I32(0).I32(1).I32(0).I32(1).Zeros(4);
+    w.I32(100).I32(68);
+    for (int i = 0; i < 8; ++i)
+        w.I32(50);
+    w.Zeros(188 - 140);
+    return BuildMessage(15, w);
 }
 
 // The server's side of an accepted login on the given pair of connections,
@@ -219,6 +244,22 @@ protected:
         }
     }
 
+    // One key of the system's keyboard pressed, held over two frames (the
+    // frames' key states see it go down), then released.
+    static void Tap(WORD virtualKey)
+    {
+        INPUT key = {};
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = virtualKey;
+        SendInput(1, &key, sizeof key);
+        RunFrame();
+        RunFrame();
+        key.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &key, sizeof key);
+        RunFrame();
+        RunFrame();
+    }
+
     static std::vector<std::string> Alerts()
     {
         AlertLine lines[AlertList::LineCount];
@@ -285,38 +326,62 @@ protected:
             EXPECT_STREQ(e.loginInputs[i]->text.c_str(), "");
             EXPECT_EQ(e.loginInputs[i]->focused, 0);
         }
-        // The cursor off the buttons, so that none shows hovered.
-        POINT corner = {8, 8};
-        ClientToScreen(Window(), &corner);
-        SetCursorPos(corner.x, corner.y);
-        ASSERT_TRUE(FramesUntil([&] { return e.input->mouse.x == 8 && e.input->mouse.y == 8; }, 3000));
-        RunFrame();
+        CursorToCorner();
         CheckLoginScreenPixels(png);
     }
 
-    // The scene render's frame as the engine draws it at the login window,
-    // read back before it is presented.
-    static void CheckLoginScreenPixels(const char* png)
+    // The scene render's frame as the engine draws it before the world is
+    // entered (the character preview on the character screen), read back
+    // before it is presented and kept under build/.
+    static std::unique_ptr<CapturingSceneServices> Shoot(const char* png)
     {
         YorvuEngine& e = Engine();
-        CapturingSceneServices shot(*e.renderer, nullptr, e.camera, e.sceneCull, 0);
-        shot.png = std::string("../../") + png;
-        shot.alerts = e.alertList;
-        shot.frameMilliseconds = 16;
+        auto shot = std::make_unique<CapturingSceneServices>(*e.renderer, e.world, e.camera, e.sceneCull, 0);
+        shot->png = std::string("../../") + png;
+        shot->alerts = e.alertList;
+        shot->frameMilliseconds = 16;
+        shot->player = e.player;
+        shot->previewFieldOfView = e.options.fieldOfView;
         SceneSettings settings;
         SceneFrameState state;
         state.worldReady = false;
-        state.hasWorld = false;
+        state.hasWorld = e.world != nullptr;
+        state.interfaceExists = true;
         state.screenMode = e.clientState.GetScreenMode();
+        state.previewFlag = e.clientState.characterScreen.load();
+        state.playerHasModel = e.player != nullptr && static_cast<YorvuCreature*>(e.player)->model != nullptr;
         SceneFrameResult result;
-        ASSERT_TRUE(RenderSceneFrame(settings, state, shot, result));
-        ASSERT_EQ(shot.width, 1280);
-        ASSERT_EQ(shot.height, 1024);
+        EXPECT_TRUE(RenderSceneFrame(settings, state, *shot, result));
+        EXPECT_EQ(shot->width, 1280);
+        EXPECT_EQ(shot->height, 1024);
+        return shot;
+    }
+
+    // The cursor off the buttons, so that none shows hovered.
+    static void CursorToCorner()
+    {
+        POINT corner = {8, 8};
+        ClientToScreen(Window(), &corner);
+        SetCursorPos(corner.x, corner.y);
+        ASSERT_TRUE(FramesUntil([] { return Engine().input->mouse.x == 8 && Engine().input->mouse.y == 8; }, 3000));
+        RunFrame();
+    }
+
+    static void ExpectColourAt(const CapturingSceneServices& shot, float x, float y, uint32_t argb, const char* what)
+    {
+        const uint32_t pixel = shot.At(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        EXPECT_TRUE(PixelNear(pixel, Rgb(argb), 24)) << what << " at " << x << "," << y << ": " << PixelRgb(pixel);
+    }
+
+    // The login window as the engine draws it.
+    static void CheckLoginScreenPixels(const char* png)
+    {
+        const std::unique_ptr<CapturingSceneServices> picture = Shoot(png);
+        if (::testing::Test::HasFailure())
+            return;
+        const CapturingSceneServices& shot = *picture;
         const float w2 = 640.0f, h = 1024.0f;
-        auto colourAt = [&](float x, float y, uint32_t argb, const char* what) {
-            const uint32_t pixel = shot.At(static_cast<int32_t>(x), static_cast<int32_t>(y));
-            EXPECT_TRUE(PixelNear(pixel, Rgb(argb), 24)) << what << " at " << x << "," << y << ": " << PixelRgb(pixel);
-        };
+        auto colourAt = [&](float x, float y, uint32_t argb, const char* what) { ExpectColourAt(shot, x, y, argb, what); };
         colourAt(20, 20, SampleLoginBackground, "the login background, top left");
         colourAt(1260, 600, SampleLoginBackground, "the login background, right");
         colourAt(w2 - 124, h - 250, SampleLoginPanelColour, "the login art");
@@ -462,4 +527,170 @@ TEST_F(LoginSession, TheAccountLinkWindowCancelsOpensTheSignUpPageAndClosesOnALi
     YorvuAction_QuitLogout(e).Run();
     ExpectBackAtTheLoginWindow("login_after_link_logout.png");
     EXPECT_TRUE(peer.Finish(10000)) << mismatch;
+}
+
+// The character screen the server fills (15, then 9) over the real socket:
+// the account's character on its switch and on the preview, whole above the
+// window; Delete asks the confirm window's question, which N answers; a
+// click on "Enter Yorvu" sends request 28 with the character's id, and the
+// client enters the world the server then sends. There a server notice
+// (19, of a kind whose Yes would abandon a tribe) shows Ok alone, which Y
+// and N do not answer; the discard question is answered once with its Yes
+// button and once with Y, each sending request 121; the server's player
+// dialog (138) shows the buttons of its kind.
+TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQuestionsNotNotices)
+{
+    YorvuEngine& e = Engine();
+    const YPlayerRequest enter = MakePlayerRequest(EnterWorldRequestId, OnlinePlayerId);
+    const ItemDiscardRequest byButton = MakeItemDiscardRequest(12345, 3);
+    const ItemDiscardRequest byKey = MakeItemDiscardRequest(12346, 1);
+    auto bytes = [](const auto& record) {
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(&record);
+        return MessageBytes(at, at + sizeof record);
+    };
+    std::atomic<bool> inWorld{false};
+    std::string mismatch;
+    ScriptedServerPeer peer;
+    Patient(peer)
+        .Expect(6, {}, 1)
+        .Send(LoginReply(0), 1)
+        .Accept(2)
+        .Expect(18, {}, 1)
+        .SendBundle({AccountCharacter(OnlinePlayerId, "Alda"), BuildMessage(9)}, 1)
+        .Expect(28, ScriptedServerPeer::Exactly(bytes(enter), &mismatch), 1)
+        .Send(EnterWorld(), 1)
+        .Expect(34, {}, 1)
+        .Send(BuildMessage(31), 1)
+        .Expect(30, {}, 1)
+        .Timeout(600000)
+        .WaitUntil([&] { return inWorld.load(); })
+        .Timeout(60000)
+        .Send(BuildMessage(19, ByteWriter().I32(66).Text("", 1024)), 1)
+        .Expect(121, ScriptedServerPeer::Exactly(bytes(byButton), &mismatch), 1)
+        .Expect(121, ScriptedServerPeer::Exactly(bytes(byKey), &mismatch), 1)
+        .Send(BuildMessage(138, ByteWriter().U32(2).I32(0)), 1)
+        .Expect(2, {}, 1)
+        .Close(1)
+        .Close(2);
+    ASSERT_TRUE(peer.Start(PeaceAddress)) << peer.Finish(0).message();
+    e.serverPort = peer.Port();
+
+    Play("Play Peace (PvE)", PeaceAddress);
+    DXPanel& select = *Ui().FindPanel(131);
+    ASSERT_TRUE(FramesUntil([&] { return select.open == 1; }, 30000)) << peer.Finish(0).message();
+    ASSERT_NE(e.selectSlots[0], nullptr);
+    EXPECT_EQ(e.selectSlots[0]->id, OnlinePlayerId);
+    EXPECT_EQ(e.selectedSlot, 0);
+    const DXSwitch& slot = *select.switches[0];
+    EXPECT_STREQ(slot.mainText.text.c_str(), "Alda");
+    EXPECT_TRUE(slot.IsOn());
+    EXPECT_EQ(slot.disabled, 1);
+    for (const DXButton* button : select.buttons)
+        EXPECT_EQ(button->disabled, 0) << button->mainText.text.c_str();
+    ASSERT_NE(static_cast<YorvuCreature*>(e.player)->model, nullptr) << "the preview's model";
+    EXPECT_NE(static_cast<YorvuCreature*>(e.player)->model, static_cast<YorvuCreature*>(e.selectSlots[0])->model)
+        << "the preview owns a model of its own";
+
+    // The screen as the player sees it: the strip's pieces over the
+    // character background, the character standing whole above the strip.
+    e.alertList->ClearAlerts();
+    CursorToCorner();
+    {
+        const std::unique_ptr<CapturingSceneServices> shot = Shoot("character_screen.png");
+        const float w2 = 640.0f, top = 1024.0f - 256.0f;
+        ExpectColourAt(*shot, 20, 20, SampleCharacterBackground, "the character background");
+        ExpectColourAt(*shot, w2 - 59, top + 70, SampleSwitchOnColour, "the switch, on");
+        ExpectColourAt(*shot, w2 - 59, top + 118, SampleButtonColour, "Enter Yorvu");
+        ExpectColourAt(*shot, w2 - 59, top + 214, SampleButtonColour, "Logout");
+        ExpectColourAt(*shot, 21, top + 214, SampleButtonColour, "Delete Player");
+        // Above the switch, the window's highest piece (its strip is clear).
+        const int32_t pieces = static_cast<int32_t>(top) + 64;
+        int32_t left = 1280, right = -1, upper = 1024, lower = -1;
+        for (int32_t y = 0; y < pieces; ++y) {
+            for (int32_t x = 0; x < 1280; ++x) {
+                if (PixelNear(shot->At(x, y), Rgb(SampleCharacterBackground), 8))
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                upper = std::min(upper, y);
+                lower = std::max(lower, y);
+            }
+        }
+        ASSERT_GE(right, 0) << "no preview above the window's pieces";
+        EXPECT_GT(lower - upper, 300) << "a standing character";
+        EXPECT_GT(upper, 0) << "the head is on the screen";
+        EXPECT_LT(lower, pieces - 1) << "the feet are above the switch";
+        EXPECT_GT(left, 0);
+        EXPECT_LT(right, 1279);
+    }
+
+    // Delete asks; the question shows Yes and No, and N answers No.
+    Press(131, "Delete Player");
+    DXPanel& confirm = *Ui().FindPanel(10);
+    ASSERT_EQ(confirm.open, 1);
+    EXPECT_STREQ(confirm.labels[0]->text.c_str(), "Do you want to permanently delete this character?");
+    CursorToCorner();
+    {
+        const std::unique_ptr<CapturingSceneServices> shot = Shoot("confirm_question.png");
+        const DXButton& yes = *confirm.buttons[0];
+        const DXButton& no = *confirm.buttons[1];
+        ExpectColourAt(*shot, yes.drawRect.left + 4, yes.drawRect.top + 4, SampleButtonColour, "Yes");
+        ExpectColourAt(*shot, no.drawRect.left + 4, no.drawRect.top + 4, SampleButtonColour, "No");
+        const DXRect& area = confirm.drawRect;
+        ExpectColourAt(*shot, area.left + 8, area.top + 8, SampleLinkPanelColour, "the confirm window");
+        int32_t lit = 0;
+        for (int32_t y = static_cast<int32_t>(area.top); y < static_cast<int32_t>(yes.drawRect.top); ++y) {
+            for (int32_t x = static_cast<int32_t>(area.left); x < static_cast<int32_t>(area.right); ++x)
+                lit += PixelNear(shot->At(x, y), 0xFFFFFF, 60) ? 1 : 0;
+        }
+        EXPECT_GT(lit, 100) << "the question's text";
+    }
+    Tap('N');
+    EXPECT_EQ(confirm.open, 0);
+
+    Press(131, "Enter Yorvu");
+    EXPECT_EQ(select.open, 0);
+    EXPECT_FALSE(e.clientState.characterScreen);
+    EXPECT_EQ(e.player->id, OnlinePlayerId);
+    EnterTheWorld(peer);
+    inWorld = true;
+
+    // The server's notice: Ok alone; Y and N leave it open.
+    ASSERT_TRUE(FramesUntil([&] { return confirm.open == 1; }, 10000)) << peer.Finish(0).message();
+    EXPECT_STREQ(confirm.labels[0]->text.c_str(), "All buildings, their contents, quests and trade items will be "
+                                                  "lost.\n\nAre you sure you\n want to abandon this tribe?")
+        << "the text of the notice's kind";
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(confirm.buttons[i]->visible, i == 2 ? 1 : 0) << "button " << i;
+    Tap('Y');
+    Tap('N');
+    EXPECT_EQ(confirm.open, 1) << "a notice is closed by Ok alone";
+    Press(10, "Ok");
+    EXPECT_EQ(confirm.open, 0);
+
+    // The discard question, answered with Yes, then with Y.
+    ASSERT_TRUE(e.AskItemDiscard(12345, 3));
+    EXPECT_STREQ(confirm.labels[0]->text.c_str(), "Do you want to discard this item?");
+    Press(10, "Yes");
+    EXPECT_EQ(confirm.open, 0);
+    ASSERT_TRUE(e.AskItemDiscard(12346, 1));
+    Tap('Y');
+    EXPECT_EQ(confirm.open, 0);
+
+    // The server's player dialog of kind 2: Yes and No (commandless
+    // buttons; the logout below closes the dialog).
+    const DXPanel& dialog = *Ui().FindPanel(12);
+    ASSERT_TRUE(FramesUntil([&] { return dialog.open == 1; }, 10000)) << peer.Finish(0).message();
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(dialog.buttons[i]->visible, i == 1 || i == 2 ? 1 : 0) << "button " << i;
+
+    YorvuAction_QuitLogout(e).Run();
+    ExpectBackAtTheLoginWindow("login_after_character_screen.png");
+    EXPECT_TRUE(peer.Finish(10000)) << mismatch;
+    std::vector<uint16_t> ids;
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.Id() == 28 || m.Id() == 121)
+            ids.push_back(m.Id());
+    }
+    EXPECT_EQ(ids, (std::vector<uint16_t>{28, 121, 121})) << "the notice's keys sent nothing";
 }

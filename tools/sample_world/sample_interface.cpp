@@ -41,6 +41,11 @@ SamplePack SampleInterfacePack()
     pack.files.push_back(Flat("panel_login_steam", 256, 256, SampleLinkPanelColour, 0));
     AddButton(pack, "button_128", 128, SampleButtonColour);
     AddButton(pack, "button_220", 256, SampleButtonColour);
+    // The character screen's switch, off and on, each also hovered.
+    pack.files.push_back(Flat("switch_128_off", 128, 32, SampleButtonColour, SampleButtonBorder));
+    pack.files.push_back(Flat("switch_128_off_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
+    pack.files.push_back(Flat("switch_128_on", 128, 32, SampleSwitchOnColour, SampleButtonBorder));
+    pack.files.push_back(Flat("switch_128_on_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
     // The player dialog, the confirm dialog and their buttons.
     pack.files.push_back(Flat("panel_dialog", 256, 128, SampleLinkPanelColour, SampleButtonBorder));
     pack.files.push_back(Flat("panel_confirm", 256, 128, SampleLinkPanelColour, SampleButtonBorder));
@@ -70,7 +75,7 @@ SamplePack SampleInterfacePack()
     pack.files.push_back(Flat("background", 64, 64, SampleLoginBackground, 0));
     pack.files.push_back(Flat("background_wide", 64, 64, SampleLoginBackground, 0));
     for (const char* suffix : {"_43", "_54", "_1610", "_169"})
-        pack.files.push_back(Flat(std::string("background_char") + suffix, 64, 64, 0xFF402040u, 0));
+        pack.files.push_back(Flat(std::string("background_char") + suffix, 64, 64, SampleCharacterBackground, 0));
     for (const char* name : {"background_loading", "background_teleport", "background_death"}) {
         pack.files.push_back(Flat(name, 64, 64, 0xFF101040u, 0));
         pack.files.push_back(Flat(std::string(name) + "_wide", 64, 64, 0xFF101040u, 0));

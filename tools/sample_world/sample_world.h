@@ -146,7 +146,9 @@ std::vector<PackFixtureFile> SampleAmbientSounds();
 // The interface's images ("Interface", ".png"): the login windows' art
 // "panel_login_public" and "panel_login_steam" (256 x 256), the buttons
 // "button_128" (128 x 32) and "button_220" (256 x 32) with their "_f" and
-// "_s" states, a background of each aspect suffix, "crosshair", the drag
+// "_s" states, the character switch "switch_128" (128 x 32) with its
+// "_off", "_off_f", "_on" and "_on_f" states, a background of each aspect
+// suffix, "crosshair", the drag
 // icon "icon_blank" and "panel_blank" (the windows of subsystems not built
 // yet). Flat colours a drawing test can look for:
 constexpr uint32_t SampleLoginBackground = 0xFF1E5028u;
@@ -156,6 +158,8 @@ constexpr uint32_t SampleButtonColour = 0xFF3C3CA0u;
 constexpr uint32_t SampleButtonHovered = 0xFF5050C8u;
 constexpr uint32_t SampleButtonPressed = 0xFF28286Eu;
 constexpr uint32_t SampleButtonBorder = 0xFFC8C8C8u;
+constexpr uint32_t SampleSwitchOnColour = 0xFF3C8C3Cu;
+constexpr uint32_t SampleCharacterBackground = 0xFF402040u;
 SamplePack SampleInterfacePack();
 
 // The whole set. False with error set when a part cannot be made.

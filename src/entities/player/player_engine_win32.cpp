@@ -42,7 +42,7 @@ YPlayerControlSettings ControlSettingsOf(const YorvuEngine& engine)
     settings.mouseCombat = engine.options.mouseCombat == 1 ? 1 : 0;
     settings.invertMouse = engine.options.invertMouse ? 1 : 0;
     settings.cameraOffset = engine.options.cameraOffset ? 1 : 0;
-    settings.freeCameraMode = engine.options.freeCamera ? engine.options.cameraMode : 0;
+    settings.freeCameraMode = FreeCameraMode(engine.options);
     settings.nowSeconds = static_cast<float>(TimerMilliseconds()) / 1000.0f;
     settings.frameSeconds = engine.frameTimer != nullptr ? engine.frameTimer->frameSeconds : 0.0f;
     settings.leadTimeMs = static_cast<float>(engine.pingMs.load());
@@ -137,7 +137,7 @@ void YorvuEngine::LinkPlayer()
     settings.offline = options.offlineMode ? 1 : 0;
     settings.gmSpeed = options.speed;
     settings.collisionOff = options.collisionOff ? 1 : 0;
-    settings.freeCameraMode = options.freeCamera ? options.cameraMode : 0;
+    settings.freeCameraMode = FreeCameraMode(options);
     if (camera != nullptr) {
         settings.cameraMoveSpeed = camera->moveSpeed;
         settings.cameraTurnSpeed = camera->rotateSpeed;

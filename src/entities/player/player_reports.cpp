@@ -26,6 +26,14 @@ QuitRequest MakePlayerQuitRequest(const char* text, uint8_t flag)
     return request;
 }
 
+ReviveRequest MakeReviveRequest(uint32_t playerId)
+{
+    ReviveRequest request{};
+    request.header = MakeMessageHeader(ReviveRequestId, sizeof(ReviveRequest));
+    request.playerId = playerId;
+    return request;
+}
+
 void InitPlayerPositionMessage(PositionReport& report)
 {
     report = PositionReport{};

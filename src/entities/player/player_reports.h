@@ -12,6 +12,7 @@
 constexpr uint16_t PositionReportId = 107;
 constexpr uint16_t StateReportId = 108;
 constexpr uint16_t CancelActionRequestId = 146;
+constexpr uint16_t ReviveRequestId = 159;
 
 // Position and state reports go out at most every PositionReportSeconds and
 // StateReportSeconds (10 and 5 times a second).
@@ -86,6 +87,17 @@ static_assert(offsetof(PositionReport, yaw) == 44 && offsetof(PositionReport, an
                   offsetof(PositionReport, speed) == 64 && offsetof(PositionReport, kind) == 72,
               "PositionReport field offsets");
 
+// Revive request, 20 bytes:
+//   +0  header   id 159, total length 20
+//   +12 u32      player id
+//   +16 u32      location key, 0: where the player lies
+struct ReviveRequest {
+    YMessageHeader header;
+    uint32_t playerId;
+    uint32_t locationKey;
+};
+static_assert(sizeof(ReviveRequest) == 20, "ReviveRequest is 20 bytes");
+
 // The header alone: request 146 (cancel the timed action), 12 bytes.
 struct HeaderOnlyRequest {
     YMessageHeader header;
@@ -102,5 +114,7 @@ using QuitRequest = YMessage2;
 void InitQuitRequest(QuitRequest& request);
 // InitQuitRequest with the text (cut at 1023 characters) and the flag byte.
 QuitRequest MakePlayerQuitRequest(const char* text, uint8_t flag);
+// Request 159 for the player where it lies.
+ReviveRequest MakeReviveRequest(uint32_t playerId);
 // Every byte zero, then id 107, length 76, kind 5.
 void InitPlayerPositionMessage(PositionReport& report);

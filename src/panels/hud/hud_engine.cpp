@@ -2,9 +2,32 @@
 #include "core/engine.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
+#include "ui/text/text_input.h"
+#include "ui/windows/panel.h"
 #include "ui/windows/bound_windows.h"
 
-bool YorvuEngine::InterfaceHasKeyboard() { return false; }
+// Whether a text input holds the keyboard this frame: not while the options
+// or key-binding window is the active one (they capture keys themselves);
+// else the first focused input of an open window. The stack and vendor split
+// amount checks are the HUD's and the trade windows' (not built yet).
+bool YorvuEngine::InterfaceHasKeyboard()
+{
+    const DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
+    if (ui == nullptr)
+        return false;
+    const int32_t active = ActivePanelId();
+    if (active == 8 || active == 116)
+        return false;
+    for (const DXPanel* panel : ui->panels) {
+        if (panel->open == 0)
+            continue;
+        for (const DXTextInput* input : panel->textInputs) {
+            if (input->focused != 0)
+                return true;
+        }
+    }
+    return false;
+}
 
 void YorvuEngine::UpdateGatherProgress() { statusRefresh = false; }
 

@@ -6,7 +6,6 @@
 #include "net/message_fields.h"
 
 void YorvuEngine::AddChatLine(const YTextLong&, int32_t) {}
-void YorvuEngine::ServerLogoffCountdown(int32_t, int32_t) {}
 void YorvuEngine::RefreshToolSlots(int32_t, int32_t, int32_t) {}
 void YorvuEngine::CloseContainerPanels(int32_t, int32_t) {}
 void YorvuEngine::ServerControlState(int32_t level, int32_t experience, int32_t levelUp)

@@ -42,7 +42,7 @@ bool YorvuEngine::BuildConfirmPanel()
     for (const auto& b : buttons) {
         const DXRect draw = MakeRect(l.H2, l.W2 + b.left * s, l.H2 + 32 * s, l.W2 + b.right * s);
         const DXRect hit = MakeRect(l.H2, l.W2 + b.left * s, l.H2 + 32 * s, l.W2 + b.hitRight * s);
-        auto* command = new YorvuAction_Confirm(b.choice);
+        auto* command = new YorvuAction_Confirm(*this, b.choice);
         if (ui->AddTextButton(w, command, nullptr, "button_yes", b.caption, draw, hit) < 0) {
             delete command;
             return false;

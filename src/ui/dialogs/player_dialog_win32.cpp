@@ -52,7 +52,7 @@ bool YorvuEngine::BuildPlayerDialogPanel()
         const DXRect drawRect = MakeRect(top, l.W2 + b.drawLeft * s, top + 32 * s, l.W2 + b.drawRight * s);
         const DXRect hitRect =
             wide ? drawRect : MakeRect(top, l.W2 + b.drawLeft * s, l.H2 + 50 * s, l.W2 + b.hitRight * s);
-        YAction* command = b.command ? new YorvuAction_DialogAction() : nullptr;
+        YAction* command = b.command ? new YorvuAction_DialogAction(*this) : nullptr;
         if (ui->AddTextButton(w, command, nullptr, b.texture, b.caption, drawRect, hitRect) < 0) {
             delete command;
             return false;

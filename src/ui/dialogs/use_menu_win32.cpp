@@ -56,8 +56,8 @@ bool YorvuEngine::BuildUseMenuPanel()
         const float top = l.H2 - 64 * l.s + static_cast<float>(i) * (32 * l.s - 1);
         const DXRect button = MakeRect(top, l.W2 - 64 * l.s, top + 32 * l.s, l.W2 + 64 * l.s);
         auto* command = new YorvuAction_Action();
-        command->kind = 12;
-        command->subKind = i;
+        command->argument1 = 12;
+        command->argument2 = i;
         YAction* click = soundManager != nullptr ? new YorvuAction_PlaySound(*soundManager, sound) : nullptr;
         if (ui->AddTextButton(w, command, click, "button_128", "", button, button) < 0) {
             delete command;
@@ -112,14 +112,14 @@ bool YorvuEngine::ShowUseMenu(const uint8_t* message, uint32_t size)
         YTextShort label;
         if (command != nullptr && i < count && YorvuGameData::GetItemActionName(code, label)) {
             command->parameter = code;
-            command->owner = reinterpret_cast<void*>(static_cast<intptr_t>(key));
+            command->owner = key;
             command->spare = second;
             button.SetText(label);
             button.visible = 1;
         } else {
             button.SetText("");
             if (command != nullptr) {
-                command->owner = nullptr;
+                command->owner = 0;
                 command->spare = 0;
             }
             button.visible = 0;

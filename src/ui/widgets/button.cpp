@@ -30,8 +30,8 @@ void CopyActionSettings(YAction*& to, const YAction* from)
     to->parameter = from->parameter;
     to->commandNumber = from->commandNumber;
     to->trigger = from->trigger;
-    to->subKind = from->subKind;
-    to->argument = from->argument;
+    to->argument2 = from->argument2;
+    to->argument3 = from->argument3;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/interface.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/switch.h"
+#include "ui/windows/hud_windows.h"
 #include "ui/windows/panel.h"
 #include "ui/windows/window_commands.h"
 #include "world/world.h"
@@ -19,25 +20,6 @@
 namespace {
 
 DXInterface* Interface(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
-
-// The vertical twin of a horizontal action bar when its orientation
-// setting is off.
-int32_t BarWindow(const GameOptions& options, int32_t id)
-{
-    const struct {
-        int32_t horizontal;
-        bool GameOptions::*setting;
-    } bars[] = {
-        {13, &GameOptions::combatBarVertical},   {15, &GameOptions::skillsBarVertical},
-        {17, &GameOptions::packsBarVertical},    {19, &GameOptions::resourceBarVertical},
-        {21, &GameOptions::craftsBarVertical},
-    };
-    for (const auto& bar : bars) {
-        if (bar.horizontal == id && !(options.*bar.setting))
-            return id + 1;
-    }
-    return id;
-}
 
 } // namespace
 
@@ -53,7 +35,7 @@ bool YorvuEngine::TogglePanel(int32_t id)
     DXInterface* ui = Interface(*this);
     if (ui == nullptr)
         return false;
-    id = BarWindow(options, id);
+    id = ShownBarWindow(options, id);
     DXPanel* panel = ui->FindPanel(id);
     if (panel == nullptr)
         return false;

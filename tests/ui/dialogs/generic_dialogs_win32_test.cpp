@@ -87,8 +87,8 @@ TEST_F(GenericDialogs, TheUseMenuOpensAtTheCursorWithTheLabelledEntries)
         EXPECT_FLOAT_EQ(476.0f + 31.0f * static_cast<float>(i), menu->buttons[i]->drawRect.top) << i;
     auto* first = dynamic_cast<YorvuAction_Action*>(menu->buttons[0]->clickAction);
     ASSERT_NE(nullptr, first);
-    EXPECT_EQ(12, first->kind);
-    EXPECT_EQ(7, dynamic_cast<YorvuAction_Action*>(menu->buttons[7]->clickAction)->subKind);
+    EXPECT_EQ(12, first->argument1);
+    EXPECT_EQ(7, dynamic_cast<YorvuAction_Action*>(menu->buttons[7]->clickAction)->argument2);
 
     const MessageBytes none = UseOptions(51, 2, 0, {});
     e.ServerUseMenu(none.data(), static_cast<uint32_t>(none.size()));
@@ -112,7 +112,7 @@ TEST_F(GenericDialogs, TheUseMenuOpensAtTheCursorWithTheLabelledEntries)
         }
     }
     EXPECT_EQ(1, first->parameter);
-    EXPECT_EQ(51, static_cast<int32_t>(reinterpret_cast<intptr_t>(first->owner)));
+    EXPECT_EQ(51, first->owner);
     EXPECT_EQ(700, first->spare);
     EXPECT_FLOAT_EQ(2.0f, menu->boundReach);
     // Right half: left of the cursor; four entries pass the bottom: above.
@@ -161,7 +161,7 @@ TEST_F(GenericDialogs, ThePlayerDialogAndTheConfirmDialogAreBuiltClosed)
     ASSERT_EQ(3u, confirm->buttons.size());
     const uint8_t choices[] = {1, 0, 1};
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(choices[i], dynamic_cast<YorvuAction_Confirm*>(confirm->buttons[i]->clickAction)->choice) << i;
+        EXPECT_EQ(choices[i], dynamic_cast<YorvuAction_Confirm*>(confirm->buttons[i]->clickAction)->answer) << i;
     EXPECT_EQ(1, confirm->buttons[0]->visible);
     EXPECT_EQ(0, confirm->buttons[2]->visible) << "Ok waits for a notice";
     ExpectRect(MakeRect(H2, W2 + 16, H2 + 32, W2 + 64), confirm->buttons[1]->hitRect);

@@ -191,16 +191,16 @@ TEST(ButtonTest, AssignGivesTheCopyPlainCommandsWithTheSourcesSettings)
     source.InitButton("Src", MakeRect(0, 0, 10, 10), MakeRect(0, 0, 10, 10), &builder, textures, 4,
                       new RecordingAction(log, "click"), nullptr, nullptr, false);
     source.clickAction->commandNumber = 17;
-    source.clickAction->kind = 12;
-    source.clickAction->subKind = 3;
+    source.clickAction->argument1 = 12;
+    source.clickAction->argument2 = 3;
     source.SetText("Go");
     DXButton copy;
     copy.Assign(source);
     ASSERT_NE(nullptr, copy.clickAction);
     EXPECT_NE(source.clickAction, copy.clickAction);
     EXPECT_EQ(17, copy.clickAction->commandNumber);
-    EXPECT_EQ(3, copy.clickAction->subKind);
-    EXPECT_EQ(0, copy.clickAction->kind) << "the kind is not copied";
+    EXPECT_EQ(3, copy.clickAction->argument2);
+    EXPECT_EQ(0, copy.clickAction->argument1) << "the kind is not copied";
     EXPECT_EQ(nullptr, copy.secondAction);
     EXPECT_STREQ("Go", copy.mainText.text.c_str());
     EXPECT_EQ(2, copy.stateTextures[1]);

@@ -1,7 +1,0 @@
-#include "actions/dialog_actions.h"
-
-bool YorvuAction_Action::Run() { return false; }
-
-bool YorvuAction_DialogAction::Run() { return false; }
-
-bool YorvuAction_Confirm::Run() { return false; }

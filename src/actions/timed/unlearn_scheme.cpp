@@ -1,0 +1,9 @@
+#include "net/confirm_requests.h"
+#include "world/world.h"
+
+bool YorvuWorld::SendUnlearnScheme(uint32_t schemeId)
+{
+    const IdRequest request = MakeUnlearnSchemeRequest(schemeId);
+    SendRequest(&request);
+    return false;
+}

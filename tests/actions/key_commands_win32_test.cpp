@@ -1,0 +1,318 @@
+// The running client in the sample world, driven by key messages into its
+// window and by a scripted mouse: the bound movement keys move the player in
+// the world through the frame's dispatch, the screen modes and a focused
+// text input decide whether the keys reach the commands, Num Lock hides the
+// heads-up windows, both mouse buttons walk, and a rebinding saved in the
+// key-binding file is used after a restart. A program of its own: it starts
+// the engine (twice).
+#include "actions/action.h"
+#include "core/engine.h"
+#include "core/time/frame_timer.h"
+#include "entities/player.h"
+#include "render/renderer.h"
+#include "support/sample_world_client.h"
+#include "support/scripted_mouse.h"
+#include "ui/input/dx_input.h"
+#include "ui/input/mouse_source.h"
+#include "ui/interface.h"
+#include "ui/text/text_input.h"
+#include "ui/windows/panel.h"
+#include "world/position.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class KeyCommands : public SampleWorldClientTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        SampleSet set;
+        StartClient("key_commands_run", set);
+        if (started)
+            UseScriptedMouse();
+    }
+    static void TearDownTestSuite() { StopClient(); }
+    void SetUp() override
+    {
+        SampleWorldClientTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(EnsureOfflineWorld());
+        Engine().clientState.RequestScreenMode(1);
+        Settle();
+        ASSERT_TRUE(CursorOverTheWorld());
+    }
+
+    // The cursor put where no window takes the mouse.
+    static bool CursorOverTheWorld()
+    {
+        const DXRenderer& r = *Engine().renderer;
+        const int32_t w = r.window.width, h = r.window.height;
+        const int32_t candidates[][2] = {{w / 2, h / 3}, {w / 3, h / 2}, {2 * w / 3, h / 2}, {w / 2, 2 * h / 3}};
+        for (const auto& at : candidates) {
+            mouse->cursorX = at[0];
+            mouse->cursorY = at[1];
+            RunFrame();
+            RunFrame();
+            if (!Engine().interfaceTookMouse)
+                return true;
+        }
+        return false;
+    }
+
+    static void UseScriptedMouse()
+    {
+        auto source = std::make_unique<ScriptedMouse>();
+        source->cursorX = source->cursorY = 4;
+        mouse = source.get();
+        DXRenderer& r = *Engine().renderer;
+        Engine().input->UseMouse(std::move(source), r.window.width, r.window.height, false);
+    }
+
+    static HWND Window() { return static_cast<HWND>(Engine().renderer->window.handle); }
+
+    // One frame of the main loop: the window's messages, then the frame.
+    static void RunFrame()
+    {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (!Engine().windowActive)
+            SendMessageA(Window(), WM_ACTIVATE, WA_ACTIVE, 0);
+        Engine().Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    static void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            RunFrame();
+    }
+    // Frames until the player stands still on the ground.
+    static void Settle()
+    {
+        for (int i = 0; i < 200; ++i) {
+            const YPosition before = Engine().player->position;
+            RunFrame();
+            if (Engine().player->movementState == 0 && Moved(before) < 0.001f)
+                return;
+        }
+    }
+
+    static void KeyDown(uint32_t vk)
+    {
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageA(Window(), WM_KEYDOWN, vk, scan | 1);
+    }
+    static void KeyUp(uint32_t vk)
+    {
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageA(Window(), WM_KEYUP, vk, scan | static_cast<LPARAM>(0xC0000001u));
+    }
+
+    // Horizontal distance of the player from a place, across sectors.
+    static float Moved(const YPosition& from)
+    {
+        const YVector3 d = Engine().player->position.Difference(from);
+        return std::hypot(d.x, d.z);
+    }
+
+    // How far the player goes with the key held for the frames.
+    static float Walk(uint32_t vk, int frames)
+    {
+        const YPosition from = Engine().player->position;
+        KeyDown(vk);
+        Frames(frames);
+        KeyUp(vk);
+        RunFrame();
+        const float distance = Moved(from);
+        Settle();
+        return distance;
+    }
+
+    static inline ScriptedMouse* mouse = nullptr;
+};
+
+} // namespace
+
+TEST_F(KeyCommands, TheForwardKeyWalksThePlayerWhileHeldAndTheTurnKeyTurnsIt)
+{
+    YorvuEngine& e = Engine();
+    const YPosition start = e.player->position;
+    KeyDown('W');
+    RunFrame();
+    EXPECT_EQ(e.player->requests.forward, 1) << "the held key's command ran in the frame";
+    Frames(15);
+    const float walked = Moved(start);
+    EXPECT_GT(walked, 0.5f) << "the player walked forward";
+    KeyUp('W');
+    RunFrame();
+    EXPECT_EQ(e.player->requests.forward, 0);
+    Settle();
+    const YPosition stopped = e.player->position;
+    Frames(5);
+    EXPECT_LT(Moved(stopped), 0.01f) << "released, the player stands";
+
+    const float yaw = e.player->position.yaw;
+    KeyDown('Q');
+    Frames(8);
+    KeyUp('Q');
+    RunFrame();
+    EXPECT_GT(std::fabs(e.player->position.yaw - yaw), 0.05f) << "Q turns the player";
+
+    // T switches auto-move on: the player walks with no key held, until the
+    // forward key is pressed again.
+    KeyDown('T');
+    RunFrame();
+    KeyUp('T');
+    EXPECT_EQ(e.player->requests.autoMove, 1);
+    const YPosition autoStart = e.player->position;
+    Frames(10);
+    EXPECT_GT(Moved(autoStart), 0.3f) << "auto-move walks";
+    KeyDown('W');
+    RunFrame();
+    KeyUp('W');
+    RunFrame();
+    EXPECT_EQ(e.player->requests.autoMove, 0) << "forward ends auto-move";
+    Settle();
+}
+
+TEST_F(KeyCommands, KeysReachTheCommandsInTheWorldAndMouseLookOnly)
+{
+    YorvuEngine& e = Engine();
+    DXInterface& ui = *e.renderer->ui;
+    struct Case {
+        const char* what;
+        int32_t mode;        // requested screen mode, 0 for mouse-look
+        bool chatFocused;
+        bool moves;
+    } cases[] = {
+        {"in the world (1)", 1, false, true},
+        {"mouse-look (2): the right button held", 0, false, true},
+        {"the chat line holds the keyboard", 1, true, false},
+        {"the quit dialog (5)", 5, false, false},
+        {"the login screens (3)", 3, false, false},
+    };
+    for (const Case& c : cases) {
+        // The key goes down in the world; then the mode changes while it
+        // stays down.
+        KeyDown('W');
+        RunFrame();
+        ASSERT_EQ(e.player->requests.forward, 1) << c.what;
+        if (c.mode == 0)
+            mouse->Press(MouseOffsetButton1);
+        else
+            e.clientState.RequestScreenMode(c.mode);
+        if (c.chatFocused)
+            ui.FocusTextInput(1, false);
+        // Mouse-look takes over once the poll has seen the button held.
+        Frames(3);
+        EXPECT_EQ(e.clientState.GetScreenMode(), c.mode == 0 ? 2 : c.mode) << c.what;
+        EXPECT_EQ(e.player->requests.forward, c.moves ? 1 : 0) << c.what;
+
+        KeyUp('W');
+        if (c.mode == 0)
+            mouse->Release(MouseOffsetButton1);
+        ui.FocusTextInput(-1, false);
+        e.clientState.RequestScreenMode(1);
+        RunFrame();
+        Settle();
+        EXPECT_EQ(e.clientState.GetScreenMode(), 1) << c.what;
+    }
+}
+
+TEST_F(KeyCommands, NumLockHidesAndShowsTheHeadsUpWindows)
+{
+    YorvuEngine& e = Engine();
+    DXInterface& ui = *e.renderer->ui;
+    const DXPanel* control = ui.FindPanel(6);
+    const DXPanel* console = ui.FindPanel(4);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(console, nullptr);
+    ASSERT_EQ(control->open, 1);
+    ASSERT_EQ(console->open, 1);
+    // The command acts at most once per 500 ms of the frame timer (the
+    // refusal itself is the repeat filter's test): frames until it may.
+    const auto* hide = static_cast<const YFilteredAction*>(e.commandTable[5]);
+    const auto waitForTheFilter = [&] {
+        while (e.frameTimer->totalMilliseconds - hide->lastRun < 500)
+            RunFrame();
+    };
+    waitForTheFilter();
+
+    KeyDown(VK_NUMLOCK);
+    RunFrame();
+    KeyUp(VK_NUMLOCK);
+    EXPECT_EQ(control->open, 0);
+    EXPECT_EQ(console->open, 0);
+    EXPECT_TRUE(e.options.interfaceHidden);
+    RunFrame();
+
+    waitForTheFilter();
+    KeyDown(VK_NUMLOCK);
+    RunFrame();
+    KeyUp(VK_NUMLOCK);
+    EXPECT_EQ(control->open, 1);
+    EXPECT_EQ(console->open, 1);
+    EXPECT_EQ(ui.FindPanel(124)->open, 0) << "gauge 124 stays closed when the interface shows";
+    EXPECT_FALSE(e.options.interfaceHidden);
+    RunFrame();
+}
+
+TEST_F(KeyCommands, BothMouseButtonsHeldWalkForward)
+{
+    YorvuEngine& e = Engine();
+    const YPosition start = e.player->position;
+    mouse->Press(MouseOffsetButton0);
+    mouse->Press(MouseOffsetButton1);
+    Frames(15);
+    EXPECT_EQ(e.player->requests.forward, 1);
+    EXPECT_GT(Moved(start), 0.5f);
+    mouse->Release(MouseOffsetButton0);
+    mouse->Release(MouseOffsetButton1);
+    RunFrame();
+    EXPECT_EQ(e.player->requests.forward, 0);
+    Settle();
+}
+
+TEST_F(KeyCommands, ARebindingSavedInTheKeyFileIsUsedAfterARestart)
+{
+    YorvuEngine& e = Engine();
+    // Apply, as the key-binding window does it: the edit copy into the live
+    // keys, the key map, the file.
+    e.keyBindings.SaveKeys();
+    e.keyBindings.editKeys[0] = 'Z';
+    for (int32_t i = 0; i < KeyBindingTable::EntryCount; ++i)
+        e.keyBindings.entries[i].key = e.keyBindings.editKeys[i];
+    e.BuildKeyMap();
+    ASSERT_TRUE(e.SaveKeyBindings());
+    EXPECT_GT(Walk('Z', 12), 0.5f) << "the new key walks at once";
+
+    // A restart: the engine's keys are a new engine's defaults until the
+    // file is read.
+    e.Shutdown();
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    e.keyBindings = KeyBindingTable();
+    started = e.Initialize(GetModuleHandleA(nullptr));
+    ASSERT_TRUE(started);
+    UseScriptedMouse();
+    EXPECT_EQ(e.keyBindings.entries[0].key, 'Z');
+    ASSERT_TRUE(EnsureOfflineWorld());
+    e.clientState.RequestScreenMode(1);
+    Settle();
+    ASSERT_TRUE(CursorOverTheWorld());
+
+    EXPECT_GT(Walk('Z', 12), 0.5f) << "Z walks after the restart";
+    EXPECT_LT(Walk('W', 12), 0.01f) << "W no longer does";
+    EXPECT_GT(Walk(VK_NUMPAD8, 12), 0.5f) << "the second key still does";
+}
