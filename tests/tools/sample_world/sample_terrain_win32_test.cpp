@@ -10,6 +10,8 @@
 
 #include "core/byte_writer.h"
 #include "core/engine.h"
+#include "core/time/frame_timer.h"
+#include "core/time/system_clock.h"
 #include "entities/player.h"
 #include "environment/sky/low_res_terrain.h"
 #include "environment/weather/snow_cover.h"
@@ -103,6 +105,16 @@ GroundPicture EngineFrame(DXCamera* camera, const Scenery& scenery, const std::s
     RenderSceneFrame(settings, state, services, result);
     world.skyDome = sky;
     return {services.pixels, services.width, services.height};
+}
+
+// One engine frame that the frame timer measures as no time, so the trees'
+// wind and the clocks stand still between two pictures that are compared.
+void StillFrame()
+{
+    YorvuEngine& e = Engine();
+    if (e.frameTimer != nullptr)
+        e.frameTimer->currentTime = TimerMilliseconds();
+    e.Frame();
 }
 
 // A camera of the test looking at point from distance away, pitched down by
@@ -277,7 +289,7 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
 
     world.snowAmount = 0.7f;
     world.snowRate = 0.0f;
-    PacedFrame();
+    StillFrame();
     ASSERT_FLOAT_EQ(world.snow->coverage, 0.7f);
     const GroundPicture snowy = EngineFrame(&camera, all, "sample_terrain_snow.png");
     world.snowAmount = 0.0f;
@@ -329,7 +341,7 @@ TEST_F(SampleTerrain, ALightThePlayerCarriesReachesTheGroundAroundIt)
     ASSERT_TRUE(world.SetEntityLight(e.player->id, 1, red, 5.0f, 0.0f));
     world.lightsChanged = true;
     for (int i = 0; i < 3; ++i)
-        PacedFrame();
+        StillFrame();
     const GroundPicture lit = EngineFrame(&camera, Scenery(), "sample_terrain_lit.png");
     const float off[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     world.SetEntityLight(e.player->id, 1, off, 0.0f, 0.0f);
