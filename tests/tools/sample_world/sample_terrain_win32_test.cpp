@@ -326,7 +326,8 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
 
 // A red light the player carries (the server's message 53 on the local
 // player) lights the ground around its feet in the engine's frame; the
-// ground farther off keeps its colour.
+// ground farther off is not reddened (the sun moves on between the two
+// pictures, and its shadows with it).
 TEST_F(SampleTerrain, ALightThePlayerCarriesReachesTheGroundAroundIt)
 {
     ASSERT_TRUE(EnsureOfflineWorld());
@@ -364,10 +365,11 @@ TEST_F(SampleTerrain, ALightThePlayerCarriesReachesTheGroundAroundIt)
                 const int32_t moreRed = Red(b) - Red(a);
                 redder += moreRed > 20 && moreRed > Green(b) - Green(a) + 10 ? 1 : 0;
             } else if (std::abs(dx) > w * 3 / 8 && std::abs(dy) > h * 3 / 8) {
-                farChanged += PixelNear(a, b, 8) ? 0 : 1;
+                const int32_t moreRed = Red(b) - Red(a);
+                farChanged += moreRed > 20 && moreRed > Green(b) - Green(a) + 10 ? 1 : 0;
             }
         }
     EXPECT_GT(redder, inside / 2) << "the ground at the feet reddens";
-    EXPECT_LT(farChanged, w * h / 200) << "the corners keep their colour";
+    EXPECT_LT(farChanged, w * h / 200) << "the corners do not redden";
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
 }
