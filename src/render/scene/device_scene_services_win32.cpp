@@ -18,6 +18,7 @@
 #include "render/scene/character_pass.h"
 #include "render/scene/character_placement.h"
 #include "render/scene/debug_shape_renderer.h"
+#include "render/scene/object_pass_rules.h"
 #include "render/skinned/skin_mesh.h"
 #include "render/scene/scene_depth.h"
 #include "render/scene/screen_projection.h"
@@ -42,9 +43,6 @@ D3DMATRIX DeviceMatrix(const YMatrix4& m)
         out.m[i / 4][i % 4] = m.m[i];
     return out;
 }
-
-// "brightness" of a highlighted character.
-constexpr float HighlightBrightness = 0.3f;
 
 uint8_t ConstructionMode(int32_t classId) { return GameData().GetObjectClientConMode(classId); }
 
@@ -121,13 +119,6 @@ void DeviceSceneServices::UpdateTowedCharacters()
 {
     if (m_world != nullptr)
         ::UpdateTowedCharacters(*m_world);
-}
-
-// The patches' levels of detail around the player.
-void DeviceSceneServices::UpdatePatchGrid()
-{
-    if (m_world != nullptr && m_world->player != nullptr)
-        m_world->UpdatePatchLevels();
 }
 
 void DeviceSceneServices::CollectSectorObjects()
@@ -312,7 +303,7 @@ bool DeviceSceneServices::DrawWorldCharacter(YorvuCreature* character, bool tran
     const YMatrix4 worldMatrix = CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position);
     const D3DMATRIX world = DeviceMatrix(worldMatrix);
     m_device->SetTransform(D3DTS_WORLD, &world);
-    SetSharedFloat("geometry", EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
+    SetSharedFloat("geometry", EffectName::Brightness, HighlightBrightness(c.hover != 0));
     Objects().SetLocalLights(c.worldBox, c.position.sector, worldMatrix, nullptr);
     if (translucentPass) {
         if (renderer.sceneDepth != nullptr)
@@ -372,7 +363,7 @@ bool DeviceSceneServices::DrawCharacterForPicking(YorvuCreature* character)
     const YVector3 position = SeatedPosition(c, playerFrame.SectorOffset(c.position));
     const D3DMATRIX world = DeviceMatrix(CharacterWorldMatrix(c.scale, c.position.yaw, c.position.pitch, position));
     m_device->SetTransform(D3DTS_WORLD, &world);
-    SetSharedFloat("geometry", EffectName::Brightness, c.hover != 0 ? HighlightBrightness : 0.0f);
+    SetSharedFloat("geometry", EffectName::Brightness, HighlightBrightness(c.hover != 0));
     const YMaterial material;
     const YColorValue& skin = c.skinMaterial.material.Diffuse;
     const float skinColour[4] = {skin.r, skin.g, skin.b, 1.0f};

@@ -15,14 +15,18 @@ void DXTerrainSector::UpdatePatchWater(int32_t column, int32_t row)
     const int32_t p = TerrainPatchCells;
     const int32_t side = WaterSectorMesh::GridSide;
     const int32_t bx = p * column, bz = p * row;
-    // Entry u x 129 + v: cell (bx + u, bz + v).
+    // Entry u x 129 + v: cell (bx + u, bz + v). Only the patch's own cells
+    // decide whether it has water: the last row and column belong to the
+    // next patch, or to a sector that may not be loaded (read as level 0
+    // over ground 0).
     std::vector<float> levels(static_cast<size_t>(side) * side);
     bool wet = false;
     for (int32_t u = 0; u < side; ++u)
         for (int32_t v = 0; v < side; ++v) {
             const float level = sector->CellWaterLevel(bx + u, bz + v);
             levels[static_cast<size_t>(u) * side + v] = level;
-            wet = wet || sector->CellHeight(bx + u, bz + v) <= level;
+            if (u < p && v < p)
+                wet = wet || sector->CellHeight(bx + u, bz + v) <= level;
         }
     TerrainPatch& patch = Patch(column, row);
     if (!wet) {

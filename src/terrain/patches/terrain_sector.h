@@ -49,7 +49,8 @@ struct TerrainPatch {
     IDirect3DIndexBuffer9* indexBuffer = nullptr;
     std::unique_ptr<TerrainBlendTile> blendTile;
     // The water surface over the patch's 129 x 129 cells, where the ground of
-    // one of them lies at or under its water level; none elsewhere.
+    // one of its own 128 x 128 lies at or under its water level; none
+    // elsewhere.
     std::unique_ptr<WaterSectorMesh> water;
     // Natively the index buffer is this block (empty on Windows).
     std::vector<uint16_t> hostIndices;
@@ -85,8 +86,8 @@ public:
     void UpdatePatchHeights(int32_t column, int32_t row, int32_t x0, int32_t z0, int32_t x1, int32_t z1);
     // Rebuilds the patch's water surface from the water levels of its cells
     // (the last row and column those of the neighbours): made, or refilled,
-    // where the ground of a cell lies at or under its water, dropped where
-    // none does. The caller holds the device lock.
+    // where the ground of one of its own 128 x 128 cells lies at or under its
+    // water, dropped where none does. The caller holds the device lock.
     void UpdatePatchWater(int32_t column, int32_t row);
     // The same for a caller without the device lock, which it takes
     // (bounded); false when it was not had in time.

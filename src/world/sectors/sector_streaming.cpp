@@ -85,7 +85,6 @@ void YorvuWorld::MoveWorld(int32_t zCells, int32_t xCells)
     if (pendingSwap != 0)
         SwapSectors();
     DetectCrossing(zCells, xCells);
-    ScrollPatches(zCells, xCells);
     RemoveFarCharacters();
 }
 

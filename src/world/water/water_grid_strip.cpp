@@ -1,5 +1,7 @@
 #include "world/water/water_grid_strip.h"
 
+#include <cstddef>
+
 std::vector<uint16_t> BuildWaterGridStrip()
 {
     constexpr int32_t cells = 128;

@@ -80,6 +80,13 @@ TEST_F(TerrainPatchWater, OnlyPatchesWithWaterOwnASurfaceReadingTheNextPatchAtTh
     EXPECT_FLOAT_EQ(second.bounds.minimum.z, 0.0f);
     EXPECT_FLOAT_EQ(HeightAt(second, 0, 40), 2.0f);
 
+    // The far edge alone does not make a patch wet: it is the next patch's
+    // (or a sector's not yet loaded).
+    GridCells edge(256, 1, Sector);
+    edge.Water(128, 40) = 2.0f;
+    edge.Water(40, 128) = 2.0f;
+    EXPECT_EQ(Wet(*Build(edge)), (std::vector<bool>{false, true, true, false}));
+
     // Water level with the ground counts as water.
     GridCells level(128, 1, Sector);
     level.Height(7, 7) = 4.0f;

@@ -54,6 +54,7 @@
 #include "render/render_device_win32.h"
 #include "support/sample_world_client.h"
 #include "world/character_messages.h"
+#include "terrain/patches/terrain_sector.h"
 #include "world/sectors/sector.h"
 #include "world/terrain/terrain_bitmap.h"
 #include "world/world.h"
@@ -1328,6 +1329,70 @@ TEST_F(SampleWorld, TheWaterfallsMistShowsFromNearItsFoot)
     const Difference mistPixels = Differ(withMist, noMist, width, 0, height);
     EXPECT_GT(mistPixels.count, 5000) << "the mist's puffs";
     EXPECT_LT(mistPixels.grassy, mistPixels.count / 4) << "pale mist, not green";
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+
+    e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));
+    e.player->position.yaw = keep.yaw;
+    e.camera->angles.x = keepPitch;
+    PacedFrame();
+}
+
+// The lake's cells give the patches they lie in a water surface at the
+// lake's level, and the engine's frame, from its southern shore looking
+// north over it, shows the water: the pixels over the lake change when the
+// water surface alone is left out, to the blue of deep water.
+TEST_F(SampleWorld, TheLakeIsDrawnWhereItLiesInTheEnginesFrame)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    ASSERT_NE(world.water, nullptr);
+    YorvuWater& water = *world.water;
+    ASSERT_NE(water.waterEffect, nullptr);
+    DXTerrainSector* terrain = world.GridTerrain(SampleStartSector);
+    ASSERT_NE(terrain, nullptr);
+    // The lake (centre x 55, z 397 in the sector, radius 40) lies in the
+    // first column of patches, rows 2 and 3.
+    const float lakeX = SampleLakeX - 52 * 512, lakeZ = SampleLakeZ - 5 * 512;
+    for (int32_t row : {2, 3}) {
+        const TerrainPatch& patch = terrain->Patch(0, row);
+        ASSERT_NE(patch.water, nullptr) << "row " << row;
+        EXPECT_NE(patch.water->vertexBuffer, nullptr) << "row " << row;
+        EXPECT_FLOAT_EQ(patch.water->bounds.maximum.y, SampleLakeLevelTenths / 10.0f) << "row " << row;
+    }
+
+    const YPosition keep = e.player->position;
+    const float keepPitch = e.camera->angles.x;
+    const float x = lakeX, z = lakeZ - SampleLakeRadius - 25.0f;
+    e.SetPlayerPosition(SampleStartSector, YVector3(x, world.GetTerrainHeightXZ(SampleStartSector, x, z), z));
+    e.player->position.yaw = 0.0f;
+    e.player->position.pitch = 0.0f;
+    e.camera->angles.x = 0.35f;
+    for (int i = 0; i < 3; ++i)
+        PacedFrame();
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> withLake = EngineScene("sample_world_lake.png", width, height);
+    ASSERT_FALSE(withLake.empty());
+    DXShaderEffect* surface = water.waterEffect;
+    water.waterEffect = nullptr;
+    const std::vector<uint32_t> noLake = EngineScene("sample_world_no_lake.png", width, height);
+    water.waterEffect = surface;
+    ASSERT_FALSE(noLake.empty());
+
+    // The middle third of the picture's lower half looks over the lake.
+    int32_t changed = 0, blue = 0;
+    for (int32_t y = height / 2; y < height; ++y)
+        for (int32_t px = width / 3; px < 2 * width / 3; ++px) {
+            const size_t i = static_cast<size_t>(y) * width + px;
+            if (PixelNear(withLake[i], noLake[i], 12))
+                continue;
+            ++changed;
+            const int32_t r = (withLake[i] >> 16) & 0xFF, b = withLake[i] & 0xFF;
+            blue += b > r ? 1 : 0;
+        }
+    const int32_t area = (height - height / 2) * (2 * width / 3 - width / 3);
+    EXPECT_GT(changed, area / 4) << "the lake's surface";
+    EXPECT_GT(blue, changed * 3 / 4) << "the blue of deep water";
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
 
     e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));

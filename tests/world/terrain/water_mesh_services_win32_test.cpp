@@ -3,8 +3,9 @@
 // engine binds; the patches it does not touch keep theirs.
 #include "core/engine.h"
 #include "entities/player.h"
-#include "terrain/terrain_sector_mesh.h"
+#include "terrain/patches/terrain_sector.h"
 #include "world/offline_entry_fixture.h"
+#include "world/sectors/sector.h"
 #include "world/terrain/terrain_editing.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
@@ -17,50 +18,57 @@
 
 using WaterMeshServices = OfflineEntry;
 
+namespace {
+
+// Each grid patch's water height, or a value below every level where the
+// patch has no surface.
+std::vector<float> WaterTops(const YorvuWorld& world, const TerrainPatch* skipped)
+{
+    std::vector<float> tops;
+    for (const YorvuSector* sector : world.sectors) {
+        if (sector == nullptr)
+            continue;
+        for (const TerrainPatch& patch : sector->terrain->patches)
+            if (&patch != skipped)
+                tops.push_back(patch.water != nullptr ? patch.water->bounds.maximum.y : -1.0e9f);
+    }
+    return tops;
+}
+
+} // namespace
+
 TEST_F(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
 {
     YorvuEngine& e = Engine();
     ASSERT_TRUE(LoadThroughFrames());
     ASSERT_NE(e.world, nullptr);
     YorvuWorld& world = *e.world;
-    ASSERT_FALSE(world.patches.empty());
+    DXTerrainSector* terrain = world.GridTerrain(3281);
+    ASSERT_NE(terrain, nullptr);
 
-    // A patch of the player's sector, its corner inside the sector.
-    TerrainSectorMesh* edited = nullptr;
-    for (TerrainSectorMesh* p : world.patches) {
-        const float x = p->volume.centre.x - 64.0f, z = p->volume.centre.z - 64.0f;
-        if (edited == nullptr && p->sectorIndex == 3281 && x >= 0.0f && z >= 0.0f && x + 64.0f < 512.0f &&
-            z + 64.0f < 512.0f)
-            edited = p;
-    }
-    ASSERT_NE(edited, nullptr);
-    ASSERT_NE(edited->water.vertexBuffer, nullptr) << "made on the engine's device";
-    std::vector<float> untouched;
-    for (const TerrainSectorMesh* p : world.patches)
-        if (p != edited)
-            untouched.push_back(p->water.bounds.maximum.y);
+    // Patch (1, 1) of the player's sector: its cells from (128, 128).
+    const TerrainPatch& edited = terrain->Patch(1, 1);
+    const std::vector<float> untouched = WaterTops(world, &edited);
 
     // The server floods a 3 x 3 square of the patch's cells to 250.0, far above the ground.
     const float level = 250.0f;
     uint32_t bits = 0;
     std::memcpy(&bits, &level, sizeof bits);
     std::vector<uint32_t> triples;
-    const uint32_t cx = static_cast<uint32_t>(edited->volume.centre.x - 64.0f);
-    const uint32_t cz = static_cast<uint32_t>(edited->volume.centre.z - 64.0f);
-    for (uint32_t x = cx + 9; x < cx + 12; ++x)
-        for (uint32_t z = cz + 19; z < cz + 22; ++z)
+    for (uint32_t x = 128 + 9; x < 128 + 12; ++x)
+        for (uint32_t z = 128 + 19; z < 128 + 22; ++z)
             triples.insert(triples.end(), {x, z, bits});
     const std::vector<uint8_t> message =
         BuildTerrainChangeMessage(MsgTerrainHeights, 3281, triples.data(), triples.size() / 3, 1);
     ASSERT_TRUE(world.HandleTerrainEditMessage(message.data(), message.size()));
 
-    EXPECT_FLOAT_EQ(edited->water.bounds.maximum.y, level) << "the flooded cells in the rebuilt surface";
-    EXPECT_TRUE(edited->hasWater);
-    std::vector<float> after;
-    for (const TerrainSectorMesh* p : world.patches)
-        if (p != edited)
-            after.push_back(p->water.bounds.maximum.y);
-    EXPECT_EQ(after, untouched);
+    ASSERT_NE(edited.water, nullptr) << "the flooded patch has a surface";
+    EXPECT_NE(edited.water->vertexBuffer, nullptr) << "made on the engine's device";
+    EXPECT_FLOAT_EQ(edited.water->bounds.maximum.y, level) << "the flooded cells in the rebuilt surface";
+    EXPECT_EQ(edited.water->sectorIndex, 3281);
+    EXPECT_FLOAT_EQ(edited.water->bounds.minimum.x, 128.0f);
+    EXPECT_FLOAT_EQ(edited.water->bounds.minimum.z, 128.0f);
+    EXPECT_EQ(WaterTops(world, &edited), untouched);
     for (const std::string& text : reports.Take())
         EXPECT_EQ(text.find("Error Creating Terrain Verts"), std::string::npos) << text;
 }
