@@ -38,7 +38,13 @@ bool IntersectTriangle(const YVector3& p0, const YVector3& p1, const YVector3& p
     return true;
 }
 
-YBoundingVolume SegmentBox(const YVector3& a, const YVector3& b)
+bool Overlap(const YBoundingVolume& a, const YBoundingVolume& b)
+{
+    return a.minimum.x <= b.maximum.x && a.maximum.x >= b.minimum.x && a.minimum.y <= b.maximum.y &&
+           a.maximum.y >= b.minimum.y && a.minimum.z <= b.maximum.z && a.maximum.z >= b.minimum.z;
+}
+
+YBoundingVolume BoxOf(const YVector3& a, const YVector3& b)
 {
     YBoundingVolume box;
     box.AddPoint(a);
@@ -106,7 +112,7 @@ bool RayHitsObject(const YSegment& segment, const YObject& object, const YCollis
 
 bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& from, YVector3& to, YVector3* hit)
 {
-    YBoundingVolume box = SegmentBox(from, to);
+    YBoundingVolume box = BoxOf(from, to);
     bool found = false;
     YVector3 last;
     world.ForEachGridSector([&](YorvuSector& sector, int32_t k) {
@@ -119,7 +125,7 @@ bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& fro
         sectorBox.AddPoint(YVector3(SectorSize, 1.0e30f, SectorSize));
         if (sector.objectBounds.minimum.x <= sector.objectBounds.maximum.x)
             sectorBox.Merge(sector.objectBounds);
-        if (!local.Overlaps(sectorBox)) {
+        if (!Overlap(local, sectorBox)) {
             sector.skipTrees = 1;
             return true;
         }
@@ -134,7 +140,7 @@ bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& fro
                     continue;
                 YBoundingVolume segmentBox = box;
                 segmentBox.Translate(origin.Negated());
-                if (!object->volumes[1].Overlaps(segmentBox))
+                if (!Overlap(object->volumes[1], segmentBox))
                     continue;
                 const YSegment segment(playergeo::Sub(from, origin), playergeo::Sub(to, origin));
                 YVector3 point;
@@ -143,7 +149,7 @@ bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& fro
                 found = true;
                 last = point;
                 to = playergeo::Add(point, origin);
-                box = SegmentBox(from, to);
+                box = BoxOf(from, to);
             }
         }
         return true;
