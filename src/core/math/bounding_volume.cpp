@@ -197,3 +197,11 @@ float YBoundingVolume::SquaredDistanceTo(const YVector3& point) const
     const float dz = outside(point.z, minimum.z, maximum.z);
     return dx * dx + dy * dy + dz * dz;
 }
+
+YBoundingVolume BoxAround(const YVector3& a, const YVector3& b)
+{
+    YBoundingVolume box;
+    box.AddPoint(a);
+    box.AddPoint(b);
+    return box;
+}

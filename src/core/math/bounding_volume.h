@@ -80,5 +80,8 @@ struct YBoundingVolume {
 
 static_assert(sizeof(YBoundingVolume) == 56, "YBoundingVolume is 14 floats");
 
+// The box around two points (a segment's box); its sphere empty.
+YBoundingVolume BoxAround(const YVector3& a, const YVector3& b);
+
 // The same record under the name the box code uses.
 using BoundingBox = YBoundingVolume;

@@ -26,20 +26,6 @@ float Wrap(float angle)
     return angle < 0.0f ? angle + TwoPi : angle;
 }
 
-YBoundingVolume BoxOf(const YVector3& a, const YVector3& b)
-{
-    YBoundingVolume box;
-    box.AddPoint(a);
-    box.AddPoint(b);
-    return box;
-}
-
-bool Overlap(const YBoundingVolume& a, const YBoundingVolume& b)
-{
-    return a.minimum.x <= b.maximum.x && a.maximum.x >= b.minimum.x && a.minimum.y <= b.maximum.y &&
-           a.maximum.y >= b.minimum.y && a.minimum.z <= b.maximum.z && a.maximum.z >= b.minimum.z;
-}
-
 } // namespace
 
 bool EyeUnderWater(YorvuWorld& world, int32_t sector, const YVector3& eye)
@@ -135,7 +121,7 @@ void ClipCameraToWorld(YorvuWorld& world, DXCamera& camera, int32_t sector)
 
     // 2-3. Objects, then trees, between the target and the eye.
     {
-        YBoundingVolume box = BoxOf(target, camera.eye);
+        YBoundingVolume box = BoxAround(target, camera.eye);
         YReadHold hold(world.sectorsCS);
         world.VisitGridSectors([&](YorvuSector& slotSector, int32_t k) {
             const YVector3 origin = SectorOrigin(slotSector.sectorIndex, sector);
@@ -157,9 +143,9 @@ void ClipCameraToWorld(YorvuWorld& world, DXCamera& camera, int32_t sector)
                     const YObject* object = *payload;
                     if (object == nullptr)
                         continue;
-                    YBoundingVolume segmentBox = BoxOf(target, camera.eye);
+                    YBoundingVolume segmentBox = BoxAround(target, camera.eye);
                     segmentBox.Translate(origin.Negated());
-                    if (!Overlap(object->volumes[1], segmentBox))
+                    if (!object->volumes[1].Overlaps(segmentBox))
                         continue;
                     const YSegment segment(Sub(target, origin), Sub(camera.eye, origin));
                     YVector3 hit;

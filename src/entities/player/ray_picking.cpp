@@ -38,20 +38,6 @@ bool IntersectTriangle(const YVector3& p0, const YVector3& p1, const YVector3& p
     return true;
 }
 
-bool Overlap(const YBoundingVolume& a, const YBoundingVolume& b)
-{
-    return a.minimum.x <= b.maximum.x && a.maximum.x >= b.minimum.x && a.minimum.y <= b.maximum.y &&
-           a.maximum.y >= b.minimum.y && a.minimum.z <= b.maximum.z && a.maximum.z >= b.minimum.z;
-}
-
-YBoundingVolume BoxOf(const YVector3& a, const YVector3& b)
-{
-    YBoundingVolume box;
-    box.AddPoint(a);
-    box.AddPoint(b);
-    return box;
-}
-
 } // namespace
 
 bool RayHitsObject(const YSegment& segment, const YObject& object, const YCollisionMeshes& geometry, YVector3& hit)
@@ -112,7 +98,7 @@ bool RayHitsObject(const YSegment& segment, const YObject& object, const YCollis
 
 bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& from, YVector3& to, YVector3* hit)
 {
-    YBoundingVolume box = BoxOf(from, to);
+    YBoundingVolume box = BoxAround(from, to);
     bool found = false;
     YVector3 last;
     world.ForEachGridSector([&](YorvuSector& sector, int32_t k) {
@@ -125,7 +111,7 @@ bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& fro
         sectorBox.AddPoint(YVector3(SectorSize, 1.0e30f, SectorSize));
         if (sector.objectBounds.minimum.x <= sector.objectBounds.maximum.x)
             sectorBox.Merge(sector.objectBounds);
-        if (!Overlap(local, sectorBox)) {
+        if (!local.Overlaps(sectorBox)) {
             sector.skipTrees = 1;
             return true;
         }
@@ -140,7 +126,7 @@ bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& fro
                     continue;
                 YBoundingVolume segmentBox = box;
                 segmentBox.Translate(origin.Negated());
-                if (!Overlap(object->volumes[1], segmentBox))
+                if (!object->volumes[1].Overlaps(segmentBox))
                     continue;
                 const YSegment segment(playergeo::Sub(from, origin), playergeo::Sub(to, origin));
                 YVector3 point;
@@ -149,7 +135,7 @@ bool FindSegmentHit(YorvuWorld& world, int32_t playerSector, const YVector3& fro
                 found = true;
                 last = point;
                 to = playergeo::Add(point, origin);
-                box = BoxOf(from, to);
+                box = BoxAround(from, to);
             }
         }
         return true;

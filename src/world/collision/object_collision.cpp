@@ -35,14 +35,6 @@ bool AnyMesh(const YCollisionMeshes& geometry, int32_t set, Fn fn, int32_t numbe
     return false;
 }
 
-YBoundingVolume BoxAround(const YVector3& a, const YVector3& b)
-{
-    YBoundingVolume box;
-    box.AddPoint(a);
-    box.AddPoint(b);
-    return box;
-}
-
 YSegment MapSegment(const YSegment& s, const YMatrix4& m)
 {
     YVector3 a;
