@@ -20,8 +20,10 @@ private:
     YorvuEngine& m_engine;
 };
 
-// Closes the help window (11); kind 0 opens it again, the other kinds open
-// the tutorial or pages of the game's web site.
+// Closes the help window (11) and turns its switch off; kind 0 opens it
+// again, 2 to 6 open the web page of that help code (core/web_page.h) on the
+// web host setting and return whether the shell took it; 1 and 7 do nothing
+// more; any other kind is false.
 class YorvuAction_Help : public YAction {
 public:
     YorvuAction_Help(YorvuEngine& engine, int32_t helpKind) : m_engine(engine) { kind = helpKind; }
@@ -56,6 +58,17 @@ private:
 class YorvuAction_QuitYes : public YAction {
 public:
     explicit YorvuAction_QuitYes(YorvuEngine& engine) : m_engine(engine) {}
+    bool Run() override;
+
+private:
+    YorvuEngine& m_engine;
+};
+
+// Logs out: the next frame closes the connections, which sends the quit
+// request and returns to the login window.
+class YorvuAction_QuitLogout : public YAction {
+public:
+    explicit YorvuAction_QuitLogout(YorvuEngine& engine) : m_engine(engine) {}
     bool Run() override;
 
 private:

@@ -1,15 +1,19 @@
 #include "actions/login_actions.h"
 
 #include "core/engine.h"
+#include "core/error_reporter.h"
 #include "core/text.h"
+#include "core/web_page.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/text/text_input.h"
+#include "ui/widgets/switch.h"
 #include "ui/windows/panel.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 namespace {
 
@@ -22,6 +26,21 @@ constexpr int32_t ConfirmWindowId = 10;
 DXInterface* Interface(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
 
 const char* InputText(const DXTextInput* input) { return input != nullptr ? input->text.c_str() : ""; }
+
+// The shell's "open" verb in a normal window; true when the shell took it.
+bool ShellOpenWebPage(const char* address)
+{
+    const HINSTANCE result = ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<intptr_t>(result) > 32;
+}
+
+// A text on the alert list and in the log.
+void ShowWebPageAlert(YorvuEngine& engine, const char* text)
+{
+    if (engine.alertList != nullptr)
+        engine.alertList->ShowAlert(text, 3000, false);
+    LogText(text);
+}
 
 // The window commands leave a dead player and an open confirm dialog alone.
 bool WindowCommandsBlocked(YorvuEngine& engine)
@@ -73,8 +92,36 @@ bool YorvuAction_Help::Run()
     DXPanel* help = ui != nullptr ? ui->FindPanel(HelpWindowId) : nullptr;
     if (help != nullptr) {
         help->Close();
-        if (kind == 0)
-            ui->OpenPanel(HelpWindowId);
+        if (help->linkedSwitch != nullptr)
+            help->linkedSwitch->state = 0;
+    }
+    switch (kind) {
+    case 0:
+        return ui != nullptr && ui->OpenPanel(HelpWindowId);
+    case 1:
+    case 7:
+        return true;
+    default:
+        break;
+    }
+    const char* path = HelpPagePath(kind);
+    if (path == nullptr)
+        return false;
+    if (m_engine.webHost.IsEmpty()) {
+        ShowWebPageAlert(m_engine, "No Web Host Setting: Web Pages Unavailable");
+        return false;
+    }
+    YTextLong address;
+    if (!WebPageAddress(m_engine.webHost, path, address)) {
+        ShowWebPageAlert(m_engine, "Web Host Setting Refused: Web Pages Unavailable");
+        return false;
+    }
+    const auto open = m_engine.openWebPage != nullptr ? m_engine.openWebPage : ShellOpenWebPage;
+    if (!open(address)) {
+        YTextLong text("Unable To Open Web Page ");
+        text.Append(address);
+        LogText(text);
+        return false;
     }
     return true;
 }
@@ -108,5 +155,11 @@ bool YorvuAction_QuitYes::Run()
     m_engine.clientState.RequestScreenMode(1);
     const YMessage2 quit = MakeQuitRequest();
     m_engine.socket->Send(&quit);
+    return true;
+}
+
+bool YorvuAction_QuitLogout::Run()
+{
+    m_engine.clientState.SetConnectionState(YClientState::ConnectionLogOutAsked);
     return true;
 }

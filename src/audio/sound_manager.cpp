@@ -292,6 +292,20 @@ void YSoundManager::StopSound(int32_t kind, int32_t index, int32_t fadeMs)
     sound->buffer->Stop();
 }
 
+void YSoundManager::ReleaseSound(int32_t kind, int32_t index)
+{
+    YSound* sound = SoundAt(kind, index);
+    if (sound == nullptr)
+        return;
+    if (sound->buffer != nullptr)
+        sound->buffer->Stop();
+    sound->Release();
+    sound->name = "";
+    sound->fadingIn = sound->fadingOut = 0;
+    sound->references = 0;
+    sound->SetSources(nullptr, nullptr);
+}
+
 bool YSoundManager::SoundPlayGeneral(const YVector3* position, const YVector3* velocity, bool attach,
                                      const char* name)
 {

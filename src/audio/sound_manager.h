@@ -96,6 +96,10 @@ public:
                     const YVector3* velocity);
     // Stops it at once (fadeMs 0) or with a fade-out.
     void StopSound(int32_t kind, int32_t index, int32_t fadeMs);
+    // Stops the sound and lets its buffer go. The record stays, nameless and
+    // following its own vectors, so that the indices after it still hold
+    // and nothing reads the vectors its owner followed.
+    void ReleaseSound(int32_t kind, int32_t index);
     // A one-shot 3D duplicate of the kind-5 sound of that name. With attach
     // it follows the caller's vectors (main thread only); without, it keeps
     // copies (a null vector is zero). From another thread the request is

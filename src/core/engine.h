@@ -545,6 +545,11 @@ public:
     YorvuGlowSelection* previousSelection = nullptr;
     float previousSelectionAge = 0.0f;
     char passwordSalt[1024] = {};
+    // The game's web site (protocol.cfg's web_host; empty: no web pages) and
+    // what opens its pages: null for the shell's "open" verb; tests put a
+    // recorder there.
+    YTextLong webHost;
+    bool (*openWebPage)(const char* address) = nullptr;
     // The raw key-down flags the key messages write (1 down, 0 up).
     uint8_t keyStates[256] = {};
     // Key names and characters of the layout, with the per-frame key states

@@ -74,10 +74,11 @@ bool YorvuEngine::Initialize(void* moduleInstance)
         LogText(note.c_str());
     optionsNotes.clear();
 
-    // The protocol configuration shared with the server; without it no
-    // message can be framed, so only offline play is open (Play and
-    // LinkAccount say so). A file that is there must be sound. Its values
-    // are never logged.
+    // The connection settings: the protocol configuration shared with the
+    // server, without which no message can be framed, so only offline play
+    // is open (Play and LinkAccount say so), the servers' addresses and the
+    // web host. A file that is there must be sound. Its values are never
+    // logged.
     if (!ProtocolConfigPresent(ProtocolConfigFileName)) {
         LogText("No Protocol Settings: Offline Play Only");
     } else {
@@ -88,6 +89,13 @@ bool YorvuEngine::Initialize(void* moduleInstance)
         SetScrambleKey(protocol.scrambleKey);
         TextCopy(passwordSalt, protocol.passwordSalt);
         std::memcpy(ticketUserData, protocol.ticketUserData, sizeof ticketUserData);
+        char* const addresses[ServerAddressCount] = {options.serverAddress1, options.serverAddress2,
+                                                     options.serverAddress3};
+        for (int32_t i = 0; i < ServerAddressCount; ++i) {
+            if (!protocol.serverAddresses[i].IsEmpty())
+                TextCopy(addresses[i], GameOptions::TextCapacity, protocol.serverAddresses[i]);
+        }
+        webHost = protocol.webHost;
     }
 
     frameTimer = new YFrameTimer();
@@ -149,22 +157,22 @@ bool YorvuEngine::Initialize(void* moduleInstance)
     renderer->CreateSceneDepth();
     if (WantsShadows(options, options.treeShadowSupport)) {
         const uint32_t size = StartUpShadowMapSize(options.shadowDetail, renderer->caps.MaxTextureHeight);
-        DXShadowMapPSSM* splits = new DXShadowMapPSSM(device, &shadowCasters, size);
+        DXShadowMapPSSM* splits = new DXRegistered<DXShadowMapPSSM>(device, &shadowCasters, size);
         DXShadowMap* map = splits;
         if (options.softShadows)
-            map = new DXSoftShadowMap(device, splits, renderer->sceneDepth);
+            map = new DXRegistered<DXSoftShadowMap>(device, splits, renderer->sceneDepth);
         if (map->IsReady())
             shadowMap = map;
         else
             delete map;
     }
 
-    blobShadows = new YorvuSimpleShadows(device);
-    transition = new YorvuTransitionEffect(device, renderer);
-    glow = new DXGlow(device);
+    blobShadows = new DXRegistered<YorvuSimpleShadows>(device);
+    transition = new DXRegistered<YorvuTransitionEffect>(device, renderer);
+    glow = new DXRegistered<DXGlow>(device);
     hoverSelection = new YorvuGlowSelection(EngineSelectionDrawer(*this));
     previousSelection = new YorvuGlowSelection(EngineSelectionDrawer(*this));
-    circleSelection = new YorvuCircleSelection(device);
+    circleSelection = new DXRegistered<YorvuCircleSelection>(device);
 
     alertList = new AlertList(renderer->window.width, renderer->window.height);
 
@@ -261,6 +269,12 @@ void YorvuEngine::Shutdown()
     }
     DeleteAndClear(renderer);
     device = nullptr;
+    // Pieces of the interface, gone with it.
+    for (DXTextInput*& input : loginInputs)
+        input = nullptr;
+    for (DXTextList*& list : consoleLists)
+        list = nullptr;
+    chatLine = nullptr;
 
     clientState.SetWorldReady(false);
     clientState.RequestScreenMode(3);

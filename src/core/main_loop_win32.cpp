@@ -11,6 +11,7 @@
 #include "net/socket.h"
 #include "render/camera.h"
 #include "render/renderer.h"
+#include "render/textures/texture_pack.h"
 #include "ui/input/dx_input.h"
 #include "ui/interface.h"
 #include "world/world.h"
@@ -29,6 +30,21 @@ constexpr uint32_t kFrameMs = 10; // at most about 100 frames a second
 HWND GameWindow(const YorvuEngine& engine)
 {
     return engine.renderer != nullptr ? static_cast<HWND>(engine.renderer->window.handle) : nullptr;
+}
+
+// The device work that other threads left for a later frame because the
+// device lock was not had in time: the waiting texture sets and what the
+// world's creation left. Done outside a device loss (the reset re-creates
+// the default pool), in the frame under the engine lock (the network
+// handlers that load hold it too), while no world loader uses the sets and
+// objects.
+void FinishWaitingDeviceWork(YorvuEngine& engine)
+{
+    if (engine.renderer == nullptr || engine.renderer->HoldsLossLock() || engine.loaderThread != nullptr)
+        return;
+    CreateWaitingTextures();
+    if (engine.world != nullptr && engine.clientState.IsWorldReady())
+        engine.world->FinishWaitingDeviceWork();
 }
 
 } // namespace
@@ -224,6 +240,7 @@ bool YorvuEngine::Frame()
         hdr->elapsedTime = frameSeconds;
         hdr->hour = static_cast<float>(time.hour) + static_cast<float>(time.minute) / 60.0f;
     }
+    FinishWaitingDeviceWork(*this);
     RenderScene();
     return true;
 }

@@ -2,8 +2,9 @@
 //
 // DeviceLock: held around every creation of Direct3D resources. The main
 // thread keeps it from a device loss until a reset succeeds; other threads
-// take it with YBoundedLock(DeviceLock(), DeviceLockWaitMs) and skip or
-// retry their device work when it is not had in time.
+// take it with YBoundedLock(DeviceLock(), DeviceLockWait()) and, when it is
+// not had in time, leave their device work for a later frame of the main
+// thread (each site says where it is done): nothing is dropped.
 // UiLock: held around the interface draw pass and every release or creation
 // of an interface piece's vertex buffer. Re-entrant, so a piece may rebuild
 // its buffer while the draw pass holds it.
@@ -23,3 +24,6 @@
 YCriticalSection& DeviceLock();
 YCriticalSection& UiLock();
 constexpr uint32_t DeviceLockWaitMs = 5000;
+// The bound of those waits: DeviceLockWaitMs unless a test shortens it.
+uint32_t DeviceLockWait();
+void SetDeviceLockWait(uint32_t milliseconds);

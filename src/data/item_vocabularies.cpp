@@ -10,14 +10,6 @@
 
 namespace {
 
-// Keeps a float product at single precision (the x87 unit computes in a
-// wider format otherwise), so that 0.9 * 100 reaches 90.
-float AsFloat(float value)
-{
-    volatile float stored = value;
-    return stored;
-}
-
 // Steps of 15 from 0 to 99, then 100 and above; compared unsigned.
 int32_t StepOf(uint32_t value)
 {
@@ -188,7 +180,7 @@ bool YorvuGameData::GetQualityWord(uint32_t value, YTextShort& text) const
 
 bool YorvuGameData::GetConditionWord(float fraction, YTextShort& text) const
 {
-    text = ConditionWordOf(AsFloat(fraction * 100.0f));
+    text = ConditionWordOf(StoredF(fraction * 100.0f));
     return true;
 }
 
@@ -196,7 +188,7 @@ bool YorvuGameData::GetConditionText(float current, float maximum, YTextShort& t
 {
     if (!(maximum > 0.0f))
         return false;
-    const float percent = AsFloat(AsFloat(current / maximum) * 100.0f);
+    const float percent = StoredF(StoredF(current / maximum) * 100.0f);
     text = percent == 0.0f ? "Broken" : ConditionWordOf(percent);
     return true;
 }
@@ -298,7 +290,7 @@ void YorvuGameData::GetGatherTiming(int32_t itemType, float skillA, float skillB
         if (skill > kGatherSkillCap)
             skill = kGatherSkillCap;
         const int32_t h = range.downAnimation;
-        const int32_t loops = static_cast<int32_t>(CeilF(AsFloat(AsFloat(100.0f - skill) / 25.0f)));
+        const int32_t loops = static_cast<int32_t>(CeilF(StoredF(StoredF(100.0f - skill) / 25.0f)));
         animation = h;
         count = loops;
         if (duration == nullptr)

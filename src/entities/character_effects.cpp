@@ -59,17 +59,18 @@ bool ReadEffectScript(int32_t effect, std::vector<char>& text)
 }
 
 // Effect n following position (or override, when given) at the scale; null
-// without its script. A script that does not read or build gives an effect
-// without emitters, which draws nothing.
+// without its script. The effect is built from what the script's reader
+// took, also when it stopped at a word it refused; one that does not build
+// has no emitters and draws nothing.
 DXEffect* BuildEffect(YorvuWorld& world, int32_t effect, const float* position, const float* override, float scale)
 {
     std::vector<char> text;
     if (!ReadEffectScript(effect, text))
         return nullptr;
     YEffectScript script;
+    script.Parse(text.data());
     auto built = std::make_unique<DXEffect>();
-    if (script.Parse(text.data()))
-        built->Create(world.device, &world.textures, position, override, scale, script);
+    built->Create(world.device, &world.textures, position, override, scale, script);
     return built.release();
 }
 
@@ -156,9 +157,8 @@ const YVector3* YorvuWorld::EffectWind() const { return environment != nullptr ?
 void YorvuWorld::UpdateObjectEffects(float frameSeconds)
 {
     const YVector3* wind = EffectWind();
+    // The player's own effect is the player model step's (once a frame).
     if (player != nullptr) {
-        if (!Advance(player->attachedEffect.get(), frameSeconds, wind))
-            player->attachedEffect.reset();
         // The model the carried objects hang on is the creature's.
         const Character* body = static_cast<YorvuCreature*>(player)->model.get();
         if (body != nullptr) {

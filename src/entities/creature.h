@@ -9,6 +9,7 @@
 #include "data/condition_table.h"
 #include "entities/animation/character.h"
 #include "entities/character_appearance.h"
+#include "entities/creature_base.h"
 #include "environment/particles/effect.h"
 #include "world/position.h"
 
@@ -37,12 +38,12 @@ struct AnimationEvent;
 // Entity ids from here on are non-player creatures.
 constexpr uint32_t FirstCreatureId = 1000000;
 
-class YorvuCreature {
+class YorvuCreature : public YCreatureBase {
 public:
     YorvuCreature() = default;
     YorvuCreature(YorvuCreature&&) = default;
     YorvuCreature& operator=(YorvuCreature&&) = default;
-    virtual ~YorvuCreature() = default;
+    ~YorvuCreature() override = default;
     // Deletes the current model and takes ownership of the new one.
     void SetModel(Character* newModel)
     {
@@ -129,19 +130,12 @@ public:
     // 0 keeps its percent) and the attitude percent.
     void UpdateGaugePercents();
 
-    uint32_t id = 0;
     // Set while the entry is in use; a removed character's entry is reset
     // and reused by the next spawn.
     uint8_t setUp = 0;
-    YPosition position;
-    // Where the creature was before its last move.
-    YPosition previousPosition;
     // Half widths of the creature's ellipse on its own x and z axes.
     float radiusX = 0.5f;
     float radiusZ = 0.5f;
-    // The dead flag (message 139): set while the creature is down; a trace
-    // passes through it.
-    uint8_t unconscious = 0;
     // A second status byte with the same effect on traces.
     uint8_t statusFlag = 0;
     // Set while the character model is loaded.
@@ -149,72 +143,32 @@ public:
     // The loaded model (YorvuWorld::GetCharacter); owned, replaced by
     // SetModel.
     std::unique_ptr<Character> model;
-    // The looks the server sent, and the skin material made from them.
-    CharacterAppearance appearance;
+    // The skin material made from the appearance's colour.
     YMaterial skinMaterial;
     // Derived from the appearance (UpdateBodyShape): body mass index,
     // width and muscle blend the body's tween meshes.
     float bodyMassIndex = 0.0f;
     float bodyWidth = 0.0f;
     float muscle = 0.0f;
-    float strength = 50.0f;
     // Ids and classes of the world objects held in equipment slots 0 to 34.
     uint32_t equipmentIds[35] = {};
     int32_t equipmentClasses[35] = {};
-    // The look pitch the snapshot playback blends between snapshots (the
-    // vertical angle of the model's pose).
-    float blendedValue = 0.0f;
-
-    // From the spawn message.
-    int32_t classId = 0;
-    int32_t kind = 0;
-    int32_t creatureClass = 0;     // 50000: human
-    YTextShort name;
-    YTextShort modelName;
-    YTextShort displayName;
-    float scale = 1.0f;
     float reach = 0.0f;
-    uint8_t hidden = 0;
-    // Box around the feet (half extents from the spawn message), and that
-    // box in the sector's frame at the current position (ComputeWorldBounds).
-    YBoundingVolume box;
-    YBoundingVolume worldBox;
 
-    // Riding: the mount this creature rides and the rider it carries (0:
-    // none).
-    uint32_t mountId = 0;
-    int32_t mountKind = 0;
-    uint32_t riderId = 0;
     // The object it tows (equipment slot 34 of its model); 0 when none.
     uint32_t towedObjectId = 0;
     // The character it tows along with it; 0 when none.
     uint32_t towedCharacterId = 0;
-    // Set when a movement snapshot arrived for it.
-    uint8_t snapshotReceived = 0;
 
-    // Gauges: eight {maximum, current} pairs, the gauge value and age.
-    float gauges[8][2] = {};
-    float gaugeValue = 0.0f;
-    uint16_t age = 0;
     // Creature status (message 56).
     float health[2] = {};        // maximum, current
     float energy[2] = {};
     float nourishment[2] = {};
     float hydration[2] = {};
-    float attitude = 0.0f;       // the server's value + 50
     int32_t petOrder = 0;
-    int32_t targetId = 0;
-    float threat = 0.0f;
-    float aggro = 0.0f;
-    int32_t statusValue = 0;
-    float distance = 0.0f;
     // Pet owner.
     int32_t petOwnerId = 0;
     YTextShort petOwnerName;
-    // Group (tribe) id, name and title.
-    int32_t groupId = 0;
-    YTextShort groupName;
-    YTextShort groupTitle;
     ConditionTable conditions;
     uint8_t mode = 0;
 
@@ -261,33 +215,22 @@ public:
     int32_t actionTargetClass = 0;
     // Effects attached to the creature (the effects layer's count).
     int32_t effectCount = 0;
-    // The particle effect attached to the creature (message 54); owned.
-    std::unique_ptr<YEffect> attachedEffect;
 
     // --- movement and animation state (the local player's movement and
     // reports read and write it) ---
-    // The server's height of the last snapshot, and the surface id under the
-    // creature from the last terrain query.
+    // The server's height of the last snapshot.
     float serverHeight = 0.0f;
-    uint8_t terrainSurface = 0;
     // Set when the model stays upright on slopes (the model's flag).
     uint8_t upright = 0;
-    float speed = 0.0f;
-    YVector3 velocity;
     uint8_t speedChanged = 0;
     // 0 ground, 1 jump asked, 2 wind-up, 3 take-off, 4 launched, 5 airborne,
     // 6 falling, 7 landing.
     int32_t movementState = 0;
     // Set by animation events; when not 0 it replaces the idle animation.
     int32_t eventState = 0;
-    uint8_t swimming = 0;
-    uint8_t wading = 0;
     uint8_t wasSwimming = 0;
     // The ground's surface id (150 on an object).
     uint32_t groundSurface = 0;
-    // The objects the creature stands in (0 when none) and the touched flag.
-    uint32_t touchedIds[4] = {};
-    uint8_t touchedFlag = 0;
     // -100 when none; set when timed action 82 starts.
     int32_t busyId = -100;
     uint8_t combatMode = 0;

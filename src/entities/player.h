@@ -111,6 +111,8 @@ public:
     // town bed). Characters subsystem: the server's player-state field that
     // sets it is not read yet.
     uint8_t inTown = 0;
+    // Keeps the crosshair hidden in the world while set; nothing sets it yet.
+    uint8_t hideCrosshair = 0;
     // Placed when the death timer ran out (it shows the body where the
     // player died); deleted by revival. Null while none.
     std::unique_ptr<DeathMarker> deathMarker;

@@ -1,6 +1,7 @@
 #include "net/protocol_config.h"
 
 #include "core/files/file.h"
+#include "core/web_page.h"
 #include "net/message_frame.h"
 
 #include <cstring>
@@ -16,6 +17,9 @@ constexpr size_t MaxFileSize = 65536;
 constexpr const char* KeyScramble = "scramble_key";
 constexpr const char* KeySalt = "password_salt";
 constexpr const char* KeyTicket = "ticket_user_data";
+constexpr const char* KeyServerAddresses[ServerAddressCount] = {"server_address_1", "server_address_2",
+                                                                 "server_address_3"};
+constexpr const char* KeyWebHost = "web_host";
 
 bool IsPrintable(char c)
 {
@@ -66,6 +70,16 @@ bool ParseTicketData(const std::string& value, uint8_t (&out)[TicketUserDataSize
     return true;
 }
 
+int32_t ServerAddressIndex(const std::string& key)
+{
+    for (int32_t i = 0; i < ServerAddressCount; ++i) {
+        if (key == KeyServerAddresses[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool Fail(YTextLong& error, const char* path, const char* what)
 {
     error = path;
@@ -93,6 +107,33 @@ bool ReadWholeFile(const char* path, std::string& out, YTextLong& error)
 
 }  // namespace
 
+bool IsDottedIPv4(const char* text)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    const char* at = text;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0 && *at++ != '.') {
+            return false;
+        }
+        int digits = 0;
+        int value = 0;
+        while (*at >= '0' && *at <= '9') {
+            if (digits == 3 || (digits == 1 && value == 0)) {
+                return false;
+            }
+            value = value * 10 + (*at - '0');
+            ++digits;
+            ++at;
+        }
+        if (digits == 0 || value > 255) {
+            return false;
+        }
+    }
+    return *at == '\0';
+}
+
 bool ProtocolConfigPresent(const char* path)
 {
     if (!HasText(path)) {
@@ -118,6 +159,8 @@ bool LoadProtocolConfig(const char* path, YProtocolConfig& out, YTextLong& error
     bool haveKey = false;
     bool haveSalt = false;
     bool haveTicket = false;
+    bool haveAddress[ServerAddressCount] = {};
+    bool haveWebHost = false;
 
     size_t start = 0;
     int32_t lineNumber = 0;
@@ -172,6 +215,25 @@ bool LoadProtocolConfig(const char* path, YProtocolConfig& out, YTextLong& error
                 return Fail(error, path, "ticket_user_data must be 8 hex digits");
             }
             haveTicket = true;
+        } else if (const int32_t index = ServerAddressIndex(key); index >= 0) {
+            YTextLong what(KeyServerAddresses[index]);
+            if (haveAddress[index]) {
+                return Fail(error, path, what.Append(" is given twice"));
+            }
+            if (!IsDottedIPv4(value.c_str())) {
+                return Fail(error, path, what.Append(" must be a dotted IPv4 address"));
+            }
+            config.serverAddresses[index] = value.c_str();
+            haveAddress[index] = true;
+        } else if (key == KeyWebHost) {
+            if (haveWebHost) {
+                return Fail(error, path, "web_host is given twice");
+            }
+            if (!IsPlainHostName(value.c_str())) {
+                return Fail(error, path, "web_host must be a plain host name");
+            }
+            config.webHost = value.c_str();
+            haveWebHost = true;
         } else {
             // The key is named only when it is short and printable, so a
             // stray value cannot reach the log through this text.

@@ -17,6 +17,7 @@
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/text/text_input.h"
+#include "ui/widgets/text_list.h"
 #include "ui/windows/panel.h"
 #include "world/world.h"
 #include "world/world_services.h"
@@ -256,8 +257,10 @@ bool YorvuEngine::Play()
         clientState.SetLoading(true);
         return true;
     }
+    // Play closed the login window: a start that cannot connect opens it
+    // again.
     if (!HasProtocolSettings(*this)) {
-        return false;
+        return ReturnToLogin();
     }
     CreateSessionWorld(*this);
     return Connect();
@@ -266,8 +269,8 @@ bool YorvuEngine::Play()
 bool YorvuEngine::Connect()
 {
     if (!BeginWinSock(*this)) {
-        DeleteSessionWorld(*this);
-        return ReportError(nullptr, "WinSock Init Failed");
+        ReportError(nullptr, "WinSock Init Failed");
+        return ReturnToLogin();
     }
     NewSessionSocket(*this);
     RequestSteamTicket();
@@ -324,6 +327,7 @@ void YorvuEngine::OnSteamTicket(EncryptedAppTicketResponse_t* result, bool ioFai
             ShowText(*this, text, 3000);
         }
     }
+    ResetInterface();
     ShowLoginPanel();
     DeleteSessionWorld(*this);
 }
@@ -363,6 +367,7 @@ bool YorvuEngine::LinkAccount(const char* accountName, const char* password)
 bool YorvuEngine::CancelLinkAccount()
 {
     Disconnect(false);
+    ResetInterface();
     ShowLoginPanel();
     DeleteSessionWorld(*this);
     return true;
@@ -416,15 +421,21 @@ bool YorvuEngine::ShowLinkAccountPanel()
         for (DXTextInput* input : {loginInputs[2], loginInputs[3]}) {
             if (input != nullptr) {
                 input->Clear();
+                input->visible = 1;
             }
         }
         ui->OpenPanel(LinkWindowId);
+        // The name input takes the keys at once, from every other input.
+        if (loginInputs[2] != nullptr) {
+            ui->FocusTextInput(loginInputs[2]->id, false);
+        }
     }
     return true;
 }
 
 bool YorvuEngine::ReturnToLogin()
 {
+    ResetInterface();
     ShowLoginPanel();
     DeleteSessionWorld(*this);
     return false;
@@ -452,9 +463,13 @@ bool YorvuEngine::EnterCharacterScreen()
 {
     StartMessageWorkers();
     UploadCrashLogs();
-    DXInterface* ui = Interface(*this);
-    if (ui != nullptr && ui->FindPanel(LinkWindowId) == nullptr) {
-        return false;
+    if (DXInterface* ui = Interface(*this)) {
+        DXPanel* link = ui->FindPanel(LinkWindowId);
+        if (link == nullptr) {
+            return false;
+        }
+        link->open = 0;
+        link->autoHideArmed = 0;
     }
     clientState.characterScreen = true;
     // The server answers with the character list (messages 15 and 9).
@@ -566,9 +581,15 @@ bool YorvuEngine::CloseConnections(bool shuttingDown)
     delete player;
     player = new YorvuPlayer(0);
     clientState.characterScreen = false;
+    for (DXTextList* list : consoleLists) {
+        if (list != nullptr) {
+            list->Clear();
+        }
+    }
+    ResetInterface();
     DXInterface* ui = Interface(*this);
     if (ui == nullptr || ui->FindPanel(LoginWindowId) != nullptr) {
-        clientState.RequestScreenMode(3);
+        ShowLoginPanel();
     }
     return false;
 }

@@ -32,19 +32,19 @@ void VisitAll(Visit visit)
 
 } // namespace
 
-DXDeviceObject::DXDeviceObject()
+void DXDeviceObject::Register(DXDeviceObject* object)
 {
     Registry& r = TheRegistry();
     YScopedLock hold(r.lock);
-    r.objects.push_back(this);
+    r.objects.push_back(object);
 }
 
-DXDeviceObject::~DXDeviceObject()
+void DXDeviceObject::Unregister(DXDeviceObject* object)
 {
     Registry& r = TheRegistry();
     YScopedLock hold(r.lock);
     for (size_t i = 0; i < r.objects.size(); ++i) {
-        if (r.objects[i] == this) {
+        if (r.objects[i] == object) {
             r.objects.erase(r.objects.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }

@@ -7,3 +7,6 @@ class DeviceSceneServices;
 class YorvuEngine;
 
 void BindEngineServices(YorvuEngine& engine, DeviceSceneServices& services);
+// The engine's scene frame through the given services (bound here): what
+// YorvuEngine::RenderScene draws with its own.
+void RenderEngineScene(YorvuEngine& engine, DeviceSceneServices& services);

@@ -324,7 +324,7 @@ HRESULT DXRenderer::CreateCubeTarget()
 bool DXRenderer::CreateSceneDepth()
 {
     delete sceneDepth;
-    sceneDepth = new DXSceneDepth(device);
+    sceneDepth = new DXRegistered<DXSceneDepth>(device);
     static const DXShaderMacro macros[] = {{"HAS_SCENEDEPTH", "1"}, {nullptr, nullptr}};
     SetShaderMacros(device, macros);
     return true;

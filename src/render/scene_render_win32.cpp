@@ -85,6 +85,8 @@ SceneFrameState FrameOf(YorvuEngine& engine)
     state.playerHasModel = player != nullptr && static_cast<YorvuCreature*>(player)->model != nullptr;
     state.freeCameraMode = FreeCameraMode(options);
     state.freeCameraDepthOfField = options.dofFocus;
+    state.cameraMode = engine.camera != nullptr ? engine.camera->mode : DXCamera::FollowMode;
+    state.playerHidesCrosshair = player != nullptr && player->hideCrosshair != 0;
     if (engine.camera != nullptr) {
         const DXCamera& camera = *engine.camera;
         state.cameraValues[0] = camera.moveSpeed;
@@ -98,6 +100,10 @@ SceneFrameState FrameOf(YorvuEngine& engine)
     if (renderer != nullptr)
         state.screenWidth = static_cast<float>(renderer->window.width);
     if (player != nullptr) {
+        // A knocked-out player greys the screen by the seconds left on its
+        // death timer.
+        state.playerDown = player->unconscious != 0;
+        state.playerDownValue = player->deathTimer;
         state.cameraValues[5] = player->position.roll;
         state.playerSpeed = player->speed;
         state.playerY = player->position.y;
@@ -217,27 +223,32 @@ SelectionTargetDrawer& EngineSelectionDrawer(YorvuEngine& engine)
     return drawer;
 }
 
+void RenderEngineScene(YorvuEngine& engine, DeviceSceneServices& services)
+{
+    BindEngineServices(engine, services);
+    DebugBody playerBody;
+    if (engine.player != nullptr) {
+        playerBody = PlayerDebugBody(*engine.player);
+        services.playerBody = &playerBody;
+    }
+    SceneFrameResult result;
+    result.frameCounter = engine.renderFrameCounter;
+    SceneFrameState frame = FrameOf(engine);
+    // Asked once a frame: a yes moves the map's centre to the player.
+    frame.precipitationNeedsOcclusion = frame.worldReady && engine.world->precipitation != nullptr &&
+                                        engine.world->precipitation->NeedsWeatherMap();
+    RenderSceneFrame(SettingsOf(engine.options), frame, services, result);
+    engine.renderFrameCounter = result.frameCounter;
+    if (engine.world != nullptr)
+        engine.world->lightsChanged = result.lightsChanged;
+}
+
 void YorvuEngine::RenderScene()
 {
     if (renderer == nullptr)
         return;
     DeviceSceneServices services(*renderer, world, camera, sceneCull, player != nullptr ? player->position.sector : 0);
-    BindEngineServices(*this, services);
-    DebugBody playerBody;
-    if (player != nullptr) {
-        playerBody = PlayerDebugBody(*player);
-        services.playerBody = &playerBody;
-    }
-    SceneFrameResult result;
-    result.frameCounter = renderFrameCounter;
-    SceneFrameState frame = FrameOf(*this);
-    // Asked once a frame: a yes moves the map's centre to the player.
-    frame.precipitationNeedsOcclusion = frame.worldReady && world->precipitation != nullptr &&
-                                        world->precipitation->NeedsWeatherMap();
-    RenderSceneFrame(SettingsOf(options), frame, services, result);
-    renderFrameCounter = result.frameCounter;
-    if (world != nullptr)
-        world->lightsChanged = result.lightsChanged;
+    RenderEngineScene(*this, services);
 }
 
 bool YorvuEngine::RenderLoadingFrame()

@@ -29,7 +29,7 @@ int32_t DXInterface::AddRenderTarget(int32_t w, const char* name, int32_t width,
     set->Load();
     textureSets.push_back(set);
     const int32_t index = static_cast<int32_t>(textureSets.size()) - 1;
-    auto* picture = new DXRenderTargetOverlay();
+    auto* picture = new DXRegistered<DXRenderTargetOverlay>();
     picture->InitTarget(&textureSets, name, rect, rect, graphics != nullptr ? graphics->RectBuilder() : nullptr,
                         index, width, height);
     panel->frameImages.push_back(picture);

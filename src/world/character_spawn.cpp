@@ -5,6 +5,7 @@
 // resets the entry and a later spawn reuses it, so indices stay put.
 #include "core/byte_reader.h"
 #include "core/critical_section.h"
+#include "core/math/float_math.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "world/character_requests.h"
@@ -160,7 +161,7 @@ bool YorvuWorld::ServerCharacterSpawn(const uint8_t* message, uint32_t size)
 
     // The height is the scale in whole centimetres; the scale follows it
     // (SetAppearance), then the body shape and the skin.
-    appearance.values[AppearanceHeight] = static_cast<int32_t>(scale * 100.0f);
+    appearance.values[AppearanceHeight] = static_cast<int32_t>(StoredF(scale * 100.0f));
     character.strength = strength;
     character.reach = reach;
     character.kind = kind;

@@ -26,8 +26,7 @@ bool SectorInWorld(int32_t sector)
 // The value as stored: drops the extra precision an x87 register may hold.
 float Stored(float v)
 {
-    volatile float stored = v;
-    return stored;
+    return StoredF(v);
 }
 
 int32_t Stored(int32_t v)

@@ -203,6 +203,8 @@ public:
     bool Initialize(GameOptions& settings, int32_t clockSeason);
     // Surface textures of the season, the water texture, their mip fades.
     bool CreateSurfaces();
+    // A surface texture's mip fade and its colour, when it has a texture.
+    void FadeSurfaceTexture(int32_t id);
     // One tree model per known species; false without a forest.
     bool LoadBaseTrees();
     // Where precipitation lands at (x, z) in the player's sector: the higher
@@ -237,14 +239,24 @@ public:
     bool DestroySectors();
     // The world's terrain creation, under the device lock: the grass with the
     // options' grass distance (each sector builds its own ground and water
-    // when it loads). False when the device lock was not had in time.
+    // when it loads). When the lock is not had in time it makes nothing, sets
+    // terrainWaiting and is false.
     bool CreateTerrain();
     // Deletes the grass; true.
     bool ReleasePatches();
+    // The post-process chain built under the device lock; when the lock is
+    // not had in time, postProcessWaiting.
+    void StartPostProcessChain();
+    // The device work the world's creation and its water-level edits left
+    // because the device lock was not had in time (the grass, the distant
+    // land, the post-process chain, patches' water surfaces), done
+    // once the lock is had. Main thread, in the frame of a loaded world with
+    // a device that answers.
+    void FinishWaitingDeviceWork();
 
     // The post-process chain's owner; rebuilt after a device reset.
     // Registered as a device object while the world lives.
-    class PostProcessManager final : public DXDeviceObject {
+    class PostProcessManager : public DXDeviceObject {
     public:
         explicit PostProcessManager(YorvuWorld* world_) : world(world_) {}
         ~PostProcessManager() override;
@@ -403,7 +415,8 @@ public:
     // The tree hit nearest to the segment's start over the nine grid sectors
     // (those with skipTrees set left out). segment, hit and second are in the
     // frame of sector sectorIndex; hitSector gets the sector of the tree.
-    // Outputs are written only on a hit. The caller holds the read lock.
+    // Outputs are written only on a hit. The caller holds the read lock and
+    // no sector lock: each sector's lock is taken in turn.
     bool PickTree(int32_t sectorIndex, const YSegment& segment, YVector3& hit, YVector3& second,
                   int32_t* hitSector = nullptr, class DXArbor** model = nullptr,
                   int32_t* instance = nullptr);
@@ -694,9 +707,10 @@ public:
     // The carried slots of the player's model whose objects' effects are
     // advanced and drawn: those the effect message can reach.
     static constexpr int32_t CarriedEffectSlots[6] = {26, 27, 28, 32, 33, 31};
-    // Advances the effects of the local player, its carried objects and
-    // the objects of the nine sectors by a frame, deleting those that
-    // ended (main thread, engine lock held).
+    // Advances the effects of the local player's carried objects and the
+    // objects of the nine sectors by a frame, deleting those that ended
+    // (main thread, engine lock held). The player's own effect is left to
+    // its model step.
     void UpdateObjectEffects(float frameSeconds);
     // The world's wind the effects move with; null without an environment.
     const YVector3* EffectWind() const;
@@ -1014,11 +1028,12 @@ public:
     //   3. sectorMoveCS (the sector-move thread only, for its whole run);
     //   4. sectorsCS: a read hold, or the write lock (main thread only, when
     //      it replaces sectors; never while it holds a read hold);
-    //   5. sector access locks, one sector at a time on every reading path.
-    //      Exceptions: YorvuSector::Inherit holds the source (grid) sector and
-    //      then takes the destination (move) sector's critical section; the
-    //      writer takes the grid sectors in slot order 0 to 8, then the move
-    //      sectors 0 to 2, and releases them before the units.
+    //   5. sector access locks, one sector at a time on every path but the
+    //      swap's: the writer takes those of the grid and move sectors in
+    //      address order (a sector changes slots with each swap, so slot
+    //      order is no order) and releases them before the units.
+    //      YorvuSector::Inherit takes the source's lock and then its own
+    //      critical section, never both at once.
     // The snapshot queue's lock comes before all of these. GetHeightLocked
     // takes sector locks without a read hold, one sector at a time.
     YReadWriteLock sectorsCS;
@@ -1044,12 +1059,17 @@ public:
     AlertList* alerts = nullptr;
     YorvuPlayer* player = nullptr;
 
-    int32_t pendingSwap = 0;       // 0 none, 1-4 the swap of the next world move
+    // 0 none, 1-4 the swap of the next world move. Set last by the
+    // sector-move thread (release), read by the world move (acquire).
+    std::atomic<int32_t> pendingSwap{0};
     // Indexes into textures per surface id (-1: none); 256 is the water
     // texture.
     int32_t surfaceTextures[257];
     // A8R8G8B8 average of each surface texture (written where one exists).
     uint32_t surfaceColours[256] = {};
+    // Surfaces whose texture waits for the device lock: their mip fade and
+    // colour come with it (FinishWaitingDeviceWork).
+    std::vector<int32_t> surfacesWaiting;
     // Draw distances of the scene render.
     float drawDistances[7] = {};
     int32_t moveAccX = 0;
@@ -1079,8 +1099,12 @@ public:
     float snowRate = 0.0f;
     uint8_t weatherFlag = 0;
     int32_t weatherValue = 0;
-    PostProcessManager postProcess{this};
+    DXRegistered<PostProcessManager> postProcess{this};
     PostProcessChain* postProcessChain = nullptr;
+    // Device work for FinishWaitingDeviceWork: set by the world loader or a
+    // reload, cleared by the main thread.
+    std::atomic<bool> terrainWaiting{false};
+    std::atomic<bool> postProcessWaiting{false};
     // Read by the chain every frame.
     PostProcessSettings postProcessSettings;
 
@@ -1287,6 +1311,17 @@ public:
     // Made by CreateTerrain, deleted by ReleasePatches and with the world.
     // Main thread once made.
     class YorvuArborGrass* grass = nullptr;  // owned
+    // A grid sector's terrain patch whose water rebuild after a water-level
+    // edit did not have the device lock in time.
+    struct WaterPatchWaiting {
+        int32_t sectorIndex;
+        int32_t column;
+        int32_t row;
+    };
+    // The patches waiting, for FinishWaitingDeviceWork; under
+    // waterMeshesWaitingLock, which is taken alone.
+    std::vector<WaterPatchWaiting> waterMeshesWaiting;
+    YCriticalSection waterMeshesWaitingLock;
     // --- end of members: terrain ---
 
 private:

@@ -16,6 +16,7 @@
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/input/dx_input.h"
+#include "world/position.h"
 #include "world/world.h"
 #include "render/meshes/mesh_texture_lookup.h"
 #include "world/world_messages.h"
@@ -227,6 +228,10 @@ uint32_t YorvuEngine::WorldLoaderThread(void* parameter)
         player.position.sector = engine.options.offlineSector;
         player.position.x = engine.options.offlineX;
         player.position.z = engine.options.offlineZ;
+        // The settings may name the start from another sector (the defaults
+        // do, two rows and a column back): the world's grid, patches and
+        // cell lookups take the player inside its own sector.
+        NormalizePosition(player.position.sector, player.position.x, player.position.z);
         player.previousPosition = player.position;
     }
     if (offline) {
@@ -285,7 +290,7 @@ bool YorvuEngine::FinishEnteringWorld()
     }
     if (world != nullptr && world->clouds == nullptr) {
         ReportWarning("No coulds loaded, loading default.");
-        world->clouds = new DXClouds();
+        world->clouds = new DXRegistered<DXClouds>();
         world->clouds->Create(graphics);
     }
     DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;

@@ -15,6 +15,7 @@
 #include "environment/lighting/post_process_device_win32.h"
 #include "environment/sky/celestial_body.h"
 #include "environment/sky/clouds.h"
+#include "environment/sky/low_res_terrain.h"
 #include "environment/sky/sky_dome.h"
 #include "environment/water_effects.h"
 #include "environment/weather/precipitation.h"
@@ -137,15 +138,7 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
 
     // 3. Post-process parameters and chain.
     postProcessSettings = PostProcessSettings();
-    {
-        // While the device is lost the reset that ends the loss builds the
-        // chain.
-        YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
-        if (hold.IsHeld()) {
-            postProcess.OnLostDevice();
-            postProcess.OnResetDevice();
-        }
-    }
+    StartPostProcessChain();
 
     // 4-9. Environment, sky bodies, water, snow, precipitation.
     Show(alerts, "Initializing Environment");
@@ -153,19 +146,19 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     environment = new WorldEnvironment(engine.soundManager, settings.ambientParams[0], settings.ambientParams[1],
                                        settings.ambientParams[3], settings.ambientParams[2]);
     LogText("Creating sun");
-    sun = new YorvuSun(settings.latitude, settings.longitude);
+    sun = new DXRegistered<YorvuSun>(settings.latitude, settings.longitude);
     sun->Create(graphics);
     LogText("Creating moon");
-    moon = new YorvuMoon(settings.latitude, settings.longitude);
+    moon = new DXRegistered<YorvuMoon>(settings.latitude, settings.longitude);
     moon->Create(graphics);
     moon->phase = 1.0f;
     currentBody = sun;
     LogText("Creating water");
-    water = new YorvuWater(graphics, settings.waterTransparency, settings.waterInteraction, settings.waterRefraction);
+    water = new DXRegistered<YorvuWater>(graphics, settings.waterTransparency, settings.waterInteraction, settings.waterRefraction);
     LogText("Creating snow");
     snow = new SnowCover(graphics);
     LogText("Creating precipitation");
-    precipitation = new DXPrecipitation(this);
+    precipitation = new DXRegistered<DXPrecipitation>(this);
     precipitation->Create(graphics, settings.rainRefraction);
     LogText("Loading ambient sound set");
     environment->Load(season, device);
@@ -280,18 +273,28 @@ bool YorvuWorld::CreateSurfaces()
     }
     surfaceTextures[256] = GetTextureIndexPack(device, textures, "water", "Texture", ".dds", true, false,
                                                static_cast<uint32_t>(quality), filter);
+    surfacesWaiting.clear();
     for (int32_t id = 0; id < 256; ++id) {
         const int32_t index = surfaceTextures[id];
-        if (index < 0 || index >= static_cast<int32_t>(textures.size()))
-            continue;
-        IDirect3DBaseTexture9* texture = textures[index]->GetCurrentTexture();
-        if (texture == nullptr || texture->GetType() != D3DRTYPE_TEXTURE)
-            continue;
-        uint32_t colour = 0;
-        if (FadeSurfaceTextureMips(static_cast<IDirect3DTexture9*>(texture), colour))
-            surfaceColours[id] = colour;
+        if (index >= 0 && index < static_cast<int32_t>(textures.size()) && textures[index]->Waiting())
+            surfacesWaiting.push_back(id);
+        else
+            FadeSurfaceTexture(id);
     }
     return true;
+}
+
+void YorvuWorld::FadeSurfaceTexture(int32_t id)
+{
+    const int32_t index = surfaceTextures[id];
+    if (index < 0 || index >= static_cast<int32_t>(textures.size()))
+        return;
+    IDirect3DBaseTexture9* texture = textures[index]->GetCurrentTexture();
+    if (texture == nullptr || texture->GetType() != D3DRTYPE_TEXTURE)
+        return;
+    uint32_t colour = 0;
+    if (FadeSurfaceTextureMips(static_cast<IDirect3DTexture9*>(texture), colour))
+        surfaceColours[id] = colour;
 }
 
 bool YorvuWorld::LoadBaseTrees()
@@ -383,6 +386,49 @@ bool YorvuWorld::DestroySectors()
         engine.sectorMoveThread = nullptr;
     }
     return true;
+}
+
+void YorvuWorld::StartPostProcessChain()
+{
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
+    if (!hold.IsHeld()) {
+        LogText("Device lock busy: the post-process chain waits for a later frame");
+        postProcessWaiting = true;
+        return;
+    }
+    postProcessWaiting = false;
+    postProcess.OnLostDevice();
+    postProcess.OnResetDevice();
+}
+
+void YorvuWorld::FinishWaitingDeviceWork()
+{
+    // First: the rebuilds take the world's read hold before the device lock.
+    RebuildWaitingWaterMeshes(*this);
+    const bool land = backdropTerrain != nullptr && backdropTerrain->WaitsForDevice();
+    if (!terrainWaiting && !postProcessWaiting && !land && surfacesWaiting.empty())
+        return;
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
+    if (!hold.IsHeld())
+        return;
+    if (terrainWaiting)
+        CreateTerrain();
+    if (postProcessWaiting.exchange(false)) {
+        postProcess.OnLostDevice();
+        postProcess.OnResetDevice();
+    }
+    if (land)
+        backdropTerrain->BuildWhenWaiting();
+    // Made by the texture sets' own turn of this frame, or a later one.
+    std::vector<int32_t> still;
+    for (int32_t id : surfacesWaiting) {
+        const int32_t index = surfaceTextures[id];
+        if (index >= 0 && index < static_cast<int32_t>(textures.size()) && textures[index]->Waiting())
+            still.push_back(id);
+        else
+            FadeSurfaceTexture(id);
+    }
+    surfacesWaiting.swap(still);
 }
 
 void YorvuWorld::PostProcessManager::OnLostDevice()

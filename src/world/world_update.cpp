@@ -208,7 +208,7 @@ bool YorvuWorld::ApplyEnvironment(const PendingEnvironment& values, YGameClock& 
     }
     const bool madeClouds = clouds == nullptr;
     if (madeClouds)
-        clouds = new DXClouds();
+        clouds = new DXRegistered<DXClouds>();
     clouds->SetCover(cloudCover);
     clouds->SetSpeed(windStrength);
     if (madeClouds)

@@ -100,7 +100,7 @@ TEST_F(AnimationNames, EveryNameStartsWithItsIdOrItsFallback)
         YTextShort name;
         if (!data->GetAnimationName(id, name))
             continue;
-        char digits[8];
+        char digits[16];
         std::snprintf(digits, sizeof(digits), "%04d_", static_cast<int>(id));
         EXPECT_EQ(std::string(name).rfind(digits, 0), 0u) << name.c_str();
     }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -146,12 +147,43 @@ TEST_F(CharacterEffects, ReplacedRemovedOrLeftWithoutAScript)
     EXPECT_EQ(character.attachedEffect.get(), nullptr);
 }
 
+// The script's reader stops at the first word it refuses; the effect is
+// still created from what it took: a block closed before that word builds,
+// one cut off by it leaves an effect without emitters. Either way the
+// effect follows its owner and is kept.
+TEST_F(CharacterEffects, AScriptItsReaderRefusesStillReachesTheEffectsCreate)
+{
+    struct Case {
+        const char* script;
+        const char* name;
+        float life;
+        uint8_t started;
+    };
+    const Case cases[] = {
+        {"EFFECT { NAME = \"tail\" LIFE = 4 } 1e3", "tail", 4.0f, 1},
+        {"EFFECT { NAME = \"cut\" LIFE = +5 }", "cut", 0.0f, 0},
+    };
+    for (const Case& k : cases) {
+        files.Write("Scripts", "fx_005.effect", std::vector<uint8_t>(k.script, k.script + std::strlen(k.script)));
+        ASSERT_TRUE(world.SetCharacterEffect(12, 5, 1, 0)) << k.script;
+        const DXEffect* effect = AsParticles(character.attachedEffect.get());
+        ASSERT_NE(effect, nullptr) << k.script;
+        EXPECT_EQ(ScriptOf(effect), k.name) << k.script;
+        EXPECT_FLOAT_EQ(effect->life, k.life) << k.script;
+        EXPECT_EQ(effect->started, k.started) << k.script;
+        EXPECT_TRUE(effect->emitters.empty());
+        EXPECT_EQ(effect->positionSource, &character.position.x) << k.script;
+        EXPECT_FLOAT_EQ(effect->scale, 1.8f) << k.script;
+    }
+}
+
 TEST_F(CharacterEffects, TheWorldUpdateAdvancesEveryEffectAndDeletesThoseThatEnded)
 {
     files.Write("Scripts", "fx_003.effect", NamedScript("brief", 0.5f));
     // The local player, its carried object, a world character and a placed
     // object each get the short effect; the character a second, endless one
-    // after its first has gone.
+    // after its first has gone. The player's own effect is its model step's:
+    // the world update leaves it, so that it runs once a frame.
     ASSERT_FALSE(world.SetCharacterEffect(9, 3, 1, 0));
     ASSERT_TRUE(world.SetCharacterEffect(70, 3, 0, 0));
     ASSERT_TRUE(world.SetCharacterEffect(12, 3, 1, 0));
@@ -163,7 +195,8 @@ TEST_F(CharacterEffects, TheWorldUpdateAdvancesEveryEffectAndDeletesThoseThatEnd
     EXPECT_NE(character.attachedEffect, nullptr);
     EXPECT_NE(placed->particleEffect, nullptr);
     world.Update(0.3f, clock);
-    EXPECT_EQ(local.attachedEffect, nullptr);
+    ASSERT_NE(local.attachedEffect, nullptr) << "not the world update's";
+    EXPECT_FLOAT_EQ(local.attachedEffect->elapsed, 0.0f);
     EXPECT_EQ(carried->particleEffect, nullptr);
     EXPECT_EQ(character.attachedEffect, nullptr);
     EXPECT_EQ(placed->particleEffect, nullptr);

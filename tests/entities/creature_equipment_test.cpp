@@ -26,7 +26,7 @@ TEST(CreatureEquipment, SlotsHoldObjectsAndCarriedOnesAreFoundInOrder)
     YorvuCreature c;
     c.id = 42;
     c.SetModel(SmallModel().release());
-    // Slots 29 to 31 are not the model's to delete: kept here.
+    // Cleared from its slot below, so kept here.
     std::unique_ptr<YObject> ring(MakeObject(500, 9));
     YObject* torch = MakeObject(501, 11);
     YObject* bundle = MakeObject(502, 12);

@@ -63,10 +63,10 @@ TEST(EnvironmentBenchmark, DISABLED_FiveThousandParticlesAFrame)
 
 TEST(EnvironmentBenchmark, DISABLED_SkyUpdatesAFrame)
 {
-    YorvuSun sun(38.0f, 119.0f);
-    YorvuMoon moon(38.0f, 119.0f);
+    DXRegistered<YorvuSun> sun(38.0f, 119.0f);
+    DXRegistered<YorvuMoon> moon(38.0f, 119.0f);
     DXSkyDome dome(38.0f, 119.0f);
-    DXClouds clouds;
+    DXRegistered<DXClouds> clouds;
     const int32_t frames = 10000;
     int64_t time = 4000000000;
     double checksum = 0.0;

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     data += 2;
     size -= 2;
     const size_t glyphBytes = size < TexcoordFileSize ? size : TexcoordFileSize;
-    ReadTexcoordFile(data, glyphBytes, font.glyphs);
+    font.glyphRecords = ReadTexcoordFile(data, glyphBytes, font.glyphs);
     std::string text(reinterpret_cast<const char*>(data + glyphBytes), size - glyphBytes);
     text = text.c_str(); // up to the first zero, as the client's texts end
     const char* t = text.c_str();

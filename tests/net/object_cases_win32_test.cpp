@@ -163,7 +163,7 @@ TEST_F(ObjectCasesTest, RemovingASelectedSectorObjectClearsItsSelections)
     DXRenderer renderer;
     renderer.ui = new DXInterface();
     renderer.ui->panels.push_back(&menu);
-    YorvuCircleSelection circle(nullptr);
+    DXRegistered<YorvuCircleSelection> circle(nullptr);
     YorvuGlowSelection glow(EngineSelectionDrawer(Engine()));
     struct Swap {
         DXRenderer* renderer = Engine().renderer;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +67,95 @@ TEST_F(ProtocolConfigTest, ReadsGoodFiles)
         EXPECT_STREQ(Salt, config.passwordSalt.c_str()) << c.what;
         const uint8_t ticket[4] = {0x0a, 0x1b, 0x2c, 0x3d};
         EXPECT_EQ(0, std::memcmp(ticket, config.ticketUserData, 4)) << c.what;
+        for (const YTextShort& address : config.serverAddresses) {
+            EXPECT_STREQ("", address.c_str()) << c.what << ": absent";
+        }
+        EXPECT_STREQ("", config.webHost.c_str()) << c.what;
+    }
+}
+
+TEST_F(ProtocolConfigTest, ReadsTheServerAddressesAndTheWebHostEachOnlyWhenGiven)
+{
+    const std::string required =
+        Line("scramble_key", Key) + Line("password_salt", Salt) + Line("ticket_user_data", "0a1B2c3D");
+    struct Case {
+        std::string lines;
+        const char* addresses[3];
+        const char* webHost;
+    };
+    const Case cases[] = {
+        {Line("server_address_1", "10.0.0.7") + Line("server_address_2", "192.168.200.1") +
+             Line("server_address_3", "127.0.0.3") + Line("web_host", "www.example-game.com"),
+         {"10.0.0.7", "192.168.200.1", "127.0.0.3"}, "www.example-game.com"},
+        {Line("server_address_2", "255.255.255.255", "\r\n") + Line("web_host", "localhost"),
+         {"", "255.255.255.255", ""}, "localhost"},
+        {Line("server_address_3", "0.0.0.0"), {"", "", "0.0.0.0"}, ""},
+    };
+    for (const Case& c : cases) {
+        Write(c.lines + required);
+        YProtocolConfig config;
+        YTextLong error;
+        ASSERT_TRUE(LoadProtocolConfig(m_path.c_str(), config, error)) << c.lines << error.c_str();
+        for (int i = 0; i < ServerAddressCount; ++i) {
+            EXPECT_STREQ(c.addresses[i], config.serverAddresses[i].c_str()) << c.lines << i;
+        }
+        EXPECT_STREQ(c.webHost, config.webHost.c_str()) << c.lines;
+    }
+}
+
+TEST_F(ProtocolConfigTest, RefusesBadServerAddressesAndWebHosts)
+{
+    const std::string required =
+        Line("scramble_key", Key) + Line("password_salt", Salt) + Line("ticket_user_data", "01020304");
+    struct Case {
+        std::string line;
+        const char* expected;  // part of the error text
+    };
+    const char* badAddresses[] = {"",           "127.0.0",       "127.0.0.1.5",  "127.0.0.256", "127.0.0.01",
+                                  "1270.0.0.1", " 127.0.0.1",    "127.0.0.1 ",   "localhost",   "::1",
+                                  "127.0.0.1:2013", "127.0.0.-1", "127..0.1",    "0x7f.0.0.1",  "127.0.0.1/8"};
+    std::vector<Case> cases;
+    for (const char* bad : badAddresses) {
+        cases.push_back({Line("server_address_2", bad), "server_address_2 must be a dotted IPv4 address"});
+    }
+    const char* badHosts[] = {"",
+                              "https://www.example.com",
+                              "www.example.com/myaccount",
+                              "www.example.com:8080",
+                              "C:\\Windows\\System32\\calc.exe",
+                              "calc.exe /c del",
+                              "file:///etc/passwd",
+                              "user@www.example.com",
+                              "-www.example.com"};
+    for (const char* bad : badHosts) {
+        cases.push_back({Line("web_host", bad), "web_host must be a plain host name"});
+    }
+    cases.push_back({Line("server_address_1", "127.0.0.2") + Line("server_address_1", "127.0.0.3"),
+                     "server_address_1 is given twice"});
+    cases.push_back({Line("web_host", "a.example") + Line("web_host", "b.example"), "web_host is given twice"});
+    cases.push_back({Line("server_address_4", "127.0.0.4"), "unknown key \"server_address_4\""});
+    for (const Case& c : cases) {
+        Write(required + c.line);
+        YProtocolConfig config;
+        YTextLong error;
+        EXPECT_FALSE(LoadProtocolConfig(m_path.c_str(), config, error)) << c.line;
+        EXPECT_NE(std::string::npos, std::string(error.c_str()).find(c.expected)) << c.line << error.c_str();
+    }
+}
+
+TEST(DottedIPv4, TakesFourNumbersUpTo255WithoutLeadingZeros)
+{
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"127.0.0.1", true}, {"0.0.0.0", true},      {"255.255.255.255", true}, {"10.20.30.40", true},
+        {nullptr, false},    {"", false},            {"1.2.3", false},          {"1.2.3.4.", false},
+        {".1.2.3.4", false}, {"1.2.3.256", false},   {"1.2.3.04", false},       {"1.2.3.4a", false},
+        {"1.2.3.1000", false}, {"+1.2.3.4", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.valid, IsDottedIPv4(c.text)) << (c.text != nullptr ? c.text : "null");
     }
 }
 

@@ -1,10 +1,12 @@
-// The device-object registry: registration order, removal, and changes from
-// a second thread while the loss and reset calls run.
+// The device-object registry: registration order, removal, membership only
+// while an object is whole, and changes from a second thread while the loss
+// and reset calls run.
 #include "render/device_object.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,16 +34,64 @@ public:
     std::atomic<int> reset{0};
 };
 
+// Lets one thread through once another has seen it arrive.
+struct Gate {
+    std::promise<void> entered;
+    std::promise<void> leave;
+    std::shared_future<void> left = leave.get_future().share();
+    void Pass()
+    {
+        entered.set_value();
+        left.wait();
+    }
+};
+
+// Holds its constructor and its destructor open at a gate each.
+class Gated : public DXDeviceObject {
+public:
+    Gated(Gate& building, Gate& tearing) : m_tearing(tearing) { building.Pass(); }
+    ~Gated() override { m_tearing.Pass(); }
+    void OnLostDevice() override { ++lost; }
+    std::atomic<int> lost{0};
+
+private:
+    Gate& m_tearing;
+};
+
 } // namespace
+
+TEST(DeviceObjectRegistry, AnObjectIsListedOnlyWhileItIsWhole)
+{
+    const int32_t before = DXDeviceObject::RegisteredCount();
+    Gate building, tearing;
+    std::unique_ptr<DXRegistered<Gated>> object;
+    std::thread loader([&] { object = std::make_unique<DXRegistered<Gated>>(building, tearing); });
+    building.entered.get_future().wait();
+    EXPECT_EQ(DXDeviceObject::RegisteredCount(), before) << "not while its constructor runs";
+    DXDeviceObject::LoseAll();
+    building.leave.set_value();
+    loader.join();
+    ASSERT_TRUE(DXDeviceObject::IsRegistered(object.get()));
+    EXPECT_EQ(object->lost.load(), 0);
+    DXDeviceObject::LoseAll();
+    EXPECT_EQ(object->lost.load(), 1);
+
+    std::thread dropper([&] { object.reset(); });
+    tearing.entered.get_future().wait();
+    EXPECT_EQ(DXDeviceObject::RegisteredCount(), before) << "not once its destructor has begun";
+    DXDeviceObject::LoseAll();
+    tearing.leave.set_value();
+    dropper.join();
+}
 
 TEST(DeviceObjectRegistry, LossAndResetRunInConstructionOrderAndDropDestroyedObjects)
 {
     const int32_t before = DXDeviceObject::RegisteredCount();
     g_calls.clear();
     {
-        Recorder a("a");
-        auto b = std::make_unique<Recorder>("b");
-        Recorder c("c");
+        DXRegistered<Recorder> a("a");
+        auto b = std::make_unique<DXRegistered<Recorder>>("b");
+        DXRegistered<Recorder> c("c");
         EXPECT_EQ(DXDeviceObject::RegisteredCount(), before + 3);
         EXPECT_EQ(DXDeviceObject::RegisteredAt(before + 1), b.get());
 
@@ -63,7 +113,7 @@ TEST(DeviceObjectRegistry, MoreThanOneThousandAndTwentyFourObjectsAreAllReached)
 {
     std::vector<std::unique_ptr<Quiet>> objects;
     for (int i = 0; i < 1100; ++i)
-        objects.push_back(std::make_unique<Quiet>());
+        objects.push_back(std::make_unique<DXRegistered<Quiet>>());
     DXDeviceObject::LoseAll();
     for (const auto& o : objects)
         ASSERT_EQ(o->lost.load(), 1);
@@ -72,13 +122,13 @@ TEST(DeviceObjectRegistry, MoreThanOneThousandAndTwentyFourObjectsAreAllReached)
 TEST(DeviceObjectRegistry, ALoaderThreadMakesAndDropsObjectsWhileLossesRun)
 {
     const int32_t before = DXDeviceObject::RegisteredCount();
-    Quiet kept;
+    DXRegistered<Quiet> kept;
     std::atomic<bool> stop{false};
     std::thread loader([&] {
         while (!stop) {
             std::vector<std::unique_ptr<Quiet>> batch;
             for (int i = 0; i < 20; ++i)
-                batch.push_back(std::make_unique<Quiet>());
+                batch.push_back(std::make_unique<DXRegistered<Quiet>>());
         }
     });
     for (int i = 0; i < 200; ++i) {

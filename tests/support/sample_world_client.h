@@ -1,6 +1,7 @@
 // A test fixture whose suite runs the client in this process, started in a
-// working folder of its own that holds the sample world (without
-// protocol.cfg), laid out as scripts/run lays out run/. Windows only.
+// working folder of its own that holds the sample world (protocol.cfg only
+// when the suite gives one), laid out as scripts/run lays out run/. Windows
+// only.
 #pragma once
 
 #include "sample_world/sample_world.h"
@@ -14,8 +15,9 @@
 class SampleWorldClientTest : public ::testing::Test {
 protected:
     // Writes set into folder (emptied first) with its Log and Save
-    // folders, makes it the working folder and starts the client there.
-    static void StartClient(const char* folder, SampleSet& set);
+    // folders, and protocolConfig as protocol.cfg when given, makes it the
+    // working folder and starts the client there.
+    static void StartClient(const char* folder, SampleSet& set, const char* protocolConfig = nullptr);
     // Shuts the started client down and leaves its folder.
     static void StopClient();
     void SetUp() override

@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-void SampleWorldClientTest::StartClient(const char* folder, SampleSet& set)
+void SampleWorldClientTest::StartClient(const char* folder, SampleSet& set, const char* protocolConfig)
 {
     fs::remove_all(folder);
     std::string error;
@@ -25,6 +25,8 @@ void SampleWorldClientTest::StartClient(const char* folder, SampleSet& set)
         return;
     fs::create_directories(fs::path(folder) / "Log");
     fs::create_directories(fs::path(folder) / "Save");
+    if (protocolConfig != nullptr)
+        std::ofstream(fs::path(folder) / "protocol.cfg", std::ios::binary) << protocolConfig;
     fs::current_path(folder);
     errorBoxes = new MessageBoxDismisser("Error");
     started = Engine().Initialize(GetModuleHandleA(nullptr));

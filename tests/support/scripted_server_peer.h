@@ -4,8 +4,9 @@
 // the process's scrambling key, which the test sets first).
 //
 // The client opens both of its connections to the same address and port;
-// the peer numbers them in the order it accepts them: 1, then 2. A step on
-// a connection that is not yet accepted accepts connections until it is.
+// the peer numbers them in the order it accepts them: 1, then 2 (a second
+// login's connections are 3 and 4). A step on a connection that is not yet
+// accepted accepts connections until it is.
 //
 //     ScriptedServerPeer peer;
 //     peer.Expect(6)
@@ -35,7 +36,7 @@
 
 // One message the peer read from the client.
 struct PeerMessage {
-    int connection = 0;  // 1 or 2
+    int connection = 0;  // 1, 2, ... in the order accepted
     MessageBytes wire;     // as it came, unscrambled, still packed
     MessageBytes message;  // unpacked, packed length cleared: the record as built
 
@@ -90,9 +91,10 @@ public:
     // mismatch when it is still empty.
     static Predicate Exactly(MessageBytes expected, std::string* mismatch);
 
-    // Listens and starts the script. False when the port cannot be opened
-    // (Finish then reports why).
-    bool Start();
+    // Listens on the address (a loopback address of 127.0.0.0/8) and port
+    // (0: one the system picks) and starts the script. False when the port
+    // cannot be opened (Finish then reports why).
+    bool Start(const char* address = "127.0.0.1", uint16_t port = 0);
     // The listening port; 0 before Start.
     uint16_t Port() const;
     // Waits up to timeoutMs for the script to end, stopping it when it has

@@ -91,9 +91,10 @@ struct ScriptedServerPeer::Impl {
     bool started = false;
     bool winSockStarted = false;
     SOCKET listener = INVALID_SOCKET;
-    // Accepted connections 1 and 2; closedByScript marks a Close step.
-    SOCKET connections[2] = {INVALID_SOCKET, INVALID_SOCKET};
-    bool closedByScript[2] = {false, false};
+    // Accepted connections in order (connection 1 first); closedByScript
+    // marks a Close step.
+    std::vector<SOCKET> connections;
+    std::vector<bool> closedByScript;
     int accepted = 0;
     uint16_t port = 0;
     int timeoutMs = DefaultStepTimeoutMs;
@@ -138,7 +139,7 @@ struct ScriptedServerPeer::Impl {
         steps.push_back(std::move(step));
     }
 
-    bool Listen(std::string& why)
+    bool Listen(const char* host, uint16_t wantedPort, std::string& why)
     {
         WSADATA data;
         if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
@@ -153,11 +154,15 @@ struct ScriptedServerPeer::Impl {
         }
         sockaddr_in address = {};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
+        address.sin_port = htons(wantedPort);
+        if (inet_pton(AF_INET, host, &address.sin_addr) != 1) {
+            why = std::string("not an IPv4 address: ") + host;
+            return false;
+        }
         if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
             listen(listener, 8) != 0) {
-            why = "cannot listen on 127.0.0.1: " + IoText(IoResult::Failed);
+            why = std::string("cannot listen on ") + host + ":" + std::to_string(wantedPort) + ": " +
+                  IoText(IoResult::Failed);
             return false;
         }
         int length = sizeof address;
@@ -247,7 +252,7 @@ struct ScriptedServerPeer::Impl {
     // exists.
     bool Connection(int number, Clock::time_point deadline, SOCKET& out, std::string& why)
     {
-        if (number != 1 && number != 2) {
+        if (number < 1) {
             why = "there is no connection " + std::to_string(number);
             return false;
         }
@@ -266,7 +271,9 @@ struct ScriptedServerPeer::Impl {
             ioctlsocket(s, FIONBIO, &nonBlocking);
             BOOL noDelay = TRUE;
             setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
-            connections[accepted++] = s;
+            connections.push_back(s);
+            closedByScript.push_back(false);
+            ++accepted;
         }
         if (closedByScript[number - 1]) {
             why = "connection " + std::to_string(number) + " was closed by the script";
@@ -567,7 +574,7 @@ ScriptedServerPeer& ScriptedServerPeer::WaitUntil(std::function<bool()> conditio
     return *this;
 }
 
-bool ScriptedServerPeer::Start()
+bool ScriptedServerPeer::Start(const char* address, uint16_t port)
 {
     Impl& impl = *m_impl;
     if (impl.started) {
@@ -575,7 +582,7 @@ bool ScriptedServerPeer::Start()
     }
     impl.started = true;
     std::string why;
-    if (!impl.Listen(why)) {
+    if (!impl.Listen(address, port, why)) {
         std::lock_guard<std::mutex> hold(impl.mutex);
         impl.failure = why;
         impl.done = true;

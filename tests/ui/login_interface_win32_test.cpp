@@ -13,6 +13,7 @@
 #include "net/session_messages.h"
 #include "platform/steam_api.h"
 #include "render/device/dx_tool.h"
+#include "render/font/font.h"
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
@@ -73,6 +74,48 @@ std::string ReadAll(const fs::path& path)
 }
 
 uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }
+
+// The pixels of an area that differ from the bare art's colour there: a
+// text drawn over it.
+struct Ink {
+    int32_t count = 0;
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    float CentreX() const { return (static_cast<float>(left) + static_cast<float>(right) + 1.0f) / 2.0f; }
+    int32_t Width() const { return right - left + 1; }
+};
+
+Ink InkIn(const CapturingSceneServices& shot, float left, float top, float right, float bottom, uint32_t bareArgb)
+{
+    Ink ink;
+    for (int32_t y = static_cast<int32_t>(top); y < static_cast<int32_t>(bottom); ++y) {
+        for (int32_t x = static_cast<int32_t>(left); x < static_cast<int32_t>(right); ++x) {
+            if (PixelNear(shot.At(x, y), Rgb(bareArgb), 24))
+                continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    }
+    return ink;
+}
+
+// Each button's caption drawn inside its border, centred on it and as wide
+// as the font measures it.
+void CheckCaptions(const CapturingSceneServices& shot, const DXPanel& window, DXFont& font)
+{
+    for (const DXButton* button : window.buttons) {
+        const char* caption = button->mainText.text.c_str();
+        const DXRect& hit = button->hitRect;
+        const Ink ink = InkIn(shot, hit.left + 3, hit.top + 3, hit.right - 3, hit.bottom - 3, SampleButtonColour);
+        ASSERT_GT(ink.count, 20) << caption << ": no text on the button";
+        EXPECT_NEAR(ink.CentreX(), (hit.left + hit.right) / 2, 2.0f) << caption;
+        EXPECT_NEAR(static_cast<float>(ink.Width()), font.GetTextWidth(caption, true), 2.0f) << caption;
+        EXPECT_GE(static_cast<float>(ink.top), hit.top + 4) << caption;
+        EXPECT_LE(static_cast<float>(ink.bottom), hit.bottom - 4) << caption;
+    }
+}
 
 class LoginInterface : public SampleWorldClientTest {
 protected:
@@ -204,6 +247,7 @@ protected:
             colourAt(w2 + (b[1] - 3) * s, h - (b[0] - 16) * s,
                  b[1] < -128 ? SampleLoginBackground : SampleLoginPanelColour, "left of a button");
         }
+        CheckCaptions(shot, *Ui().FindPanel(1), *Ui().normalFont);
         // The account-link window is closed.
         int32_t linkPixels = 0;
         for (uint32_t pixel : shot.pixels)
@@ -553,4 +597,63 @@ TEST_F(LoginInterface, TheAccountLinkWindowTypedIntoAndPressedSendsTheSaltedDige
     EXPECT_EQ(e.socket, nullptr);
     ClearScrambleKey();
     e.ShowLoginPanel();
+}
+
+// Opened as the server's "link the account" answer opens it, after the
+// login window was closed: the name input takes the keys typed into the
+// game window without a click, Tab moves to the password, and both texts
+// show on the window under its captioned buttons (kept as
+// account_link_typed.png).
+TEST_F(LoginInterface, TheAccountLinkWindowTakesTheTypedNameWithoutAClick)
+{
+    YorvuEngine& e = Engine();
+    Ui().FindPanel(1)->open = 0;
+    // Another input holding the focus loses it.
+    ASSERT_NE(e.chatLine, nullptr);
+    e.chatLine->focused = 1;
+    ASSERT_TRUE(e.ShowLinkAccountPanel());
+    RunFrame();
+    const DXPanel* link = Ui().FindPanel(2);
+    ASSERT_EQ(link->open, 1);
+    DXTextInput* name = e.loginInputs[2];
+    DXTextInput* password = e.loginInputs[3];
+    EXPECT_EQ(name->focused, 1);
+    for (const DXTextInput* input : Ui().textInputs) {
+        if (input != name) {
+            EXPECT_EQ(input->focused, 0) << "input " << input->id;
+        }
+    }
+
+    Type("mossback");
+    EXPECT_STREQ(name->text.c_str(), "mossback");
+    Key(VK_TAB);
+    ASSERT_EQ(password->focused, 1);
+    Type("hunter2");
+    EXPECT_STREQ(password->text.c_str(), "hunter2");
+    EXPECT_STREQ(name->text.c_str(), "mossback");
+
+    CapturingSceneServices shot(*e.renderer, nullptr, e.camera, e.sceneCull, 0);
+    shot.png = "../../account_link_typed.png";
+    DrawLoginScreen(shot);
+    DXFont& font = *Ui().normalFont;
+    // Each text centred on its input, as wide as the font measures it; the
+    // password as stars, with the caret after them.
+    struct Typed {
+        const DXTextInput* input;
+        const char* shown;
+        float slack;
+    };
+    const Typed typed[] = {{name, "mossback", 2.0f}, {password, "*******", 6.0f}};
+    for (const Typed& t : typed) {
+        const DXRect& r = t.input->rect;
+        const Ink ink = InkIn(shot, r.left - 8, r.top, r.right + 8, r.top + font.LineHeight(), SampleLinkPanelColour);
+        ASSERT_GT(ink.count, 20) << t.shown << ": no text in the input";
+        EXPECT_NEAR(ink.CentreX(), (r.left + r.right) / 2, t.slack) << t.shown;
+        EXPECT_NEAR(static_cast<float>(ink.Width()), font.GetTextWidth(t.shown, true), t.slack) << t.shown;
+    }
+    CheckCaptions(shot, *link, font);
+
+    Ui().FindPanel(2)->open = 0;
+    e.ShowLoginPanel();
+    RunFrame();
 }

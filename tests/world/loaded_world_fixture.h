@@ -48,10 +48,10 @@ protected:
         // Sky and trees as the world entry makes them; the fixture deletes
         // them and clears the pointers before the world goes.
         world.options = &m_options;
-        world.sun = new YorvuSun(m_options.latitude, m_options.longitude);
-        world.moon = new YorvuMoon(m_options.latitude, m_options.longitude);
+        world.sun = new DXRegistered<YorvuSun>(m_options.latitude, m_options.longitude);
+        world.moon = new DXRegistered<YorvuMoon>(m_options.latitude, m_options.longitude);
         world.skyDome = new DXSkyDome(m_options.latitude, m_options.longitude);
-        world.clouds = new DXClouds();
+        world.clouds = new DXRegistered<DXClouds>();
         world.forest = new DXArborForest();
         world.windStrength = 0.4f;
 

@@ -1,10 +1,15 @@
 // Offline world entry through the engine: the loader thread builds the world
-// behind the loading screen and the client reaches the in-world mode.
+// behind the loading screen and the client reaches the in-world mode; the
+// frame makes what found the device lock taken.
 #include "core/alert_list.h"
 #include "core/engine.h"
 #include "entities/player.h"
 #include "environment/sky/clouds.h"
+#include "environment/sky/low_res_terrain.h"
+#include "render/render_packs.h"
 #include "render/renderer.h"
+#include "render/textures/texture_lookup.h"
+#include "render/textures/texture_pack.h"
 #include "ui/interface.h"
 #include "terrain/trees/forest_manager.h"
 #include "ui/widgets/overlay.h"
@@ -14,6 +19,8 @@
 #include "world/offline_entry_fixture.h"
 #include "world/world_test_support.h"
 #include "world/zones/zone_test_files.h"
+#include "formats/image_writer.h"
+#include "support/device_lock_holder.h"
 #include "support/zone_writer.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +80,26 @@ TEST_F(OfflineEntry, LoaderBuildsTheGridAndTheClientEntersTheWorld)
     EXPECT_TRUE(e.clientState.IsWorldReady());
 }
 
+TEST_F(OfflineEntry, AStartNamedFromAnotherSectorIsCarriedIntoItsOwn)
+{
+    // As the default settings name theirs: two rows and a column back.
+    YorvuEngine& e = Engine();
+    e.options.offlineSector = 3281 - 2 * 80 - 1;
+    e.options.offlineX = 512.0f + 10.0f;
+    e.options.offlineZ = 1024.0f + 20.0f;
+    ASSERT_TRUE(LoadThroughFrames());
+    EXPECT_EQ(e.player->position.sector, 3281);
+    EXPECT_EQ(e.player->position.x, 10.0f);
+    EXPECT_EQ(e.player->position.z, 20.0f);
+    ASSERT_NE(e.world, nullptr);
+    ASSERT_NE(e.world->sectors[4], nullptr);
+    EXPECT_EQ(e.world->sectors[4]->sectorIndex, 3281);
+    EXPECT_EQ(e.world->moveAccX, 10);
+    EXPECT_EQ(e.world->moveAccZ, 20);
+    for (const std::string& text : reports.Take())
+        EXPECT_EQ(text.find("Out Of Range"), std::string::npos) << text;
+}
+
 TEST_F(OfflineEntry, OwnWeatherBringsTheSkyWithoutTheDefaults)
 {
     YorvuEngine& e = Engine();
@@ -118,6 +145,43 @@ TEST_F(OfflineEntry, WorldConstantsAreTheWorldsOwn)
     EXPECT_EQ(WorldWidth, 80);
     EXPECT_EQ(Engine().world->cellsPerSector, 512);
     EXPECT_EQ(Engine().world->worldWidth, 80);
+}
+
+// While another thread keeps the device lock past the bound (as the main
+// thread does through a device loss), the terrain's grass made again after
+// a reload's release waits, and so do a texture set
+// the world loads and a distant land made anew; the engine's first frame
+// once the lock is free makes them.
+TEST_F(OfflineEntry, TheFrameMakesWhatFoundTheDeviceLockTaken)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(LoadThroughFrames());
+    YorvuWorld& world = *e.world;
+    ASSERT_NE(world.grass, nullptr);
+    int32_t index = -1;
+    {
+        DeviceLockHolder holder;
+        world.ReleasePatches();
+        EXPECT_FALSE(world.CreateTerrain());
+        EXPECT_TRUE(world.terrainWaiting);
+        EXPECT_EQ(world.grass, nullptr);
+        const ImageFixture image(64, 32, 0xFF20A040u);
+        RenderPack pack("FrameTex", {{"late.tga", image.Tga()}}, true);
+        index = GetTextureIndexPack(world.device, world.textures, "late", pack.Name(), ".tga", false, true, 1, true);
+        ASSERT_GE(index, 0);
+        EXPECT_TRUE(world.textures[static_cast<size_t>(index)]->Waiting());
+        if (world.backdropTerrain != nullptr)
+            world.backdropTerrain->Release();
+        delete world.backdropTerrain;
+        world.backdropTerrain = new LowResTerrain(world.device, world.season, world.worldWidth, 512.0f);
+        EXPECT_TRUE(world.backdropTerrain->WaitsForDevice());
+    }
+    e.Frame();
+    EXPECT_FALSE(world.backdropTerrain->WaitsForDevice());
+    EXPECT_FALSE(world.terrainWaiting);
+    EXPECT_NE(world.grass, nullptr);
+    EXPECT_EQ(WaitingTextureCount(), 0u);
+    EXPECT_NE(world.textures[static_cast<size_t>(index)]->GetCurrentTexture(), nullptr);
 }
 
 TEST_F(OfflineEntry, DestroyWorldWithoutAWorldChangesNothing)

@@ -1,10 +1,12 @@
-// The post-process chain the world builds from the settings, and the mip
-// fade of surface textures on the real device.
+// The post-process chain the world builds from the settings (also once the
+// device lock is had, when it was not in time), and the mip fade of surface
+// textures on the real device.
 #include "core/game_options.h"
 #include "environment/lighting/post_process_chain.h"
 #include "world/world.h"
 #include "world/world_init.h"
 #include "world/world_test_support.h"
+#include "support/device_lock_holder.h"
 #include "support/effect_fixture.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,28 @@ TEST_F(PostProcessBuild, PassSequenceFollowsBloomAndDepthOfField)
         };
         opened(*chain.Root());
     }
+}
+
+// The world's start of the chain while another thread keeps the device lock
+// past the bound builds nothing and leaves it waiting; the world's device
+// work once the lock is free builds it.
+TEST_F(PostProcessBuild, AChainThatFindsTheDeviceLockTakenIsBuiltOnceItIsHad)
+{
+    settings.depthOfField = true;
+    settings.bloom = true;
+    {
+        DeviceLockHolder holder;
+        world.StartPostProcessChain();
+        EXPECT_EQ(world.postProcessChain, nullptr);
+        EXPECT_TRUE(world.postProcessWaiting);
+        world.FinishWaitingDeviceWork();
+        EXPECT_TRUE(world.postProcessWaiting) << "the lock is still taken";
+    }
+    world.FinishWaitingDeviceWork();
+    EXPECT_FALSE(world.postProcessWaiting);
+    ASSERT_NE(world.postProcessChain, nullptr);
+    EXPECT_EQ(PassNames(*world.postProcessChain).size(), 14u);
+    EXPECT_NE(world.postProcessChain->SceneCopy(), nullptr);
 }
 
 TEST_F(PostProcessBuild, CombinesTakeTheImageThatEnteredTheBranch)

@@ -25,7 +25,7 @@ protected:
     {
         world.options = &options;
         world.environment = new WorldEnvironment(nullptr, 0, 0, 0, 0);
-        world.sun = new YorvuSun(options.latitude, options.longitude);
+        world.sun = new DXRegistered<YorvuSun>(options.latitude, options.longitude);
         world.snow = new SnowCover(nullptr);
         world.forest = new DXArborForest();
     }
@@ -37,6 +37,8 @@ protected:
         delete world.sun;
         delete world.snow;
         delete world.forest;
+        // The world's destructor takes the forest's lock.
+        world.forest = nullptr;
         delete world.skyDome;
         delete world.clouds;
 #endif
@@ -157,7 +159,7 @@ TEST_F(WorldUpdate, OnlyTheFirstEnvironmentSetsTheClock)
 
 TEST_F(WorldUpdate, TheSkyFollowsTheClockAndTheMoonLightsTheNight)
 {
-    world.moon = new YorvuMoon(options.latitude, options.longitude);
+    world.moon = new DXRegistered<YorvuMoon>(options.latitude, options.longitude);
     world.moon->phase = 1.0f;
     world.Update(0.0f, clock);
     ASSERT_TRUE(SetFromThisThread(0.0f, 0.5f, 0.0f));
@@ -206,7 +208,7 @@ TEST_F(WorldUpdate, SkyGameMasterWordsMoveEveryBodyPresent)
     EXPECT_EQ(options.latitude, 5.0f);
     EXPECT_EQ(world.sun->latitude, 5.0f);
 
-    world.moon = new YorvuMoon(options.latitude, options.longitude);
+    world.moon = new DXRegistered<YorvuMoon>(options.latitude, options.longitude);
     world.Update(0.0f, clock);
     ASSERT_TRUE(SetFromThisThread(0.0f, 0.5f, 0.0f));
     ASSERT_NE(world.skyDome, nullptr);
@@ -286,7 +288,7 @@ TEST_F(WorldUpdate, PostProcessGameMasterWordsSetTheSettings)
 // the next update: 1 rain, 2 snow, 0 none; other values leave the kind.
 TEST_F(WorldUpdate, ServerPrecipitationSetsTheKind)
 {
-    world.precipitation = new DXPrecipitation(&world);
+    world.precipitation = new DXRegistered<DXPrecipitation>(&world);
     world.Update(0.0f, clock);
     const struct {
         int32_t precipitation;

@@ -34,9 +34,11 @@ public:
         bytes.insert(bytes.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
         bytes.insert(bytes.end(), field - n, 0);
     }
-    // count 32-bit values at once.
+    // count 32-bit values at once (none from an empty array's null data).
     void Words(const void* values, size_t count)
     {
+        if (count == 0)
+            return;
         const size_t at = bytes.size();
         bytes.resize(at + 4 * count);
         std::memcpy(bytes.data() + at, values, 4 * count);

@@ -434,7 +434,7 @@ std::vector<PackFixtureFile> SampleCharacterTextures()
     const std::vector<uint8_t> mask = ImageFixture(8, 8, 0xFF000000u).Dds();
     for (const SampleCover& cover : Covers()) {
         for (size_t variant = 0; variant < cover.colours.size(); ++variant) {
-            char number[8];
+            char number[12];
             std::snprintf(number, sizeof number, "%02u", static_cast<unsigned>(variant));
             const auto& c = cover.colours[variant];
             files.push_back({cover.base + number + ".dds", CoverTexture(c[0], c[1], c[2])});

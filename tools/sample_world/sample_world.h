@@ -8,8 +8,8 @@
 // zones around the offline start ("Zone": ground-level and surface bitmaps,
 // water files), the surface textures of every season ("Environment"), the
 // water texture ("Texture"), a tree model of every species with its
-// textures ("Environment"), the graphics object's fonts ("Font"), our
-// compiled effects and two particle effect scripts ("Scripts"), the sky's
+// textures ("Environment"), the graphics object's and the interface's fonts
+// ("Font"), our compiled effects and two particle effect scripts ("Scripts"), the sky's
 // gradients, discs and glare with the particle textures ("Texture") and
 // star points ("Environment"), mesh sets of every object class with their
 // texture lists ("Meshes"; their textures in "Texture"), a human character (skeleton, body-part
@@ -44,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 17;
+constexpr uint32_t SampleSetVersion = 18;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -76,6 +76,11 @@ SamplePack SampleSourcePack();
 SamplePack SampleZonePack();
 SamplePack SampleEnvironmentPack();
 SamplePack SampleTexturePack();
+// "Font": the graphics object's "Arial 16" and "Tempus 48", and
+// "Bookman 10" to "Bookman 28", every size the interface's three fonts take
+// at a UI scale of 100 to 200 percent.
+constexpr uint32_t SampleBookmanSmallest = 10;
+constexpr uint32_t SampleBookmanLargest = 28;
 SamplePack SampleFontPack();
 bool SampleScriptsPack(SamplePack& out, std::string& error);
 SamplePack SampleMeshPack();

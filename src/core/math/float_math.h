@@ -1,7 +1,8 @@
 #pragma once
 
-// Single-precision wrappers of the C library's math functions, and the
-// clear of one 16-byte record (an empty plane).
+// Single-precision wrappers of the C library's math functions, the rounding
+// of a value to single precision, and the clear of one 16-byte record (an
+// empty plane).
 
 #include <cmath>
 #include <cstring>
@@ -16,5 +17,15 @@ inline float PowF(float base, float exponent) { return std::pow(base, exponent);
 inline float FloorF(float a) { return std::floor(a); }
 inline float CeilF(float a) { return std::ceil(a); }
 inline float AbsF(float a) { return std::fabs(a); }
+
+// The value as a float variable holds it. The x87 unit keeps intermediate
+// results wider than float, and a threshold test or truncation of such a
+// result can answer otherwise than where floats are computed at their own
+// width; through this both agree.
+inline float StoredF(float v)
+{
+    volatile float stored = v;
+    return stored;
+}
 
 inline void ZeroFill16(void* record) { std::memset(record, 0, 16); }

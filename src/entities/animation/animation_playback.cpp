@@ -1,6 +1,7 @@
 // Starting, stopping and advancing the animation slots of a model.
 #include "entities/animation/character.h"
 
+#include "core/math/float_math.h"
 #include "entities/animation/character_animation.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ int32_t AnimationSlot::AdvanceFrames(float n)
         if (p.fadeTimer >= p.fadeInTime) {
             if (p.loops == 0 && p.holdLastFrame == 0 && p.holdAtEnd == 0 && p.fadeOutTime > 0.0f) {
                 p.fadingOut = 1;
-                p.fadeOutStartFrame = frameCount - static_cast<int32_t>(p.fadeOutTime * 30.0f);
+                p.fadeOutStartFrame = frameCount - static_cast<int32_t>(StoredF(p.fadeOutTime * 30.0f));
             }
             p.fadeTimer = 0.0f;
             p.fadeIn = 0;

@@ -12,12 +12,6 @@ int32_t AttachedIndexOfSlot(int32_t equipmentSlot)
     return -1;
 }
 
-bool ModelOwnsAttachedSlot(int32_t equipmentSlot)
-{
-    return AttachedIndexOfSlot(equipmentSlot) >= 0 && equipmentSlot != 29 && equipmentSlot != 30 &&
-           equipmentSlot != 31;
-}
-
 void CharacterPartRecord::Clear()
 {
     mesh = -1;
@@ -39,10 +33,9 @@ Character::Character()
 
 Character::~Character()
 {
-    for (int32_t i = 0; i < CharacterAttachedCount; ++i) {
-        if (ModelOwnsAttachedSlot(CharacterAttachedSlots[i]))
-            delete attached[i];
-        attached[i] = nullptr;
+    for (YObject*& object : attached) {
+        delete object;
+        object = nullptr;
     }
 }
 

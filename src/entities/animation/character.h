@@ -38,9 +38,6 @@ constexpr int32_t CharacterAttachedSlots[CharacterAttachedCount] = {22, 23, 24, 
                                                                     28, 29, 30, 32, 33, 31, 34};
 // Index into Character::attached of an equipment slot 20 to 34; -1 otherwise.
 int32_t AttachedIndexOfSlot(int32_t equipmentSlot);
-// Whether the model deletes the object of that equipment slot (all but 29,
-// 30 and 31).
-bool ModelOwnsAttachedSlot(int32_t equipmentSlot);
 
 // A mesh drawn on the model: a body part, a worn item, hair or beard.
 struct CharacterPartRecord {
@@ -209,6 +206,7 @@ public:
     CharacterPartRecord flatHair;
     CharacterPartRecord beard;
     uint32_t covered[CharacterCoveredCount] = {};
+    // Owned, every slot's: each is made for its slot alone (CreateObject).
     YObject* attached[CharacterAttachedCount] = {};
     uint8_t drawAttachmentA = 1;
     uint8_t drawAttachmentB = 1;

@@ -59,13 +59,13 @@ YObject* HeldObject(const YorvuCreature& creature, int32_t slot)
     return creature.model != nullptr && index >= 0 ? creature.model->attached[index] : nullptr;
 }
 
-// The slot's object leaves the creature's model (ClearEquipmentSlot); the
-// model's own objects go with it (those of slots 29 to 31 belong to whoever
-// put them there). A slot of no object place clears its equipment entries.
+// The slot's object leaves the creature's model (ClearEquipmentSlot) and is
+// deleted: it was made for that slot alone. A slot of no object place clears
+// its equipment entries.
 void DropCarriedObject(YorvuCreature& creature, int32_t slot)
 {
     YObject* held = HeldObject(creature, slot);
-    if (creature.ClearEquipmentSlot(slot) && held != nullptr && ModelOwnsAttachedSlot(slot))
+    if (creature.ClearEquipmentSlot(slot))
         delete held;
 }
 

@@ -2,6 +2,7 @@
 #include "entities/player/player_control.h"
 
 #include "core/math/angles.h"
+#include "core/math/float_math.h"
 #include "entities/player.h"
 #include "entities/player/player_geometry.h"
 #include "entities/player/ray_picking.h"
@@ -112,7 +113,7 @@ void ClipCameraToWorld(YorvuWorld& world, DXCamera& camera, int32_t sector)
         float x = point.x;
         float z = point.z;
         NormalizePosition(s, x, z);
-        if (point.y <= world.GetTerrainHeightXZ(s, x, z) + TerrainClearance) {
+        if (point.y <= StoredF(world.GetTerrainHeightXZ(s, x, z) + TerrainClearance)) {
             camera.eye = previous;
             break;
         }

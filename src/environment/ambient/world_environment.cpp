@@ -72,8 +72,9 @@ WorldEnvironment::~WorldEnvironment()
         silence(SoundKindAmbient, nightBeds[i]);
     }
     silence(SoundKindAmbient, riverSound);
+    // The waterfalls follow this object's emitters: they go with it.
     for (int32_t index : waterfallSounds)
-        silence(SoundKindEmitter, index);
+        sounds->ReleaseSound(SoundKindEmitter, index);
 }
 
 void WorldEnvironment::SetAmbientMap(const uint8_t* texels, int32_t width, int32_t height, int32_t pitch)

@@ -29,8 +29,9 @@ public:
     // All sixteen parameter records take these values.
     WorldEnvironment(YSoundManager* soundManager, int32_t frequency, int32_t factor, int32_t minimumDistance,
                      int32_t maximumDistance);
-    // Silences the beds, the river and the waterfalls (they keep playing at
-    // volume 0); the weather sounds are left alone.
+    // Silences the beds and the river (they keep playing at volume 0) and
+    // releases the waterfalls, which follow its emitters; the weather
+    // sounds are left alone.
     ~WorldEnvironment();
     WorldEnvironment(const WorldEnvironment&) = delete;
     WorldEnvironment& operator=(const WorldEnvironment&) = delete;
@@ -93,7 +94,8 @@ public:
     int32_t precipitationSound = 0;
     uint8_t precipitationPlaying = 0;
     int32_t riverSound = 0;
-    int32_t waterfallSounds[3] = {};
+    // -1 until loaded: the destructor releases only what this object loaded.
+    int32_t waterfallSounds[3] = {-1, -1, -1};
     // The waterfall sounds follow these: fixed addresses for the object's life.
     YVector3 waterfallEmitters[3];
     YVector3 zeroVelocity;

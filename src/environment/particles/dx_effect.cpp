@@ -8,7 +8,7 @@ DXEffect::~DXEffect()
 {
     for (ParticleGeometryEntry* entry : geometry) {
         if (entry != nullptr && device != nullptr)
-            ReleaseParticleGeometry(*entry);
+            ParticleGeometry::Shared().Release(*entry);
     }
     geometry.clear();
     emitters.clear();
@@ -52,8 +52,8 @@ bool DXEffect::Create(IDirect3DDevice9* device_, std::vector<DXTexturePack*>* te
         shaders.push_back(shader);
     }
     for (const std::unique_ptr<YBaseEmitter>& emitter : emitters) {
-        ParticleGeometryEntry* entry = FindParticleGeometry(emitter->name.c_str(), emitter->billboards);
-        if (!AcquireParticleGeometry(*entry, device)) {
+        ParticleGeometryEntry* entry = ParticleGeometry::Shared().Find(emitter->name.c_str(), emitter->billboards);
+        if (!ParticleGeometry::Shared().Acquire(*entry, device)) {
             geometry.push_back(nullptr);
             return false;
         }

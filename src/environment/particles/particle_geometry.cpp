@@ -1,32 +1,16 @@
 #include "environment/particles/particle_geometry.h"
 
-#include "core/critical_section.h"
-
-#include <memory>
-
-namespace {
-
-constexpr int32_t BucketCount = 16;
-
-struct Registry {
-    YCriticalSection lock;
-    std::vector<std::unique_ptr<ParticleGeometryEntry>> buckets[BucketCount];
-};
-
-Registry& TheRegistry()
+ParticleGeometry& ParticleGeometry::Shared()
 {
-    static Registry registry;
+    static ParticleGeometry registry;
     return registry;
 }
 
-} // namespace
-
-ParticleGeometryEntry* FindParticleGeometry(const char* name, int32_t billboards)
+ParticleGeometryEntry* ParticleGeometry::Find(const char* name, int32_t billboards)
 {
     const char* key = name != nullptr ? name : "";
-    Registry& registry = TheRegistry();
-    YScopedLock hold(registry.lock);
-    auto& bucket = registry.buckets[static_cast<unsigned char>(key[0]) & 0x0F];
+    YScopedLock hold(m_lock);
+    auto& bucket = m_buckets[static_cast<unsigned char>(key[0]) & 0x0F];
     for (const std::unique_ptr<ParticleGeometryEntry>& entry : bucket) {
         if (entry->billboards == billboards && TextEqualsNoCase(entry->name.c_str(), key))
             return entry.get();
@@ -38,18 +22,18 @@ ParticleGeometryEntry* FindParticleGeometry(const char* name, int32_t billboards
     return bucket.back().get();
 }
 
-bool AcquireParticleGeometry(ParticleGeometryEntry& entry, IDirect3DDevice9* device)
+bool ParticleGeometry::Acquire(ParticleGeometryEntry& entry, IDirect3DDevice9* device)
 {
-    YScopedLock hold(TheRegistry().lock);
+    YScopedLock hold(m_lock);
     if (entry.referenceCount == 0 && !CreateParticleGeometryObjects(device, entry))
         return false;
     ++entry.referenceCount;
     return true;
 }
 
-void ReleaseParticleGeometry(ParticleGeometryEntry& entry)
+void ParticleGeometry::Release(ParticleGeometryEntry& entry)
 {
-    YScopedLock hold(TheRegistry().lock);
+    YScopedLock hold(m_lock);
     if (entry.referenceCount <= 0)
         return;
     if (--entry.referenceCount == 0)

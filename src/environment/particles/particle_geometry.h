@@ -11,9 +11,11 @@
 // only the device's own calls run under it).
 #pragma once
 
+#include "core/critical_section.h"
 #include "core/text.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct IDirect3DDevice9;
@@ -30,13 +32,28 @@ struct ParticleGeometryEntry {
     int32_t referenceCount = 0;
 };
 
-// The entry of a name and kind, made (with no references) when missing.
-ParticleGeometryEntry* FindParticleGeometry(const char* name, int32_t billboards);
-// One reference more; the first one creates the buffer and declaration on
-// the device. False, the count unchanged, when they cannot be created.
-bool AcquireParticleGeometry(ParticleGeometryEntry& entry, IDirect3DDevice9* device);
-// One reference less; the last one releases the buffer and declaration.
-void ReleaseParticleGeometry(ParticleGeometryEntry& entry);
+class ParticleGeometry {
+public:
+    static constexpr int32_t BucketCount = 16;
+
+    // The process-wide registry.
+    static ParticleGeometry& Shared();
+
+    // The entry of a name and kind, made (with no references) when missing.
+    ParticleGeometryEntry* Find(const char* name, int32_t billboards);
+    // One reference more; the first one creates the buffer and declaration
+    // on the device. False, the count unchanged, when they cannot be
+    // created.
+    bool Acquire(ParticleGeometryEntry& entry, IDirect3DDevice9* device);
+    // One reference less; the last one releases the buffer and declaration.
+    void Release(ParticleGeometryEntry& entry);
+
+private:
+    ParticleGeometry() = default;
+
+    YCriticalSection m_lock; // guards the buckets and the entries' counts
+    std::vector<std::unique_ptr<ParticleGeometryEntry>> m_buckets[BucketCount];
+};
 
 // A slot's vertices: point sprites one float (the slot number); billboards
 // six corners (x, y, slot) of two triangles.

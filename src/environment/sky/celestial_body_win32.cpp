@@ -89,13 +89,10 @@ bool YorvuSun::Create(IDirect3DDevice9* device_)
 {
     if (!CreateParts(device_, "sun"))
         return false;
-    if (texture != nullptr && halo == nullptr) {
-        D3DSURFACE_DESC desc = {};
-        IDirect3DBaseTexture9* base = texture->GetCurrentTexture();
-        if (base->GetType() == D3DRTYPE_TEXTURE)
-            static_cast<IDirect3DTexture9*>(base)->GetLevelDesc(0, &desc);
-        halo = GetSharedHalo(device, static_cast<int32_t>(desc.Width));
-    }
+    // A disc that waits for the device lock has no size yet: the halo takes
+    // it at its first draw.
+    if (texture != nullptr && halo == nullptr)
+        halo = GetSharedHalo(device, TextureWidth(texture->GetCurrentTexture()));
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     // The glare pass for a body, with the clouds as occluders (may be null).
     void Draw(DXClouds* clouds, YorvuCelestialBody& body, float intensity);
     // The full-screen mask surface, the sun-area and the visibility targets.
+    // When construction does not have the device lock in time, the first
+    // draw makes them.
     void OnResetDevice();
     void OnLostDevice();
 
@@ -46,6 +48,9 @@ public:
     DXShaderEffect* effect = nullptr; // "Sun.fx", one reference
     // The sun texture's width: the sun-area target is size x size.
     int32_t size = 0;
+    // The targets wait for a later frame (the device lock was not had in
+    // time at construction); the reset clears it.
+    bool targetsWaiting = false;
 };
 
 // With a device: one user more, the halo made on first use. Without: one

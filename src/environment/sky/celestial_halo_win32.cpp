@@ -51,9 +51,11 @@ CelestialHalo::CelestialHalo(IDirect3DDevice9* device_, int32_t size_) : device(
     grid = FilledVertexBuffer(device, points.data(), static_cast<UINT>(points.size() * sizeof(float)),
                               D3DUSAGE_WRITEONLY, D3DFVF_TEX1);
     OpenEffect(&effect, "Sun.fx", device, nullptr, nullptr);
-    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
     if (hold.IsHeld())
         OnResetDevice();
+    else
+        targetsWaiting = true;
 }
 
 CelestialHalo::~CelestialHalo()
@@ -67,6 +69,7 @@ CelestialHalo::~CelestialHalo()
 
 void CelestialHalo::OnResetDevice()
 {
+    targetsWaiting = false;
     OnLostDevice();
     if (device == nullptr || size <= 0)
         return;
@@ -98,6 +101,17 @@ void CelestialHalo::OnLostDevice()
 
 void CelestialHalo::Draw(DXClouds* clouds, YorvuCelestialBody& body, float intensity)
 {
+    // Targets the construction could not make: for want of the device lock,
+    // or of the disc's size while its texture waited for the lock.
+    if (size <= 0 && body.texture != nullptr) {
+        size = TextureWidth(body.texture->GetCurrentTexture());
+        targetsWaiting = size > 0;
+    }
+    if (targetsWaiting) {
+        YBoundedLock hold(DeviceLock(), DeviceLockWait());
+        if (hold.IsHeld())
+            OnResetDevice();
+    }
     ID3DXEffect* fx = Fx(effect);
     if (fx == nullptr || body.quad == nullptr || body.texture == nullptr || screenSurface == nullptr ||
         sunAreaSurface == nullptr || visibilitySurface == nullptr || haloTexture == nullptr)

@@ -70,7 +70,8 @@ public:
     // false when the device is missing or the sheet cannot be made.
     bool Create(IDirect3DDevice9* device_);
     // Release and make again the three targets; the reset marks both maps
-    // stale.
+    // stale. When Create does not have the device lock in time, the first
+    // draw makes them.
     void OnLostDevice() override;
     void OnResetDevice() override;
     // Every buffer, texture and surface.
@@ -121,4 +122,7 @@ public:
     float heightDensityOffset[4] = {};
     uint8_t lightingChanged = 1;
     uint8_t coverChanged = 1;
+    // Create left the targets for a later frame (the device lock was not
+    // had in time); the reset clears it.
+    bool targetsWaiting = false;
 };

@@ -66,9 +66,11 @@ bool DXClouds::Create(IDirect3DDevice9* device_)
         }
     }
     {
-        YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+        YBoundedLock hold(DeviceLock(), DeviceLockWait());
         if (hold.IsHeld())
             OnResetDevice();
+        else
+            targetsWaiting = true;
     }
     ScreenVertex screen[8];
     ScreenQuads(screen);
@@ -109,6 +111,7 @@ void DXClouds::OnLostDevice()
 
 void DXClouds::OnResetDevice()
 {
+    targetsWaiting = false;
     OnLostDevice();
     if (device == nullptr)
         return;
@@ -135,6 +138,11 @@ void DXClouds::SetFog(const float colour[3], float weight)
 
 void DXClouds::Draw(bool mainView)
 {
+    if (targetsWaiting) {
+        YBoundedLock hold(DeviceLock(), DeviceLockWait());
+        if (hold.IsHeld())
+            OnResetDevice();
+    }
     ID3DXEffect* fx = Fx(effect);
     if (cloudMap == nullptr || fx == nullptr || device == nullptr || sheet == nullptr)
         return;

@@ -5,7 +5,8 @@
 // atlas, the water drawn with a reflective effect. A draw picks the patches
 // in the view frustum.
 //
-// Built once per world on the world loader thread under the device lock;
+// Built once per world on the world loader thread under the device lock
+// (when the lock is not had in time, by the main thread on a later frame);
 // drawn on the main thread; every resource is managed (nothing to rebuild
 // after a device reset).
 #pragma once
@@ -52,6 +53,10 @@ public:
     void Release();
     // Built far enough to draw (the terrain effect is open).
     bool Drawable() const;
+    // The construction did not have the device lock in time and built
+    // nothing; BuildWhenWaiting builds it once the lock is had.
+    bool WaitsForDevice() const { return waitingSeason >= 0; }
+    void BuildWhenWaiting();
 
     IDirect3DDevice9* device = nullptr; // not owned
     int32_t worldWidth = 80;
@@ -71,6 +76,8 @@ public:
     int32_t patchesDrawn = 0;
 
 private:
+    // The season of a build that waits for the device lock; -1 none.
+    int32_t waitingSeason = -1;
     void Build(int32_t season);
     void DrawPatches(DXShaderEffect* effect, int32_t sector);
 };

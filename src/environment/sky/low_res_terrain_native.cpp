@@ -10,5 +10,6 @@ LowResTerrain::~LowResTerrain() = default;
 void LowResTerrain::Draw(int32_t, IDirect3DBaseTexture9*, bool, const LowResSurroundings&) {}
 void LowResTerrain::Release() {}
 bool LowResTerrain::Drawable() const { return false; }
+void LowResTerrain::BuildWhenWaiting() {}
 void LowResTerrain::Build(int32_t) {}
 void LowResTerrain::DrawPatches(DXShaderEffect*, int32_t) {}

@@ -80,11 +80,24 @@ LowResTerrain::LowResTerrain(IDirect3DDevice9* device_, int32_t season, int32_t 
 {
     if (device == nullptr)
         return;
-    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
     if (!hold.IsHeld()) {
-        LogText("Device lock busy: low-res terrain not built");
+        LogText("Device lock busy: low-res terrain waits for a later frame");
+        waitingSeason = season;
         return;
     }
+    Build(season);
+}
+
+void LowResTerrain::BuildWhenWaiting()
+{
+    if (waitingSeason < 0)
+        return;
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
+    if (!hold.IsHeld())
+        return;
+    const int32_t season = waitingSeason;
+    waitingSeason = -1;
     Build(season);
 }
 

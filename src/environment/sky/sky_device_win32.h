@@ -35,18 +35,29 @@ inline IDirect3DVertexBuffer9* FilledVertexBuffer(IDirect3DDevice9* device, cons
     return buffer;
 }
 
-// A set of one managed texture from a pack; null when it does not load.
+// A set of one managed texture from a pack; null when it does not load. A
+// set that waits for the device lock is kept: its texture comes later.
 inline DXTexturePack* LoadPackTexture(IDirect3DDevice9* device, const char* name, const char* extension,
                                       const char* pack)
 {
     DXTexturePack* set = new DXTexturePack;
     if (!set->LoadFromPack(name, pack, extension, device, false, TextureSizeOfImage, TextureSizeOfImage,
                            TexturePoolManaged) ||
-        set->GetCurrentTexture() == nullptr) {
+        (set->GetCurrentTexture() == nullptr && !set->Waiting())) {
         delete set;
         return nullptr;
     }
     return set;
+}
+
+// The width of a 2D texture's top level; 0 for none.
+inline int32_t TextureWidth(IDirect3DBaseTexture9* base)
+{
+    D3DSURFACE_DESC desc = {};
+    if (base == nullptr || base->GetType() != D3DRTYPE_TEXTURE ||
+        FAILED(static_cast<IDirect3DTexture9*>(base)->GetLevelDesc(0, &desc)))
+        return 0;
+    return static_cast<int32_t>(desc.Width);
 }
 
 inline IDirect3DBaseTexture9* TextureOf(const DXTexturePack* set)

@@ -99,6 +99,9 @@ public:
     DXShaderEffect* effect = nullptr;   // "Sky.fx", one reference
     std::vector<DXTexturePack*> gradients;
     std::vector<std::vector<uint32_t>> horizonRows;
+    // Per gradient: its texture waited for the device lock, so its row is
+    // read at the first draw that has it.
+    std::vector<uint8_t> rowsWaiting;
     DXTexturePack* starsTexture = nullptr;
     IDirect3DVertexBuffer9* stars = nullptr;
     uint32_t starCount = 0;

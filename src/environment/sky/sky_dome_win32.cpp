@@ -87,8 +87,11 @@ bool DXSkyDome::Create(IDirect3DDevice9* device_, float radius_, bool withStarsT
             break;
         gradients.push_back(gradient);
     }
-    for (DXTexturePack* gradient : gradients)
+    rowsWaiting.clear();
+    for (DXTexturePack* gradient : gradients) {
         horizonRows.push_back(BottomRow(device, gradient->GetCurrentTexture()));
+        rowsWaiting.push_back(gradient->Waiting() ? 1 : 0);
+    }
 
     std::unique_ptr<YPacker> pack(OpenPack("Environment"));
     uint8_t* raw = nullptr;
@@ -115,6 +118,12 @@ void DXSkyDome::Draw(bool mainView, bool withBottom)
     ID3DXEffect* fx = Fx(effect);
     if (fx == nullptr || device == nullptr || dome == nullptr)
         return;
+    for (size_t i = 0; i < rowsWaiting.size() && i < gradients.size() && i < horizonRows.size(); ++i) {
+        if (rowsWaiting[i] != 0 && gradients[i]->GetCurrentTexture() != nullptr) {
+            horizonRows[i] = BottomRow(device, gradients[i]->GetCurrentTexture());
+            rowsWaiting[i] = 0;
+        }
+    }
     D3DXMATRIX savedView, savedProjection;
     device->GetTransform(D3DTS_VIEW, &savedView);
     device->GetTransform(D3DTS_PROJECTION, &savedProjection);

@@ -41,7 +41,7 @@ DXMacroList PrecipitationMacros(bool fetch4, bool depthTexture);
 // D24X8 ones (depth texture); with neither both are false (generic).
 void ProbeWeatherMapMode(IDirect3DDevice9* device, bool& fetch4, bool& depthTexture);
 
-class DXPrecipitation final : public DXDeviceObject {
+class DXPrecipitation : public DXDeviceObject {
 public:
     using Callbacks = PrecipitationCallbacks;
 

@@ -14,7 +14,7 @@ void DXRenderer::CreateDebugDraw()
 void DXRenderer::CreateOcclusionQueries()
 {
     delete occlusionQueries;
-    occlusionQueries = new DXOcclusionQueries(device);
+    occlusionQueries = new DXRegistered<DXOcclusionQueries>(device);
 }
 
 void DXRenderer::ReleaseSharedObjects()

@@ -44,28 +44,39 @@ uint32_t DXFont::TextureSizeFor(uint32_t pointSize)
 bool DXFont::Load(IDirect3DDevice9* fontDevice)
 {
     device = fontDevice;
+    glyphRecords = 0;
     textureDivisor = 1.0f;
     textureSize = TextureSizeFor(size);
 
+    // One line for a font that will draw nothing, naming what it lacks.
+    auto failed = [this](const YTextLong& what) {
+        ReportWarning(YTextLong("Unable To Load Font ") + name.c_str() + ": " + what.c_str());
+        return false;
+    };
     std::unique_ptr<YPacker> pack(OpenPack("Font"));
     if (pack == nullptr)
-        return false;
+        return failed("no Font pack");
     std::vector<uint8_t> bytes;
     YTextLong texcoordName = YTextLong(name) + ".texcoord";
     if (!LoadEntry(*pack, texcoordName, bytes))
-        return false;
-    if (ReadTexcoordFile(bytes.data(), bytes.size(), glyphs) < FontGlyphCount)
+        return failed(YTextLong("no ") + texcoordName.c_str());
+    glyphRecords = ReadTexcoordFile(bytes.data(), bytes.size(), glyphs);
+    if (glyphRecords < FontGlyphCount)
         LogText(YTextLong("Font Texcoord Short: ") + texcoordName);
 
-    if (!LoadEntry(*pack, YTextLong(name) + ".tga", bytes))
-        return false;
+    YTextLong textureName = YTextLong(name) + ".tga";
+    if (!LoadEntry(*pack, textureName, bytes))
+        return failed(YTextLong("no ") + textureName.c_str());
     if (!CreateTexture(bytes))
-        return false;
+        return failed(YTextLong("texture not made from ") + textureName.c_str());
     LoadEffect();
     return true;
 }
 
-bool DXFont::HasGlyph(uint8_t c) const { return c >= FontFirstGlyph && c <= FontLastGlyph; }
+bool DXFont::HasGlyph(uint8_t c) const
+{
+    return c >= FontFirstGlyph && c <= FontLastGlyph && c - FontFirstGlyph < glyphRecords;
+}
 
 float DXFont::CellWidth(uint8_t c) const
 {
@@ -85,12 +96,10 @@ float DXFont::CellHeight(uint8_t c) const
 
 float DXFont::Advance(uint8_t c) const
 {
-    // A cell of no size (a record missing from a short glyph file) measures
-    // nothing.
-    float width = CellWidth(c);
-    if (width <= 0.0f)
+    // A cell narrower than the two trims steps back.
+    if (!HasGlyph(c) || textureDivisor < kSmallestDivisor)
         return 0.0f;
-    return width - 2.0f * sideTrim;
+    return CellWidth(c) - 2.0f * sideTrim;
 }
 
 void WriteFontQuadVertices(float (*vertices)[3])

@@ -5,8 +5,10 @@
 //
 // Metrics of a character c from 32 to 127, in pixels: cell width and height
 // = the cell's texture-space size x texture size / texture divisor; advance =
-// cell width - 2 x side trim (0 for a cell of no size). Other characters have no glyph: they measure
-// nothing and are not drawn. The line height is the space's cell height.
+// cell width - 2 x side trim, negative for a cell narrower than the trims.
+// Other characters, and those past the records of a short glyph file, have
+// no glyph: they measure nothing and are not drawn. The line height is the
+// space's cell height.
 //
 // Threads: main thread (created under the device lock at start-up).
 #pragma once
@@ -144,6 +146,9 @@ public:
     uint32_t textureSize = 0;
     float textureDivisor = 0.0f;               // 1 once loaded
     float glyphs[FontGlyphCount][4] = {};      // left u, top v, right u, bottom v
+    // Records read from the glyph file; the characters past them have no
+    // glyph (none before loading).
+    int32_t glyphRecords = 0;
     DXShaderEffect* sharedEffect = nullptr;    // one reference; not drawn with
     DXCompiledEffect* effect = nullptr;        // owned, with the handles
     float quadPositions[FontBatchQuads][4] = {};

@@ -177,6 +177,8 @@ public:
     void DrawWindowBackgrounds() override;
     // The interface draw pass (UI lock held by the frame).
     void DrawInterface() override;
+    // Screen overlay 0 of the interface.
+    void UpdateCrosshair(bool shown) override;
     void AgeAndDrawAlerts() override;
     void DrawScreenText(const std::string& text, float x, float y, TextAlign align) override;
 

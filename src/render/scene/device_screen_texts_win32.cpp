@@ -11,6 +11,7 @@
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
+#include "ui/widgets/overlay.h"
 
 #include <d3d9.h>
 
@@ -42,6 +43,16 @@ void DeviceSceneServices::DrawInterface()
 {
     if (renderer.ui != nullptr)
         renderer.DrawInterface(*renderer.ui, totalMilliseconds);
+}
+
+void DeviceSceneServices::UpdateCrosshair(bool shown)
+{
+    DXInterface* ui = renderer.ui;
+    if (ui == nullptr || ui->screenOverlays.empty())
+        return;
+    DXOverlay& crosshair = *ui->screenOverlays[0];
+    crosshair.visible = shown ? 1 : 0;
+    crosshair.state = OverlayNormal;
 }
 
 // The live lines from the top, centred on the list's x.

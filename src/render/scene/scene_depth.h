@@ -13,7 +13,7 @@ struct IDirect3DDevice9;
 struct IDirect3DTexture9;
 struct IDirect3DSurface9;
 
-class DXSceneDepth final : public DXDeviceObject {
+class DXSceneDepth : public DXDeviceObject {
 public:
     // Registers and makes the resources.
     explicit DXSceneDepth(IDirect3DDevice9* device);
@@ -46,7 +46,7 @@ public:
     IDirect3DSurface9* colourSurface = nullptr;
 };
 
-class DXOcclusionQueries final : public DXDeviceObject {
+class DXOcclusionQueries : public DXDeviceObject {
 public:
     // Probes the device for occlusion queries; registers.
     explicit DXOcclusionQueries(IDirect3DDevice9* device);

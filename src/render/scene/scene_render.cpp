@@ -287,7 +287,8 @@ void DrawScreenTexts(const SceneSettings& s, const SceneFrameState& f, SceneServ
     }
     if (f.screenMode == 2 || f.loadingFlag)
         x.ResetChatFade();
-    x.UpdateCrosshair();
+    // Only over the world: the login and character screens show none.
+    x.UpdateCrosshair(inWorld && f.cameraMode != 0 && !f.playerHidesCrosshair);
 }
 
 // The end of both frames: the capture for a pending world load or the

@@ -47,6 +47,10 @@ struct SceneFrameState {
     bool selectionHasTarget = false;
     int32_t freeCameraMode = 0;
     float freeCameraDepthOfField = 0.0f;
+    // The world camera's mode (0 first person, 1 following the player) and
+    // the player's hide-crosshair flag.
+    int32_t cameraMode = 1;
+    bool playerHidesCrosshair = false;
     // Speed, rotate speed, focus distance and vertical field of view of the
     // world camera, the free camera's depth of field, the player's roll.
     float cameraValues[6] = {};

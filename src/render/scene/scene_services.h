@@ -215,10 +215,12 @@ public:
     // --- 10 Interface ---
     // The interface draw pass; the frame holds the UI lock around it.
     virtual void DrawInterface() = 0;
+    // The interface's crosshair overlay shown or hidden, its state back to
+    // normal; nothing without one.
+    virtual void UpdateCrosshair(bool shown) = 0;
     // --- 10 Interface (least bodies) ---
     // The character window's portrait, drawn into its own target.
     virtual void DrawPortrait() {}
-    virtual void UpdateCrosshair() {}
 
     // --- 11 Actions: the object scan's picking render (least body) ---
     virtual void ObjectScanPick() {}

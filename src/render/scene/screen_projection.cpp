@@ -1,5 +1,6 @@
 #include "render/scene/screen_projection.h"
 
+#include "core/math/float_math.h"
 #include "core/math/projection.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ bool ProjectedSizeAbove(const YBoundingVolume& box, const YVector3& offset, cons
         lowY = std::min(lowY, h.y / h.w);
         highY = std::max(highY, h.y / h.w);
     }
-    const float pixels = std::max((highX - lowX) * halfWidth, (highY - lowY) * halfHeight);
+    const float pixels = StoredF(std::max((highX - lowX) * halfWidth, (highY - lowY) * halfHeight));
     if (size != nullptr)
         *size = pixels;
     return pixels > threshold;

@@ -13,7 +13,7 @@ struct IDirect3DTexture9;
 struct IDirect3DVertexBuffer9;
 class DXShaderEffect;
 
-class DXShadowMapPSSM final : public DXShadowMap {
+class DXShadowMapPSSM : public DXShadowMap {
 public:
     // Probes the hardware mode, makes the targets (and in the generic mode
     // the clear quad), opens "ClearTarget.fx" and, with the targets made,

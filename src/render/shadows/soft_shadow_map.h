@@ -14,7 +14,7 @@ class DXSceneDepth;
 class DXShadowMapPSSM;
 class DXShaderEffect;
 
-class DXSoftShadowMap final : public DXShadowMap {
+class DXSoftShadowMap : public DXShadowMap {
 public:
     // Owns the map from here on. Makes the masks and quads at the scene
     // depth's size and opens both effects; when everything exists, sets

@@ -40,7 +40,11 @@ bool PlainFileExists(const char* path)
 
 DXTexturePack::DXTexturePack() = default;
 
-DXTexturePack::~DXTexturePack() { ReleaseTextures(); }
+DXTexturePack::~DXTexturePack()
+{
+    StopWaiting();
+    ReleaseTextures();
+}
 
 bool DXTexturePack::LoadFromPack(const char* setName, const char* pack, const char* ext,
                                  IDirect3DDevice9* setDevice, bool fullMipChain,

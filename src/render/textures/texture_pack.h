@@ -5,13 +5,18 @@
 //
 // Threads: a set belongs to one thread at a time (the loader threads make
 // their own). Loading reads the image outside the device lock and holds the
-// lock only around the device calls (release and creation).
+// lock only around the device calls (release and creation). A load that
+// does not have the lock in time keeps what it read and succeeds without a
+// texture: the set waits, and the main thread makes its texture at a later
+// frame (CreateWaitingTextures).
 #pragma once
 
 #include "core/text.h"
 #include "render/textures/texture_size.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct IDirect3DBaseTexture9;
@@ -69,6 +74,9 @@ public:
     // The texture at the current index; null when there is none. No
     // reference is added.
     IDirect3DBaseTexture9* GetCurrentTexture() const;
+    // The load did not have the device lock in time: the texture comes at a
+    // later frame.
+    bool Waiting() const;
 
     // What Load (folderPack false) or LoadFiles (true) reads: the entry or
     // file, and the size the rule works out from it. No device needed.
@@ -93,11 +101,27 @@ public:
     uint32_t useStamp = 0;
 
 private:
+    friend void CreateWaitingTextures();
+    // Joins the waiting sets with what the load read (again: the newer
+    // read); StopWaiting leaves them.
+    void WaitForDevice(const TextureSource& source);
+    void StopWaiting();
     // The stored extension passes the check, else "Incompatible Format: "
     // is reported.
     bool CheckExtension() const;
     bool LoadFrom(bool folderPack);
     // The device half (platform): under the device lock, releases the old
-    // texture and creates the new one. False when nothing was created.
+    // texture and creates the new one. False when nothing was created; true
+    // without a texture when the set waits for the lock.
     bool CreateTextures(const TextureSource& source);
+
+    // What a waiting set read; under the waiting sets' lock.
+    std::unique_ptr<TextureSource> waitingSource;
 };
+
+// Makes the texture of every waiting set, under the device lock (nothing
+// when it is not had in time: they go on waiting). Main thread, at a frame
+// while no loader thread uses the sets.
+void CreateWaitingTextures();
+// The sets that wait.
+size_t WaitingTextureCount();

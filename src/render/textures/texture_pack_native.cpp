@@ -1,5 +1,6 @@
 // The native twin of the texture set's device half: there is no device, so
-// nothing is ever created and every load fails after its read.
+// nothing is ever created, no set waits and every load fails after its
+// read.
 #include "render/textures/texture_pack.h"
 
 bool DXTexturePack::CreateTextures(const TextureSource&)
@@ -9,3 +10,13 @@ bool DXTexturePack::CreateTextures(const TextureSource&)
 }
 
 void DXTexturePack::ReleaseTextures() { textures.clear(); }
+
+void DXTexturePack::WaitForDevice(const TextureSource&) {}
+
+void DXTexturePack::StopWaiting() {}
+
+bool DXTexturePack::Waiting() const { return false; }
+
+void CreateWaitingTextures() {}
+
+size_t WaitingTextureCount() { return 0; }

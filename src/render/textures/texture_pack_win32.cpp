@@ -9,6 +9,10 @@
 #include <d3d9.h>
 #include <d3dx9.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Level count, usage, format (from the data), pool, filters, no colour
@@ -52,54 +56,140 @@ HRESULT CreateFromSource(IDirect3DDevice9* device, const TextureSource& source, 
     return result;
 }
 
+// The set's old texture released and the new one made from what was read;
+// the device lock held. A 2D creation from pack data that fails leaves its
+// result in reported.
+bool MakeTextures(DXTexturePack& set, const TextureSource& source, HRESULT& reported)
+{
+    if (!set.textures.empty())
+        set.ReleaseTextures();
+    if (set.renderTarget) {
+        IDirect3DTexture9* target = nullptr;
+        if (set.device == nullptr ||
+            FAILED(set.device->CreateTexture(static_cast<UINT>(set.width), static_cast<UINT>(set.height), 1,
+                                             D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                             nullptr)))
+            return false;
+        set.textures.push_back(target);
+        return true;
+    }
+    if (!source.found || set.device == nullptr)
+        return false;
+    IDirect3DBaseTexture9* created = nullptr;
+    const HRESULT result = CreateFromSource(set.device, source, set.cube, set.pool, created);
+    if (created != nullptr) {
+        set.textures.push_back(created);
+        return true;
+    }
+    if (!set.cube && !source.fromFile)
+        reported = FAILED(result) ? result : E_FAIL;
+    return false;
+}
+
+// Reported after the locks are left: a message box must not hold up the
+// other loaders.
+void ReportCreation(HRESULT reported)
+{
+    if (SUCCEEDED(reported))
+        return;
+    char text[DXErrorTextCapacity];
+    ReportWarning(GetDXErrorText(text, static_cast<int32_t>(reported)));
+}
+
+// The sets whose creation waits for the device lock. Lock order: the
+// device lock, then this one.
+YCriticalSection& WaitingLock()
+{
+    static YCriticalSection lock;
+    return lock;
+}
+
+std::vector<DXTexturePack*>& WaitingSets()
+{
+    static std::vector<DXTexturePack*> sets;
+    return sets;
+}
+
 } // namespace
 
 bool DXTexturePack::CreateTextures(const TextureSource& source)
 {
-    // A 2D creation from pack data that fails is reported after the lock is
-    // left: a message box must not hold up the other loaders.
     HRESULT reported = S_OK;
+    bool made = false;
     {
         // Taken as every thread takes it: while the device is lost and not
         // yet reset, a loader gives up after the bound instead of waiting
-        // for good (the main thread holds it already then).
-        YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+        // for good (the main thread holds it already then), and the set
+        // waits for a later frame.
+        YBoundedLock hold(DeviceLock(), DeviceLockWait());
         if (!hold.IsHeld()) {
-            YTextLong text("Device lock busy: texture not created: ");
+            // A missing image has nothing to wait for.
+            if (device == nullptr || (!renderTarget && !source.found))
+                return false;
+            YTextLong text("Device lock busy: texture waits for a later frame: ");
             text.Append(name.c_str());
             LogText(text.c_str());
-            return false;
-        }
-        if (!textures.empty())
-            ReleaseTextures();
-
-        if (renderTarget) {
-            IDirect3DTexture9* target = nullptr;
-            if (device == nullptr ||
-                FAILED(device->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height),
-                                             1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                             D3DPOOL_DEFAULT, &target, nullptr)))
-                return false;
-            textures.push_back(target);
+            WaitForDevice(source);
             return true;
         }
-        if (!source.found || device == nullptr)
-            return false;
+        StopWaiting();
+        made = MakeTextures(*this, source, reported);
+    }
+    ReportCreation(reported);
+    return made;
+}
 
-        IDirect3DBaseTexture9* created = nullptr;
-        HRESULT result = CreateFromSource(device, source, cube, pool, created);
-        if (created != nullptr) {
-            textures.push_back(created);
-            return true;
+void DXTexturePack::WaitForDevice(const TextureSource& source)
+{
+    YScopedLock hold(WaitingLock());
+    if (waitingSource == nullptr)
+        WaitingSets().push_back(this);
+    waitingSource = std::make_unique<TextureSource>(source);
+}
+
+void DXTexturePack::StopWaiting()
+{
+    YScopedLock hold(WaitingLock());
+    if (waitingSource == nullptr)
+        return;
+    waitingSource.reset();
+    std::vector<DXTexturePack*>& sets = WaitingSets();
+    sets.erase(std::remove(sets.begin(), sets.end(), this), sets.end());
+}
+
+void CreateWaitingTextures()
+{
+    // Most frames have none: they do not wait for the lock a loader holds.
+    if (WaitingTextureCount() == 0)
+        return;
+    std::vector<HRESULT> reports;
+    {
+        YBoundedLock device(DeviceLock(), DeviceLockWait());
+        if (!device.IsHeld())
+            return;
+        YScopedLock hold(WaitingLock());
+        for (DXTexturePack* set : WaitingSets()) {
+            HRESULT reported = S_OK;
+            MakeTextures(*set, *set->waitingSource, reported);
+            set->waitingSource.reset();
+            reports.push_back(reported);
         }
-        if (!cube && !source.fromFile)
-            reported = FAILED(result) ? result : E_FAIL;
+        WaitingSets().clear();
     }
-    if (FAILED(reported)) {
-        char text[DXErrorTextCapacity];
-        ReportWarning(GetDXErrorText(text, static_cast<int32_t>(reported)));
-    }
-    return false;
+    for (HRESULT reported : reports)
+        ReportCreation(reported);
+}
+
+bool DXTexturePack::Waiting() const
+{
+    YScopedLock hold(WaitingLock());
+    return waitingSource != nullptr;
+}
+
+size_t WaitingTextureCount()
+{
+    YScopedLock hold(WaitingLock());
+    return WaitingSets().size();
 }
 
 void DXTexturePack::ReleaseTextures()

@@ -44,9 +44,10 @@ public:
     void Update(YorvuWorld& world, float elapsed, float wind);
 
     // The scene's water step: the meshes of the visible patches, then the
-    // waterfalls; from under the surface (nearPlane, the water line on the
-    // near plane, has two points or more) the surface again from below and
-    // the water in front of the camera. Returns the mesh count.
+    // waterfalls (also without meshes or water effect); from under the
+    // surface (nearPlane, the water line on the near plane, has two points or
+    // more) the surface again from below and the water in front of the
+    // camera. Returns the mesh count.
     int32_t Render(const std::vector<WaterSectorMesh*>& meshes, YorvuWorld& world, DXRenderer* renderer,
                    const std::vector<YVector3>& nearPlane);
     // The meshes with the effect's current technique.

@@ -47,8 +47,12 @@ int32_t YorvuWater::Render(const std::vector<WaterSectorMesh*>& meshes, YorvuWor
 {
     const int32_t count = static_cast<int32_t>(meshes.size());
     ID3DXEffect* fx = Fx(waterEffect);
-    if (meshes.empty() || fx == nullptr || device == nullptr)
+    // The waterfalls and their mist stand on their own: drawn also where no
+    // water surface is in view or the water effect is missing.
+    if (meshes.empty() || fx == nullptr || device == nullptr) {
+        DrawWaterfalls(world, renderer);
         return count;
+    }
     if (simulation)
         Simulate(world);
 

@@ -47,9 +47,9 @@ void DXTerrainSector::UpdatePatchWater(int32_t column, int32_t row)
 
 bool DXTerrainSector::RebuildPatchWater(int32_t column, int32_t row)
 {
-    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
     if (!hold.IsHeld()) {
-        LogText("Device lock busy: water surface not rebuilt");
+        LogText("Device lock busy: water surface not rebuilt in time");
         return false;
     }
     UpdatePatchWater(column, row);

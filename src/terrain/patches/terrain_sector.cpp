@@ -102,9 +102,14 @@ std::vector<TerrainChangeRequest> DXTerrainSector::QueuedRequests()
 void DXTerrainSector::ProcessChangeRequests()
 {
     YScopedLock hold(lock);
-    for (const TerrainChangeRequest& request : queue) {
+    size_t applied = 0;
+    for (; applied < queue.size(); ++applied) {
+        const TerrainChangeRequest& request = queue[applied];
         if (request.type == TerrainHeightChange) {
-            UpdateHeightArea(request.x, request.z, request.width, request.height);
+            if (!RewriteHeightArea(request.x, request.z, request.width, request.height)) {
+                LogText("Terrain changes wait for the device lock: kept for the next frame");
+                break;
+            }
         } else if (request.type == TerrainSurfaceChange) {
             UpdateSurfaceArea(request.x, request.z, request.width, request.height);
         } else {
@@ -113,11 +118,22 @@ void DXTerrainSector::ProcessChangeRequests()
             LogText(text.c_str());
         }
     }
-    queue.clear();
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(applied));
 }
 
 void DXTerrainSector::UpdateHeightArea(int32_t x, int32_t z, int32_t width, int32_t height)
 {
+    if (RewriteHeightArea(x, z, width, height))
+        return;
+    LogText("Terrain heights wait for the device lock: queued for a later frame");
+    QueueHeightChange(x, z, width, height);
+}
+
+bool DXTerrainSector::RewriteHeightArea(int32_t x, int32_t z, int32_t width, int32_t height)
+{
+    YBoundedLock device(DeviceLock(), DeviceLockWait());
+    if (!device.IsHeld())
+        return false;
     const int32_t s = CellsPerSide();
     const int32_t p = TerrainPatchCells;
     const int32_t x0 = std::max(x - 1, 0), z0 = std::max(z - 1, 0);
@@ -132,6 +148,7 @@ void DXTerrainSector::UpdateHeightArea(int32_t x, int32_t z, int32_t width, int3
         for (int32_t row = std::max((z0 - 1) / p, 0); row <= std::min(z2 / p, last); ++row)
             UpdatePatchHeights(column, row, std::max(x0 - p * column, 0), std::max(z0 - p * row, 0),
                                std::min(x2 - p * column, p), std::min(z2 - p * row, p));
+    return true;
 }
 
 void DXTerrainSector::UpdatePatchHeights(int32_t column, int32_t row, int32_t x0, int32_t z0, int32_t x1,
@@ -140,11 +157,6 @@ void DXTerrainSector::UpdatePatchHeights(int32_t column, int32_t row, int32_t x0
     const DXTerrain* geometry = SharedTerrainGeometry();
     if (geometry == nullptr || levels <= 0)
         return;
-    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
-    if (!hold.IsHeld()) {
-        LogText("Terrain patch rewrite skipped: the device lock was not had in time");
-        return;
-    }
     const int32_t index = row * PatchesPerSide() + column;
     TerrainHeightVertex* vertices = LockPatchHeights(index);
     if (vertices == nullptr)

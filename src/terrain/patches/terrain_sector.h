@@ -71,18 +71,21 @@ public:
     // Queue a change of the rectangle; any thread.
     void QueueHeightChange(int32_t x, int32_t z, int32_t width, int32_t height);
     void QueueSurfaceChange(int32_t x, int32_t z, int32_t width, int32_t height);
-    // Applies and empties the queue (main thread). A request of an unknown
-    // type is logged and dropped; the others are applied.
+    // Applies the queue in order and empties it (main thread). A height
+    // change whose device lock is not had in time stays queued, with the
+    // requests after it, for the next frame. A request of an unknown type is
+    // logged and dropped; the others are applied.
     void ProcessChangeRequests();
     size_t QueuedRequestCount();
     std::vector<TerrainChangeRequest> QueuedRequests();
 
-    // Apply a change at once.
+    // Apply a change at once. A height change whose device lock is not had
+    // in time is queued instead, for the main thread's next drain.
     void UpdateHeightArea(int32_t x, int32_t z, int32_t width, int32_t height);
     void UpdateSurfaceArea(int32_t x, int32_t z, int32_t width, int32_t height);
 
-    // Patch-local first and last vertex, inclusive; the patch's water is
-    // rebuilt with it.
+    // Patch-local first and last vertex, inclusive; the caller holds the
+    // device lock. The patch's water is rebuilt with it.
     void UpdatePatchHeights(int32_t column, int32_t row, int32_t x0, int32_t z0, int32_t x1, int32_t z1);
     // Rebuilds the patch's water surface from the water levels of its cells
     // (the last row and column those of the neighbours): made, or refilled,
@@ -126,13 +129,16 @@ public:
     TextureAtlasSet atlasSet;
     std::vector<TerrainChangeRequest> queue;
     // Guards the queue only. Lock order: this lock, then the device lock,
-    // which every patch rewrite (UpdatePatchHeights) holds for its whole
-    // length, also on the loader threads; never the other way round.
+    // which every height change holds across all its patch rewrites, also
+    // on the loader threads; never the other way round.
     YCriticalSection lock;
     // Natively the height buffer is this block (empty on Windows).
     std::vector<TerrainHeightVertex> hostHeights;
 
 private:
+    // The patches of a height change, all under the device lock; false,
+    // nothing rewritten, when the lock is not had in time.
+    bool RewriteHeightArea(int32_t x, int32_t z, int32_t width, int32_t height);
     void AddChangeRequest(int32_t type, int32_t x, int32_t z, int32_t width, int32_t height);
     void UpdateMorphHeights(TerrainHeightVertex* vertices, const DXTerrain& geometry, int32_t column, int32_t row);
     void Retriangulate(const TerrainHeightVertex* vertices, const DXTerrain& geometry, int32_t patch);

@@ -4,7 +4,9 @@
 // on reset.
 //
 // Created by the sector forests on the loader threads and the main thread,
-// filled on the main thread; every device call under the device lock.
+// filled on the main thread; every device call under the device lock. A
+// creation or growth that does not have the lock in time waits: the next
+// draw of the buffer makes it and fills it from the copy.
 #pragma once
 
 #include "render/device_object.h"
@@ -37,12 +39,17 @@ public:
     ~DXArborBillboardBuffer() override;
 
     // The vertex buffer at the capacity; false (reported as "DX Arbor
-    // Billboard Buffer Create Failed") when it cannot be made.
+    // Billboard Buffer Create Failed") when it cannot be made, false and
+    // waiting without the device lock.
     bool Create();
     // Grows the buffer when count exceeds the capacity, copies the vertices
     // in and keeps them; false (reported as "DX Arbor Billboard Buffer Lock
-    // Failed") when it cannot be locked.
+    // Failed") when it cannot be locked, false and waiting when it must grow
+    // without the device lock.
     bool Upload(const TreeBillboardVertex* vertices, int32_t count);
+    // A waiting buffer made at the capacity and filled from the copy, once
+    // the device lock is had (main thread, before a draw).
+    void MakeWhenWaiting();
     void OnLostDevice() override;
     void OnResetDevice() override;
 
@@ -52,4 +59,5 @@ public:
     IDirect3DVertexBuffer9* vertexBuffer = nullptr;
     std::vector<TreeBillboardVertex> copy;
     int32_t count = 0;
+    bool waiting = false;
 };

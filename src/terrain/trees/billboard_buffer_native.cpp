@@ -11,6 +11,8 @@ DXArborBillboardBuffer::~DXArborBillboardBuffer() {}
 
 bool DXArborBillboardBuffer::Create() { return false; }
 
+void DXArborBillboardBuffer::MakeWhenWaiting() {}
+
 bool DXArborBillboardBuffer::Upload(const TreeBillboardVertex* vertices, int32_t vertexCount)
 {
     if (vertexCount > vertexCapacity)

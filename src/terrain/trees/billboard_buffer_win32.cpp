@@ -49,13 +49,37 @@ DXArborBillboardBuffer::~DXArborBillboardBuffer()
 
 bool DXArborBillboardBuffer::Create()
 {
-    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
-    if (!hold.IsHeld() || !MakeBuffer(device, vertexCapacity, vertexBuffer)) {
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
+    if (!hold.IsHeld()) {
+        waiting = true;
+        return false;
+    }
+    if (!MakeBuffer(device, vertexCapacity, vertexBuffer)) {
         ReportError(nullptr, "DX Arbor Billboard Buffer Create Failed");
         return false;
     }
     created = true;
     return true;
+}
+
+void DXArborBillboardBuffer::MakeWhenWaiting()
+{
+    if (!waiting)
+        return;
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
+    if (!hold.IsHeld())
+        return;
+    waiting = false;
+    if (vertexBuffer != nullptr)
+        vertexBuffer->Release();
+    vertexBuffer = nullptr;
+    if (!MakeBuffer(device, vertexCapacity, vertexBuffer)) {
+        ReportError(nullptr, "DX Arbor Billboard Buffer Create Failed");
+        return;
+    }
+    created = true;
+    if (!copy.empty() && !Fill(vertexBuffer, copy.data(), static_cast<int32_t>(copy.size())))
+        ReportError(nullptr, "DX Arbor Billboard Buffer Lock Failed");
 }
 
 bool DXArborBillboardBuffer::Upload(const TreeBillboardVertex* vertices, int32_t vertexCount)
@@ -65,19 +89,24 @@ bool DXArborBillboardBuffer::Upload(const TreeBillboardVertex* vertices, int32_t
         count = 0;
         return true;
     }
-    if (vertexCount > vertexCapacity) {
-        YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
-        if (hold.IsHeld()) {
-            vertexCapacity = vertexCount;
-            if (vertexBuffer != nullptr)
-                vertexBuffer->Release();
-            if (MakeBuffer(device, vertexCapacity, vertexBuffer))
-                created = true;
-        }
-    }
     copy.assign(vertices, vertices + vertexCount);
     count = vertexCount;
-    // A buffer that could not be made draws nothing.
+    if (vertexCount > vertexCapacity) {
+        vertexCapacity = vertexCount;
+        YBoundedLock hold(DeviceLock(), DeviceLockWait());
+        if (!hold.IsHeld()) {
+            // The buffer is too small for the copy: it grows before a draw.
+            waiting = true;
+            return false;
+        }
+        waiting = false;
+        if (vertexBuffer != nullptr)
+            vertexBuffer->Release();
+        vertexBuffer = nullptr;
+        if (MakeBuffer(device, vertexCapacity, vertexBuffer))
+            created = true;
+    }
+    // A buffer that could not be made, or waits, draws nothing.
     if (vertexBuffer == nullptr)
         return false;
     if (!Fill(vertexBuffer, vertices, vertexCount)) {

@@ -5,8 +5,9 @@
 // leaf cards, one 32-bit index buffer) per geometry kind in the managed
 // pool, and draws the instances a culling pass selected, kind by kind.
 //
-// Loaded on the world loader thread (buffers made under the device lock);
-// drawn on the main thread inside the manager's passes.
+// Loaded on the world loader thread (buffers made under the device lock;
+// when it is not had in time, by the first draw that wants them); drawn on
+// the main thread inside the manager's passes.
 #pragma once
 
 #include "core/math/bounding_volume.h"
@@ -15,6 +16,7 @@
 #include "terrain/trees/tree_core.h"
 #include "terrain/trees/tree_vertex_builder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +65,9 @@ public:
     DXArborForest* owner = nullptr;
     YTextShort name;
     int32_t species = 0;
+    // A kind's buffers were not made for want of the device lock: the next
+    // draw builds them all again.
+    std::atomic<bool> buffersWaiting{false};
 
 private:
     void FindTextures(int32_t season, int32_t textureDivisor);

@@ -15,9 +15,11 @@ void DXArbor::CreateKindBuffers(TreeGeometryKind kind, const TreeKindData& data)
 {
     if (device == nullptr || data.vertices.empty())
         return;
-    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
-    if (!hold.IsHeld())
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
+    if (!hold.IsHeld()) {
+        buffersWaiting = true;
         return;
+    }
     IDirect3DVertexBuffer9* vertices = nullptr;
     const UINT vertexBytes = static_cast<UINT>(data.vertices.size());
     if (FAILED(device->CreateVertexBuffer(vertexBytes, D3DUSAGE_WRITEONLY, TreeKindFvf(kind), D3DPOOL_MANAGED,
@@ -93,7 +95,11 @@ void DXArbor::SetMaterial(DXShaderEffect* effect, int32_t material)
 void DXArbor::DrawKind(TreeGeometryKind kind, DXShaderEffect* effect, const std::vector<Arbor::SInstanceLod>& instances)
 {
     ID3DXEffect* fx = Fx(effect);
-    if (fx == nullptr || instances.empty() || device == nullptr || vertexBuffers[kind] == nullptr)
+    if (fx == nullptr || instances.empty() || device == nullptr)
+        return;
+    if (buffersWaiting.exchange(false))
+        BuildBuffers();
+    if (vertexBuffers[kind] == nullptr)
         return;
     const bool indexed = kind != TreeLeafCards;
     if (indexed && indexBuffers[kind] == nullptr)

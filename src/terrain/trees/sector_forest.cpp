@@ -88,7 +88,8 @@ void DXArborForestSector::BuildRenderData()
 
 DXArborBillboardBuffer* DXArborForestSector::CreateBillboardBuffer()
 {
-    auto* buffer = new DXArborBillboardBuffer(manager != nullptr ? manager->device : nullptr, 6 * billboardCapacity);
+    IDirect3DDevice9* device = manager != nullptr ? manager->device : nullptr;
+    auto* buffer = new DXRegistered<DXArborBillboardBuffer>(device, 6 * billboardCapacity);
     if (buffer->vertexCapacity > 0)
         buffer->Create();
     allBuffers.push_back(buffer);

@@ -23,8 +23,10 @@ void DXArborForestSector::DrawBillboards(const Arbor::TreeCullResult& result, co
         bool modelSet = false;
         for (Arbor::CTreeCell* cell : result.visibleCells) {
             auto run = cell->billboardRuns.find(core);
-            if (run == cell->billboardRuns.end() || run->second.quadCount <= 0 || cell->renderData == nullptr ||
-                cell->renderData->vertexBuffer == nullptr)
+            if (run == cell->billboardRuns.end() || run->second.quadCount <= 0 || cell->renderData == nullptr)
+                continue;
+            cell->renderData->MakeWhenWaiting();
+            if (cell->renderData->vertexBuffer == nullptr)
                 continue;
             if (!begun) {
                 const float a = camera.azimuth;

@@ -2,6 +2,7 @@
 
 #include "core/critical_section.h"
 #include "core/math/angles.h"
+#include "core/math/float_math.h"
 #include "core/process_locks.h"
 #include "render/device/rect_builder.h"
 
@@ -126,7 +127,7 @@ float DXSliderFixed::Fraction() const
 {
     if (!(maximum > 0.0f) || !std::isfinite(maximum))
         return 0.0f;
-    return static_cast<float>(value) / maximum;
+    return StoredF(static_cast<float>(value) / maximum);
 }
 
 bool DXSliderFixed::UpdateFromValue()
@@ -141,7 +142,7 @@ bool DXSliderFixed::UpdateFromValue()
         }
     }
     const float f = Fraction();
-    const float p = static_cast<float>(Whole(f * static_cast<float>(length)));
+    const float p = static_cast<float>(Whole(StoredF(f * static_cast<float>(length))));
     const float cap = static_cast<float>(capSize);
     const DXRect& hit = hitRect;
     DXRect newCap;
@@ -210,7 +211,7 @@ bool DXSliderFixed::UpdateValueText()
     if (secondNumber > 0.0f) {
         std::snprintf(numbers, sizeof numbers, " %d | %d", Whole(firstNumber), Whole(secondNumber));
     } else if (maximum > 0.0f && std::isfinite(maximum)) {
-        std::snprintf(numbers, sizeof numbers, " %d%%", Whole(f * 100.0f));
+        std::snprintf(numbers, sizeof numbers, " %d%%", Whole(StoredF(f * 100.0f)));
     } else {
         std::snprintf(numbers, sizeof numbers, " %d", value);
     }

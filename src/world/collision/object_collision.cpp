@@ -1,7 +1,6 @@
 #include "world/collision/object_collision.h"
 
-#include <cstring>
-
+#include "core/text.h"
 #include "world/placement/category_rules.h"
 #include "world/collision/collision_mesh.h"
 #include "world/collision/collision_tests.h"
@@ -66,8 +65,7 @@ void RotationY(YMatrix4& out, float angle)
 
 void CopyName(char name[64], const YObject& o)
 {
-    std::strncpy(name, o.displayName, 63);
-    name[63] = '\0';
+    TextCopy(name, 64, o.displayName);
 }
 
 // Calls fn(object) for every object of the table in its order until fn

@@ -1,19 +1,17 @@
 // The checks of a construction site before its request is sent: a new site,
 // a moved construction and a completed building.
+#include "core/text.h"
 #include "data/game_data.h"
 #include "world/placement/category_rules.h"
 #include "world/placement/placement_checker.h"
 #include "world/placement/placement_geometry.h"
 #include "world/world.h"
 
-#include <cstring>
-
 namespace {
 
 void ReportBlocker(const char* blockerName, char name[64])
 {
-    std::strncpy(name, blockerName, 63);
-    name[63] = '\0';
+    TextCopy(name, 64, blockerName);
 }
 
 // The second pass of the site and move checks: the first placed sector

@@ -102,7 +102,8 @@ void ExtendVolume(YBoundingVolume& volume, const YVector3& v)
 bool OverlapsWithMargin(const YBoundingVolume& a, const YBoundingVolume& b)
 {
     return a.minimum.x <= b.maximum.x && b.minimum.x <= a.maximum.x && a.minimum.z <= b.maximum.z &&
-           b.minimum.z <= a.maximum.z && a.minimum.y + 0.01f <= b.maximum.y && b.minimum.y <= a.maximum.y - 0.01f;
+           b.minimum.z <= a.maximum.z && StoredF(a.minimum.y + 0.01f) <= b.maximum.y &&
+           b.minimum.y <= StoredF(a.maximum.y - 0.01f);
 }
 
 void GetObjectPlacementVolumes(const YObject& object, const YPosition& position, YBoundingVolume& first,

@@ -96,13 +96,19 @@ void YorvuSector::Inherit(YorvuSector& source)
 {
     if (IsLocked())
         ReportWarning("Sector Already Locked On Inherit!");
-    source.AccessBegin(0);
-    m_accessCS.Enter();
-    sectorIndex = source.sectorIndex;
-    cellsPerSide = source.cellsPerSide;
-    cellCount = source.cellCount;
-    source.AccessEnd(0);
-    m_accessCS.Leave();
+    // One sector lock at a time: a sector moves between the grid and the
+    // move slots, so no order of the two roles holds for long.
+    int32_t index, side, count;
+    {
+        YSectorAccess hold(source, 0);
+        index = source.sectorIndex;
+        side = source.cellsPerSide;
+        count = source.cellCount;
+    }
+    YScopedLock hold(m_accessCS);
+    sectorIndex = index;
+    cellsPerSide = side;
+    cellCount = count;
 }
 
 void YorvuSector::ResetLimits(int32_t xCells, int32_t zCells)

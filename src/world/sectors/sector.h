@@ -50,8 +50,9 @@ public:
     // True when the calling thread holds the lock through AccessBegin.
     bool IsLocked() const { return m_holder.load() == std::this_thread::get_id(); }
 
-    // Copies sectorIndex, cellsPerSide and cellCount from source, holding
-    // source's access lock and then this sector's critical section.
+    // Copies sectorIndex, cellsPerSide and cellCount from source: reads them
+    // under source's access lock, then writes them under this sector's
+    // critical section, never holding both.
     void Inherit(YorvuSector& source);
     // Moves sectorIndex by whole sectors of the cell offsets (divisions
     // truncating toward zero).

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,26 @@ const SwapRow* SwapFor(int32_t swap)
     return swap >= 1 && swap <= 4 ? &rows[swap - 1] : nullptr;
 }
 
+// Takes the access locks of the grid and move sectors for the swap, the
+// one path that holds more than one sector lock, in address order
+// (world.h); each is named by its slot in the reports.
+void LockSwapSectors(YorvuSector* const (&grid)[GridSlotCount], YorvuSector* const (&move)[MoveSlotCount])
+{
+    std::vector<std::pair<YorvuSector*, int32_t>> held;
+    held.reserve(GridSlotCount + MoveSlotCount);
+    for (int32_t k = 0; k < GridSlotCount; ++k)
+        if (grid[k] != nullptr)
+            held.emplace_back(grid[k], k);
+    for (int32_t i = 0; i < MoveSlotCount; ++i)
+        if (move[i] != nullptr)
+            held.emplace_back(move[i], i);
+    std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) {
+        return std::less<const YorvuSector*>()(a.first, b.first);
+    });
+    for (const auto& [sector, slot] : held)
+        sector->AccessBegin(slot);
+}
+
 // Logged once; with the extra diagnostics on also shown on the console and
 // logged a second time.
 void LogCrossing(const YorvuWorld& world, const YTextLong& line)
@@ -82,7 +104,7 @@ void*& YorvuWorld::SectorMoveThreadHandle()
 
 void YorvuWorld::MoveWorld(int32_t zCells, int32_t xCells)
 {
-    if (pendingSwap != 0)
+    if (pendingSwap.load(std::memory_order_acquire) != 0)
         SwapSectors();
     DetectCrossing(zCells, xCells);
     RemoveFarCharacters();
@@ -94,17 +116,13 @@ void YorvuWorld::SwapSectors()
     // the sectors that leave are deleted.
     YForestHold forestHold(forest);
     YWriteHold hold(sectorsCS);
-    for (int32_t k = 0; k < GridSlotCount; ++k)
-        if (sectors[k] != nullptr)
-            sectors[k]->AccessBegin(k);
-    for (int32_t i = 0; i < MoveSlotCount; ++i)
-        if (moveSectors[i] != nullptr)
-            moveSectors[i]->AccessBegin(i);
+    LockSwapSectors(sectors, moveSectors);
 
-    const SwapRow* row = SwapFor(pendingSwap);
+    const int32_t swap = pendingSwap.load(std::memory_order_acquire);
+    const SwapRow* row = SwapFor(swap);
     if (row == nullptr) {
         YTextLong text("Invalid sector swap: ");
-        text.AppendInt(pendingSwap);
+        text.AppendInt(swap);
         ReportError(nullptr, text);
     } else {
         YorvuSector* oldGrid[GridSlotCount];
@@ -248,8 +266,9 @@ bool YorvuWorld::MoveSectors()
         if (clientState != nullptr && clientState->GetWorldLoadRequest() != 0)
             clientState->SetSectorMoving(false);
     }
+    // Last, after the read hold: publishes the loaded move sectors.
     if (swap != 0)
-        pendingSwap = swap;
+        pendingSwap.store(swap, std::memory_order_release);
     return true;
 }
 

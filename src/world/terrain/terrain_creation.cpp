@@ -10,11 +10,13 @@
 
 bool YorvuWorld::CreateTerrain()
 {
-    YBoundedLock hold(DeviceLock(), DeviceLockWaitMs);
+    YBoundedLock hold(DeviceLock(), DeviceLockWait());
     if (!hold.IsHeld()) {
-        LogText("Device lock busy: grass not created");
+        LogText("Device lock busy: the grass waits for a later frame");
+        terrainWaiting = true;
         return false;
     }
+    terrainWaiting = false;
     delete grass;
     grass = new YorvuArborGrass(this);
     const float distance = options != nullptr ? static_cast<float>(options->grassDistance) : 0.0f;

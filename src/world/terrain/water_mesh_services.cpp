@@ -8,7 +8,7 @@ namespace {
 
 // The grid sector and patch of the list's entry, in the list's order: the
 // occupied slots 0 to 8, each sector's patches in order.
-DXTerrainSector* PatchOfEntry(YorvuWorld& world, size_t entry, int32_t& column, int32_t& row)
+YorvuSector* PatchOfEntry(YorvuWorld& world, size_t entry, int32_t& column, int32_t& row)
 {
     for (YorvuSector* sector : world.sectors) {
         if (sector == nullptr)
@@ -19,11 +19,21 @@ DXTerrainSector* PatchOfEntry(YorvuWorld& world, size_t entry, int32_t& column, 
             const int32_t n = terrain.PatchesPerSide();
             column = static_cast<int32_t>(entry) % n;
             row = static_cast<int32_t>(entry) / n;
-            return &terrain;
+            return sector;
         }
         entry -= count;
     }
     return nullptr;
+}
+
+// Rebuilds the patch's water, or puts it on the world's waiting list when
+// the device lock is not had in time (the rebuild logs that).
+void RebuildOrWait(YorvuWorld& world, YorvuSector& sector, int32_t column, int32_t row)
+{
+    if (sector.terrain->RebuildPatchWater(column, row))
+        return;
+    YScopedLock waiting(world.waterMeshesWaitingLock);
+    world.waterMeshesWaiting.push_back(YorvuWorld::WaterPatchWaiting{sector.sectorIndex, column, row});
 }
 
 } // namespace
@@ -46,9 +56,31 @@ void ConnectWaterMeshServices(YorvuWorld& world)
         }
         return meshes;
     };
+    // A thread other than the main one: the device lock is bounded.
     world.terrainEdit.rebuildWaterMesh = [&world](size_t meshIndex) {
         int32_t column = 0, row = 0;
-        if (DXTerrainSector* terrain = PatchOfEntry(world, meshIndex, column, row))
-            terrain->RebuildPatchWater(column, row);
+        if (YorvuSector* sector = PatchOfEntry(world, meshIndex, column, row))
+            RebuildOrWait(world, *sector, column, row);
     };
+}
+
+void RebuildWaitingWaterMeshes(YorvuWorld& world)
+{
+    std::vector<YorvuWorld::WaterPatchWaiting> waiting;
+    {
+        YScopedLock hold(world.waterMeshesWaitingLock);
+        waiting.swap(world.waterMeshesWaiting);
+    }
+    if (waiting.empty())
+        return;
+    YReadHold hold(world.sectorsCS);
+    for (const YorvuWorld::WaterPatchWaiting& patch : waiting) {
+        // A sector that left the grid rebuilds its patches when it loads again.
+        const int32_t slot = world.FindGridSlot(patch.sectorIndex);
+        YorvuSector* sector = slot >= 0 ? world.sectors[slot] : nullptr;
+        if (sector == nullptr)
+            continue;
+        YSectorAccess access(*sector, slot);
+        RebuildOrWait(world, *sector, patch.column, patch.row);
+    }
 }

@@ -6,5 +6,10 @@
 class YorvuWorld;
 
 // Binds world.terrainEdit.waterMeshes and rebuildWaterMesh to the patches of
-// the grid sectors' terrain.
+// the grid sectors' terrain. A rebuild that does not have the device lock in
+// time waits in world.waterMeshesWaiting.
 void ConnectWaterMeshServices(YorvuWorld& world);
+// The waiting rebuilds of the patches still in the grid, with the locks of
+// the edit handler: the world's read hold, the patch sector's access, the
+// device lock; one that again finds the lock taken waits on. Main thread.
+void RebuildWaitingWaterMeshes(YorvuWorld& world);

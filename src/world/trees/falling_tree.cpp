@@ -1,20 +1,13 @@
 #include "world/trees/falling_tree.h"
 
 #include "core/math/angles.h"
+#include "core/math/float_math.h"
 #include "world/read_write_lock.h"
 #include "world/sectors/sector.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
 namespace {
-
-// Rounds to single precision also where the compiler keeps floats wider
-// (x87).
-float Single(float v)
-{
-    volatile float stored = v;
-    return stored;
-}
 
 // Calls visit for each object with this id in the grid sectors, slot order
 // 0 to 8, under the read hold and one sector lock at a time; stops after the
@@ -66,20 +59,20 @@ bool YorvuFallingTreeController::Update(float dt)
 {
     if (dt > 0.1f)
         dt = 0.1f;
-    speed = Single(speed + Single(dt * 0.01f));
-    progress = Single(progress - speed);
+    speed = StoredF(speed + StoredF(dt * 0.01f));
+    progress = StoredF(progress - speed);
     if (progress < 0.1f && speed > 0.0f)
-        speed = Single(speed - Single(dt * 0.006f));
+        speed = StoredF(speed - StoredF(dt * 0.006f));
     if (progress < 0.0f) {
         progress = 0.0f;
         if (speed > 0.0f) {
             ++bounces;
-            speed = Single(-speed * 0.3f);
+            speed = StoredF(-speed * 0.3f);
             if (bounces > 5)
                 return false;
         }
     }
-    const float pitch = Single(Single(Single(1.0f - progress) * savedPitch) - Single(progress * HalfPi));
+    const float pitch = StoredF(StoredF(StoredF(1.0f - progress) * savedPitch) - StoredF(progress * HalfPi));
     if (world == nullptr)
         return false;
     return VisitTreeObjects(*world, entityId, true, [pitch](YObject& object) { object.pitch = pitch; });

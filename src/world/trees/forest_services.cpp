@@ -1,6 +1,7 @@
 // The world's tree hooks on the tree runtime's sector forests. The callers
-// hold the forest manager's lock, the world's read hold and the sector's
-// lock (terrain_editing.cpp, tree_queries.cpp).
+// hold the world's read hold and the sector's lock; those that change trees
+// the forest manager's lock before them (terrain_editing.cpp,
+// tree_queries.cpp).
 #include "data/tree_species.h"
 #include "terrain/trees/dx_arbor.h"
 #include "terrain/trees/sector_forest.h"

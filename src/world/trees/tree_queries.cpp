@@ -16,15 +16,20 @@ YSegment Rebased(const YSegment& segment, const YVector3& origin)
 // frame: ask(sector, origin, local segment, out point) -> hit. Of the hits,
 // keep(sector, origin) is called for each that lies nearer the segment's
 // start than every earlier one, so the last call is the nearest. True when
-// some sector was hit.
+// some sector was hit. Each sector is asked under its access lock, which
+// the tree messages hold while they change its forest.
 template <typename Ask, typename Keep>
 bool NearestTreeHit(YorvuSector* const (&sectors)[GridSlotCount], int32_t sectorIndex, const YSegment& segment,
                     Ask ask, Keep keep)
 {
     bool found = false;
     float best = 0.0f;
-    for (YorvuSector* sector : sectors) {
-        if (sector == nullptr || sector->skipTrees != 0)
+    for (int32_t k = 0; k < GridSlotCount; ++k) {
+        YorvuSector* sector = sectors[k];
+        if (sector == nullptr)
+            continue;
+        YSectorAccess access(*sector, k);
+        if (sector->skipTrees != 0)
             continue;
         const YVector3 origin = SectorOriginIn(sectorIndex, sector->sectorIndex);
         const YSegment local = Rebased(segment, origin);

@@ -250,6 +250,35 @@ TEST(AnimationPlayback, FrameSteppingPassesAndEnds)
     }
 }
 
+// A single pass that fades out starts fading its fade-out time before its
+// end, in whole frames: 0.7 s is 21 frames, though 0.7 as a float is a
+// little below it.
+TEST(AnimationPlayback, FadeOutStartsItsTimeBeforeTheEnd)
+{
+    const struct {
+        float fadeOutTime;
+        int32_t startFrame;
+    } cases[] = {{0.7f, 9}, {0.5f, 15}, {0.1f, 27}};
+    for (const auto& c : cases) {
+        auto model = SmallModel();
+        auto clip = Clip(1);
+        AnimationPlayParams params = FullWeight(0);
+        params.fadeIn = 1;
+        params.fadeInTime = 0.01f;
+        params.fadeOutTime = c.fadeOutTime;
+        model->StartAnimation(clip.get(), params);
+        const AnimationSlot& slot = model->slots[0];
+        Step(*model);
+        EXPECT_EQ(slot.params.fadingOut, 1) << c.fadeOutTime;
+        EXPECT_EQ(slot.params.fadeOutStartFrame, c.startFrame) << c.fadeOutTime;
+        while (slot.frame < c.startFrame - 1)
+            Step(*model);
+        EXPECT_EQ(slot.params.weight, 1.0f) << c.fadeOutTime << " at frame " << slot.frame;
+        Step(*model);
+        EXPECT_LT(slot.params.weight, 1.0f) << c.fadeOutTime << " at frame " << slot.frame;
+    }
+}
+
 TEST(AnimationPlayback, EventsFireOncePerPass)
 {
     const struct {

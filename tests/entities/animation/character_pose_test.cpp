@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -148,7 +150,26 @@ std::unique_ptr<CharacterAnimation> TumblingClip(int32_t id, float seed)
     return clip;
 }
 
-bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+// Bit for bit where floats are computed at their own width. The x87 unit
+// keeps intermediate results wider and the compiler picks where they are
+// rounded to float, so there the pose and the test's own inline copy of the
+// same functions may part in the last bits of a float: up to a few units of
+// float precision, relative to the value or to 1 below 1.
+template <typename T>
+bool SameFloats(const T& a, const T& b)
+{
+    static_assert(sizeof(T) % sizeof(float) == 0, "a record of floats");
+    if (FLT_EVAL_METHOD == 0)
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    float x[sizeof(T) / sizeof(float)];
+    float y[sizeof(T) / sizeof(float)];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    double worst = 0.0;
+    for (size_t i = 0; i < sizeof x / sizeof x[0]; ++i)
+        worst = std::max(worst, std::fabs(double(x[i]) - y[i]) / std::max(1.0, std::fabs(double(y[i]))));
+    return worst <= 4.0 * FLT_EPSILON;
+}
 
 // Two slots blend to what the library's own quaternions, slerp,
 // normalisation and products give, bit for bit: at a fading weight, at full
@@ -214,11 +235,10 @@ TEST(CharacterPose, BlendEqualsTheLibraryMathBitForBit)
             YVector3 z(skin.m[8], skin.m[9], skin.m[10]);
             z.SetLength(1.0f);
             const YVector3 angles = AnglesFromDirection(z);
-            EXPECT_TRUE(SameBits(&bone.localRotation, &local, sizeof local)) << c.what << " bone " << b;
-            EXPECT_TRUE(SameBits(&bone.worldRotation, &world, sizeof world)) << c.what << " bone " << b;
-            EXPECT_TRUE(SameBits(&bone.skinMatrix, &skin, sizeof skin)) << c.what << " bone " << b;
-            const YVector3 marker = bone.MarkerAngles();
-            EXPECT_TRUE(SameBits(&marker, &angles, sizeof angles)) << c.what << " bone " << b;
+            EXPECT_TRUE(SameFloats(bone.localRotation, local)) << c.what << " bone " << b;
+            EXPECT_TRUE(SameFloats(bone.worldRotation, world)) << c.what << " bone " << b;
+            EXPECT_TRUE(SameFloats(bone.skinMatrix, skin)) << c.what << " bone " << b;
+            EXPECT_TRUE(SameFloats(bone.MarkerAngles(), angles)) << c.what << " bone " << b;
         }
     }
 }

@@ -290,6 +290,19 @@ TEST_F(CarriedItemsTest, EveryCharacterCarriesTheObjectsOfItsItems)
     ASSERT_TRUE(world.ServerInventoryRemove(RiderId, 64, 32));
     EXPECT_EQ(Held(RiderId, 32), nullptr);
 
+    // The objects of slots 29 to 31 are replaced, removed and freed as any
+    // other (the leak checker of the sanitizer build sees one left behind);
+    // the last goes with the rider's model.
+    for (int32_t slot : {29, 30, 31}) {
+        ASSERT_TRUE(world.ServerInventorySet(RiderId, Item(60, slot)));
+        ASSERT_TRUE(world.ServerInventorySet(RiderId, Item(61, slot)));
+        ASSERT_NE(Held(RiderId, slot), nullptr);
+        EXPECT_EQ(Held(RiderId, slot)->id, 61u) << slot;
+        ASSERT_TRUE(world.ServerInventoryRemove(RiderId, 61, slot));
+        EXPECT_EQ(Held(RiderId, slot), nullptr) << slot;
+    }
+    ASSERT_TRUE(world.ServerInventoryAdd(RiderId, Item(62, 30)));
+
     // The towed object of a mounted rider goes on to the mount, and leaves
     // it with the rider's item.
     ASSERT_TRUE(world.ServerInventorySet(RiderId, Item(65, 34)));

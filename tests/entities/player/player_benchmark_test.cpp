@@ -1,10 +1,10 @@
 // The per-frame player update with its probes in a populated 3x3 world:
-// prints the mean time of one update (the closing note records it).
+// prints the mean time of one update, which scripts/bench judges.
 #include "player_world_fixture.h"
+#include "support/bench.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 
 TEST(PlayerBenchmark, UpdateWithProbesInAPopulatedWorld)
@@ -23,17 +23,16 @@ TEST(PlayerBenchmark, UpdateWithProbesInAPopulatedWorld)
         }
     }
     w.player.position.yaw = 0.3f;
-    const int32_t frames = 2000;
-    const auto start = std::chrono::steady_clock::now();
+    const int32_t frames = BenchSize(200, 2000);
+    BenchTimer timer;
     for (int32_t i = 0; i < frames; ++i) {
         w.player.requests.forward = 1;
         if (i % 200 == 100)
             w.player.position.yaw += 1.7f;
         w.Frame(0.01f);
     }
-    const double us =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+    const double us = timer.Seconds() / frames * 1e6;
     std::printf("player update with probes, 1800 objects: %.1f us per frame\n", us);
+    BenchFigure("player update with probes", "1800 objects", us, "us a frame", "<= 10000");
     EXPECT_GT(w.socket.sent.size(), 0u);
-    EXPECT_LT(us, 10000.0);
 }

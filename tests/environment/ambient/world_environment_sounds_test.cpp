@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -285,6 +286,55 @@ TEST_F(WorldEnvironmentSounds, RainLoopAndSilenceAtTheEnd)
     }
     EXPECT_TRUE(rain.IsPlaying());
     EXPECT_NE(Buffer(rain).volume, SoundVolumeSilent);
+}
+
+// A world entered, left and entered again: the first environment's
+// waterfalls go with it, so the manager's frames no longer read its
+// emitters (under the sanitizer build, a read of freed memory), and the
+// second one's waterfalls alone play, at its own emitters.
+TEST_F(WorldEnvironmentSounds, WaterfallsGoWithTheEnvironmentWhenTheWorldIsEnteredAgain)
+{
+    const YVector3 firstPoints[3] = {YVector3(200, 0, 0), YVector3(0, 0, 300), YVector3(400, 0, 0)};
+    const YVector3 secondPoints[3] = {YVector3(-500, 1, 0), YVector3(0, 2, -600), YVector3(700, 3, 700)};
+    auto enter = [&](const YVector3 points[3]) {
+        auto entered = std::make_unique<WorldEnvironment>(&manager, 3, 4, 15, 40);
+        EXPECT_TRUE(entered->LoadWeatherSounds());
+        entered->UpdateAmbientSounds(listener, 0.016f, points, 0, false);
+        manager.Update(16);
+        return entered;
+    };
+    auto waterfallBuffers = [&](const WorldEnvironment& owner) {
+        std::vector<std::shared_ptr<StandInBuffer>> buffers;
+        for (int32_t index : owner.waterfallSounds)
+            buffers.push_back(static_cast<StandInSoundBuffer&>(*Sound(SoundKindEmitter, index).buffer).State());
+        return buffers;
+    };
+
+    std::unique_ptr<WorldEnvironment> world = enter(firstPoints);
+    const int32_t firstIndices[3] = {world->waterfallSounds[0], world->waterfallSounds[1], world->waterfallSounds[2]};
+    const std::vector<std::shared_ptr<StandInBuffer>> firstBuffers = waterfallBuffers(*world);
+    for (const std::shared_ptr<StandInBuffer>& buffer : firstBuffers)
+        ASSERT_TRUE(buffer->playing);
+    world.reset();
+    manager.Update(16);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(firstBuffers[i]->released) << "waterfall " << i;
+        EXPECT_FALSE(firstBuffers[i]->playing);
+        const YSound& left = Sound(SoundKindEmitter, firstIndices[i]);
+        EXPECT_EQ(left.buffer, nullptr);
+        EXPECT_EQ(left.positionSource, &left.ownPosition);
+    }
+
+    world = enter(secondPoints);
+    manager.Update(16);
+    const std::vector<std::shared_ptr<StandInBuffer>> secondBuffers = waterfallBuffers(*world);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_NE(world->waterfallSounds[i], firstIndices[i]);
+        EXPECT_TRUE(secondBuffers[i]->playing);
+        EXPECT_EQ(secondBuffers[i]->params.position.y, secondPoints[i].y) << "at its own emitter";
+    }
+    EXPECT_EQ(manager.FindSound(SoundKindEmitter, "waterfall_01"), world->waterfallSounds[0])
+        << "a released record keeps no name";
 }
 
 TEST_F(WorldEnvironmentSounds, LoadsTheSeasonsSoundSet)

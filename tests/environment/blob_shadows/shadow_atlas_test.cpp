@@ -74,7 +74,7 @@ TEST(ShadowAtlas, VerticesAreMovedIntoTheirCell)
 
 TEST(SimpleShadows, AddedVerticesGoToTheCurrentCellsPageOnly)
 {
-    YorvuSimpleShadows shadows(nullptr);
+    DXRegistered<YorvuSimpleShadows> shadows(nullptr);
     EXPECT_EQ(shadows.fadeStart, 22.5f);
     EXPECT_EQ(shadows.fadeEnd, 25.0f);
     const DecalVertex vertex = {1, 2, 3, 0.5f, 0.0f, 0.5f, 0.8f};

@@ -37,7 +37,7 @@ TEST(DecalBenchmark, DISABLED_FiftyDecals)
         object->volumes[0].SetFromPoints(YVector3(-half, 0.0f, -half * 0.8f), YVector3(half, 2.0f, half * 0.8f));
         objects.push_back(std::move(object));
     }
-    YorvuTerrainDecal decal(nullptr, 2.0f, 800.0f, 1000.0f);
+    DXRegistered<YorvuTerrainDecal> decal(nullptr, 2.0f, 800.0f, 1000.0f);
     DXCamera camera;
     const int32_t rounds = 200;
     size_t vertices = 0;

@@ -137,7 +137,7 @@ TEST(TerrainDecal, ASquareInOneCellIsTwoTrianglesOnTheGround)
     PlacementWorld fixture;
     YorvuWorld& world = fixture.world;
     SlopeAlongX(world);
-    Decal decal;
+    DXRegistered<Decal> decal;
     ConstructIn(world, decal, Box(100.2f, 50.2f, 100.8f, 50.8f));
     ASSERT_EQ(decal.vertices.size(), 6u);
     // Grid points b = (100.2, 50.2), b + 1 = (100.8, 50.2), b + nx = (100.2,
@@ -164,7 +164,7 @@ TEST(TerrainDecal, LargerSquaresFollowTheGroundCellByCell)
     YorvuWorld& world = fixture.world;
     SlopeAlongX(world);
     // 3 x 2 cells: lines x 10.5, 11, 12, 13, 13.5 and z 20, 21, 22.
-    Decal decal;
+    DXRegistered<Decal> decal;
     ConstructIn(world, decal, Box(10.5f, 20.0f, 13.5f, 22.0f));
     ASSERT_EQ(decal.vertices.size(), 4u * 2u * 2u * 3u);
     for (const DecalVertex& v : decal.vertices) {
@@ -173,7 +173,7 @@ TEST(TerrainDecal, LargerSquaresFollowTheGroundCellByCell)
         EXPECT_NEAR(v.v, (v.z - 20.0f) / 2.0f, 1e-5f);
     }
     // A positive override lays it flat.
-    Decal flat;
+    DXRegistered<Decal> flat;
     ConstructIn(world, flat, Box(10.5f, 20.0f, 13.5f, 22.0f), 7.0f);
     ASSERT_EQ(flat.vertices.size(), decal.vertices.size());
     for (const DecalVertex& v : flat.vertices)
@@ -184,7 +184,7 @@ TEST(TerrainDecal, APlayerSectorOutsideTheGridIsReportedAndBuildsNothing)
 {
     PlacementWorld fixture;
     ReportCapture reports;
-    Decal decal;
+    DXRegistered<Decal> decal;
     DecalQuery query;
     query.playerSector = 77;
     decal.ConstructDecal(Box(1, 1, 2, 2), query, fixture.world, YMatrix4(), 0.0f, 0);
@@ -197,7 +197,7 @@ TEST(TerrainDecal, APlayerSectorOutsideTheGridIsReportedAndBuildsNothing)
 TEST(TerrainDecal, AnEmptyBoxBuildsNothing)
 {
     PlacementWorld fixture;
-    Decal decal;
+    DXRegistered<Decal> decal;
     YBoundingVolume empty;
     ConstructIn(fixture.world, decal, empty);
     EXPECT_TRUE(decal.vertices.empty());
@@ -228,7 +228,7 @@ TEST(TerrainDecal, ObjectDecalsFadeWithDistanceAndStopAtTheFarEnd)
         static_cast<YPosition&>(object) = At(c.sector, c.x, 0.0f, 100.0f);
         object.scale = 1.0f;
         object.volumes[0].SetFromPoints(YVector3(-0.5f, 0.0f, -0.5f), YVector3(0.5f, 1.0f, 0.5f));
-        Decal decal;
+        DXRegistered<Decal> decal;
         decal.BuildObjectDecal(c.sector, object, camera, world, 1.4f);
         EXPECT_EQ(!decal.vertices.empty(), c.built) << c.sector << " " << c.x;
         for (const DecalVertex& v : decal.vertices)
@@ -249,7 +249,7 @@ TEST(TerrainDecal, WideObjectsAreCappedAtTenAndHeightLockedOnesLieFlat)
     // 20 wide and 5 deep: scaled by 0.5 to 10 x 2.5, then the square of
     // half side (5 + 1.25) / 2 = 3.125.
     object.volumes[0].SetFromPoints(YVector3(-10.0f, 0.0f, -2.5f), YVector3(10.0f, 2.0f, 2.5f));
-    Decal decal;
+    DXRegistered<Decal> decal;
     decal.BuildObjectDecal(Centre, object, camera, world, 1.0f);
     ASSERT_FALSE(decal.vertices.empty());
     float minimumX = 1e9f, maximumX = -1e9f, minimumZ = 1e9f, maximumZ = -1e9f;
@@ -266,7 +266,7 @@ TEST(TerrainDecal, WideObjectsAreCappedAtTenAndHeightLockedOnesLieFlat)
     EXPECT_NEAR(maximumZ, 60.0f + 3.125f, 1e-4f);
 
     object.heightLock = 1.0f;
-    Decal flat;
+    DXRegistered<Decal> flat;
     flat.BuildObjectDecal(Centre, object, camera, world, 1.0f);
     ASSERT_EQ(flat.vertices.size(), decal.vertices.size());
     for (const DecalVertex& v : flat.vertices)
@@ -283,7 +283,7 @@ TEST(TerrainDecal, ATurnedObjectsDecalCoversTheBoxOfItsTurnedSquare)
     // A 2 x 2 square turned by 45 degrees: the box of its corners is
     // sqrt(2) to either side, and its texture is not turned with it.
     object.volumes[0].SetFromPoints(YVector3(-1.0f, 0.0f, -1.0f), YVector3(1.0f, 1.0f, 1.0f));
-    Decal decal;
+    DXRegistered<Decal> decal;
     decal.BuildObjectDecal(Centre, object, camera, fixture.world, 1.0f);
     ASSERT_FALSE(decal.vertices.empty());
     float minimumX = 1e9f, maximumX = -1e9f;
@@ -303,14 +303,14 @@ TEST(TerrainDecal, CharacterDecalsTakeHalfTheModelBoxAndNeedAModel)
     YorvuCreature creature;
     creature.position = At(Centre, 120.0f, 0.0f, 110.0f);
     creature.scale = 2.0f;
-    Decal none;
+    DXRegistered<Decal> none;
     none.BuildCharacterDecal(creature, camera, world, 0.5f);
     EXPECT_TRUE(none.vertices.empty());
 
     creature.model = std::make_unique<Character>();
     // 2 x 4 at scale 2: 4 x 8, half (2, 4) x 0.5 -> h = 1.5 about (120, 110).
     creature.model->bounds.SetFromPoints(YVector3(-1.0f, 0.0f, -2.0f), YVector3(1.0f, 1.8f, 2.0f));
-    Decal decal;
+    DXRegistered<Decal> decal;
     decal.BuildCharacterDecal(creature, camera, world, 0.5f);
     ASSERT_FALSE(decal.vertices.empty());
     for (const DecalVertex& v : decal.vertices) {

@@ -1,20 +1,23 @@
 // A particle effect the scripted server starts on the local player with
 // message 54 over the real socket: the dispatcher builds it from the sample
-// world's camp fire script, the world's update advances it, the scene's
-// particle step draws it on the real device; a second message 54 with
-// effect 0 takes it away.
+// world's camp fire script, the player's model step advances it, the
+// scene's particle step draws it on the real device; a second message 54
+// with effect 0 takes it away.
 #include "core/engine.h"
 #include "entities/player.h"
+#include "entities/player/player_control.h"
 #include "environment/particles/dx_effect.h"
 #include "net/engine_dispatch.h"
 #include "net/engine_dispatch_host.h"
 #include "net/message_frame.h"
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
+#include "render/camera.h"
 #include "render/scene/device_scene_services.h"
 #include "render/textures/texture_pack.h"
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
+#include "support/recording_player_services.h"
 #include "support/scripted_server_peer.h"
 #include "world/world.h"
 
@@ -92,10 +95,18 @@ TEST(EffectMessage, TheServersEffectOnThePlayerIsAdvancedAndDrawn)
     ASSERT_EQ(fire->emitters.size(), 2u);
     EXPECT_EQ(fire->positionSource, &local.position.x);
 
-    // A second of frames: the sparks rise.
+    // A second of frames, the world's update and the player's model step
+    // each: the sparks rise.
     YGameClock clock(0, 0);
-    for (int i = 0; i < 10; ++i)
-        world.Update(0.1f, clock);
+    RecordingPlayerServices playerServices;
+    local.links.services = &playerServices;
+    DXCamera playerCamera;
+    YPlayerControlSettings step;
+    step.frameSeconds = 0.1f;
+    for (int i = 0; i < 10; ++i) {
+        world.Update(step.frameSeconds, clock);
+        UpdatePlayerModel(local, playerCamera, step);
+    }
     EXPECT_GT(static_cast<YEmitter&>(*fire->emitters[1]).liveCount, 0);
 
     // The scene's particle step looking at the fire from 3 units away.

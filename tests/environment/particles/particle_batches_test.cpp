@@ -89,9 +89,9 @@ TEST(ParticleGeometry, SlotsOfBothKinds)
     EXPECT_EQ(ParticleGeometryStride(0), 4u);
 
     // One entry per name (case ignored) and kind.
-    ParticleGeometryEntry* flame = FindParticleGeometry("flame", 1);
-    EXPECT_EQ(FindParticleGeometry("FLAME", 1), flame);
-    EXPECT_NE(FindParticleGeometry("flame", 0), flame);
-    EXPECT_NE(FindParticleGeometry("", 0), flame);
-    EXPECT_EQ(FindParticleGeometry("", 0), FindParticleGeometry(nullptr, 0));
+    ParticleGeometryEntry* flame = ParticleGeometry::Shared().Find("flame", 1);
+    EXPECT_EQ(ParticleGeometry::Shared().Find("FLAME", 1), flame);
+    EXPECT_NE(ParticleGeometry::Shared().Find("flame", 0), flame);
+    EXPECT_NE(ParticleGeometry::Shared().Find("", 0), flame);
+    EXPECT_EQ(ParticleGeometry::Shared().Find("", 0), ParticleGeometry::Shared().Find(nullptr, 0));
 }

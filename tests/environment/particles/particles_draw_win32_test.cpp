@@ -100,7 +100,7 @@ size_t NotBlack(const std::vector<uint32_t>& pixels)
 TEST_F(ParticlesDraw, UnnamedEmittersShareOneBufferWhileAnyUsesIt)
 {
     const std::string script = "EFFECT { LIFE = 1800 EMITTER { EMITRATE = 10 } }";
-    ParticleGeometryEntry* entry = FindParticleGeometry("", 0);
+    ParticleGeometryEntry* entry = ParticleGeometry::Shared().Find("", 0);
     const int32_t before = entry->referenceCount;
     std::unique_ptr<DXEffect> first = Make(script);
     std::unique_ptr<DXEffect> second = Make(script);

@@ -76,13 +76,13 @@ struct SelectionDrawTest : SceneFrameTest<SelectionSide> {
         world.sectors[4] = sector;
         world.placementPlayer.position.Set(0, YVector3(20.0f, 0.0f, 4.0f));
 
-        circle = std::make_unique<YorvuCircleSelection>(device);
+        circle = std::make_unique<DXRegistered<YorvuCircleSelection>>(device);
         ASSERT_NE(circle->effect, nullptr);
         ASSERT_NE(circle->vertexBuffer, nullptr);
         delete circle->texture;
         circle->texture = DiscPicture(device);
         ASSERT_NE(circle->texture, nullptr);
-        glow = std::make_unique<DXGlow>(device);
+        glow = std::make_unique<DXRegistered<DXGlow>>(device);
         ASSERT_NE(glow->effect, nullptr);
         ASSERT_NE(glow->halfTexture, nullptr);
 

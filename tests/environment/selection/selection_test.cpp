@@ -33,7 +33,7 @@ YVector3 Turn(const YMatrix4& m, float u, float v)
 
 TEST(CircleSelection, SpinsOneRadianASecondAroundTheTurn)
 {
-    YorvuCircleSelection circle(nullptr);
+    DXRegistered<YorvuCircleSelection> circle(nullptr);
     EXPECT_EQ(circle.spin, 0.0f);
     EXPECT_TRUE(circle.glow);
     for (int i = 0; i < 70; ++i)
@@ -60,7 +60,7 @@ TEST(CircleSelection, TheTextureMatrixTurnsThePictureAboutItsCentre)
 
 TEST(CircleSelection, ADeadCreatureKeepsItsCircleUntilItsCountdownRunsOut)
 {
-    YorvuCircleSelection circle(nullptr);
+    DXRegistered<YorvuCircleSelection> circle(nullptr);
     YorvuCreature creature;
     creature.id = 1000007;
     creature.setUp = 1;
@@ -124,7 +124,7 @@ TEST(CircleSelection, ACreatureAndAnObjectAreBuiltIntoOneList)
     PlacementWorld fixture;
     YorvuWorld& world = fixture.world;
     DXCamera camera;
-    YorvuCircleSelection circle(nullptr);
+    DXRegistered<YorvuCircleSelection> circle(nullptr);
     circle.BuildCircles(camera, world);
     EXPECT_TRUE(circle.vertices.empty());
 

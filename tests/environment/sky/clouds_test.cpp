@@ -7,7 +7,7 @@
 
 TEST(Clouds, CoverAndSpeedStayInRange)
 {
-    DXClouds clouds;
+    DXRegistered<DXClouds> clouds;
     EXPECT_EQ(clouds.cover, 0.4f);
     EXPECT_EQ(clouds.speed, 0.001f);
     clouds.coverChanged = 0;
@@ -32,7 +32,7 @@ TEST(Clouds, CoverAndSpeedStayInRange)
 
 TEST(Clouds, AnyMovedComponentOfTheSunRelightsThem)
 {
-    DXClouds clouds;
+    DXRegistered<DXClouds> clouds;
     const float white[3] = {255.0f, 255.0f, 255.0f};
     const float grey[3] = {20.0f, 20.0f, 20.0f};
     clouds.SetLighting(YVector3(0.0f, -1.0f, 0.0f), white, grey);
@@ -58,7 +58,7 @@ TEST(Clouds, AnyMovedComponentOfTheSunRelightsThem)
 
 TEST(Clouds, PassesRunWhenAWholeTexelHasScrolled)
 {
-    DXClouds clouds;
+    DXRegistered<DXClouds> clouds;
     clouds.SetSpeed(1.0f);
     CloudPassPlan plan = clouds.TakePasses();
     EXPECT_TRUE(plan.density && plan.light) << "a new layer makes both maps";

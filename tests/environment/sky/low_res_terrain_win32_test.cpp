@@ -1,12 +1,14 @@
 // The distant terrain on the real device with our effects and the sample
 // world's maps: built from the packs and drawn in the block frame of the
 // player's sector, the patches in view only; without its height map it
-// reports the missing file, builds nothing and draws nothing.
+// reports the missing file, builds nothing and draws nothing; made while
+// the device lock is not had in time, it is built once the lock is had.
 #include "environment/sky/low_res_terrain.h"
 
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
 #include "sample_world/sample_world.h"
+#include "support/device_lock_holder.h"
 #include "support/effect_fixture.h"
 #include "support/report_capture.h"
 
@@ -125,4 +127,52 @@ TEST(LowResTerrainDraw, WithoutTheHeightMapItReportsAndDrawsNothing)
     device->EndScene();
     EXPECT_EQ(Drawn(screen.ReadBack(nullptr), 0, Height), 0);
     EXPECT_EQ(land.patchesDrawn, 0);
+}
+
+// Constructed while another thread keeps the device lock past the bound (as
+// the main thread does through a device loss), the land builds nothing and
+// waits, a try while the lock is still taken changes nothing, and the first
+// try once it is free builds the whole land, which draws.
+TEST(LowResTerrainDraw, ALandThatFindsTheDeviceLockTakenIsBuiltOnceItIsHad)
+{
+    RenderTestDevice screen(Width, Height);
+    IDirect3DDevice9* device = screen.Device();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(WriteCompiledEffect("lowResTerrain.fx"));
+    ASSERT_TRUE(WriteCompiledEffect("lowResWater.fx"));
+    ImageFixture bumps(8, 8, 0xFF8080FFu);
+    RenderPack textures("Texture", {{"water.dds", bumps.Dds()}}, true);
+    RenderPack environment("Environment", SampleDistantLandFiles(), true);
+    ASSERT_TRUE(textures.Written() && environment.Written());
+
+    ReportCapture reports;
+    std::unique_ptr<LowResTerrain> land;
+    {
+        DeviceLockHolder holder;
+        land = std::make_unique<LowResTerrain>(device, 2, 80, 512.0f);
+        EXPECT_TRUE(land->WaitsForDevice());
+        EXPECT_FALSE(land->Drawable());
+        EXPECT_EQ(land->terrainVertices, nullptr);
+        land->BuildWhenWaiting();
+        EXPECT_TRUE(land->WaitsForDevice()) << "the lock is still taken";
+    }
+    land->BuildWhenWaiting();
+    EXPECT_FALSE(land->WaitsForDevice());
+    ASSERT_TRUE(land->Drawable());
+    EXPECT_NE(land->waterVertices, nullptr);
+    EXPECT_NE(land->blend, nullptr);
+    EXPECT_NE(land->atlas, nullptr);
+    EXPECT_TRUE(reports.Take().empty());
+
+    Look(device, D3DXVECTOR3(15.0f, 60.0f, 854.0f), D3DXVECTOR3(15.0f, 40.0f, 2854.0f));
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    device->BeginScene();
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    land->Draw(StartSector, nullptr, false);
+    device->EndScene();
+    const std::vector<uint32_t> pixels = screen.ReadBack("../low_res_terrain_lock_free.png");
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(Width * Height));
+    EXPECT_GT(land->patchesDrawn, 100);
+    EXPECT_GT(Drawn(pixels, Height / 2, Height), Width * Height / 3) << "the land below the horizon";
 }

@@ -1,7 +1,9 @@
 // The sky on the real device with our effects and the sample world's sky
 // images: the dome's gradient of the time of day and its stars, the sun's
 // and the moon's discs, the clouds and the sun's glare, each found in the
-// pixels read back (and saved as PNG files for a person to look at).
+// pixels read back (and saved as PNG files for a person to look at); and
+// the same made by their first draws when their creation did not have the
+// device lock in time.
 #include "environment/sky/celestial_body.h"
 #include "environment/sky/celestial_halo.h"
 #include "environment/sky/clouds.h"
@@ -9,7 +11,9 @@
 
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
+#include "render/textures/texture_pack.h"
 #include "sample_world/sample_world.h"
+#include "support/device_lock_holder.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
 #include "support/suite_render_device_win32.h"
@@ -139,7 +143,7 @@ TEST_F(SkyDraw, TheDomeShowsTheGradientOfTheTimeOfDayAndStarsAtNight)
 
 TEST_F(SkyDraw, TheSunAndTheMoonAreDiscsWhereTheyProject)
 {
-    YorvuSun sun(38.0f, 119.0f);
+    DXRegistered<YorvuSun> sun(38.0f, 119.0f);
     ASSERT_TRUE(sun.Create(device));
     ASSERT_NE(sun.texture, nullptr);
     EXPECT_NE(sun.halo, nullptr) << "the sun shares the halo";
@@ -164,7 +168,7 @@ TEST_F(SkyDraw, TheSunAndTheMoonAreDiscsWhereTheyProject)
     EXPECT_FALSE(sun.ProjectToScreen(YorvuCelestialBody::SunRadius, nullptr));
 
     // The full moon shows its disc; the new moon shows none of it.
-    YorvuMoon moon(38.0f, 119.0f);
+    DXRegistered<YorvuMoon> moon(38.0f, 119.0f);
     ASSERT_TRUE(moon.Create(device));
     moon.direction = YVector3(0.0f, -0.2f, -1.0f);
     moon.direction.SetLength(1.0f);
@@ -187,7 +191,7 @@ TEST_F(SkyDraw, CloudsCoverTheSkyAsTheCoverSays)
     DXSkyDome dome(38.0f, 119.0f);
     ASSERT_TRUE(dome.Create(device, 500.0f, false));
     dome.Update(0, YVector3(0.0f, -1.0f, 0.0f));
-    DXClouds clouds;
+    DXRegistered<DXClouds> clouds;
     ASSERT_TRUE(clouds.Create(device));
     ASSERT_NE(clouds.cloudMap, nullptr);
     const float white[3] = {255.0f, 255.0f, 255.0f};
@@ -218,7 +222,7 @@ TEST_F(SkyDraw, CloudsCoverTheSkyAsTheCoverSays)
 
 TEST_F(SkyDraw, TheGlareShowsOnlyWhileTheSunIsSeen)
 {
-    YorvuSun sun(38.0f, 119.0f);
+    DXRegistered<YorvuSun> sun(38.0f, 119.0f);
     ASSERT_TRUE(sun.Create(device));
     ASSERT_NE(sun.halo, nullptr);
     sun.direction = YVector3(0.0f, -0.1f, -1.0f);
@@ -252,4 +256,72 @@ TEST_F(SkyDraw, TheGlareShowsOnlyWhileTheSunIsSeen)
     EXPECT_GT(Brightness(At(seen, gx, gy)), 60) << PixelRgb(At(seen, gx, gy));
     EXPECT_LT(Brightness(At(hidden, gx, gy)), 10) << PixelRgb(At(hidden, gx, gy));
     EXPECT_EQ(Brightness(At(hidden, cx, cy)), 0) << "the wall hides the glare's source too";
+}
+
+// Made while another thread keeps the device lock past the bound (as the
+// main thread does through a device loss): the clouds' targets, the sun's
+// disc with its glare's size and targets and the dome's gradients wait.
+// Once the lock is free the frame's turn for waiting textures and the first
+// draws make them: the horizon has its colours, the clouds cover the sky
+// and the glare shows around the sun.
+TEST_F(SkyDraw, SkyPartsThatFindTheDeviceLockTakenAreMadeByTheirFirstDraws)
+{
+    DXSkyDome dome(38.0f, 119.0f);
+    DXRegistered<DXClouds> clouds;
+    DXRegistered<YorvuSun> sun(38.0f, 119.0f);
+    {
+        DeviceLockHolder holder;
+        ASSERT_TRUE(dome.Create(device, 500.0f, false));
+        ASSERT_TRUE(clouds.Create(device));
+        ASSERT_TRUE(sun.Create(device));
+        EXPECT_EQ(clouds.cloudMap, nullptr);
+        ASSERT_NE(sun.texture, nullptr) << "kept while it waits";
+        EXPECT_EQ(sun.texture->GetCurrentTexture(), nullptr);
+        ASSERT_NE(sun.halo, nullptr);
+        EXPECT_EQ(sun.halo->sunArea, nullptr);
+        EXPECT_EQ(dome.gradients.size(), 8u);
+    }
+    CreateWaitingTextures();
+    const YVector3 south(0.0f, 0.0f, 1.0f);
+    dome.Update(0, YVector3(0.0f, -1.0f, 0.0f));
+    Look(0.0f);
+    Begin();
+    dome.Draw(true, false);
+    End("sky_lock_free_dome.png");
+    const YColorValue horizon = dome.HorizonColour(south);
+    EXPECT_GT(horizon.r + horizon.g + horizon.b, 0.0f) << "the gradients' rows, read at the first draw";
+
+    const float white[3] = {255.0f, 255.0f, 255.0f};
+    const float grey[3] = {76.0f, 76.0f, 76.0f};
+    clouds.SetLighting(YVector3(0.3f, -0.9f, 0.2f), white, grey);
+    auto skyWith = [&](bool withClouds, const char* png) {
+        clouds.SetCover(0.95f);
+        Look(0.9f);
+        Begin();
+        dome.Draw(true, false);
+        if (withClouds)
+            clouds.Draw(true);
+        return End(png);
+    };
+    const std::vector<uint32_t> clear = skyWith(false, "sky_lock_free_no_clouds.png");
+    const std::vector<uint32_t> overcast = skyWith(true, "sky_lock_free_clouds.png");
+    EXPECT_NE(clouds.cloudMap, nullptr);
+    size_t changed = 0;
+    for (size_t i = 0; i < clear.size(); ++i)
+        changed += PixelNear(overcast[i], clear[i], 20) ? 0 : 1;
+    EXPECT_GT(changed, clear.size() / 2);
+
+    sun.direction = YVector3(0.0f, -0.1f, -1.0f);
+    sun.direction.SetLength(1.0f);
+    sun.colour[0] = sun.colour[1] = sun.colour[2] = 255.0f;
+    Look(0.0f);
+    BodyPlacement disc;
+    ASSERT_TRUE(sun.ProjectToScreen(YorvuCelestialBody::SunRadius, &disc));
+    const int32_t gx = (disc.left + disc.right) / 2 + 4 * (disc.right - disc.left), gy = (disc.top + disc.bottom) / 2;
+    Begin();
+    sun.halo->Draw(nullptr, sun, 1.0f);
+    const std::vector<uint32_t> glare = End("sky_lock_free_glare.png");
+    EXPECT_GT(sun.halo->size, 0);
+    EXPECT_NE(sun.halo->sunArea, nullptr);
+    EXPECT_GT(Brightness(At(glare, gx, gy)), 60) << PixelRgb(At(glare, gx, gy));
 }

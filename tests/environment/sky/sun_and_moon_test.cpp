@@ -42,7 +42,7 @@ TEST(Sun, HourAngleDeclinationAndAzimuth)
 
     // The light direction is the unit vector of pitch a, yaw -A: at noon
     // straight from the -z side, downward.
-    YorvuSun sun(38.0f, 119.0f);
+    DXRegistered<YorvuSun> sun(38.0f, 119.0f);
     sun.Update(Utc(2007, 6, 21, 12, 0, 0));
     EXPECT_NEAR(sun.direction.Length(), 1.0f, 1e-6f);
     EXPECT_NEAR(sun.direction.x, 0.0f, 1e-4f);
@@ -108,7 +108,7 @@ TEST(Moon, PositionsMatchAHighPrecisionComputation)
         EXPECT_NEAR(p.phase, c.phase, 1e-9) << c.year;
     }
 
-    YorvuMoon moon(38.0f, 119.0f);
+    DXRegistered<YorvuMoon> moon(38.0f, 119.0f);
     moon.Update(Utc(2140, 6, 15, 18, 30, 15));
     EXPECT_NEAR(moon.phase, 0.19092640893517655736, 1e-6);
     EXPECT_NEAR(moon.elevation, 0.75052438587788792959 * Degrees, 1e-4);
@@ -143,7 +143,7 @@ TEST(Moon, BrightnessAndPhaseParameters)
 
 TEST(CelestialBodies, Lights)
 {
-    YorvuSun sun(38.0f, 119.0f);
+    DXRegistered<YorvuSun> sun(38.0f, 119.0f);
     sun.colour[0] = 255.0f;
     sun.colour[1] = 127.5f;
     sun.colour[2] = 51.0f;
@@ -168,7 +168,7 @@ TEST(CelestialBodies, Lights)
     };
     const Case cases[] = {{10.0f, 0.3f, 0.4f}, {-2.0f, 0.0f, 0.4f}, {-5.0f, 0.0f, 0.4f},
                           {-7.5f, 0.15f, 0.3f}, {-10.0f, 0.3f, 0.2f}, {-40.0f, 0.3f, 0.2f}};
-    YorvuMoon moon(38.0f, 119.0f);
+    DXRegistered<YorvuMoon> moon(38.0f, 119.0f);
     moon.brightness = 0.3f;
     for (const Case& c : cases) {
         moon.sunElevation = c.sunElevation;

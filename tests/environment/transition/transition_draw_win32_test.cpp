@@ -34,7 +34,7 @@ struct TransitionDrawTest : ::testing::Test {
         device = screen.Device();
         ASSERT_NE(device, nullptr);
         ASSERT_TRUE(WriteCompiledEffect("Transitions.fx"));
-        transition = std::make_unique<YorvuTransitionEffect>(device, &graphics);
+        transition = std::make_unique<DXRegistered<YorvuTransitionEffect>>(device, &graphics);
         ASSERT_NE(transition->effect, nullptr);
         EXPECT_EQ(transition->progress, -1.0f);
     }

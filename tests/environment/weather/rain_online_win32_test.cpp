@@ -91,8 +91,8 @@ TEST_F(OnlineEntry, RainOfTheServersWeatherFallsAndStops)
     ASSERT_NE(e.world, nullptr) << "the login creates the world";
     YorvuWorld& world = *e.world;
     world.environment = new WorldEnvironment(nullptr, 0, 0, 0, 0);
-    world.sun = new YorvuSun(e.options.latitude, e.options.longitude);
-    world.precipitation = new DXPrecipitation(&world);
+    world.sun = new DXRegistered<YorvuSun>(e.options.latitude, e.options.longitude);
+    world.precipitation = new DXRegistered<DXPrecipitation>(&world);
     ASSERT_TRUE(world.precipitation->Create(device, false));
     ASSERT_EQ(world.precipitation->Kind(), PrecipitationNone);
 

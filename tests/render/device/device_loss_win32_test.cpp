@@ -76,8 +76,8 @@ protected:
 
 TEST_F(DeviceLossTest, LostThenNotResetThenResetWithTheLockHeldInBetween)
 {
-    OrderedObject first("first");
-    OrderedObject second("second");
+    DXRegistered<OrderedObject> first("first");
+    DXRegistered<OrderedObject> second("second");
     g_order.clear();
 
     // Normal: the frame draws.

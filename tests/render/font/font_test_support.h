@@ -11,6 +11,7 @@ inline void SetTestGlyphs(DXFont& font)
 {
     font.textureSize = 256;
     font.textureDivisor = 1.0f;
+    font.glyphRecords = FontGlyphCount;
     for (int32_t i = 0; i < FontGlyphCount; ++i) {
         int32_t c = FontFirstGlyph + i;
         float width = c == 'i' ? 6.0f : c == 'W' ? 14.0f : 10.0f;

@@ -340,7 +340,7 @@ TEST_F(CharacterDrawing, SmallCharactersCulledAndFadedByTheirSizeOnScreen)
 // view leaves out one whose query saw no pixel and counts it as culled.
 TEST_F(CharacterDrawing, CharacterHiddenByItsQueryIsNotDrawnInTheMainView)
 {
-    DXOcclusionQueries queries(device.Device());
+    DXRegistered<DXOcclusionQueries> queries(device.Device());
     ASSERT_TRUE(queries.pool.supported);
     graphics.occlusionQueries = &queries;
     YorvuCreature* human = AddHuman();

@@ -260,7 +260,7 @@ TEST_F(ObjectPassesTest, TransparentPanesOverAWallBlendBackToFront)
 
 TEST_F(ObjectPassesTest, AnObjectHiddenByItsQueryIsSkippedAndCounted)
 {
-    renderer.occlusionQueries = new DXOcclusionQueries(g_device);
+    renderer.occlusionQueries = new DXRegistered<DXOcclusionQueries>(g_device);
     if (!renderer.occlusionQueries->pool.supported)
         GTEST_SKIP() << "no occlusion queries on this device";
     YObject* seen = Object("plate", 256.0f, 0.0f, 256.0f);

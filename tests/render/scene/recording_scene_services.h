@@ -198,7 +198,7 @@ struct RecordingSceneServices : SceneServices {
     // 10 to 13.
     void DrawInterface() override { Note("DrawInterface"); }
     void DrawPortrait() override { Note("Portrait"); }
-    void UpdateCrosshair() override { Note("Crosshair"); }
+    void UpdateCrosshair(bool shown) override { Note(shown ? "Crosshair(shown)" : "Crosshair(hidden)"); }
     void ObjectScanPick() override { Note("ObjectScan"); }
     void UpdateCharInteract() override { Note("UpdateCharInteract"); }
     void MoveErrorToChat() override { Note("PopReportHistory"); }

@@ -43,7 +43,7 @@ TEST(SceneDepthDevice, OcclusionQueriesCountTheirPixelsAndAreReusedByIndex)
 {
     IDirect3DDevice9* device = MeshTestDevice();
     ASSERT_NE(device, nullptr);
-    DXOcclusionQueries queries(device);
+    DXRegistered<DXOcclusionQueries> queries(device);
     ASSERT_TRUE(queries.pool.supported);
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -82,7 +82,7 @@ TEST(SceneDepthDevice, TargetsFollowTheBackBufferAndThePassRestoresIt)
     D3DSURFACE_DESC backDesc;
     back->GetDesc(&backDesc);
 
-    DXSceneDepth depth(device);
+    DXRegistered<DXSceneDepth> depth(device);
     for (int round = 0; round < 2; ++round) {
         ExpectSize(depth.depthTexture, D3DFMT_R32F, backDesc.Width, backDesc.Height);
         ExpectSize(depth.colourTexture, D3DFMT_A8R8G8B8, backDesc.Width, backDesc.Height);

@@ -198,13 +198,15 @@ struct ProbingServices : DeviceSceneServices {
 
 // The client's graphics object over the world of a crate; the packs are
 // written before its creation opens its effects and fonts.
+// The effect and font packs are made and written once for the suite: the
+// effects of the whole set are thousands of files.
 class SceneDeviceSteps : public RendererTest {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        std::string error;
         SamplePack effects;
-        ASSERT_TRUE(SampleScriptsPack(effects, error)) << error;
+        if (!SampleScriptsPack(effects, packError))
+            return;
         // Only the compiled files: a loose source as new as they are would
         // be compiled instead.
         std::vector<PackFixtureFile> compiled;
@@ -212,9 +214,22 @@ protected:
             if (file.name.size() < 3 || file.name.compare(file.name.size() - 3, 3, ".fx") != 0)
                 compiled.push_back(file);
         }
-        scripts = std::make_unique<RenderPack>("Scripts", compiled, true);
-        fonts = std::make_unique<RenderPack>("Font", SampleFontPack().files, true);
-        ASSERT_TRUE(scripts->Written() && fonts->Written());
+        scripts = new RenderPack("Scripts", compiled, true);
+        fonts = new RenderPack("Font", SampleFontPack().files, true);
+        if (!scripts->Written() || !fonts->Written())
+            packError = "the Scripts and Font packs were not written";
+    }
+    static void TearDownTestSuite()
+    {
+        delete fonts;
+        fonts = nullptr;
+        delete scripts;
+        scripts = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(scripts != nullptr && packError.empty()) << packError;
         RendererTest::SetUp();
         // The texture filters start-up sets, then the scene depth.
         const DXShaderMacro filters[] = {{"DEF_MAG_FILTER", "Linear"},
@@ -308,7 +323,9 @@ protected:
         return value;
     }
 
-    std::unique_ptr<RenderPack> scripts, fonts;
+    static inline RenderPack* scripts = nullptr;
+    static inline RenderPack* fonts = nullptr;
+    static inline std::string packError;
     ObjectMeshFixture files;
     YorvuWorld world;
     DXCamera camera;

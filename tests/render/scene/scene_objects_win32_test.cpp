@@ -175,13 +175,14 @@ TEST_F(SceneObjectsTest, TheEnginesFrameCullsWithItsShadowAndConstructionSetting
     YorvuPlayer player(1);
     player.position.Set(ObjectsCentre, YVector3(256.0f, 0.0f, 244.0f));
     // A map that is there and draws nothing.
-    struct InertMap final : DXShadowMap {
+    struct InertMap : DXShadowMap {
         InertMap() : DXShadowMap(nullptr) {}
         void OnLostDevice() override {}
         void OnResetDevice() override {}
         bool IsReady() override { return true; }
         bool Render(const YMatrix4&, const YMatrix4&, const YMatrix4&, const YMatrix4&) override { return true; }
-    } shadows;
+    };
+    DXRegistered<InertMap> shadows;
     e.renderer = &graphics;
     e.camera = &camera;
     e.player = &player;

@@ -177,7 +177,7 @@ TEST(SceneRender, SettingCombinationsGateTheirSteps)
         {"world not ready: interface only", [](Frame& f) { f.state.worldReady = false; },
          {"DrawInterface", "Present"}, {"CollectSectorObjects", "SetSceneStates", "DXHdr::Process"}},
         {"hidden texts", [](Frame& f) { f.settings.hideScreenTexts = true; f.settings.showPing = true; },
-         {}, {"AlertList::Update", "Text:Ping: 0 ms", "Crosshair"}},
+         {}, {"AlertList::Update", "Text:Ping: 0 ms", "Crosshair(shown)", "Crosshair(hidden)"}},
         {"ping shown", [](Frame& f) { f.settings.showPing = true; f.state.ping = 42; }, {"Text:Ping: 42 ms"}, {}},
         {"debug information without ping stays quiet",
          [](Frame& f) {
@@ -235,6 +235,33 @@ TEST(SceneRender, SettingCombinationsGateTheirSteps)
         ExpectBalanced(r.calls, "BeginEvent", "EndEvent", c.what);
         ExpectSpecialTargetCleared(r.calls, c.what);
         EXPECT_EQ(r.calls.back(), "Present") << c.what;
+    }
+}
+
+TEST(SceneRender, TheCrosshairShowsInTheWorldWithTheFollowingCameraOnly)
+{
+    struct Case {
+        const char* what;
+        void (*apply)(Frame&);
+        const char* call;  // null: the crosshair is left as it was
+    };
+    const Case cases[] = {
+        {"in the world, the camera following", [](Frame&) {}, "Crosshair(shown)"},
+        {"first person", [](Frame& f) { f.state.cameraMode = 0; }, "Crosshair(hidden)"},
+        {"the player hides it", [](Frame& f) { f.state.playerHidesCrosshair = true; }, "Crosshair(hidden)"},
+        {"the login screen", [](Frame& f) { f.state.worldReady = false; }, "Crosshair(hidden)"},
+        {"no player", [](Frame& f) { f.state.hasPlayer = false; }, "Crosshair(hidden)"},
+        {"a screenshot pending", [](Frame& f) { f.state.screenshotPending = true; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        Frame frame;
+        c.apply(frame);
+        const Recorder r = RunFrame(frame);
+        const size_t calls = r.Count("Crosshair(shown)") + r.Count("Crosshair(hidden)");
+        EXPECT_EQ(calls, c.call != nullptr ? 1u : 0u) << c.what;
+        if (c.call != nullptr) {
+            EXPECT_TRUE(r.Has(c.call)) << c.what;
+        }
     }
 }
 

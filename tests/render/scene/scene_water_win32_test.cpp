@@ -16,6 +16,7 @@
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
+#include "render/water/waterfall_sheet.h"
 #include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
@@ -86,7 +87,7 @@ struct SceneWaterTest : SceneFrameTest<Side> {
             ASSERT_EQ(sector->terrain->patches[p].water != nullptr, p % 4 < 2 && p / 4 < 2) << p;
         ASSERT_NE(sector->terrain->patches[0].water->vertexBuffer, nullptr);
 
-        water = std::make_unique<YorvuWater>(device, false, false, false);
+        water = std::make_unique<DXRegistered<YorvuWater>>(device, false, false, false);
         ASSERT_NE(water->waterEffect, nullptr);
         // The world's water texture moves the surface.
         ASSERT_GE(AppendSolidTexturePack(device, world.textures, "water", D3DCOLOR_XRGB(128, 128, 128)), 0);
@@ -157,6 +158,29 @@ TEST_F(SceneWaterTest, TheSceneDrawsTheWaterOfThePatchesInView)
     for (uint32_t pixel : away)
         wet += PixelNear(pixel, deepColour, 14) ? 1 : 0;
     EXPECT_EQ(wet, 0u);
+}
+
+// Looking away from the water, at a waterfall of the player's sector: the
+// frame lists no water patch, and its water step still draws the falling
+// water.
+TEST_F(SceneWaterTest, AWaterfallIsDrawnWhereNoWaterPatchIsInView)
+{
+    WaterfallSheet sheet = MakeWaterfallSheet(108.0f, 148.0f, 10.0f, 70.0f, -150.0f, 8);
+    std::vector<WaterChunk> chunks{sheet.chunk};
+    ASSERT_EQ(world.sectors[4]->SetWaterChunks(device, std::move(chunks), sheet.vertices), 0);
+    constexpr D3DCOLOR Falls = D3DCOLOR_XRGB(40, 200, 230);
+    delete water->waterfallColour;
+    water->waterfallColour = new DXTexturePack();
+    water->waterfallColour->textures.push_back(SolidTexture(device, Falls));
+    delete water->waterfallDetail;
+    water->waterfallDetail = new DXTexturePack();
+    water->waterfallDetail->textures.push_back(SolidTexture(device, D3DCOLOR_ARGB(255, 255, 255, 255)));
+
+    size_t patches = 0;
+    const std::vector<uint32_t> away = Frame(YVector3(128.0f, 40.0f, -200.0f), "scene_waterfall_away.png", patches);
+    EXPECT_EQ(patches, 0u);
+    const uint32_t falling = At(away, YVector3(128.0f, 40.0f, -150.0f));
+    EXPECT_TRUE(PixelNear(falling, Falls & 0xFFFFFFu, 14)) << PixelRgb(falling);
 }
 
 // With the camera under the surface the frame finds the water line on the

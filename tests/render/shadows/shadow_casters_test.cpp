@@ -111,7 +111,7 @@ TEST(ShadowCasters, TheSunSetUpRendersThroughTheMapAndSetsTheCameraAgain)
     SunShadowPass pass(x, camera);
     pass.settings = ShadowCasterSettings{false, true, false, false, false, false};
     ShadowCasterRelay relay;
-    OneSplitMap map(&relay);
+    DXRegistered<OneSplitMap> map(&relay);
     pass.Setup(&map, &relay, view, projection, down, 500);
     EXPECT_EQ(relay.target, nullptr) << "the relay lets go of the frame's pass";
     const std::vector<std::string> expected = {"SpecialTarget(set)", "AlphaBlend(off)", "DrawCharacters(1,0,0,1,1)",

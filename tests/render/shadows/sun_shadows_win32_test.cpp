@@ -184,14 +184,14 @@ protected:
         SetShaderMacros(device, macros.data());
         ASSERT_TRUE(WriteEffects());
         ReloadEffects(device);
-        DXShadowMapPSSM* splits = new DXShadowMapPSSM(device, &Engine().shadowCasters, 1024);
+        DXShadowMapPSSM* splits = new DXRegistered<DXShadowMapPSSM>(device, &Engine().shadowCasters, 1024);
         ASSERT_TRUE(splits->IsReady()) << "mode " << static_cast<int>(mode);
         map = splits;
         if (soft) {
             if (sceneDepth == nullptr)
-                sceneDepth = new DXSceneDepth(device);
+                sceneDepth = new DXRegistered<DXSceneDepth>(device);
             graphics.sceneDepth = sceneDepth;
-            map = new DXSoftShadowMap(device, splits, sceneDepth);
+            map = new DXRegistered<DXSoftShadowMap>(device, splits, sceneDepth);
             ASSERT_TRUE(map->IsReady());
         }
         std::printf("shadow hardware mode %d (%s)%s\n", static_cast<int>(mode), ShadowHardwareMacro(mode),

@@ -78,7 +78,9 @@ const CharMeshVertexElement kTexture = Element(0, 40, 1, 5);
 
 TEST(CharMeshFile, ReadsEveryField)
 {
-    const Read read = ReadBytes(WriteCharMeshFile(QuadMesh()).bytes);
+    // The mesh's vertices and indices point into the file's bytes.
+    const FixtureFile file = WriteCharMeshFile(QuadMesh());
+    const Read read = ReadBytes(file.bytes);
     ASSERT_TRUE(read.ok) << read.step;
     const CharMeshFile& m = read.mesh;
     EXPECT_EQ(m.version, 3);

@@ -6,6 +6,7 @@
 #include "render/textures/texture_pack.h"
 
 #include "render/render_packs.h"
+#include "support/device_lock_holder.h"
 #include "support/image_writer.h"
 #include "support/report_capture.h"
 #include "world/test_device_win32.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -252,8 +254,9 @@ TEST_F(TextureSets, TheImageIsReadOutsideTheDeviceLock)
 
 // A loader thread waits for the device lock only as long as the other
 // threads do: while the main thread keeps it (a lost device not yet reset)
-// the load gives up and makes nothing.
-TEST_F(TextureSets, ALoaderGivesUpWhenTheDeviceLockStaysTaken)
+// the load stops waiting after the bound, and the set, kept without a
+// texture, waits for the main thread's frame, which makes it.
+TEST_F(TextureSets, ALoaderLeavesTheTextureForALaterFrameWhenTheDeviceLockStaysTaken)
 {
     RenderPack pack("TexBusy", {{"busy.tga", image.Tga()}}, true);
     std::atomic<int> result{-1};
@@ -267,9 +270,45 @@ TEST_F(TextureSets, ALoaderGivesUpWhenTheDeviceLockStaysTaken)
         loader.join();
     }
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(result.load(), 0);
+    EXPECT_EQ(result.load(), 1) << "the set is kept";
     EXPECT_EQ(set.GetCurrentTexture(), nullptr);
     EXPECT_GE(waited, std::chrono::milliseconds(DeviceLockWaitMs - 100));
     EXPECT_LT(waited, std::chrono::milliseconds(DeviceLockWaitMs + 3000));
+    EXPECT_EQ(WaitingTextureCount(), 1u);
+
+    CreateWaitingTextures();
+    EXPECT_EQ(WaitingTextureCount(), 0u);
+    EXPECT_EQ(Describe(set).width, 256u) << "made from what the load read";
     EXPECT_TRUE(set.LoadFromPack("busy", "TexBusy", ".tga", Device(), false, -1, -1, 1)) << "once the lock is free";
+    EXPECT_EQ(Describe(set).width, 256u);
+    EXPECT_EQ(WaitingTextureCount(), 0u);
+}
+
+// Through the lookup the meshes, trees and world use: the waiting set keeps
+// its place in the list; one deleted while it waits leaves the waiting sets.
+TEST_F(TextureSets, AWaitingSetKeepsItsPlaceInTheListAndOneDeletedStopsWaiting)
+{
+    RenderPack pack("TexWait", {{"wait.tga", image.Tga()}, {"gone.tga", image.Tga()}}, true);
+    ReportCapture reports;
+    std::vector<DXTexturePack*> list;
+    int32_t index = -2;
+    {
+        DeviceLockHolder holder;
+        index = GetTextureIndexPack(Device(), list, "wait", "TexWait", ".tga", false, true, 1, true);
+        auto gone = std::make_unique<DXTexturePack>();
+        EXPECT_TRUE(gone->LoadFromPack("gone", "TexWait", ".tga", Device(), false, -1, -1, 1));
+        EXPECT_EQ(WaitingTextureCount(), 2u);
+        gone.reset();
+        EXPECT_EQ(WaitingTextureCount(), 1u);
+        CreateWaitingTextures();
+        EXPECT_EQ(WaitingTextureCount(), 1u) << "still without the lock";
+    }
+    ASSERT_EQ(index, 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->GetCurrentTexture(), nullptr);
+    CreateWaitingTextures();
+    EXPECT_EQ(Describe(*list[0]).width, 256u);
+    EXPECT_TRUE(reports.Take().empty());
+    for (DXTexturePack* set : list)
+        delete set;
 }

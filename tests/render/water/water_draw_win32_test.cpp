@@ -12,11 +12,11 @@
 #include "render/water/mist_sort.h"
 #include "render/water/water_draw_plan.h"
 #include "world/sectors/sector.h"
-#include "world/terrain/half_float.h"
 #include "world/water/water_sector_mesh.h"
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
+#include "render/water/waterfall_sheet.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
 
@@ -50,26 +50,6 @@ DXTexturePack* SolidPack(IDirect3DDevice9* device, D3DCOLOR colour)
     return pack;
 }
 
-void PutHalf(std::vector<uint8_t>& bytes, float value)
-{
-    const uint16_t half = FloatToHalf(value);
-    bytes.push_back(static_cast<uint8_t>(half & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(half >> 8));
-}
-
-// A vertical sheet of falling water at z = 90 from x 54 to 74, y 2 to 30.
-std::vector<uint8_t> WaterfallVertices()
-{
-    const float corners[6][4] = {{54, 30, 0, 0}, {74, 30, 1, 0}, {54, 2, 0, 1},
-                                 {54, 2, 0, 1},  {74, 30, 1, 0}, {74, 2, 1, 1}};
-    std::vector<uint8_t> bytes;
-    for (const auto& c : corners) {
-        for (float v : {c[0], c[1], 90.0f, 1.0f, 0.0f, 0.0f, c[2], c[3]})
-            PutHalf(bytes, v);
-    }
-    return bytes;
-}
-
 struct WaterDrawTest : ::testing::Test {
     void SetUp() override
     {
@@ -93,16 +73,12 @@ struct WaterDrawTest : ::testing::Test {
         YorvuSector* sector = new YorvuSector(4);
         sector->sectorIndex = 0;
         world.sectors[4] = sector;
-        WaterChunk chunk;
-        chunk.bounds.minimum = YVector3(54.0f, 2.0f, 90.0f);
-        chunk.bounds.maximum = YVector3(74.0f, 30.0f, 90.0f);
-        chunk.vertexCount = 6;
-        for (int i = 0; i < 16; ++i)
-            chunk.sprayPoints.push_back(YVector3(56.0f + static_cast<float>(i), 3.0f, 89.0f));
-        std::vector<WaterChunk> chunks{chunk};
-        ASSERT_EQ(sector->SetWaterChunks(device, std::move(chunks), WaterfallVertices()), 0);
+        // A sheet of falling water at z = 90 from x 54 to 74, y 2 to 30.
+        WaterfallSheet sheet = MakeWaterfallSheet(54.0f, 74.0f, 2.0f, 30.0f, 90.0f, 16);
+        std::vector<WaterChunk> chunks{sheet.chunk};
+        ASSERT_EQ(sector->SetWaterChunks(device, std::move(chunks), sheet.vertices), 0);
 
-        water = std::make_unique<YorvuWater>(device, false, true, false);
+        water = std::make_unique<DXRegistered<YorvuWater>>(device, false, true, false);
         ASSERT_NE(water->waterEffect, nullptr);
         ASSERT_NE(water->waterfallEffect, nullptr);
         ASSERT_NE(water->mistEffect, nullptr);
@@ -140,11 +116,17 @@ struct WaterDrawTest : ::testing::Test {
 
     std::vector<uint32_t> Frame(const char* png, const std::vector<YVector3>& nearPlane = {})
     {
+        return FrameOf({&mesh}, png, nearPlane);
+    }
+    // A frame of the water step given these meshes as the visible ones.
+    std::vector<uint32_t> FrameOf(const std::vector<WaterSectorMesh*>& meshes, const char* png,
+                                  const std::vector<YVector3>& nearPlane = {})
+    {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
         if (FAILED(device->BeginScene()))
             return {};
         water->Update(world, 0.05f, 0.0f);
-        EXPECT_EQ(water->Render({&mesh}, world, nullptr, nearPlane), 1);
+        EXPECT_EQ(water->Render(meshes, world, nullptr, nearPlane), static_cast<int32_t>(meshes.size()));
         device->EndScene();
         return screen.ReadBack(png);
     }
@@ -229,6 +211,29 @@ TEST_F(WaterDrawTest, WaterWaterfallAndMistAreDrawn)
     EXPECT_TRUE(water->frameMist.empty());
     EXPECT_TRUE(world.sectors[4]->waterChunks[0].particles.empty());
     EXPECT_FALSE(NearPixel(At(away, {64.0f, 16.0f, 90.0f}), Falls & 0xFFFFFFu));
+}
+
+// The waterfall and its mist stand on their own: with no water surface in
+// view, and with the water effect missing, the step still draws them.
+TEST_F(WaterDrawTest, TheWaterfallIsDrawnWithoutWaterInView)
+{
+    const D3DXVECTOR3 falls(64.0f, 16.0f, 90.0f), lake(64.0f, 2.0f, 40.0f);
+    for (bool withoutWaterEffect : {false, true}) {
+        DXShaderEffect* surface = water->waterEffect;
+        if (withoutWaterEffect)
+            water->waterEffect = nullptr;
+        FrameOf({}, nullptr);
+        for (WaterParticle& p : world.sectors[4]->waterChunks[0].particles)
+            p.age = 0.2f;
+        const std::vector<uint32_t> shown =
+            FrameOf(withoutWaterEffect ? std::vector<WaterSectorMesh*>{&mesh} : std::vector<WaterSectorMesh*>{},
+                    withoutWaterEffect ? "waterfall_without_water_effect.png" : "waterfall_without_water.png");
+        water->waterEffect = surface;
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(NearPixel(At(shown, falls), Falls & 0xFFFFFFu)) << std::hex << At(shown, falls);
+        EXPECT_EQ(At(shown, lake), 0u) << "no water surface";
+        EXPECT_EQ(water->frameMist.size(), 2u) << "and the mist at its foot";
+    }
 }
 
 TEST_F(WaterDrawTest, ASwimmingPlayerLeavesRipplesInTheSimulation)

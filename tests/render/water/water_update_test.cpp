@@ -16,9 +16,9 @@ TEST(WaterUpdate, OffsetsScrollAndWrapAndMistAgesOut)
     chunk.particles = {{1, 0, 0, 0.0f}, {2, 0, 0, 0.9f}, {3, 0, 0, 0.5f}};
     world.sectors[4]->waterChunks.push_back(chunk);
 
-    EXPECT_FALSE(YorvuWater(nullptr, false, true, true).refraction) << "refraction needs transparency";
-    EXPECT_TRUE(YorvuWater(nullptr, true, false, true).refraction);
-    YorvuWater water(nullptr, true, true, false);
+    EXPECT_FALSE(DXRegistered<YorvuWater>(nullptr, false, true, true).refraction) << "refraction needs transparency";
+    EXPECT_TRUE(DXRegistered<YorvuWater>(nullptr, true, false, true).refraction);
+    DXRegistered<YorvuWater> water(nullptr, true, true, false);
     water.Update(world, 0.5f, 0.0f);
     EXPECT_EQ(water.textureOffset[0], 0.0f) << "no wind, still water";
     EXPECT_FLOAT_EQ(water.waterfallTime, 0.0075f);

@@ -108,7 +108,7 @@ TEST_F(GrassDraw, GreenBladesStandBeforeTheCameraAndFadeTowardTheViewDistance)
 
 TEST_F(GrassDraw, TheDepthPassIssuesACellsQueryAndTheMainPassTestsIt)
 {
-    DXOcclusionQueries queries(device);
+    DXRegistered<DXOcclusionQueries> queries(device);
     if (!queries.pool.supported)
         GTEST_SKIP() << "no occlusion queries on this device";
     queries.StartFrame();

@@ -1,10 +1,11 @@
 // The change queue: merging within 20 cells, swallowing covered requests, one
-// queue per type, and a request of an unknown type dropped while the rest is
-// applied.
+// queue per type, a request of an unknown type dropped while the rest is
+// applied, and changes kept while the device lock is not had.
 #include "terrain/patches/terrain_change_queue.h"
 #include "terrain/patches/terrain_geometry.h"
 #include "terrain/patches/terrain_sector.h"
 #include "terrain/patches/grid_cells.h"
+#include "support/device_lock_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,5 +54,43 @@ TEST(TerrainChangeQueue, AnUnknownTypeIsDroppedAndTheRestApplied)
     EXPECT_EQ(terrain.QueuedRequestCount(), 0u) << "nothing left to throw again next frame";
     EXPECT_EQ(terrain.hostHeights[geometry.VertexAt(10, 10)].height, 4.5f);
     ASSERT_TRUE(terrain.patches[0].blendTile);
+    SharedTerrainGeometry() = nullptr;
+}
+
+// While another thread keeps the device lock past the bound, the drain
+// applies nothing and keeps every request in order (the surface change
+// behind the height change too), and the sector loader's direct rewrite
+// queues itself; the first drain once the lock is free applies them all.
+TEST(TerrainChangeQueue, ChangesWaitForTheDeviceLockAndNoneIsLost)
+{
+    SKIP_WITHOUT_HOST_BUFFERS();
+    DXTerrain geometry;
+    geometry.BuildTables();
+    SharedTerrainGeometry() = &geometry;
+    GridCells cells(128);
+    DXTerrainSector terrain(cells);
+    ASSERT_TRUE(terrain.CreateHeightVertexBuffer(nullptr, 7));
+    cells.Height(10, 10) = 4.5f;
+    cells.Height(100, 100) = 2.0f;
+    const auto height = [&](int32_t x, int32_t z) { return terrain.hostHeights[geometry.VertexAt(x, z)].height; };
+    {
+        DeviceLockHolder holder;
+        terrain.QueueHeightChange(10, 10, 1, 1);
+        terrain.QueueSurfaceChange(0, 0, 129, 129);
+        for (int frame = 0; frame < 2; ++frame)
+            terrain.ProcessChangeRequests();
+        EXPECT_EQ(terrain.QueuedRequests(), (std::vector<TerrainChangeRequest>{{0, 10, 10, 1, 1}, {1, 0, 0, 129, 129}}));
+        EXPECT_EQ(height(10, 10), 0.0f);
+        EXPECT_FALSE(terrain.patches[0].blendTile);
+
+        terrain.UpdateHeightArea(100, 100, 1, 1);
+        EXPECT_EQ(height(100, 100), 0.0f);
+        EXPECT_EQ(terrain.QueuedRequestCount(), 3u) << "queued for the main thread";
+    }
+    terrain.ProcessChangeRequests();
+    EXPECT_EQ(terrain.QueuedRequestCount(), 0u);
+    EXPECT_EQ(height(10, 10), 4.5f);
+    EXPECT_EQ(height(100, 100), 2.0f);
+    EXPECT_TRUE(terrain.patches[0].blendTile);
     SharedTerrainGeometry() = nullptr;
 }

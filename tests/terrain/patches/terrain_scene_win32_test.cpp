@@ -3,7 +3,8 @@
 // variants, its ground found in the pixels; a surface edit the scripted
 // server sends over the real socket, dispatched to the world's terrain
 // handler with the hooks the engine binds, changes the drawn ground in the
-// next frame. The PNGs go under the test's folder.
+// next frame; edits that find the device lock taken are drawn by the first
+// frame that has it. The PNGs go under the test's folder.
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
 
@@ -27,6 +28,7 @@
 
 #include "render/render_device_win32.h"
 #include "support/capturing_scene_services_win32.h"
+#include "support/device_lock_holder.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
 #include "support/scene_frame_test_win32.h"
@@ -37,6 +39,7 @@
 #include <winsock2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -203,5 +206,47 @@ TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndTheServersSurfaceEditShow
     const std::vector<uint32_t> after = Frame("terrain_scene_edited.png", records);
     EXPECT_EQ(world.sectors[4]->terrain->QueuedRequestCount(), 0u) << "drained by the frame";
     EXPECT_TRUE(Red(Ground(after, 256.0f, 300.0f))) << PixelRgb(Ground(after, 256.0f, 300.0f));
+    EXPECT_TRUE(Green(Ground(after, 256.0f, 420.0f))) << PixelRgb(Ground(after, 256.0f, 420.0f));
+}
+
+// While another thread keeps the device lock past the bound (as the main
+// thread does through a device loss), the frame's drain keeps the server's
+// height and surface edits and the ground stays as it was; the first frame
+// after the lock is free draws them: a raised square of clay.
+TEST_F(TerrainSceneTest, EditsThatFindTheDeviceLockTakenAreDrawnByALaterFrame)
+{
+    ConnectWorldServices(Engine(), world);
+    const float level = 40.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &level, sizeof bits);
+    std::vector<uint32_t> heights, surfaces;
+    for (uint32_t x = 236; x < 276; ++x)
+        for (uint32_t z = 280; z < 320; ++z) {
+            heights.insert(heights.end(), {x, z, bits});
+            surfaces.insert(surfaces.end(), {x, z, 2u});
+        }
+    const std::vector<uint8_t> raise =
+        BuildTerrainChangeMessage(MsgTerrainHeights, Centre, heights.data(), heights.size() / 3, 0);
+    const std::vector<uint8_t> clay =
+        BuildTerrainChangeMessage(MsgTerrainSurfaces, Centre, surfaces.data(), surfaces.size() / 3, 0);
+    const YVector3 top(256.0f, level, 300.0f);
+    DXTerrainSector& edited = *world.sectors[4]->terrain;
+    size_t records = 0;
+    {
+        DeviceLockHolder holder;
+        ASSERT_TRUE(world.HandleTerrainEditMessage(raise.data(), raise.size()));
+        ASSERT_TRUE(world.HandleTerrainEditMessage(clay.data(), clay.size()));
+        ASSERT_EQ(edited.QueuedRequestCount(), 2u);
+        for (const char* png : {"terrain_scene_lock_held.png", "terrain_scene_lock_held_2.png"}) {
+            const std::vector<uint32_t> held = Frame(png, records);
+            ASSERT_FALSE(held.empty());
+            EXPECT_EQ(edited.QueuedRequestCount(), 2u) << "kept for a later frame";
+            EXPECT_TRUE(Green(At(held, top))) << PixelRgb(At(held, top));
+            EXPECT_TRUE(Green(Ground(held, 256.0f, 300.0f))) << PixelRgb(Ground(held, 256.0f, 300.0f));
+        }
+    }
+    const std::vector<uint32_t> after = Frame("terrain_scene_lock_free.png", records);
+    EXPECT_EQ(edited.QueuedRequestCount(), 0u);
+    EXPECT_TRUE(Red(At(after, top))) << "the raised clay square: " << PixelRgb(At(after, top));
     EXPECT_TRUE(Green(Ground(after, 256.0f, 420.0f))) << PixelRgb(Ground(after, 256.0f, 420.0f));
 }

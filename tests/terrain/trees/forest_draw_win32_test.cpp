@@ -3,8 +3,9 @@
 // our tree effects in the colour, depth and shadow passes, billboards at a
 // distance, billboard buffers that survive a device reset, every geometry
 // kind swaying in the manager's wind and fading towards its level of
-// detail, and the sample tree's change of level without a jump. Frames are
-// kept as PNG files in the program's working folder.
+// detail, the sample tree's change of level without a jump, and models
+// and billboards made by the first draws after the device lock was not had
+// in time. Frames are kept as PNG files in the program's working folder.
 #include "terrain/trees/billboard_buffer.h"
 #include "terrain/trees/coordinate_system.h"
 #include "terrain/trees/dx_arbor.h"
@@ -14,7 +15,9 @@
 #include "core/files/packer.h"
 #include "core/math/view_matrices.h"
 #include "render/device/test_renderer_win32.h"
+#include "render/textures/texture_pack.h"
 #include "sample_world/sample_world.h"
+#include "support/device_lock_holder.h"
 #include "support/effect_fixture.h"
 #include "support/pack_writer.h"
 #include "support/pixel_checks.h"
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -108,7 +112,8 @@ protected:
         viewProjection = MatrixProduct(view, projection);
     }
     // Draws one pass on a black frame with a fresh depth buffer.
-    void Draw(int32_t pass, const YVector3* reference = nullptr)
+    void Draw(int32_t pass, const YVector3* reference = nullptr) { DrawForest(manager, pass, reference); }
+    void DrawForest(DXArborForest& forest, int32_t pass, const YVector3* reference = nullptr)
     {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
         ASSERT_EQ(device->BeginScene(), D3D_OK);
@@ -117,7 +122,7 @@ protected:
         device->SetRenderState(D3DRS_LIGHTING, FALSE);
         device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
         device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
-        manager.Render(pass, reference, kSector);
+        forest.Render(pass, reference, kSector);
         device->EndScene();
     }
     // Where a point of the sector lands on the screen.
@@ -395,7 +400,7 @@ TEST_F(ForestDraw, FarTreesAreBillboardsAndTheShadowPassDrawsNone)
 
 TEST_F(ForestDraw, BillboardBuffersShowTheirLastUploadAfterADeviceReset)
 {
-    DXArborBillboardBuffer buffer(device, 12);
+    DXRegistered<DXArborBillboardBuffer> buffer(device, 12);
     ASSERT_TRUE(buffer.Create());
     std::vector<TreeBillboardVertex> vertices(18);
     for (size_t i = 0; i < vertices.size(); ++i)
@@ -547,4 +552,48 @@ TEST_F(ForestDraw, TheSampleTreeFadesBetweenItsLevelsWithoutAJump)
     EXPECT_GT(Changed(frames[1], frames[2], tree, shade), crown / 10) << "to its end";
     EXPECT_GT(Changed(frames[0], frames[3], tree, shade), crown / 5) << "the second level differs from the first";
     EXPECT_LT(Changed(frames[2], frames[3], tree, shade), crown / 40) << "no jump at the change";
+}
+
+// Models loaded and billboard buffers made while another thread keeps the
+// device lock past the bound (as the main thread does through a device
+// loss) hold no buffers, and a frame then draws nothing; once the lock is
+// free, the frame's turn for waiting textures and the first draws make
+// them: the near aspen and the far fir's billboard show.
+TEST_F(ForestDraw, TreesThatFindTheDeviceLockTakenAreMadeByTheFirstDrawsAfterIt)
+{
+    DXArborForest late;
+    late.SetDevice(device);
+    ASSERT_TRUE(late.LoadEffects());
+    late.SetLodDistance(100.0f);
+    auto lateSector = std::make_unique<DXArborForestSector>();
+    Look(YVector3(0, 6, 0), YVector3(0, 8, 60));
+    {
+        DeviceLockHolder holder;
+        for (int32_t species : {1, 2}) {
+            auto* model = new DXArbor(device, &late.textures);
+            ASSERT_TRUE(model->Load(species, species == 1 ? "Aspen" : "DouglasFir", 0.3048f, 2, 1));
+            late.AddModel(model);
+        }
+        EXPECT_TRUE(late.models[0]->buffersWaiting);
+        EXPECT_EQ(late.models[0]->vertexBuffers[TreeBranches], nullptr);
+        lateSector->AttachToForest(&late);
+        lateSector->sectorIndex = kSector;
+        late.AddSector(lateSector.get());
+        ASSERT_TRUE(lateSector->AddTreeInstance(1, "Aspen", YVector3(0.0f, 0.0f, 20.0f), 0.3f, 3.28084f));
+        ASSERT_TRUE(lateSector->AddTreeInstance(2, "DouglasFir", YVector3(40.0f, 0.0f, 150.0f), 0.3f, 3.28084f));
+        lateSector->BuildRenderData();
+        DrawForest(late, TreeColourPass);
+        EXPECT_EQ(Lit(Frame("forest_lock_held.png")), 0u);
+    }
+    CreateWaitingTextures();
+    DrawForest(late, TreeColourPass);
+    const std::vector<uint32_t> frame = Frame("forest_lock_free.png");
+    EXPECT_FALSE(late.models[0]->buffersWaiting);
+    EXPECT_NE(late.models[0]->vertexBuffers[TreeBranches], nullptr);
+    int32_t x = 0, y = 0;
+    Project(YVector3(0, 2.5f, 20), x, y);
+    EXPECT_GT(Around(frame, x, y, 2, Brown), 4) << "the aspen's trunk at " << x << ", " << y;
+    Project(YVector3(40, 9.0f, 150), x, y);
+    EXPECT_GT(Around(frame, x, y, 3, Green), 8) << "the fir's billboard at " << x << ", " << y;
+    EXPECT_TRUE(reports.Take().empty());
 }

@@ -11,11 +11,13 @@
 #include "core/game_options.h"
 #include "data/game_data.h"
 #include "environment/ambient/ambient_definitions.h"
+#include "render/font/font.h"
 #include "render/font/texcoord_file.h"
 #include "render/textures/image_size.h"
 #include "world/position.h"
 #include "world/zones/zone_file.h"
 #include "support/pack_writer.h"
+#include "ui/interface.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -235,4 +239,52 @@ TEST(SampleWorldGenerator, WritesArchivesWhereTheClientLooksAndStampsTheFolder)
     // A set of another version is made again.
     std::ofstream(folder + "/" + SampleStampName, std::ios::trunc) << (SampleSetVersion + 1) << "\n";
     EXPECT_FALSE(SampleSetIsCurrent(folder));
+}
+
+TEST(SampleWorldGenerator, EveryFontTheInterfaceLoadsIsThereAndItsCaptionsFitTheirButtons)
+{
+    const SamplePack* pack = FindPack("Font");
+    ASSERT_NE(pack, nullptr);
+    auto entry = [&](const std::string& name) -> const std::vector<uint8_t>* {
+        for (const PackFixtureFile& file : pack->files) {
+            if (file.name == name)
+                return &file.data;
+        }
+        return nullptr;
+    };
+    // The login buttons' captions and widths at 100 percent: the normal
+    // font draws them.
+    const std::pair<const char*, float> captions[] = {
+        {"Play Peace (PvE)", 128}, {"Play War (PvP)", 128},        {"Options", 128},
+        {"Bind Keys", 128},        {"Exit", 128},                  {"Link To Yorvu Account", 220},
+        {"Create Yorvu Account", 220}, {"Cancel", 128},
+    };
+    std::set<std::string> names;
+    for (float scale = 100.0f; scale <= 200.0f; scale += 0.5f) {
+        DXInterface ui(scale);
+        ui.CreateFonts();
+        for (DXFont* font : {ui.normalFont, ui.largeFont, ui.smallFont}) {
+            const std::string name = font->name.c_str();
+            names.insert(name);
+            const std::vector<uint8_t>* texcoord = entry(name + ".texcoord");
+            const std::vector<uint8_t>* texture = entry(name + ".tga");
+            ASSERT_NE(texcoord, nullptr) << name << " at " << scale;
+            ASSERT_NE(texture, nullptr) << name << " at " << scale;
+            // Glyphs as the font measures them at the texture size it
+            // loads with.
+            font->glyphRecords = ReadTexcoordFile(texcoord->data(), texcoord->size(), font->glyphs);
+            ASSERT_EQ(font->glyphRecords, FontGlyphCount) << name;
+            font->textureSize = DXFont::TextureSizeFor(font->size);
+            font->textureDivisor = 1.0f;
+            EXPECT_GE(font->Advance('A'), 5.0f) << name << " at " << scale;
+            EXPECT_GE(font->LineHeight(), 12.0f) << name << " at " << scale;
+            ImageSize size;
+            ASSERT_TRUE(ReadImageSize(texture->data(), texture->size(), size)) << name;
+            EXPECT_EQ(size.width, size.height) << name;
+        }
+        for (const auto& caption : captions)
+            EXPECT_LE(ui.normalFont->GetTextWidth(caption.first, true), caption.second * scale / 100.0f)
+                << caption.first << " at " << scale;
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(SampleBookmanLargest - SampleBookmanSmallest + 1));
 }

@@ -403,8 +403,15 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
         }
     }
 
-    for (const auto& font : {std::make_pair("Arial 16", 16u), std::make_pair("Tempus 48", 48u)}) {
-        DXFont loaded(font.first, font.second, 1.0f);
+    // The graphics object's fonts, the interface's at their own sizes, and
+    // large ones as a UI scale of 150 or 170 percent makes them (sized as
+    // the normal font, on a smaller texture).
+    std::vector<std::pair<std::string, uint32_t>> fonts = {{"Arial 16", 16}, {"Tempus 48", 48},
+                                                           {"Bookman 21", 18}, {"Bookman 24", 20}};
+    for (uint32_t size = SampleBookmanSmallest; size <= SampleBookmanLargest; ++size)
+        fonts.push_back({"Bookman " + std::to_string(size), size});
+    for (const auto& font : fonts) {
+        DXFont loaded(font.first.c_str(), font.second, 1.0f);
         EXPECT_TRUE(loaded.Load(device)) << font.first;
         EXPECT_GT(loaded.CellWidth('A'), 0.0f) << font.first;
     }
@@ -444,6 +451,8 @@ namespace {
 
 DXCamera LookingAt(const YVector3& point, float yaw, float distance);
 std::unique_ptr<CapturingServices> SeenBy(DXCamera& camera, const std::string& png);
+std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png, int32_t* width = nullptr,
+                                    int32_t* height = nullptr);
 bool PixelOf(const DXCamera& camera, const CapturingServices& picture, const YVector3& point, int32_t& x, int32_t& y);
 
 // One body part of the sample human on the device.
@@ -645,6 +654,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     e.gameClock.ForceSeason(2);
     // What the login window's offline button does.
     e.options.offlineMode = true;
+    const size_t logged = ClientLogTexts().size();
     ASSERT_TRUE(e.Play());
     for (int i = 0; i < 2000 && e.clientState.IsLoading(); ++i) {
         e.Frame();
@@ -652,6 +662,12 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     }
     ASSERT_FALSE(e.clientState.IsLoading()) << "the loader did not finish";
     ASSERT_TRUE(e.clientState.IsWorldReady());
+    // A clean entry into the sample world reports nothing.
+    const std::vector<std::string> entry = ClientLogTexts();
+    for (size_t i = logged; i < entry.size(); ++i) {
+        EXPECT_NE(entry[i].rfind("Warning", 0), 0u) << entry[i];
+        EXPECT_NE(entry[i].rfind("Error", 0), 0u) << entry[i];
+    }
     // The login theme fades out as the world is entered.
     const YSound* theme = e.soundManager->SoundAt(SoundKindTheme, 0);
     ASSERT_NE(theme, nullptr);
@@ -746,25 +762,31 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     for (int i = 0; i < 10; ++i)
         e.Frame();
     int32_t width = 0, height = 0;
-    const std::vector<uint32_t> standing = BackBuffer(e.device, "sample_world_standing.png", width, height);
+    const std::vector<uint32_t> standing = CapturedFrame(e, "sample_world_standing.png", &width, &height);
     ASSERT_FALSE(standing.empty());
     EXPECT_GT(width, 0);
+    EXPECT_LT(static_cast<size_t>(std::count(standing.begin(), standing.end(), 0u)), standing.size() / 2)
+        << "the ground and the sky drawn";
 
-    // Walking: auto-move holds the forward key from frame to frame.
+    // Walking: auto-move holds the forward key from frame to frame, paced
+    // like the main loop, until the player has gone a stretch or a second's
+    // frames have passed.
     ASSERT_NE(e.player, nullptr);
     const YPosition before = e.player->position;
+    auto walked = [&] {
+        const YPosition& now = e.player->position;
+        return std::hypot(now.x - before.x, now.z - before.z);
+    };
     e.player->requests.autoMove = 1;
-    for (int i = 0; i < 60; ++i) {
-        e.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
+    for (int i = 0; i < 60 && walked() < 0.75f; ++i)
+        PacedFrame();
     e.player->requests.autoMove = 0;
     e.Frame();
     const YPosition after = e.player->position;
     ASSERT_EQ(after.sector, before.sector) << "a second's walk stays in the start's sector";
     EXPECT_GT(std::hypot(after.x - before.x, after.z - before.z), 0.5f) << "the player walked";
     EXPECT_NEAR(after.y, world.GetTerrainHeightXZ(after.sector, after.x, after.z), 0.5f) << "on the ground";
-    const std::vector<uint32_t> walking = BackBuffer(e.device, "sample_world_walking.png", width, height);
+    const std::vector<uint32_t> walking = CapturedFrame(e, "sample_world_walking.png", &width, &height);
     ASSERT_FALSE(walking.empty());
 
     // Every object class has its mesh sets: the levels of detail (the rock
@@ -784,7 +806,6 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     // A ring of objects around the player, set down as the server's batch
     // of sector objects places them: the frame draws them where it drew
     // nothing before.
-    const size_t blackBefore = static_cast<size_t>(std::count(walking.begin(), walking.end(), 0u));
     std::vector<SectorObjectFixture> ring;
     const int32_t classes[] = {1002, 1001, 1003, 1004, 11845};
     for (int32_t k = 0; k < 12; ++k) {
@@ -820,9 +841,10 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
     const std::vector<uint32_t>& objects = services.pixels;
     ASSERT_EQ(objects.size(), walking.size());
-    const size_t blackAfter = static_cast<size_t>(std::count(objects.begin(), objects.end(), 0u));
-    EXPECT_GT(blackBefore - std::min(blackBefore, blackAfter), objects.size() / 50)
-        << "the objects cover at least 2 % of the picture";
+    size_t ringChanged = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+        ringChanged += objects[i] != walking[i] ? 1u : 0u;
+    EXPECT_GT(ringChanged, objects.size() / 50) << "the objects cover at least 2 % of the picture";
     // The depth pre-pass left the objects' depth in the scene depth
     // texture, the far value where nothing was drawn.
     const std::vector<float> depth = SceneDepth(*e.renderer);
@@ -1194,6 +1216,40 @@ Difference Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b
     return d;
 }
 
+// Called before each of the engine's frames after the player was moved
+// before the waterfall: true once the last frame has grown every grass cell,
+// drawn the distant land and the waterfall's mist, and left the camera where
+// the frame before it did.
+class SettledBeforeTheWaterfall {
+public:
+    bool operator()()
+    {
+        const YorvuEngine& e = Engine();
+        const DXCamera& camera = *e.camera;
+        const bool still = framed && Near(camera.eye, eye) && Near(camera.lookAt, lookAt) &&
+                           Near(camera.angles, angles);
+        framed = true;
+        eye = camera.eye;
+        lookAt = camera.lookAt;
+        angles = camera.angles;
+        const YorvuWorld& world = *e.world;
+        for (const YorvuArborGrassSector* cell : world.grass->grid) {
+            if (cell->dirty)
+                return false;
+        }
+        return still && world.backdropTerrain->patchesDrawn > 0 && !world.water->frameMist.empty();
+    }
+
+private:
+    static bool Near(const YVector3& a, const YVector3& b)
+    {
+        return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
+    }
+
+    bool framed = false;
+    YVector3 eye, lookAt, angles;
+};
+
 } // namespace
 
 // The engine's own frames in the sample world, standing before the
@@ -1230,7 +1286,10 @@ TEST_F(SampleWorld, GrassTheDistantLandAndTheWaterfallWithItsMistShowInTheEngine
     e.SetPlayerPosition(SampleStartSector, YVector3(x, world.GetTerrainHeightXZ(SampleStartSector, x, z), z));
     e.player->position.yaw = 0.0f;
     e.player->position.pitch = 0.0f;
-    for (int i = 0; i < 40; ++i)
+    // Frames until the grass has grown, the distant land and the mist are
+    // drawn and the camera has come to rest behind the player.
+    SettledBeforeTheWaterfall settled;
+    for (int i = 0; i < 40 && !settled(); ++i)
         PacedFrame();
     int32_t cellsWithBlades = 0;
     for (const YorvuArborGrassSector* cell : grass.grid) {
@@ -1341,7 +1400,9 @@ TEST_F(SampleWorld, TheWaterfallsMistShowsFromNearItsFoot)
 // lake's level, and the engine's frame, from past the crest by the
 // waterfall looking down over the lake, shows the water: the pixels over
 // the lake change when the water's surface effect is taken away, and they
-// are the blue of water.
+// are the blue of water. The zone's water chunks (the lake's own flat sheet
+// and the waterfall, drawn also without the surface) are left out of both
+// pictures, so the difference is the patches' surface alone.
 TEST_F(SampleWorld, TheLakeIsDrawnWhereItLiesInTheEnginesFrame)
 {
     ASSERT_TRUE(EnsureOfflineWorld());
@@ -1372,12 +1433,15 @@ TEST_F(SampleWorld, TheLakeIsDrawnWhereItLiesInTheEnginesFrame)
     for (int i = 0; i < 3; ++i)
         PacedFrame();
     int32_t width = 0, height = 0;
+    DXShaderEffect* chunks = water.waterfallEffect;
+    water.waterfallEffect = nullptr;
     const std::vector<uint32_t> withLake = EngineScene("sample_world_lake.png", width, height);
-    ASSERT_FALSE(withLake.empty());
     DXShaderEffect* surface = water.waterEffect;
     water.waterEffect = nullptr;
     const std::vector<uint32_t> noLake = EngineScene("sample_world_no_lake.png", width, height);
     water.waterEffect = surface;
+    water.waterfallEffect = chunks;
+    ASSERT_FALSE(withLake.empty());
     ASSERT_FALSE(noLake.empty());
 
     // The middle third of the picture's lower half looks over the lake.
@@ -1496,6 +1560,55 @@ TEST_F(SampleWorld, TheEnginesDaytimeFrameShowsTheSunsShadowsAndLosesNothing)
     e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));
     e.player->position.yaw = keep.yaw;
     PacedFrame();
+}
+
+// The engine's own frames in the world show the crosshair while the camera
+// follows the player and hide it while the player hides it; the scene
+// through the device services the engine binds then draws it over the world
+// at the screen's centre (kept as sample_world_crosshair.png), or not.
+TEST_F(SampleWorld, TheEnginesFramesDrawTheCrosshairAtTheScreensCentre)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    ASSERT_EQ(e.camera->mode, DXCamera::FollowMode);
+    ASSERT_FALSE(e.renderer->ui->screenOverlays.empty());
+    const DXOverlay& crosshair = *e.renderer->ui->screenOverlays[0];
+    PacedFrame();
+    EXPECT_EQ(crosshair.visible, 1);
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> shown = EngineScene("sample_world_crosshair.png", width, height);
+    e.player->hideCrosshair = 1;
+    PacedFrame();
+    EXPECT_EQ(crosshair.visible, 0);
+    const std::vector<uint32_t> hidden = EngineScene("", width, height);
+    e.player->hideCrosshair = 0;
+    PacedFrame();
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.size(), hidden.size());
+
+    // Its 16 x 16 picture: a white cross two pixels wide, clear around it.
+    const int32_t left = static_cast<int32_t>(crosshair.drawRect.left);
+    const int32_t top = static_cast<int32_t>(crosshair.drawRect.top);
+    EXPECT_EQ(left, width / 2 - 8);
+    EXPECT_EQ(top, height / 2 - 8);
+    int32_t arms = 0, whiteArms = 0, changedArms = 0, corners = 0, whiteCorners = 0;
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            const size_t i = static_cast<size_t>(top + y) * width + static_cast<size_t>(left + x);
+            const bool white = PixelNear(shown[i], 0xFFFFFF, 24);
+            if (x == 7 || x == 8 || y == 7 || y == 8) {
+                ++arms;
+                whiteArms += white ? 1 : 0;
+                changedArms += PixelNear(shown[i], hidden[i], 24) ? 0 : 1;
+            } else {
+                ++corners;
+                whiteCorners += white ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GE(whiteArms, arms * 9 / 10) << "the cross is white";
+    EXPECT_GE(changedArms, arms * 8 / 10) << "the scene shows where the hidden cross was";
+    EXPECT_LE(whiteCorners, corners / 10) << "the scene shows around the cross";
 }
 
 TEST_F(SampleWorld, TheEngineBindsThePlayersAndTheCharacterHandlersServices)
@@ -1618,9 +1731,9 @@ TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
     YorvuEngine& e = Engine();
     StandClearOfTheObjects();
     YorvuPlayer& p = *e.player;
-    // Message 139: the death timer runs out at once, the body lasts a
-    // minute.
-    const MessageBytes died = BuildMessage(139, ByteWriter().U32(p.id).F32(0.05f).F32(60.0f));
+    // Message 139: the death timer runs out at once, the body lasts an hour
+    // (a minute would end on a busy machine before the pictures are taken).
+    const MessageBytes died = BuildMessage(139, ByteWriter().U32(p.id).F32(0.05f).F32(3600.0f));
     DispatchToEngine(e, died.data(), static_cast<uint32_t>(died.size()));
     for (int i = 0; i < 20 && p.deathMarker == nullptr; ++i)
         PacedFrame();
@@ -1672,6 +1785,115 @@ TEST_F(SampleWorld, TheDeadPlayersBodyKeepsItsPoseWhileTheGhostWalks)
     EXPECT_EQ(p.unconscious, 0);
 }
 
+// The sparkles of effect 2 on the player (as the server's effect message
+// puts them there) last their whole ten seconds in the engine's frames,
+// advanced once a frame: at seven seconds they still rise around the
+// player in the picture; after ten they are gone.
+TEST_F(SampleWorld, ThePlayersEffectLastsItsWholeLifeInTheEnginesFrames)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    StandClearOfTheObjects();
+    YorvuPlayer& p = *e.player;
+    // Frames that the frame timer measures as a quarter of a second each
+    // (and the moments between the frames): the seconds they measured.
+    float measured = 0.0f;
+    auto quarters = [&e, &measured](int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            e.frameTimer->currentTime = TimerMilliseconds() - 250;
+            e.Frame();
+            measured += e.frameTimer->frameSeconds;
+        }
+    };
+    e.world->SetCharacterEffect(p.id, 2, 1, 0);
+    ASSERT_NE(p.attachedEffect, nullptr) << "fx_002.effect";
+    ASSERT_FLOAT_EQ(p.attachedEffect->life, 10.0f);
+    quarters(28);
+    ASSERT_LT(measured, 9.5f);
+    ASSERT_NE(p.attachedEffect, nullptr) << measured << " seconds into its ten";
+    EXPECT_NEAR(p.attachedEffect->elapsed, measured, 0.01f) << "advanced once a frame";
+
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> with = EngineScene("sample_world_player_sparkles.png", width, height);
+    std::unique_ptr<YEffect> sparkles = std::move(p.attachedEffect);
+    const std::vector<uint32_t> without = EngineScene("sample_world_player_no_sparkles.png", width, height);
+    p.attachedEffect = std::move(sparkles);
+    ASSERT_EQ(with.size(), without.size());
+    int32_t changed = 0, bluish = 0;
+    for (size_t i = 0; i < with.size(); ++i) {
+        if (PixelNear(with[i], without[i], 12))
+            continue;
+        ++changed;
+        bluish += (with[i] & 0xFF) > (with[i] >> 16 & 0xFF) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 200) << "the sparkles around the player";
+    EXPECT_GT(bluish, changed / 2) << "pale blue";
+
+    quarters(static_cast<int32_t>((10.0f - measured) / 0.25f) + 1);
+    EXPECT_EQ(p.attachedEffect, nullptr) << "ended after its ten seconds";
+}
+
+// Leaving the world and entering it again, as a return to the login window
+// and a new entry do: the first world's waterfall sounds went with its
+// environment, and in the new world's frames the sound manager moves only
+// the new environment's three, each at its own emitter.
+TEST_F(SampleWorld, EnteringTheWorldAgainKeepsOnlyTheNewWorldsWaterfallSounds)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.soundManager, nullptr);
+    YSoundManager& sounds = *e.soundManager;
+    ASSERT_NE(e.world->environment, nullptr);
+    std::vector<int32_t> left;
+    for (int32_t index : e.world->environment->waterfallSounds) {
+        const YSound* waterfall = sounds.SoundAt(SoundKindEmitter, index);
+        ASSERT_NE(waterfall, nullptr);
+        ASSERT_NE(waterfall->buffer, nullptr);
+        left.push_back(index);
+    }
+
+    // Out of the world, with a new player as the return to the login window
+    // leaves it; then the offline entry again.
+    e.DestroyWorld();
+    delete e.player;
+    e.player = new YorvuPlayer(0);
+    e.clientState.SetLoading(false);
+    e.clientState.SetWorldLoaded(false);
+    e.clientState.SetEnteredWorld(false);
+    e.clientState.ClearWorldLoadRequest();
+    e.clientState.TakeScreenModeRequest();
+    for (int32_t index : left) {
+        const YSound* gone = sounds.SoundAt(SoundKindEmitter, index);
+        ASSERT_NE(gone, nullptr) << "the record stays, the indices after it hold";
+        EXPECT_EQ(gone->buffer, nullptr);
+        EXPECT_EQ(gone->positionSource, &gone->ownPosition);
+    }
+    ASSERT_TRUE(EnsureOfflineWorld());
+    for (int i = 0; i < 5; ++i)
+        PacedFrame();
+    const WorldEnvironment& now = *e.world->environment;
+    for (int32_t i = 0; i < 3; ++i) {
+        const YSound* waterfall = sounds.SoundAt(SoundKindEmitter, now.waterfallSounds[i]);
+        ASSERT_NE(waterfall, nullptr);
+        EXPECT_TRUE(waterfall->IsPlaying()) << i;
+        EXPECT_EQ(waterfall->positionSource, &now.waterfallEmitters[i]);
+        EXPECT_EQ(std::count(left.begin(), left.end(), now.waterfallSounds[i]), 0);
+    }
+    // Every 3D emitter that follows a vector of its owner follows the new
+    // environment's.
+    int32_t following = 0;
+    for (const std::unique_ptr<YSound>& sound : *sounds.GetList(SoundKindEmitter)) {
+        if (sound->references == 0)
+            continue;
+        ++following;
+        EXPECT_TRUE(sound->positionSource >= &now.waterfallEmitters[0] &&
+                    sound->positionSource <= &now.waterfallEmitters[2])
+            << sound->name.c_str();
+    }
+    EXPECT_EQ(following, 3);
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+}
+
 namespace {
 
 constexpr uint32_t OnlinePlayerId = 4711;
@@ -1714,7 +1936,7 @@ MessageBytes InventoryAdd(uint32_t characterId, const ItemFixture& item)
 // A scene frame of the engine's device, its picture taken before it is
 // presented. The player measures the characters' size on screen but is
 // not drawn itself.
-std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png)
+std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png, int32_t* width, int32_t* height)
 {
     CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
     services.pngName = png;
@@ -1731,6 +1953,10 @@ std::vector<uint32_t> CapturedFrame(YorvuEngine& e, const char* png)
     state.sectorSize = static_cast<float>(e.world->cellsPerSector * e.world->cellSize);
     SceneFrameResult result;
     EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
+    if (width != nullptr)
+        *width = services.width;
+    if (height != nullptr)
+        *height = services.height;
     return services.pixels;
 }
 
@@ -1742,12 +1968,31 @@ void RunFrames(YorvuEngine& e, int32_t count)
     }
 }
 
+// Paced frames until the player, having moved, comes to rest (a frame
+// leaves it where the one before did), or count frames.
+void RunFramesUntilStill(YorvuEngine& e, int32_t count)
+{
+    YPosition last = e.player->position;
+    bool moved = false;
+    for (int32_t i = 0; i < count; ++i) {
+        e.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        const YVector3 step = e.player->position.Difference(last);
+        const bool still = std::fabs(step.x) < 1e-4f && std::fabs(step.y) < 1e-4f && std::fabs(step.z) < 1e-4f;
+        if (moved && still)
+            return;
+        moved = moved || !still;
+        last = e.player->position;
+    }
+}
+
 } // namespace
 
 // Online play into the sample world, the server being the scripted peer: a
 // character it spawns shows the lantern it gives it (119) in its right hand;
 // a wall of its sector objects (45) stops the walking player; a crate of its
-// item objects (49) carries the player.
+// item objects (49) carries the player; knocked out (139), the player sees
+// the world in grey until revived (159).
 TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterShowsItsLantern)
 {
     // Out of the offline world, as a return to the login window leaves it:
@@ -1817,10 +2062,13 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
 
     // The loader reads the sample zones as an offline entry does, which may
     // take a while on a busy machine: long enough, there, for the client's
-    // keep-alive (id 1) after 30 s without a word from the server.
+    // keep-alive (id 1) after 30 s without a word from the server. The
+    // waits below (the peer's, the loading's, the handlers') only guard
+    // against a hang, far above what any takes.
+    constexpr int32_t HangGuardSeconds = 300;
     std::atomic<int> stage{0};
     ScriptedServerPeer peer;
-    peer.Timeout(60000)
+    peer.Timeout(HangGuardSeconds * 1000)
         .Ignore(1)
         .Expect(6)
         .Send(LoginReply(0))
@@ -1836,7 +2084,13 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
         .Send(InventoryAdd(walker.id, lantern))
         .WaitUntil([&] { return stage.load() >= 3; })
         .Send(WriteObjectBatchMessage(SampleStartSector, {wall}))
-        .Send(ObjectUpdate(cratePlace, crate));
+        .Send(ObjectUpdate(cratePlace, crate))
+        // The walk and the crate take their frames first.
+        .Timeout(600000)
+        .WaitUntil([&] { return stage.load() >= 4; })
+        .Send(BuildMessage(139, ByteWriter().U32(OnlinePlayerId).F32(30.0f).F32(60.0f)))
+        .WaitUntil([&] { return stage.load() >= 5; })
+        .Send(BuildMessage(159, ByteWriter().U32(OnlinePlayerId)));
     // The interface's root builder makes no windows yet; an accepted login
     // goes on to the character screen only where the link window (2) is.
     struct LinkWindow {
@@ -1859,8 +2113,9 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     e.serverPort = peer.Port();
     ASSERT_TRUE(e.Play());
     SteamAPI_RunCallbacks();
-    ASSERT_TRUE(WaitFor([&] { return e.clientState.IsLoading(); }, 5000)) << peer.Finish(100).message();
-    const auto loadEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    ASSERT_TRUE(WaitFor([&] { return e.clientState.IsLoading(); }, HangGuardSeconds * 1000))
+        << peer.Finish(100).message();
+    const auto loadEnd = std::chrono::steady_clock::now() + std::chrono::seconds(HangGuardSeconds);
     while (e.clientState.IsLoading() && std::chrono::steady_clock::now() < loadEnd) {
         e.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -1879,7 +2134,7 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
                 YScopedLock hold(e.engineLock);
                 return condition();
             },
-            5000);
+            HangGuardSeconds * 1000);
     };
     ASSERT_TRUE(holds([&] {
         const YorvuCreature* spawned = world.GetCharacterById(walker.id);
@@ -1932,10 +2187,12 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
             return world.FindServerObject(wall.id, false) != nullptr &&
                    world.FindServerObject(static_cast<uint32_t>(crate.itemId), true) != nullptr;
         },
-        5000));
+        HangGuardSeconds * 1000));
     const YPosition start = e.player->position;
     e.player->requests.autoMove = 1;
-    RunFrames(e, 90);
+    // Frames until the player has walked and then stands still, at most
+    // a second and a half of them.
+    RunFramesUntilStill(e, 90);
     e.player->requests.autoMove = 0;
     e.Frame();
     const YVector3 walked = e.player->position.Difference(start);
@@ -1951,9 +2208,50 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
     above.y = crateTop + 0.4f;
     e.player->position = above;
     e.player->previousPosition = above;
-    RunFrames(e, 30);
+    RunFramesUntilStill(e, 30);
     EXPECT_NEAR(e.player->position.y, crateTop, 0.05f) << "on the crate";
     EXPECT_EQ(e.player->groundSurface, 150u);
+
+    // Knocked out by the server (139) with half a minute on the death
+    // timer, the player sees the engine's frame in grey through the
+    // post-process colour transform; revived (159), in colour again.
+    ASSERT_NE(world.postProcessChain, nullptr);
+    ASSERT_FALSE(e.options.hdr);
+    auto engineFrame = [&e](const char* png) {
+        CapturingServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
+        services.pngName = png;
+        RenderEngineScene(e, services);
+        return services.pixels;
+    };
+    // The share of the picture's pixels whose channels lie within 6 of each
+    // other.
+    auto greyShare = [](const std::vector<uint32_t>& pixels) {
+        size_t grey = 0;
+        for (uint32_t p : pixels) {
+            const int32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            grey += std::max({r, g, b}) - std::min({r, g, b}) <= 6 ? 1 : 0;
+        }
+        return pixels.empty() ? 0.0 : static_cast<double>(grey) / static_cast<double>(pixels.size());
+    };
+    const double colourShare = greyShare(engineFrame("sample_online_awake.png"));
+    EXPECT_LT(colourShare, 0.5) << "sky and land in colour";
+    // Frames go on while the knock-out and the revival come.
+    auto framesUntil = [&e](const std::function<bool()>& condition) {
+        return WaitFor(
+            [&] {
+                e.Frame();
+                YScopedLock hold(e.engineLock);
+                return condition();
+            },
+            20000);
+    };
+    stage = 4;
+    ASSERT_TRUE(framesUntil([&] { return e.player->unconscious != 0; }));
+    EXPECT_GT(e.player->deathTimer, 3.0f);
+    EXPECT_GT(greyShare(engineFrame("sample_online_knocked_out.png")), 0.9) << "the world in grey";
+    stage = 5;
+    ASSERT_TRUE(framesUntil([&] { return e.player->unconscious == 0; }));
+    EXPECT_NEAR(greyShare(engineFrame("sample_online_revived.png")), colourShare, 0.1) << "in colour again";
 
     EXPECT_TRUE(peer.Finish(60000));
     e.clientState.SetConnectionState(YClientState::ConnectionLost);

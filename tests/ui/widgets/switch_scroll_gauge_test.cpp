@@ -183,6 +183,7 @@ TEST_F(GaugeTest, FillAndCapFollowTheValue)
         {100, 100.0f, 140.0f, 150.0f, 140.0f},
         {0, 100.0f, 50.0f, 50.0f, 50.0f},
         {30, 60.0f, 90.0f, 100.0f, 90.0f},
+        {7, 10.0f, 110.0f, 120.0f, 110.0f},   // 0.7 as a float, times 100: 70, never 69
         {50, 0.0f, 50.0f, 50.0f, 50.0f},      // no maximum: empty, never NaN
         {50, -4.0f, 50.0f, 50.0f, 50.0f},
         {50, NAN, 50.0f, 50.0f, 50.0f},
@@ -258,6 +259,7 @@ TEST_F(GaugeTest, ValueTextsArePercentNumbersOrRelationWords)
         {"Health 10%", 0, 1, 30, 60.0f, 0.0f, 0.0f, true, "Health 50%"},
         {"Health", 0, 1, 30, 60.0f, 0.0f, 0.0f, true, " 50%"},
         {"Health x", 0, 1, 30, 60.0f, 42.9f, 100.0f, true, "Health 42 | 100"},
+        {"Health x", 0, 1, 7, 10.0f, 0.0f, 0.0f, true, "Health 70%"},
         {"Health x", 0, 1, 30, 0.0f, 0.0f, 0.0f, true, "Health 30"},  // no maximum: the plain value
         {"Health x", 0, 0, 30, 60.0f, 0.0f, 0.0f, false, "Health x"},
         {"", 1, 0, 60, 100.0f, 0.0f, 0.0f, true, "like"},

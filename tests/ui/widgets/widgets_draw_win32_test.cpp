@@ -209,7 +209,7 @@ TEST_F(PiecesDrawTest, ARenderTargetOverlaySurvivesADeviceReset)
     ui.textureSets.push_back(set);
     const int32_t index = static_cast<int32_t>(ui.textureSets.size()) - 1;
 
-    DXRenderTargetOverlay picture;
+    DXRegistered<DXRenderTargetOverlay> picture;
     const DXRect rect = MakeRect(40.0f, 40.0f, 104.0f, 104.0f);
     ASSERT_TRUE(picture.InitTarget(&ui.textureSets, "character", rect, rect, renderer->tool, index, 64, 64));
     EXPECT_TRUE(DXDeviceObject::IsRegistered(&picture));

@@ -291,6 +291,24 @@ TEST(SectorLock, InheritTakesAndReturnsTheSourceLock)
     EXPECT_TRUE(EventuallyHolding(other));
 }
 
+TEST(SectorLock, InheritWaitingForItsOwnLockHoldsNoOtherSector)
+{
+    // The swap holds the move sector while it takes the grid's: an Inherit
+    // that kept the source locked while waiting would close the cycle.
+    YorvuSector source(512, 0, 512, 3281);
+    YorvuSector target(512);
+    SectorHolder swap(target, 0);
+    ASSERT_TRUE(EventuallyHolding(swap));
+    std::thread inherit([&] { target.Inherit(source); });
+    WaitForOtherThreads();
+    SectorHolder other(source, 4);
+    EXPECT_TRUE(EventuallyHolding(other)) << "the source stays free while Inherit waits";
+    other.Release();
+    swap.Release();
+    inherit.join();
+    EXPECT_EQ(target.sectorIndex, 3361);
+}
+
 TEST(SectorLock, AnotherThreadsHoldIsWaitedForOnDestruction)
 {
     auto sector = std::make_unique<YorvuSector>(8);

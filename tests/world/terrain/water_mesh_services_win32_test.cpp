@@ -1,6 +1,7 @@
 // A water-level edit in a world entered through the engine rebuilds the
 // water surface of the terrain patch it falls in, through the hooks the
-// engine binds; the patches it does not touch keep theirs.
+// engine binds; the patches it does not touch keep theirs. An edit that
+// finds the device lock taken is rebuilt by a later frame.
 #include "core/engine.h"
 #include "entities/player.h"
 #include "terrain/patches/terrain_sector.h"
@@ -10,6 +11,7 @@
 #include "world/world.h"
 #include "world/world_test_support.h"
 #include "world/zones/zone_test_files.h"
+#include "support/device_lock_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,9 @@
 using WaterMeshServices = OfflineEntry;
 
 namespace {
+
+// The flooded cells' level, far above the ground.
+constexpr float FloodLevel = 250.0f;
 
 // Each grid patch's water height, or a value below every level where the
 // patch has no surface.
@@ -35,6 +40,19 @@ std::vector<float> WaterTops(const YorvuWorld& world, const TerrainPatch* skippe
     return tops;
 }
 
+// The server's message flooding a 3 x 3 square of the cells of patch
+// (1, 1) of the player's sector, its cells from (128, 128).
+std::vector<uint8_t> FloodMessage()
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &FloodLevel, sizeof bits);
+    std::vector<uint32_t> triples;
+    for (uint32_t x = 128 + 9; x < 128 + 12; ++x)
+        for (uint32_t z = 128 + 19; z < 128 + 22; ++z)
+            triples.insert(triples.end(), {x, z, bits});
+    return BuildTerrainChangeMessage(MsgTerrainHeights, 3281, triples.data(), triples.size() / 3, 1);
+}
+
 } // namespace
 
 TEST_F(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
@@ -46,29 +64,49 @@ TEST_F(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
     DXTerrainSector* terrain = world.GridTerrain(3281);
     ASSERT_NE(terrain, nullptr);
 
-    // Patch (1, 1) of the player's sector: its cells from (128, 128).
     const TerrainPatch& edited = terrain->Patch(1, 1);
     const std::vector<float> untouched = WaterTops(world, &edited);
 
-    // The server floods a 3 x 3 square of the patch's cells to 250.0, far above the ground.
-    const float level = 250.0f;
-    uint32_t bits = 0;
-    std::memcpy(&bits, &level, sizeof bits);
-    std::vector<uint32_t> triples;
-    for (uint32_t x = 128 + 9; x < 128 + 12; ++x)
-        for (uint32_t z = 128 + 19; z < 128 + 22; ++z)
-            triples.insert(triples.end(), {x, z, bits});
-    const std::vector<uint8_t> message =
-        BuildTerrainChangeMessage(MsgTerrainHeights, 3281, triples.data(), triples.size() / 3, 1);
+    const std::vector<uint8_t> message = FloodMessage();
     ASSERT_TRUE(world.HandleTerrainEditMessage(message.data(), message.size()));
 
     ASSERT_NE(edited.water, nullptr) << "the flooded patch has a surface";
     EXPECT_NE(edited.water->vertexBuffer, nullptr) << "made on the engine's device";
-    EXPECT_FLOAT_EQ(edited.water->bounds.maximum.y, level) << "the flooded cells in the rebuilt surface";
+    EXPECT_FLOAT_EQ(edited.water->bounds.maximum.y, FloodLevel) << "the flooded cells in the rebuilt surface";
     EXPECT_EQ(edited.water->sectorIndex, 3281);
     EXPECT_FLOAT_EQ(edited.water->bounds.minimum.x, 128.0f);
     EXPECT_FLOAT_EQ(edited.water->bounds.minimum.z, 128.0f);
     EXPECT_EQ(WaterTops(world, &edited), untouched);
     for (const std::string& text : reports.Take())
         EXPECT_EQ(text.find("Error Creating Terrain Verts"), std::string::npos) << text;
+}
+
+// While another thread keeps the device lock past the bound (as the main
+// thread does through a device loss) the edit leaves the patch's water as
+// it was and waits; the engine's first frame once the lock is free
+// rebuilds it.
+TEST_F(WaterMeshServices, AnEditThatFindsTheDeviceLockTakenIsRebuiltByALaterFrame)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(LoadThroughFrames());
+    YorvuWorld& world = *e.world;
+    DXTerrainSector* terrain = world.GridTerrain(3281);
+    ASSERT_NE(terrain, nullptr);
+    const TerrainPatch& edited = terrain->Patch(1, 1);
+    const std::vector<uint8_t> message = FloodMessage();
+    {
+        DeviceLockHolder holder;
+        ASSERT_TRUE(world.HandleTerrainEditMessage(message.data(), message.size()));
+        EXPECT_TRUE(edited.water == nullptr || edited.water->bounds.maximum.y < FloodLevel)
+            << "not rebuilt without the lock";
+        ASSERT_EQ(world.waterMeshesWaiting.size(), 1u);
+        EXPECT_EQ(world.waterMeshesWaiting[0].sectorIndex, 3281);
+        EXPECT_EQ(world.waterMeshesWaiting[0].column, 1);
+        EXPECT_EQ(world.waterMeshesWaiting[0].row, 1);
+    }
+    e.Frame();
+    EXPECT_TRUE(world.waterMeshesWaiting.empty());
+    ASSERT_NE(edited.water, nullptr);
+    EXPECT_NE(edited.water->vertexBuffer, nullptr);
+    EXPECT_FLOAT_EQ(edited.water->bounds.maximum.y, FloodLevel);
 }

@@ -1,34 +1,24 @@
 // The world's tree hooks as its initialisation binds them: tree messages
 // reach the grid's sector forests, and the pick and collide queries meet
 // their trunks.
-#include "core/byte_writer.h"
 #include "core/error_reporter.h"
-#include "data/game_data.h"
-#include "support/message_builder.h"
-#include "support/tree_fixture.h"
-#include "terrain/trees/coordinate_system.h"
-#include "terrain/trees/dx_arbor.h"
-#include "terrain/trees/forest_manager.h"
+#include "terrain/trees/billboard_buffer.h"
 #include "terrain/trees/sector_forest.h"
-#include "world/trees/forest_sector.h"
-#include "world/world.h"
+#include "world/trees/grid_forests.h"
 #include "world/world_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
 constexpr int32_t kForestCentre = 3281;
-
-MessageBytes TreeAdded(uint32_t id, uint32_t sector, uint16_t x, uint16_t z, uint8_t species, float scale = 1.0f)
-{
-    return BuildMessage(39, ByteWriter().U32(id).U32(sector).U16(x).U16(z).U8(species).Zeros(3).F32(0.5f).F32(scale));
-}
 
 // What LogText writes while body runs, from a log of its own.
 std::string LogWhile(const std::function<void()>& body)
@@ -51,45 +41,19 @@ std::string LogWhile(const std::function<void()>& body)
     return text;
 }
 
-// The grid around 3281 on flat ground at 2 units, a forest of one model
-// (the fixture as the Douglas fir, species 2) and a forest sector for each
-// grid sector, and the hooks bound as the world's initialisation binds them.
+// The grid around 3281 on flat ground at 2 units with its forests.
 class ForestServices : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Arbor::SetRuntimeCoordinateSystemId(3);
-        Arbor::SelectCoordinateSystem(3);
-        GameData().BuildTreeSpecies();
         PlaceGridAround(world, kForestCentre);
         for (YorvuSector* sector : world.sectors) {
             for (int16_t& h : sector->groundLevels)
                 h = 20;
         }
-        world.forest = new DXArborForest();
-        auto* fir = new DXArbor(nullptr, &world.forest->textures);
-        const std::vector<uint8_t> bytes = TreeFixtureFile();
-        ASSERT_TRUE(fir->LoadFromMemory(bytes.data(), bytes.size(), 1.0f));
-        fir->name = "DouglasFir";
-        fir->species = 2;
-        world.forest->AddModel(fir);
-        world.terrainEdit.forestLock = &world.forest->lock;
-        world.terrainEdit.treeSpecies = [](int32_t species) { return GameData().GetTreeSpecies(species); };
-        ConnectForestServices(world);
-        for (int32_t k = 0; k < GridSlotCount; ++k)
-            ASSERT_TRUE(world.CreateForestSector(world.sectors[k]->sectorIndex, k, false));
+        PlantGridForests(world);
     }
-    void TearDown() override
-    {
-        for (YorvuSector*& sector : world.sectors) {
-            delete sector;
-            sector = nullptr;
-        }
-#ifndef _WIN32
-        delete world.forest;
-        world.forest = nullptr;
-#endif
-    }
+    void TearDown() override { ClearGridForests(world); }
     bool Handle(const MessageBytes& m) { return world.HandleTerrainEditMessage(m.data(), m.size()); }
     std::vector<Arbor::CInstance> Trees(int32_t slot)
     {
@@ -127,8 +91,36 @@ TEST_F(ForestServices, TreeMessagesAddBatchAndRemoveTreesOfTheGridsForests)
     EXPECT_EQ(Trees(5).size(), 2u);
     EXPECT_EQ(world.sectors[5]->forestSector->freeBuffers.size(), 60u);
 
-    ASSERT_TRUE(Handle(BuildMessage(38, ByteWriter().U32(kForestCentre).U32(40).U32(60))));
+    ASSERT_TRUE(Handle(TreeRemoved(kForestCentre, 40, 60)));
     EXPECT_TRUE(Trees(4).empty());
+}
+
+TEST_F(ForestServices, BillboardBuffersOfAMessageThreadsBatchesJoinTheRegistryWhole)
+{
+    // Each sector's first batch makes its buffers on the message thread
+    // while the main thread handles device losses.
+    std::atomic<bool> done{false};
+    std::thread messages([&] {
+        for (int32_t k = 0; k < GridSlotCount; ++k) {
+            ByteWriter batch;
+            batch.U16(2).U16(0).U32(static_cast<uint32_t>(world.sectors[k]->sectorIndex));
+            batch.U32(200 + k).U32(0).U16(30).U16(30).U8(2).Zeros(3).F32(0).F32(1);
+            batch.U32(0).U32(0).U16(0).U16(0).U8(0).Zeros(3).F32(0).F32(0);
+            EXPECT_TRUE(Handle(BuildMessage(40, batch)));
+        }
+        done = true;
+    });
+    while (!done) {
+        DXDeviceObject::LoseAll();
+        DXDeviceObject::ResetAll();
+    }
+    messages.join();
+    for (int32_t k = 0; k < GridSlotCount; ++k) {
+        const DXArborForestSector& trees = *world.sectors[k]->forestSector;
+        ASSERT_EQ(trees.allBuffers.size(), 60u) << k;
+        for (const DXArborBillboardBuffer* buffer : trees.allBuffers)
+            ASSERT_TRUE(DXDeviceObject::IsRegistered(buffer)) << k;
+    }
 }
 
 TEST_F(ForestServices, AnUnknownSpeciesOrAnUnloadedSectorIsLoggedAndIgnored)
