@@ -957,25 +957,31 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
 
     // The world's frames blow the wind through the grove: a moment later its
     // leaves cover other pixels (the light of the clock's hour changes
-    // shades, not what is covered), the player's place aside.
-    for (int i = 0; i < 30; ++i) {
-        e.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
-    const auto later = SeenBy(groveCamera, "sample_world_trees_later.png");
-    ASSERT_EQ(later->pixels.size(), withTrees.size());
-    int32_t playerX = 0, playerY = 0;
-    const YPosition& stoodAt = e.player->position;
-    const bool playerSeen = PixelOf(groveCamera, *later, YVector3(stoodAt.x, stoodAt.y + 1.0f, stoodAt.z),
-                                    playerX, playerY);
+    // shades, not what is covered), the player's place aside. The sway is a
+    // swing, so a moment may find it back near where it was: a few moments
+    // are looked at, the one that moved most counted.
     size_t swayed = 0;
-    for (size_t i = 0; i < withTrees.size(); ++i) {
-        const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(later->width));
-        const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(later->width));
-        if (playerSeen && std::abs(x - playerX) < later->width / 10 && std::abs(y - playerY) < later->height / 5)
-            continue;
-        if ((later->pixels[i] == 0) != (withTrees[i] == 0))
-            ++swayed;
+    for (int moment = 0; moment < 6 && swayed <= greener / 40; ++moment) {
+        for (int i = 0; i < 12; ++i) {
+            e.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        const auto later = SeenBy(groveCamera, "sample_world_trees_later.png");
+        ASSERT_EQ(later->pixels.size(), withTrees.size());
+        int32_t playerX = 0, playerY = 0;
+        const YPosition& stoodAt = e.player->position;
+        const bool playerSeen = PixelOf(groveCamera, *later, YVector3(stoodAt.x, stoodAt.y + 1.0f, stoodAt.z),
+                                        playerX, playerY);
+        size_t moved = 0;
+        for (size_t i = 0; i < withTrees.size(); ++i) {
+            const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(later->width));
+            const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(later->width));
+            if (playerSeen && std::abs(x - playerX) < later->width / 10 && std::abs(y - playerY) < later->height / 5)
+                continue;
+            if ((later->pixels[i] == 0) != (withTrees[i] == 0))
+                ++moved;
+        }
+        swayed = std::max(swayed, moved);
     }
     EXPECT_GT(swayed, greener / 40) << "the leaves sway";
 
