@@ -12,7 +12,7 @@ YorvuWorld::YorvuWorld() : sectorsCS("YorvuWorld::sectorsCS", 32)
 
 YorvuWorld::~YorvuWorld()
 {
-    ReleasePatchGrid();
+    ReleasePatches();
     // The sectors' trees leave the forest's list (the forest outlives them).
     YForestHold forestHold(forest);
     YWriteHold hold(sectorsCS);

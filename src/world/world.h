@@ -35,7 +35,7 @@
 #include <utility>
 
 class AlertList; class DXArborForest; class DXClouds; class DXPrecipitation; class DXSkyDome;
-class DXTerrainContext; class DXTexturePack; class LowResTerrain; class PostProcessChain; class SnowCover;
+class DXTexturePack; class LowResTerrain; class PostProcessChain; class SnowCover;
 class WorldEnvironment; class YClientState; class YorvuCelestialBody; class YorvuMoticController; class YorvuCreature; class YorvuMoon; class YorvuPlayer; class YorvuSun; class YorvuWater;
 class GameOptions;
 class YObject;
@@ -54,10 +54,6 @@ class YorvuWorld final : public YorvuMessageQueue::Interpolator,
                          private YorvuMessageQueue::CharacterSource,
                          public PrecipitationCallbacks {
 public:
-    // Side of the world's water grid: one terrain patch of 128 cells and its
-    // far edge.
-    static constexpr int32_t WaterGridSide = 129;
-
     YorvuWorld();
     // Deletes the grid and move sectors under the write lock.
     ~YorvuWorld();
@@ -193,12 +189,6 @@ public:
     // the warning "GetCellNumberWorld Out Of Range: " when the cell is still
     // outside the sector.
     int32_t GetCellNumberWorld(float x, float z, int32_t sectorIndex, int32_t& slot) const;
-    // Rebuilds waterGrid for the 128 x 128-cell patch whose first cell is
-    // cellIndex in the slot's sector: entry u x 129 + v is the water level of
-    // cell (cx + u, cz + v), 0 where that cell's sector is missing. True when
-    // some cell read has its ground at or below its water. False, changing
-    // nothing, for an empty or invalid slot. One thread at a time.
-    bool BuildWaterGrid(int32_t cellIndex, int32_t slot);
     // The ground part of a projectile's trace: marches from `from` toward
     // `to` in ceil(|to - from|) x 10 steps and stops at the first point whose
     // ground is above it: hit is that point and distance its horizontal
@@ -247,16 +237,19 @@ public:
     bool RecreateSectors();
     // Every grid and move sector deleted under the write lock.
     bool DestroySectors();
-    // The terrain patch grid. CreateTerrain takes the device lock; when it
-    // is not had in time it makes nothing, sets terrainWaiting and is false.
+    // The world's terrain creation, under the device lock: the grass with the
+    // options' grass distance (each sector builds its own ground and water
+    // when it loads). When the lock is not had in time it makes nothing, sets
+    // terrainWaiting and is false.
     bool CreateTerrain();
+    // Deletes the grass; true.
     bool ReleasePatches();
     // The post-process chain built under the device lock; when the lock is
     // not had in time, postProcessWaiting.
     void StartPostProcessChain();
     // The device work the world's creation and its water-level edits left
-    // because the device lock was not had in time (the patch grid with the
-    // grass, the distant land, the post-process chain, water meshes), done
+    // because the device lock was not had in time (the grass, the distant
+    // land, the post-process chain, patches' water surfaces), done
     // once the lock is had. Main thread, in the frame of a loaded world with
     // a device that answers.
     void FinishWaitingDeviceWork();
@@ -276,7 +269,7 @@ public:
 
     // The world move (main thread, once a frame while the player moved):
     // swaps loaded move sectors into the grid, detects a crossing and starts
-    // the sector-move thread, scrolls the patch grid, drops far characters.
+    // the sector-move thread, drops far characters.
     void MoveWorld(int32_t zCells, int32_t xCells);
     // Removes every character more than one sector column or row from the
     // player, or more than 256 units away horizontally.
@@ -1011,39 +1004,9 @@ public:
     bool SendFelledTree(int32_t sectorIndex, const YFelledTree& tree, YFelledTreeRecord& record);
     // --- end of terrain editing and change maps ---
 
-    // --- terrain patch grid ---
-    // The n x n terrain patches around the player, a ring that scrolls with
-    // it 128 cells at a time. Main thread; creation also runs on the loader
-    // thread before the main thread uses the world.
-
-    // The whole of CreateTerrain, under its device lock: the shared strips,
-    // a new patch tree, the origin, the two textures, the patches, the vertex
-    // declarations and the grass. False after a reported texture failure,
-    // with no patch built and no grass.
-    bool CreatePatchGrid();
-    // The whole of ReleasePatches: every patch (and its vertex buffer) and
-    // the grass deleted, ring row and column 0. Always true.
-    bool ReleasePatchGrid();
-    // The 80 strips into a new index buffer of the terrain context and its
-    // tables; a failure is reported and leaves the previous buffer.
-    void BuildPatchIndexBuffer();
-    // viewCells / 2, less 64 when viewCells is not a multiple of 256.
-    static int32_t PatchHalfWidth(int32_t viewCells);
-    // Clears and recomputes every patch's level and edge flags (once a
-    // frame, before the terrain draw).
-    void UpdatePatchLevels();
-    // Memoised for the frame; index is the ring index.
-    int32_t GetPatchLevel(int32_t index);
-    uint16_t GetPatchEdgeFlags(int32_t index);
-    // The patch scroll of the world move: rebuilds the rows and columns
-    // that fell behind at the front, z first.
-    void ScrollPatches(int32_t zCells, int32_t xCells);
-    // --- end of terrain patch grid ---
-
     // --- Members ---
-    // The graphics device (not owned), from the renderer's terrain context;
-    // set by the loader. Zone bitmaps are decoded and water buffers created
-    // on it.
+    // The graphics device (not owned), the renderer's; set by the loader.
+    // Zone bitmaps are decoded and water buffers created on it.
     IDirect3DDevice9* device = nullptr;
     // The engine's current settings (not owned), set by the loader: zone
     // work mode and the extra diagnostics; the sky's game-master words
@@ -1094,29 +1057,14 @@ public:
     // Owned.
     YorvuSector* moveSectors[MoveSlotCount] = {};
 
-    // WaterGridSide x WaterGridSide levels of one terrain patch
-    // (BuildWaterGrid).
-    std::vector<float> waterGrid;
-
     // --- members: world object, initialisation, entry and reload ---
     // Set by the loader before Initialize (not owned).
-    DXTerrainContext* terrainContext = nullptr;
     AlertList* alerts = nullptr;
     YorvuPlayer* player = nullptr;
 
-    // Reference point of the terrain patch grid.
-    struct PatchOrigin {
-        float x = 0.0f;
-        float y = 0.0f;
-        float z = 0.0f;
-        int32_t sector = 0;
-    };
-    PatchOrigin patchOrigin;
     // 0 none, 1-4 the swap of the next world move. Set last by the
     // sector-move thread (release), read by the world move (acquire).
     std::atomic<int32_t> pendingSwap{0};
-    int32_t viewCells = 0;         // side of the patch square in cells
-    int32_t patchesPerSide = 0;
     // Indexes into textures per surface id (-1: none); 256 is the water
     // texture.
     int32_t surfaceTextures[257];
@@ -1125,16 +1073,11 @@ public:
     // Surfaces whose texture waits for the device lock: their mip fade and
     // colour come with it (FinishWaitingDeviceWork).
     std::vector<int32_t> surfacesWaiting;
-    float lodDistanceSq[4] = {};
     // Draw distances of the scene render.
     float drawDistances[7] = {};
     int32_t moveAccX = 0;
     int32_t moveAccZ = 0;
-    int32_t patchAccX = 0;
-    int32_t patchAccZ = 0;
     int32_t moveDirection = 0;     // 4 = none
-    int32_t patchRow = 0;
-    int32_t patchCol = 0;
     std::vector<DXTexturePack*> textures;
     DXArborForest* forest = nullptr;
     // Every character and creature but the local player. Owned.
@@ -1367,29 +1310,26 @@ public:
     TerrainEditServices terrainEdit;
     // --- end of members: terrain editing and change maps ---
 
-    // --- members: terrain patch grid ---
-    // Ring row r, column c at r x patchesPerSide + c (rows along z). Owned.
-    std::vector<class TerrainSectorMesh*> patches;
-    // Water meshes (indices into patches) whose rebuild after a water-level
-    // edit did not have the device lock in time, for FinishWaitingDeviceWork;
-    // under waterMeshesWaitingLock, which is taken alone.
-    std::vector<size_t> waterMeshesWaiting;
-    YCriticalSection waterMeshesWaitingLock;
+    // --- members: terrain ---
+    // Made by CreateTerrain, deleted by ReleasePatches and with the world.
+    // Main thread once made.
     class YorvuArborGrass* grass = nullptr;  // owned
-    // The patch cell tree; replaced by each creation, deleted with the world.
-    struct PatchTreeOwner {
-        PatchTreeOwner() = default;
-        ~PatchTreeOwner();
-        PatchTreeOwner(const PatchTreeOwner&) = delete;
-        PatchTreeOwner& operator=(const PatchTreeOwner&) = delete;
-        class PatchQuadtree* tree = nullptr;
+    // A grid sector's terrain patch whose water rebuild after a water-level
+    // edit did not have the device lock in time.
+    struct WaterPatchWaiting {
+        int32_t sectorIndex;
+        int32_t column;
+        int32_t row;
     };
-    PatchTreeOwner patchTree;
-    // --- end of members: terrain patch grid ---
+    // The patches waiting, for FinishWaitingDeviceWork; under
+    // waterMeshesWaitingLock, which is taken alone.
+    std::vector<WaterPatchWaiting> waterMeshesWaiting;
+    YCriticalSection waterMeshesWaitingLock;
+    // --- end of members: terrain ---
 
 private:
     // Grid creation's steps (world_init.cpp): the player's accumulated
-    // movement and the patch origin reset; the nine sectors made, loaded and
+    // movement reset; the nine sectors made, loaded and
     // seated with empty object tables (the caller holds the write lock).
     void ResetGridOrigin();
     void BuildGrid();

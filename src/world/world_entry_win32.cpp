@@ -14,7 +14,6 @@
 #include "net/socket.h"
 #include "audio/sound_manager.h"
 #include "render/renderer.h"
-#include "terrain/terrain_context.h"
 #include "ui/interface.h"
 #include "ui/input/dx_input.h"
 #include "world/position.h"

@@ -75,12 +75,6 @@ bool YorvuWorld::CreateSectors()
 
 void YorvuWorld::ResetGridOrigin()
 {
-    patchRow = 0;
-    patchCol = 0;
-    patchOrigin.x = player->position.x;
-    patchOrigin.y = player->position.y;
-    patchOrigin.z = player->position.z;
-    patchOrigin.sector = player->position.sector;
     const int32_t a = cellsPerSector;
     const int32_t px = static_cast<int32_t>(player->position.x);
     const int32_t pz = static_cast<int32_t>(player->position.z);

@@ -27,7 +27,6 @@
 #include "terrain/trees/coordinate_system.h"
 #include "terrain/trees/dx_arbor.h"
 #include "terrain/trees/forest_manager.h"
-#include "terrain/terrain_context.h"
 #include "terrain/patches/terrain_geometry.h"
 #include "world/world.h"
 #include "world/world_constants.h"
@@ -124,9 +123,7 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
 {
     YorvuEngine& engine = Engine();
     options = &settings;
-    IDirect3DDevice9* graphics = terrainContext != nullptr ? terrainContext->device : device;
-    if (device == nullptr)
-        device = graphics;
+    IDirect3DDevice9* graphics = device;
 
     // 1-2. Season, shared terrain geometry.
     season = settings.terrainDebugIndex != -1 ? settings.terrainDebugIndex : clockSeason;
@@ -186,12 +183,6 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     // 11-12. Animations, move sectors.
     Show(alerts, "Loading Animations");
     LoadAnimationTable();
-    if (player != nullptr) {
-        patchOrigin.x = player->position.x;
-        patchOrigin.y = player->position.y;
-        patchOrigin.z = player->position.z;
-        patchOrigin.sector = player->position.sector;
-    }
     Show(alerts, "Creating Terrain System");
     LogText("Creating move sectors");
     {
@@ -223,22 +214,16 @@ bool YorvuWorld::Initialize(GameOptions& settings, int32_t clockSeason)
     }
     LoadBaseTrees();
 
-    // 14-16. Patch grid dimensions, surfaces, sectors.
+    // 14-16. Patch size, surfaces, sectors (each builds its terrain).
     Show(alerts, "Loading Zones");
-    viewCells = 2 * settings.terrainDistance;
     settings.patchSize = 128;
     settings.patchUnit = 1;
-    patchesPerSide = viewCells / 128;
-    lodDistanceSq[0] = 128.0f * 128.0f;
-    lodDistanceSq[1] = 256.0f * 256.0f;
-    lodDistanceSq[2] = 512.0f * 512.0f;
-    lodDistanceSq[3] = 1024.0f * 1024.0f;
     LogText("Creating surfaces");
     CreateSurfaces();
     LogText("Creating sectors");
     CreateSectors();
 
-    // 17-18. Backdrop and terrain patches.
+    // 17-18. Backdrop and the terrain's grass.
     Show(alerts, "Loading Terrain");
     LogText("Creating backdrop terrain");
     backdropTerrain = new LowResTerrain(graphics, season, worldWidth, static_cast<float>(cellsPerSector * cellSize));
@@ -416,18 +401,6 @@ void YorvuWorld::StartPostProcessChain()
     postProcess.OnResetDevice();
 }
 
-bool YorvuWorld::CreateTerrain()
-{
-    YBoundedLock hold(DeviceLock(), DeviceLockWait());
-    if (!hold.IsHeld()) {
-        LogText("Device lock busy: terrain creation waits for a later frame");
-        terrainWaiting = true;
-        return false;
-    }
-    terrainWaiting = false;
-    return CreatePatchGrid();
-}
-
 void YorvuWorld::FinishWaitingDeviceWork()
 {
     // First: the rebuilds take the world's read hold before the device lock.
@@ -457,8 +430,6 @@ void YorvuWorld::FinishWaitingDeviceWork()
     }
     surfacesWaiting.swap(still);
 }
-
-bool YorvuWorld::ReleasePatches() { return ReleasePatchGrid(); }
 
 void YorvuWorld::PostProcessManager::OnLostDevice()
 {

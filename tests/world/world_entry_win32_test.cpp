@@ -148,8 +148,8 @@ TEST_F(OfflineEntry, WorldConstantsAreTheWorldsOwn)
 }
 
 // While another thread keeps the device lock past the bound (as the main
-// thread does through a device loss), the terrain patch grid made again
-// after a reload's release waits with its grass, and so do a texture set
+// thread does through a device loss), the terrain's grass made again after
+// a reload's release waits, and so do a texture set
 // the world loads and a distant land made anew; the engine's first frame
 // once the lock is free makes them.
 TEST_F(OfflineEntry, TheFrameMakesWhatFoundTheDeviceLockTaken)
@@ -158,8 +158,6 @@ TEST_F(OfflineEntry, TheFrameMakesWhatFoundTheDeviceLockTaken)
     ASSERT_TRUE(LoadThroughFrames());
     YorvuWorld& world = *e.world;
     ASSERT_NE(world.grass, nullptr);
-    const size_t patches = world.patches.size();
-    ASSERT_GT(patches, 0u);
     int32_t index = -1;
     {
         DeviceLockHolder holder;
@@ -167,7 +165,6 @@ TEST_F(OfflineEntry, TheFrameMakesWhatFoundTheDeviceLockTaken)
         EXPECT_FALSE(world.CreateTerrain());
         EXPECT_TRUE(world.terrainWaiting);
         EXPECT_EQ(world.grass, nullptr);
-        EXPECT_TRUE(world.patches.empty());
         const ImageFixture image(64, 32, 0xFF20A040u);
         RenderPack pack("FrameTex", {{"late.tga", image.Tga()}}, true);
         index = GetTextureIndexPack(world.device, world.textures, "late", pack.Name(), ".tga", false, true, 1, true);
@@ -183,7 +180,6 @@ TEST_F(OfflineEntry, TheFrameMakesWhatFoundTheDeviceLockTaken)
     EXPECT_FALSE(world.backdropTerrain->WaitsForDevice());
     EXPECT_FALSE(world.terrainWaiting);
     EXPECT_NE(world.grass, nullptr);
-    EXPECT_EQ(world.patches.size(), patches);
     EXPECT_EQ(WaitingTextureCount(), 0u);
     EXPECT_NE(world.textures[static_cast<size_t>(index)]->GetCurrentTexture(), nullptr);
 }

@@ -6,13 +6,13 @@
 
 #include "core/math/projection.h"
 #include "core/math/view_matrices.h"
+#include "platform/com_release.h"
 #include "platform/steam_api.h"
 #include "render/camera.h"
 #include "render/effects/effect_names.h"
 #include "render/effects/effect_registry.h"
 #include "render/renderer.h"
 #include "render/scene/scene_depth.h"
-#include "render/scene/visible_patches.h"
 #include "world/position.h"
 #include "world/world.h"
 #include "world/world_constants.h"
@@ -45,14 +45,6 @@ const CubeFace CubeFaces[6] = {
     {{0, -1, 0}, {0, 0, 1}}, {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
 };
 
-template <typename T>
-void ReleaseOf(T*& resource)
-{
-    if (resource != nullptr)
-        resource->Release();
-    resource = nullptr;
-}
-
 } // namespace
 
 void DeviceSceneServices::RunSteamCallbacks() { SteamAPI_RunCallbacks(); }
@@ -67,9 +59,10 @@ void DeviceSceneServices::StartOcclusionFrame()
 
 void DeviceSceneServices::SetSceneStates() { renderer.SetSceneStates(); }
 
+// Geometry is kept in the player's sector frame, whose corner is the origin.
 void DeviceSceneServices::ComputeRenderOrigin()
 {
-    renderOrigin = m_world != nullptr ? PatchRenderOrigin(*m_world, m_view.playerSector) : YVector3(0.0f, 0.0f, 0.0f);
+    renderOrigin = YVector3(0.0f, 0.0f, 0.0f);
 }
 
 void DeviceSceneServices::SetWorldCamera(DXCamera& camera, const YVector3& origin, float nearPlane, float farPlane)
@@ -153,8 +146,8 @@ void DeviceSceneServices::RestoreViewProjection()
 
 void DeviceSceneServices::BeginCubeMap()
 {
-    ReleaseOf(m_savedTarget);
-    ReleaseOf(m_savedDepth);
+    ReleaseCom(m_savedTarget);
+    ReleaseCom(m_savedDepth);
     m_device->GetRenderTarget(0, &m_savedTarget);
     m_device->GetDepthStencilSurface(&m_savedDepth);
     m_device->SetDepthStencilSurface(nullptr);
@@ -180,8 +173,8 @@ void DeviceSceneServices::EndCubeMap()
     if (m_savedTarget != nullptr)
         m_device->SetRenderTarget(0, m_savedTarget);
     m_device->SetDepthStencilSurface(m_savedDepth);
-    ReleaseOf(m_savedTarget);
-    ReleaseOf(m_savedDepth);
+    ReleaseCom(m_savedTarget);
+    ReleaseCom(m_savedDepth);
     RestoreViewProjection();
 }
 

@@ -7,6 +7,7 @@
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "render/water/water.h"
+#include "terrain/patches/terrain_sector.h"
 #include "world/world.h"
 
 #include <d3d9.h>
@@ -23,19 +24,19 @@ ObjectPasses& DeviceSceneServices::Objects()
 
 void DeviceSceneServices::SetSpecialTarget(bool on) { objectPasses.skipLocalLights = on; }
 
-// The patches seen through the view frustum, the patch tree's nodes tested
-// with the frustum of the view moved to the patch grid's origin.
+// The water surfaces of the nine sectors' patches that the view frustum
+// sees, each sector's moved by its offset from the player's (set with its
+// change queue this frame).
 void DeviceSceneServices::MarkVisiblePatches()
 {
-    visiblePatches.clear();
+    visibleWater.clear();
     if (m_world == nullptr || m_device == nullptr || !m_cameraSet)
         return;
-    const YMatrix4 viewProjection = DeviceViewProjection(m_device);
     YFrustum frustum;
-    frustum.Build(viewProjection);
-    YFrustum nodeFrustum;
-    nodeFrustum.Build(MatrixProduct(TranslationMatrix(PatchRenderOrigin(*m_world, m_view.playerSector)), viewProjection));
-    ::MarkVisiblePatches(*m_world, nodeFrustum, frustum, m_view.playerSector, visiblePatches);
+    frustum.Build(DeviceViewProjection(m_device));
+    for (YorvuSector* sector : m_world->sectors)
+        if (sector != nullptr)
+            sector->terrain->CollectVisibleWater(frustum, visibleWater);
 }
 
 void DeviceSceneServices::CullLights()
@@ -73,11 +74,11 @@ void DeviceSceneServices::RenderWater()
 {
     if (m_world == nullptr || m_world->water == nullptr)
         return;
-    m_world->water->Render(WaterMeshesOf(visiblePatches), *m_world, &renderer, nearPlaneOutline);
+    m_world->water->Render(visibleWater, *m_world, &renderer, nearPlaneOutline);
 }
 
 void DeviceSceneServices::FreeFrameLists()
 {
-    visiblePatches.clear();
+    visibleWater.clear();
     nearPlaneOutline.clear();
 }

@@ -10,7 +10,6 @@
 #include "render/scene/object_passes.h"
 #include "render/scene/scene_services.h"
 #include "render/scene/sector_culling.h"
-#include "render/scene/visible_patches.h"
 #include "render/shadows/shadow_casters.h"
 #include "terrain/patches/terrain_render_list.h"
 
@@ -19,6 +18,7 @@
 struct IDirect3DBaseTexture9;
 struct IDirect3DDevice9;
 struct IDirect3DSurface9;
+struct WaterSectorMesh;
 class DXShaderEffect;
 class DXCamera;
 class YorvuWorld;
@@ -90,7 +90,6 @@ public:
     void CountSectorObjects() override;
     void UpdateTowedCharacters() override;
     void CollectSectorObjects() override;
-    void UpdatePatchGrid() override;
     // The object passes, the lights and the water (device_object_passes_win32.cpp).
     void SetSpecialTarget(bool on) override;
     void MarkVisiblePatches() override;
@@ -239,9 +238,9 @@ public:
     // Characters drawn this frame.
     int32_t drawnCharacters = 0;
     // The object passes with their counters and the frame's lights; the
-    // visible patches of the frame (step by MarkVisiblePatches).
+    // water surfaces in view this frame (step by MarkVisiblePatches).
     ObjectPasses objectPasses;
-    std::vector<VisiblePatch> visiblePatches;
+    std::vector<WaterSectorMesh*> visibleWater;
     // The frame's terrain list; the "Bloom" option and the forced season
     // (-1 none, 0 winter) of the snow pass.
     TerrainRenderList terrainList;
@@ -250,8 +249,9 @@ public:
     // The shadow casters' own terrain list: the frame's list stays for the
     // main pass that follows the sun-shadow step.
     TerrainRenderList casterTerrainList;
-    // The frame's render origin and the main view x projection (read back
-    // from the device once the main camera is set).
+    // The frame's render origin (the player's sector corner) and the main
+    // view x projection (read back from the device once the main camera is
+    // set).
     YVector3 renderOrigin{0.0f, 0.0f, 0.0f};
     YMatrix4 mainViewProjection;
     // The world's water line on the near plane (screen fractions), two

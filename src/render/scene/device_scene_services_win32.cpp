@@ -121,13 +121,6 @@ void DeviceSceneServices::UpdateTowedCharacters()
         ::UpdateTowedCharacters(*m_world);
 }
 
-// The patches' levels of detail around the player.
-void DeviceSceneServices::UpdatePatchGrid()
-{
-    if (m_world != nullptr && m_world->player != nullptr)
-        m_world->UpdatePatchLevels();
-}
-
 void DeviceSceneServices::CollectSectorObjects()
 {
     if (m_world == nullptr || !m_cameraSet)

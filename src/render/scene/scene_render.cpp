@@ -87,7 +87,6 @@ void RenderWorld(const SceneSettings& s, const SceneFrameState& f, SceneServices
     }
     x.EndCubeMap();
     // 19, 20.
-    x.UpdatePatchGrid();
     x.MarkVisiblePatches();
     x.CollectTerrainPatches();
     x.ComputeTerrainPatchSortKeys();

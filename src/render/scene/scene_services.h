@@ -39,8 +39,8 @@ public:
     virtual bool BeginFrame(bool wireframe) = 0;
     virtual void StartOcclusionFrame() = 0;
     virtual void SetSceneStates() = 0;
-    // The frame's render origin: the corner of the patch grid's first patch
-    // in the player's sector frame.
+    // The frame's render origin: the corner of the player's sector in its
+    // own frame, (0, 0, 0).
     virtual void ComputeRenderOrigin() = 0;
     virtual void SetCamera(SceneCamera camera, float nearPlane, float farPlane) = 0;
     // view x projection read back from the device after the main camera.
@@ -93,8 +93,7 @@ public:
     virtual void CountSectorObjects() = 0;
     virtual void UpdateTowedCharacters() = 0;
     virtual void CollectSectorObjects() = 0;
-    // The world's per-frame patch levels.
-    virtual void UpdatePatchGrid() = 0;
+    // The water surfaces of the nine sectors' patches in view.
     virtual void MarkVisiblePatches() = 0;
     virtual void CullLights() = 0;
     virtual void DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent) = 0;

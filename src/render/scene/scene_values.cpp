@@ -57,14 +57,6 @@ void DownColourMatrix(bool down, float value, float rows[3][3])
             rows[r][c] = matrix[r][c];
 }
 
-YVector3 RenderOrigin(float patchMinX, float patchMinZ, int32_t patchSector, int32_t playerSector, int32_t worldWidth,
-                      float sectorExtent)
-{
-    const int32_t w = worldWidth > 0 ? worldWidth : 1;
-    return YVector3(patchMinX + static_cast<float>(patchSector % w - playerSector % w) * sectorExtent, 0.0f,
-                    patchMinZ + static_cast<float>(patchSector / w - playerSector / w) * sectorExtent);
-}
-
 YVector3 FarOrigin(const YVector3& renderOrigin, int32_t playerSector, int32_t worldWidth, float sectorSize)
 {
     const int32_t w = worldWidth > 0 ? worldWidth : 1;

@@ -46,10 +46,6 @@ DepthTerms PostProcessDepthTerms(float p33, float p43);
 // s = min(v / 3, 1); identity when not down.
 void DownColourMatrix(bool down, float value, float rows[3][3]);
 
-// The render origin: the minimum corner (x, z) of patch 0 moved from its
-// sector into the player's sector frame.
-YVector3 RenderOrigin(float patchMinX, float patchMinZ, int32_t patchSector, int32_t playerSector, int32_t worldWidth,
-                      float sectorExtent);
 // The far pass's origin: the render origin plus a sector size along x when
 // the player's column is odd, along z when its row is odd.
 YVector3 FarOrigin(const YVector3& renderOrigin, int32_t playerSector, int32_t worldWidth, float sectorSize);

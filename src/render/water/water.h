@@ -16,6 +16,7 @@
 #include <vector>
 
 struct IDirect3DDevice9;
+struct IDirect3DIndexBuffer9;
 struct IDirect3DSurface9;
 struct IDirect3DTexture9;
 struct IDirect3DVertexBuffer9;
@@ -98,6 +99,10 @@ public:
     float textureOffset[4] = {};
     float waterfallTime = 0.0f;
     IDirect3DVertexDeclaration9* waterfallDeclaration = nullptr;
+    // The water surfaces' vertex declaration (WaterGridVertex) and the strip
+    // they are all drawn with (managed; made with the object).
+    IDirect3DVertexDeclaration9* surfaceDeclaration = nullptr;
+    IDirect3DIndexBuffer9* surfaceStrip = nullptr;
     IDirect3DVertexBuffer9* mistQuads = nullptr;
     // The mist of the frame's drawn chunks, in the player's sector frame.
     std::vector<WaterParticle> frameMist;

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr float PatchSide = 128.0f;
-constexpr int32_t StripsPerLevelRow = 5;
 
 } // namespace
 
@@ -60,19 +59,6 @@ void WaterMeshPlace(const WaterSectorMesh& mesh, int32_t playerSector, int32_t w
     out[1] = mesh.bounds.minimum.z + offset.z;
     out[2] = PatchSide;
     out[3] = PatchSide;
-}
-
-bool WaterMeshStrip(const WaterSectorMesh& mesh, const std::vector<uint32_t>& startIndices,
-                    const std::vector<uint32_t>& primitiveCounts, uint32_t& startIndex, uint32_t& primitiveCount)
-{
-    if (mesh.lodRow < 0 || mesh.lodColumn < 0 || mesh.lodColumn >= StripsPerLevelRow)
-        return false;
-    const size_t at = static_cast<size_t>(mesh.lodRow) * StripsPerLevelRow + static_cast<size_t>(mesh.lodColumn);
-    if (at >= startIndices.size() || at >= primitiveCounts.size())
-        return false;
-    startIndex = startIndices[at];
-    primitiveCount = primitiveCounts[at];
-    return true;
 }
 
 void UnderwaterQuads(const std::vector<YVector3>& line, std::vector<float>& vertices)

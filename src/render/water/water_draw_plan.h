@@ -35,11 +35,6 @@ bool WaterMeshDrawn(const WaterSectorMesh& mesh, uint32_t passCount, int32_t pla
 void WaterMeshPlace(const WaterSectorMesh& mesh, int32_t playerSector, int32_t worldWidth, float extent,
                     float out[4]);
 
-// The index range of the mesh's level of detail in the shared strip tables
-// (row x 5 + column); false when it lies outside the tables.
-bool WaterMeshStrip(const WaterSectorMesh& mesh, const std::vector<uint32_t>& startIndices,
-                    const std::vector<uint32_t>& primitiveCounts, uint32_t& startIndex, uint32_t& primitiveCount);
-
 // The screen under the water line: for each piece of the line between two
 // neighbouring points (u, v in 0 to 1, sorted by u), a quad from the piece
 // down to the bottom of the screen, as six vertices {x, y, 0, 1} in -1..1.

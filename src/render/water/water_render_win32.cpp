@@ -6,8 +6,6 @@
 #include "render/textures/texture_pack.h"
 #include "render/water/water_draw_plan.h"
 #include "render/water/water_effect_win32.h"
-#include "terrain/terrain_context.h"
-#include "terrain/terrain_render_resources.h"
 #include "world/water/water_sector_mesh.h"
 #include "world/world.h"
 
@@ -17,9 +15,12 @@ namespace {
 
 constexpr UINT GridStride = sizeof(WaterGridVertex);
 
+// Without a player the centre slot's sector.
 int32_t PlayerSector(const YorvuWorld& world)
 {
-    return world.player != nullptr ? world.player->position.sector : world.patchOrigin.sector;
+    if (world.player != nullptr)
+        return world.player->position.sector;
+    return world.sectors[4] != nullptr ? world.sectors[4]->sectorIndex : 0;
 }
 
 // The world's water texture, loaded for its season, moves the surface.
@@ -127,11 +128,10 @@ void YorvuWater::DrawSectorMeshes(const std::vector<WaterSectorMesh*>& meshes, Y
                                   DXRenderer* renderer, DXShaderEffect* effect)
 {
     ID3DXEffect* fx = Fx(effect);
-    if (fx == nullptr || world.terrainContext == nullptr)
+    if (fx == nullptr || surfaceDeclaration == nullptr || surfaceStrip == nullptr)
         return;
-    TerrainRenderResources& grid = TerrainResources(*world.terrainContext);
-    device->SetVertexDeclaration(grid.declarations[1]);
-    device->SetIndices(grid.indexBuffer);
+    device->SetVertexDeclaration(surfaceDeclaration);
+    device->SetIndices(surfaceStrip);
     SetFxTexture(effect, EffectName::BumpMap, BumpTexture(world));
     effect->SetMatrices(device);
 
@@ -139,9 +139,7 @@ void YorvuWater::DrawSectorMeshes(const std::vector<WaterSectorMesh*>& meshes, Y
     const float extent = static_cast<float>(world.cellsPerSector) * static_cast<float>(world.cellSize);
     ForEachPass(fx, [&](UINT passes) {
         for (const WaterSectorMesh* mesh : meshes) {
-            uint32_t start = 0, primitives = 0;
-            if (mesh == nullptr || !WaterMeshDrawn(*mesh, passes, player, world.worldWidth) ||
-                !WaterMeshStrip(*mesh, grid.startIndices, grid.primitiveCounts, start, primitives))
+            if (mesh == nullptr || !WaterMeshDrawn(*mesh, passes, player, world.worldWidth))
                 continue;
             float place[4];
             WaterMeshPlace(*mesh, player, world.worldWidth, extent, place);
@@ -149,7 +147,7 @@ void YorvuWater::DrawSectorMeshes(const std::vector<WaterSectorMesh*>& meshes, Y
             fx->CommitChanges();
             device->SetStreamSource(0, mesh->vertexBuffer, 0, GridStride);
             device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, static_cast<INT>(mesh->baseVertex), 0,
-                                         mesh->vertexCount, start, primitives);
+                                         mesh->vertexCount, 0, mesh->indexCount);
         }
     });
 }

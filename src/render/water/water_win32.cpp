@@ -6,6 +6,7 @@
 #include "render/effects/effect_registry.h"
 #include "render/textures/texture_pack.h"
 #include "render/water/water_switches.h"
+#include "world/water/water_grid_strip.h"
 
 #include <d3d9.h>
 
@@ -34,6 +35,26 @@ bool FillBuffer(IDirect3DDevice9* device, const void* bytes, UINT size, DWORD us
     std::memcpy(locked, bytes, size);
     buffer->Unlock();
     return true;
+}
+
+// The surfaces' strip in a managed 16-bit index buffer; none when it cannot
+// be made or filled.
+IDirect3DIndexBuffer9* CreateSurfaceStrip(IDirect3DDevice9* device)
+{
+    const std::vector<uint16_t> strip = BuildWaterGridStrip();
+    const UINT size = static_cast<UINT>(strip.size() * sizeof(uint16_t));
+    IDirect3DIndexBuffer9* buffer = nullptr;
+    if (FAILED(device->CreateIndexBuffer(size, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer,
+                                         nullptr)))
+        return nullptr;
+    void* locked = nullptr;
+    if (FAILED(buffer->Lock(0, size, &locked, 0))) {
+        ReleaseCom(buffer);
+        return nullptr;
+    }
+    std::memcpy(locked, strip.data(), size);
+    buffer->Unlock();
+    return buffer;
 }
 
 DXTexturePack* LoadEnvironmentTexture(IDirect3DDevice9* device, const char* name)
@@ -83,6 +104,14 @@ YorvuWater::YorvuWater(IDirect3DDevice9* device_, bool transparent_, bool simula
     macros.push_back({nullptr, nullptr});
     OpenEffect(&waterEffect, "Water.fx", device, "geometry", macros.data());
     OpenEffect(&waterfallEffect, "Waterfall.fx", device, nullptr, nullptr);
+    const D3DVERTEXELEMENT9 surface[] = {
+        {0, 0, D3DDECLTYPE_FLOAT16_2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+        {0, 4, D3DDECLTYPE_FLOAT1, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 1},
+        {0, 8, D3DDECLTYPE_FLOAT16_2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_NORMAL, 0},
+        {0, 12, D3DDECLTYPE_FLOAT16_2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+        D3DDECL_END()};
+    device->CreateVertexDeclaration(surface, &surfaceDeclaration);
+    surfaceStrip = CreateSurfaceStrip(device);
 
     waterfallColour = LoadEnvironmentTexture(device, "waterfall");
     waterfallDetail = LoadEnvironmentTexture(device, "waterfall_detail");
@@ -112,6 +141,8 @@ YorvuWater::~YorvuWater()
     ReleaseCom(flatNormals);
     ReleaseCom(mistQuads);
     ReleaseCom(waterfallDeclaration);
+    ReleaseCom(surfaceDeclaration);
+    ReleaseCom(surfaceStrip);
     delete waterfallColour;
     delete waterfallDetail;
     delete mistTexture;

@@ -31,8 +31,9 @@ int32_t DXTerrainSector::CellsPerSide() const
     return sector->CellsPerSide();
 }
 
-bool DXTerrainSector::CreateHeightVertexBuffer(IDirect3DDevice9* device, int32_t levels_)
+bool DXTerrainSector::CreateHeightVertexBuffer(IDirect3DDevice9* device_, int32_t levels_)
 {
+    device = device_;
     atlasSet.device = device;
     if (!hostHeights.empty() || heightBuffer != nullptr) {
         if (levels == levels_)
@@ -188,6 +189,7 @@ void DXTerrainSector::UpdatePatchHeights(int32_t column, int32_t row, int32_t x0
     Retriangulate(vertices, *geometry, index);
     UpdateMorphHeights(vertices, *geometry, column, row);
     UnlockPatchHeights();
+    UpdatePatchWater(column, row);
 }
 
 YVector3 DXTerrainSector::ComputeNormal(int32_t x, int32_t z) const

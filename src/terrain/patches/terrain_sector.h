@@ -1,7 +1,8 @@
 // A loaded sector's terrain render state: the height stream of its patches
 // (height, morph height and normal per vertex), one index buffer per patch,
 // the height bounds used for culling, each patch's blend tile with its cells
-// in the sector's atlas set, and the queue of changes drained once a frame.
+// in the sector's atlas set, the water surface of each patch that has water,
+// and the queue of changes drained once a frame.
 //
 // Built whole by the sector loader (loader or sector-move thread) before the
 // sector joins the grid; afterwards changes are queued on any thread and
@@ -14,6 +15,7 @@
 #include "terrain/patches/terrain_blend_tile.h"
 #include "terrain/patches/terrain_change_queue.h"
 #include "terrain/patches/texture_atlas.h"
+#include "world/water/water_sector_mesh.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,7 @@
 
 class DXTerrain;
 class TerrainCells;
+struct YFrustum;
 struct IDirect3DDevice9;
 struct IDirect3DIndexBuffer9;
 struct IDirect3DVertexBuffer9;
@@ -45,6 +48,10 @@ struct TerrainPatch {
     float minimumHeight = 3.402823466e38f;
     IDirect3DIndexBuffer9* indexBuffer = nullptr;
     std::unique_ptr<TerrainBlendTile> blendTile;
+    // The water surface over the patch's 129 x 129 cells, where the ground of
+    // one of its own 128 x 128 lies at or under its water level; none
+    // elsewhere.
+    std::unique_ptr<WaterSectorMesh> water;
     // Natively the index buffer is this block (empty on Windows).
     std::vector<uint16_t> hostIndices;
 };
@@ -78,8 +85,19 @@ public:
     void UpdateSurfaceArea(int32_t x, int32_t z, int32_t width, int32_t height);
 
     // Patch-local first and last vertex, inclusive; the caller holds the
-    // device lock.
+    // device lock. The patch's water is rebuilt with it.
     void UpdatePatchHeights(int32_t column, int32_t row, int32_t x0, int32_t z0, int32_t x1, int32_t z1);
+    // Rebuilds the patch's water surface from the water levels of its cells
+    // (the last row and column those of the neighbours): made, or refilled,
+    // where the ground of one of its own 128 x 128 cells lies at or under its
+    // water, dropped where none does. The caller holds the device lock.
+    void UpdatePatchWater(int32_t column, int32_t row);
+    // The same for a caller without the device lock, which it takes
+    // (bounded); false when it was not had in time.
+    bool RebuildPatchWater(int32_t column, int32_t row);
+    // Appends the water surfaces of the patches whose water box, moved by
+    // the origin, meets the frustum, in patch order.
+    void CollectVisibleWater(const YFrustum& frustum, std::vector<WaterSectorMesh*>& out) const;
     // The unit normal at a cell: (H(x-1, z) - H(x+1, z), 4, H(x, z-1) - H(x, z+1)).
     YVector3 ComputeNormal(int32_t x, int32_t z) const;
     void BuildBlendTexture(TerrainBlendTile& tile, int32_t x, int32_t z, int32_t size);
@@ -100,6 +118,9 @@ public:
 
     YVector3 origin;
     const TerrainCells* sector;
+    // The device the buffers are made on (not owned); set by
+    // CreateHeightVertexBuffer.
+    IDirect3DDevice9* device = nullptr;
     IDirect3DVertexBuffer9* heightBuffer = nullptr;
     int32_t levels = 0;
     float maximumHeight = -3.402823466e38f;

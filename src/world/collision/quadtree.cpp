@@ -25,15 +25,14 @@ int32_t Exponent(double ratio)
     return static_cast<int32_t>(std::logb(ratio));
 }
 
-void CollectEntries(const QuadtreeNode& node, const YBoundingVolume& region, bool byCellBox,
-                    std::vector<uint32_t>& out)
+void CollectEntries(const QuadtreeNode& node, const YBoundingVolume& region, std::vector<uint32_t>& out)
 {
-    if (!(byCellBox ? node.cellBox : node.contentBox).Overlaps(region))
+    if (!node.contentBox.Overlaps(region))
         return;
     if (node.inner) {
         for (const auto& child : node.children)
             if (child)
-                CollectEntries(*child, region, byCellBox, out);
+                CollectEntries(*child, region, out);
         return;
     }
     out.insert(out.end(), node.entries.begin(), node.entries.end());
@@ -200,7 +199,7 @@ bool QuadtreeNode::Remove(uint32_t id)
 void QuadtreeNode::Query(const YBoundingVolume& region, std::vector<uint32_t>& out) const
 {
     if (UsableBox(region))
-        CollectEntries(*this, region, false, out);
+        CollectEntries(*this, region, out);
 }
 
 void QuadtreeNode::QueryOverlapping(const YBoundingVolume& region, std::vector<uint32_t>& out) const
@@ -233,45 +232,4 @@ bool Quadtree::Create(float centreX, float centreZ, float halfSize, float leafHa
 void Quadtree::Destroy()
 {
     root.reset();
-}
-
-bool PatchQuadtree::Build(uint32_t viewCells)
-{
-    root.reset();
-    cellIndexes.clear();
-    const uint32_t n = viewCells / CellSize;
-    const int32_t depth = Exponent(static_cast<double>(n));
-    if (n < 2 || depth > QuadtreeMaxDepth)
-        return false;
-
-    const float h = static_cast<float>(viewCells) * 0.5f;
-    root.reset(new (std::nothrow) QuadtreeNode(h, h, h));
-    if (!root)
-        return false;
-    root->Subdivide(depth);
-
-    // Sized once: the leaves refer to positions in it.
-    cellIndexes.resize(static_cast<size_t>(n) * n);
-    for (uint32_t i = 0; i < n; ++i) {
-        for (uint32_t j = 0; j < n; ++j) {
-            const uint32_t k = i + j * n;
-            cellIndexes[k] = static_cast<int32_t>(k);
-            YBoundingVolume cell;
-            SetCube(cell, (static_cast<float>(i) + 0.5f) * CellSize, (static_cast<float>(j) + 0.5f) * CellSize,
-                    CellSize * 0.5f);
-            root->InsertUnchecked(k, cell);
-        }
-    }
-    return true;
-}
-
-void PatchQuadtree::Query(const YBoundingVolume& region, std::vector<int32_t>& out) const
-{
-    if (!root || !UsableBox(region))
-        return;
-    std::vector<uint32_t> positions;
-    CollectEntries(*root, region, true, positions);
-    for (uint32_t k : positions)
-        if (k < cellIndexes.size())
-            out.push_back(cellIndexes[k]);
 }

@@ -1,9 +1,8 @@
 // Fixed-depth quadtrees over squares of the ground plane (x, z): the three
-// trees of each sector (objects, item objects, characters) and the world's
-// tree of terrain patch cells. Built to full depth at once, never
-// rebalanced. A leaf stores its items' 32-bit values with a copy of the box
-// each was inserted with; an item goes into every leaf whose square its box
-// touches.
+// trees of each sector (objects, item objects, characters). Built to full
+// depth at once, never rebalanced. A leaf stores its items' 32-bit values
+// with a copy of the box each was inserted with; an item goes into every leaf
+// whose square its box touches.
 //
 // No lock of their own: callers hold the owning sector's access lock around
 // every insertion, removal and walk of a sector tree.
@@ -107,25 +106,4 @@ public:
     void Destroy();
 
     std::unique_ptr<QuadtreeNode> root;
-};
-
-// The world's tree of 128-unit terrain patch cells over a square of
-// viewCells units. Leaves hold positions k in cellIndexes (cellIndexes[k] =
-// k, the cell i + j x n), so a leaf value stays 32-bit on every build.
-class PatchQuadtree {
-public:
-    static constexpr uint32_t CellSize = 128;
-
-    // Root of half size viewCells / 2 centred at (h, h), subdivided to the
-    // depth of the base-2 exponent of n = viewCells / 128, then each of the
-    // n x n cells inserted with its cube of half size 64. False, with no
-    // tree, when n is below 2 or the depth would pass QuadtreeMaxDepth.
-    bool Build(uint32_t viewCells);
-
-    // Cell indexes of the leaves whose cellBox overlaps region, in leaf
-    // order, repeated once per leaf.
-    void Query(const YBoundingVolume& region, std::vector<int32_t>& out) const;
-
-    std::unique_ptr<QuadtreeNode> root;
-    std::vector<int32_t> cellIndexes;
 };

@@ -227,6 +227,15 @@ float YorvuSector::CellHeight(int32_t x, int32_t z) const
     return static_cast<float>(sector->groundLevels[static_cast<size_t>(index)]) / 10.0f;
 }
 
+float YorvuSector::CellWaterLevel(int32_t x, int32_t z) const
+{
+    int64_t index = -1;
+    const YorvuSector* sector = ResolveTerrainCell(*this, x, z, index);
+    if (index < 0 || static_cast<size_t>(index) >= sector->waterLevels.size())
+        return 0.0f;
+    return static_cast<float>(sector->waterLevels[static_cast<size_t>(index)]) / 10.0f;
+}
+
 uint8_t YorvuSector::CellSurface(int32_t x, int32_t z) const
 {
     int64_t index = -1;

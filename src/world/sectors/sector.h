@@ -83,6 +83,8 @@ public:
     int32_t CellsPerSide() const override { return cellsPerSide; }
     float CellHeight(int32_t x, int32_t z) const override;
     uint8_t CellSurface(int32_t x, int32_t z) const override;
+    float CellWaterLevel(int32_t x, int32_t z) const override;
+    int32_t SectorIndex() const override { return sectorIndex; }
 
     // Tree lookups around the player's position (height 0, moved into this
     // sector's frame) among the forest sector's instances, with the game

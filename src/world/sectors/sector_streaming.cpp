@@ -107,7 +107,6 @@ void YorvuWorld::MoveWorld(int32_t zCells, int32_t xCells)
     if (pendingSwap.load(std::memory_order_acquire) != 0)
         SwapSectors();
     DetectCrossing(zCells, xCells);
-    ScrollPatches(zCells, xCells);
     RemoveFarCharacters();
 }
 

@@ -233,11 +233,8 @@ void YorvuWorld::ServerTerrainHeights(int32_t sectorIndex, uint32_t count,
                         return px >= mesh.minX && px <= mesh.maxX && pz >= mesh.minZ &&
                                pz <= mesh.maxZ;
                     });
-                if (!touched)
-                    continue;
-                const bool hasWater = BuildWaterGrid(mesh.firstCell, mesh.slot);
-                if (terrainEdit.rebuildWaterMesh)
-                    terrainEdit.rebuildWaterMesh(m, 128, hasWater);
+                if (touched && terrainEdit.rebuildWaterMesh)
+                    terrainEdit.rebuildWaterMesh(m);
             }
         }
         break;

@@ -44,17 +44,14 @@ struct TerrainTriple {
 // +10 u16 cell z, +12 u8 species, +16 f32 rotation, +20 f32 scale.
 constexpr size_t TreeBatchEntrySize = 24;
 
-// One water mesh of a terrain patch as the world's water meshes give it:
-// its sector, its rectangle in sector units, and the first cell and grid
-// slot its water grid is built from.
+// One terrain patch as the world's water meshes give it: its sector and its
+// rectangle in sector units, the last row and column included.
 struct WaterMeshArea {
     int32_t sectorIndex;
     float minX;
     float minZ;
     float maxX;
     float maxZ;
-    int32_t firstCell;
-    int32_t slot;
 };
 
 // A felled tree as the tree runtime reports it: its place in its sector, its
@@ -89,11 +86,10 @@ struct TerrainEditServices {
     std::function<void(int32_t sectorIndex, int32_t x, int32_t z, int32_t width, int32_t depth)>
         invalidateGrass;
 
-    // The world's water meshes and the rebuild of one (patch size 128), run
-    // after the world has rebuilt its water grid for it; hasWater is that
-    // grid's answer (some ground at or below its water).
+    // The patches of the grid sectors, each of which may hold water, and the
+    // rebuild of one patch's water surface from its cells' water levels.
     std::function<std::vector<WaterMeshArea>()> waterMeshes;
-    std::function<void(size_t meshIndex, int32_t patchSize, bool hasWater)> rebuildWaterMesh;
+    std::function<void(size_t meshIndex)> rebuildWaterMesh;
 
     // The forest manager's lock; none is reported when a tree is added and
     // the tree is still handled.

@@ -294,41 +294,6 @@ int32_t YorvuWorld::GetCellNumberWorld(float x, float z, int32_t sectorIndex, in
     return -1;
 }
 
-bool YorvuWorld::BuildWaterGrid(int32_t cellIndex, int32_t slot)
-{
-    const int32_t a = cellsPerSector;
-    if (slot < 0 || slot >= GridSlotCount || sectors[slot] == nullptr || a <= 0)
-        return false;
-    waterGrid.assign(static_cast<size_t>(WaterGridSide) * WaterGridSide, 0.0f);
-    const int32_t cx = cellIndex / a, cz = cellIndex % a;
-    bool hasWater = false;
-    for (int32_t u = 0; u < WaterGridSide; ++u) {
-        for (int32_t v = 0; v < WaterGridSide; ++v) {
-            int32_t ix = cx + u, iz = cz + v, k = slot;
-            if (ix >= a) {
-                if (slot % 3 == 2)
-                    continue;
-                ix -= a;
-                k += 1;
-            }
-            if (iz >= a) {
-                if (slot >= 6)
-                    continue;
-                iz -= a;
-                k += 3;
-            }
-            const YorvuSector* sector = sectors[k];
-            if (sector == nullptr)
-                continue;
-            const float water = Level(*sector, sector->waterLevels, ix, iz);
-            waterGrid[static_cast<size_t>(u) * WaterGridSide + v] = water;
-            if (Level(*sector, sector->groundLevels, ix, iz) <= water)
-                hasWater = true;
-        }
-    }
-    return hasWater;
-}
-
 bool YorvuWorld::TraceProjectileGround(const YPosition& from, const YPosition& to,
                                        YPosition& hit, float& distance)
 {

@@ -50,8 +50,6 @@ struct WaterSectorMesh {
     uint32_t baseVertex = 0;
     // Owned; null when none could be made (the water draw skips the mesh).
     IDirect3DVertexBuffer9* vertexBuffer = nullptr;
-    int32_t lodRow = 0;
-    int32_t lodColumn = 0;
 
     WaterSectorMesh() = default;
     WaterSectorMesh(const WaterSectorMesh&) = delete;

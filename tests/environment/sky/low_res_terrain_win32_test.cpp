@@ -43,20 +43,31 @@ int32_t Drawn(const std::vector<uint32_t>& pixels, int32_t y0, int32_t y1)
     return count;
 }
 
+// The device, the land's effects, the water's bump texture and the sample
+// world's distant-land files.
+class SampleLandDraw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(WriteCompiledEffect("lowResTerrain.fx"));
+        ASSERT_TRUE(WriteCompiledEffect("lowResWater.fx"));
+        const std::vector<PackFixtureFile> water = {{"water.dds", bumps.Dds()}};
+        textures = std::make_unique<RenderPack>("Texture", water, true);
+        environment = std::make_unique<RenderPack>("Environment", SampleDistantLandFiles(), true);
+        ASSERT_TRUE(textures->Written() && environment->Written());
+    }
+
+    RenderTestDevice screen{Width, Height};
+    IDirect3DDevice9* device = screen.Device();
+    ImageFixture bumps{8, 8, 0xFF8080FFu};
+    std::unique_ptr<RenderPack> textures, environment;
+};
+
 } // namespace
 
-TEST(LowResTerrainDraw, TheSampleLandIsDrawnAroundThePlayersBlockPatchesInViewOnly)
+TEST_F(SampleLandDraw, TheSampleLandIsDrawnAroundThePlayersBlockPatchesInViewOnly)
 {
-    RenderTestDevice screen(Width, Height);
-    IDirect3DDevice9* device = screen.Device();
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(WriteCompiledEffect("lowResTerrain.fx"));
-    ASSERT_TRUE(WriteCompiledEffect("lowResWater.fx"));
-    ImageFixture bumps(8, 8, 0xFF8080FFu);
-    RenderPack textures("Texture", {{"water.dds", bumps.Dds()}}, true);
-    RenderPack environment("Environment", SampleDistantLandFiles(), true);
-    ASSERT_TRUE(textures.Written() && environment.Written());
-
     ReportCapture reports;
     auto land = std::make_unique<LowResTerrain>(device, 2, 80, 512.0f);
     EXPECT_TRUE(reports.Take().empty());
@@ -133,18 +144,8 @@ TEST(LowResTerrainDraw, WithoutTheHeightMapItReportsAndDrawsNothing)
 // the main thread does through a device loss), the land builds nothing and
 // waits, a try while the lock is still taken changes nothing, and the first
 // try once it is free builds the whole land, which draws.
-TEST(LowResTerrainDraw, ALandThatFindsTheDeviceLockTakenIsBuiltOnceItIsHad)
+TEST_F(SampleLandDraw, ALandThatFindsTheDeviceLockTakenIsBuiltOnceItIsHad)
 {
-    RenderTestDevice screen(Width, Height);
-    IDirect3DDevice9* device = screen.Device();
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(WriteCompiledEffect("lowResTerrain.fx"));
-    ASSERT_TRUE(WriteCompiledEffect("lowResWater.fx"));
-    ImageFixture bumps(8, 8, 0xFF8080FFu);
-    RenderPack textures("Texture", {{"water.dds", bumps.Dds()}}, true);
-    RenderPack environment("Environment", SampleDistantLandFiles(), true);
-    ASSERT_TRUE(textures.Written() && environment.Written());
-
     ReportCapture reports;
     std::unique_ptr<LowResTerrain> land;
     {

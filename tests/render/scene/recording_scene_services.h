@@ -87,7 +87,6 @@ struct RecordingSceneServices : SceneServices {
     void CountSectorObjects() override { Note("CountSectorObjects"); }
     void UpdateTowedCharacters() override { Note("UpdateTowedCharacters"); }
     void CollectSectorObjects() override { Note("CollectSectorObjects"); }
-    void UpdatePatchGrid() override { Note("UpdatePatchGrid"); }
     void MarkVisiblePatches() override { Note("MarkVisiblePatches"); }
     void CullLights() override { Note("CullLights"); }
     void DrawPlayer(bool depthPass, bool opaqueOnly, bool translucent) override

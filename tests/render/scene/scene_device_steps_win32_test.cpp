@@ -25,7 +25,6 @@
 #include "support/message_builder.h"
 #include "support/record_writer.h"
 #include "support/object_mesh_fixture.h"
-#include "terrain/terrain_sector_mesh.h"
 #include "ui/interface.h"
 #include "ui/widgets/overlay.h"
 #include "ui/windows/panel.h"
@@ -149,10 +148,10 @@ struct ProbingServices : DeviceSceneServices {
     {
         Take(cubeMap ? "cube face " + std::to_string(face++) : "sky");
     }
-    void UpdatePatchGrid() override
+    void MarkVisiblePatches() override
     {
         Take("after the cube map");
-        DeviceSceneServices::UpdatePatchGrid();
+        DeviceSceneServices::MarkVisiblePatches();
     }
     void DrawObjectsWithOcclusion() override
     {
@@ -257,13 +256,6 @@ protected:
         }
         world.meshLists.device.device = g_stepsDevice;
         world.meshLists.device.textureLookup = StepSolidTextures;
-        // Patch 0 of the grid in the western neighbour, its corner at
-        // (128, 256) there: the render origin.
-        auto* patch = new TerrainSectorMesh;
-        patch->sectorIndex = DeviceStepsCentre - 1;
-        patch->water.bounds.minimum = YVector3(128.0f, -5.0f, 256.0f);
-        world.patches.push_back(patch);
-        world.patchesPerSide = 1;
         Engine().world = &world;
 
         SectorObjectFixture crate;
@@ -381,8 +373,10 @@ TEST_F(SceneDeviceSteps, EachStepLeavesItsStatesTargetsAndView)
     const YMatrix4 viewProjection = MatrixProduct(scene.view, scene.projection);
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(frame->mainViewProjection.m[i], viewProjection.m[i]) << i;
-    EXPECT_FLOAT_EQ(frame->renderOrigin.x, 128.0f - 512.0f);
-    EXPECT_FLOAT_EQ(frame->renderOrigin.z, 256.0f);
+    // The render origin is the player's sector corner, in whose frame the
+    // world is drawn.
+    EXPECT_FLOAT_EQ(frame->renderOrigin.x, 0.0f);
+    EXPECT_FLOAT_EQ(frame->renderOrigin.z, 0.0f);
     const YMatrix4 local = MatrixProduct(TranslationMatrix(frame->renderOrigin), camera.viewProjection);
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(camera.viewProjectionLocal.m[i], local.m[i]) << i;

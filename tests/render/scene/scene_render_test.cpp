@@ -101,7 +101,7 @@ TEST(SceneRender, TheWorldFrameRunsItsPassesInOrder)
                       "SetCamera(main)", "StoreMainViewProjection", "UpdateTowedCharacters", "CollectSectorObjects",
                       "ObjectScan", "DXSkyDome::GetHorizonColour", "SetFog", "SetLight(0)", "UnbindTextures",
                       "BeginCubeMap", "SetCubeFace(0)", "DXSkyDome::Draw(cube)", "SetCubeFace(5)", "EndCubeMap",
-                      "UpdatePatchGrid", "MarkVisiblePatches", "DXTerrainSector::CollectVisiblePatches",
+                      "MarkVisiblePatches", "DXTerrainSector::CollectVisiblePatches",
                       "ComputeTerrainPatchSortKeys", "CullLights", "BeginDepthPass", "SelectTechniqueForAll(Depth)",
                       "DrawPlayer(1,0,0)", "DrawTerrainPatches(Depth)", "DrawObjectsWithOcclusion",
                       "BeginEvent(filldepth)", "DrawCharacters(1,1,0,0,0)", "EndDepthPass", "SaveViewProjection",
@@ -381,9 +381,7 @@ TEST(SceneValues, NightVisionDepthTermsColourMatrixAndOrigins)
     EXPECT_FLOAT_EQ(rows[2][1], 0.67f);
     DownColourMatrix(true, 1.5f, rows);
     EXPECT_FLOAT_EQ(rows[1][1], 1.0f - 0.165f);
-    const YVector3 origin = RenderOrigin(128.0f, 256.0f, 3281 - 81, 3281, 80, 512.0f);
-    EXPECT_FLOAT_EQ(origin.x, 128.0f - 512.0f);
-    EXPECT_FLOAT_EQ(origin.z, 256.0f - 512.0f);
+    const YVector3 origin(-384.0f, 0.0f, 256.0f);
     const YVector3 far = FarOrigin(origin, 3281, 80, 512.0f);  // column 1 odd, row 41 odd
     EXPECT_FLOAT_EQ(far.x, origin.x + 512.0f);
     EXPECT_FLOAT_EQ(far.z, origin.z + 512.0f);

@@ -1,7 +1,7 @@
 // The scene render's water step on the real device with our water effect:
-// a 2 x 2 patch grid of water two units deep, the visible patches listed by
-// the frame and drawn by the water pass; looking away lists none and draws
-// none. The back buffer is read back before the present and saved.
+// a sector whose 2 x 2 patches in its corner hold water two units deep, built
+// by the sector loader's step, the surfaces in view listed by the frame and
+// drawn by the water pass; looking away lists none and draws none. The back buffer is read back before the present and saved.
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
 
@@ -10,15 +10,12 @@
 #include "render/textures/texture_pack.h"
 #include "render/water/water.h"
 #include "render/water/water_draw_plan.h"
-#include "terrain/terrain_context.h"
-#include "terrain/terrain_render_resources.h"
-#include "terrain/terrain_sector_mesh.h"
-#include "world/collision/quadtree.h"
+#include "terrain/patches/terrain_geometry.h"
+#include "terrain/patches/terrain_sector.h"
 #include "world/sectors/sector.h"
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
-#include "render/water/water_grid_win32.h"
 #include "render/water/waterfall_sheet.h"
 #include "support/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
@@ -47,7 +44,7 @@ struct WaterServices : CapturingSceneServices {
     // The frame frees its lists after.
     void RenderWater() override
     {
-        patchesDrawn = visiblePatches.size();
+        patchesDrawn = visibleWater.size();
         outlineDrawn = nearPlaneOutline.size();
         DeviceSceneServices::RenderWater();
     }
@@ -67,31 +64,28 @@ struct SceneWaterTest : SceneFrameTest<Side> {
         ASSERT_TRUE(WriteCompiledEffect("Waterfall.fx"));
         ASSERT_TRUE(WriteCompiledEffect("waterfallMyst.fx"));
 
-        ASSERT_TRUE(GiveWorldWaterGrid(world, context, device));
+        geometry.BuildTables();
+        SharedTerrainGeometry() = &geometry;
+        world.device = device;
 
         player = std::make_unique<YorvuPlayer>(1u);
         player->position.Set(0, YVector3(128.0f, 2.0f, 60.0f));
         world.player = player.get();
-        YorvuSector* sector = new YorvuSector(4);
+        world.placementPlayer.position.sector = 0;
+        // Water at 2 over ground at 0 in the cells of the first 2 x 2
+        // patches, none elsewhere.
+        YorvuSector* sector = new YorvuSector(512);
         sector->sectorIndex = 0;
+        sector->gridSlot = 4;
+        sector->waterLevels.assign(sector->waterLevels.size(), -32512);
+        for (int32_t x = 0; x < 256; ++x)
+            for (int32_t z = 0; z < 256; ++z)
+                sector->waterLevels[static_cast<size_t>(x) * 512 + z] = 20;
         world.sectors[4] = sector;
-
-        // The patch grid: 2 x 2 patches of 128 units, water at 2 over
-        // ground at 0.
-        world.viewCells = 256;
-        world.patchesPerSide = 2;
-        world.patchTree.tree = new PatchQuadtree();
-        ASSERT_TRUE(world.patchTree.tree->Build(256));
-        const std::vector<float> heights(129 * 129, 2.0f), ground(129 * 129, 0.0f);
-        for (int32_t j = 0; j < 2; ++j) {
-            for (int32_t i = 0; i < 2; ++i) {
-                auto* patch = new TerrainSectorMesh();
-                patch->Init(0, 128.0f * static_cast<float>(i), 128.0f * static_cast<float>(j), 128.0f, device,
-                            heights.data(), ground.data(), true);
-                ASSERT_NE(patch->water.vertexBuffer, nullptr);
-                world.patches.push_back(patch);
-            }
-        }
+        world.BuildSectorTerrain(*sector);
+        for (int32_t p = 0; p < 16; ++p)
+            ASSERT_EQ(sector->terrain->patches[p].water != nullptr, p % 4 < 2 && p / 4 < 2) << p;
+        ASSERT_NE(sector->terrain->patches[0].water->vertexBuffer, nullptr);
 
         water = std::make_unique<DXRegistered<YorvuWater>>(device, false, false, false);
         ASSERT_NE(water->waterEffect, nullptr);
@@ -110,7 +104,9 @@ struct SceneWaterTest : SceneFrameTest<Side> {
         world.water = nullptr;
         water.reset();
         world.player = nullptr;
-        ReleaseWorldWaterGrid(context);
+        delete world.sectors[4];
+        world.sectors[4] = nullptr;
+        SharedTerrainGeometry() = nullptr;
     }
 
     // One frame looking at lookAt; its pixels and visible patch count.
@@ -127,7 +123,7 @@ struct SceneWaterTest : SceneFrameTest<Side> {
         patches = services.patchesDrawn;
         return services.pixels;
     }
-    DXTerrainContext context;
+    DXTerrain geometry;
     YorvuWorld world;
     std::unique_ptr<YorvuPlayer> player;
     std::unique_ptr<YorvuWater> water;
@@ -135,7 +131,7 @@ struct SceneWaterTest : SceneFrameTest<Side> {
 
 } // namespace
 
-TEST_F(SceneWaterTest, TheSceneDrawsTheWaterOfTheVisiblePatches)
+TEST_F(SceneWaterTest, TheSceneDrawsTheWaterOfThePatchesInView)
 {
     // The scene's ambient 0x20 and the white sun.
     const float white[3] = {1.0f, 1.0f, 1.0f};
@@ -153,9 +149,9 @@ TEST_F(SceneWaterTest, TheSceneDrawsTheWaterOfTheVisiblePatches)
                                   YVector3(200.0f, 2.0f, 200.0f)})
         EXPECT_TRUE(PixelNear(At(shown, point), deepColour, 14))
             << point.x << "," << point.z << ": " << PixelRgb(At(shown, point)) << " not " << PixelRgb(deepColour);
-    EXPECT_EQ(At(shown, YVector3(128.0f, 2.0f, 320.0f)), 0u) << "beyond the grid";
+    EXPECT_EQ(At(shown, YVector3(128.0f, 2.0f, 320.0f)), 0u) << "beyond the wet patches";
 
-    // Looking away from the grid: no patch listed, no water drawn.
+    // Looking away from the water: no surface listed, no water drawn.
     const std::vector<uint32_t> away = Frame(YVector3(128.0f, 40.0f, -200.0f), "scene_water_away.png", patches);
     EXPECT_EQ(patches, 0u);
     size_t wet = 0;
@@ -192,14 +188,6 @@ TEST_F(SceneWaterTest, AWaterfallIsDrawnWhereNoWaterPatchIsInView)
 // the view under the line with the deep colour.
 TEST_F(SceneWaterTest, UnderTheSurfaceTheViewFillsWithTheDeepColour)
 {
-    // The sector's water level at 2, as the patches show it.
-    delete world.sectors[4];
-    YorvuSector* sector = new YorvuSector(512);
-    sector->sectorIndex = 0;
-    sector->gridSlot = 4;
-    sector->waterLevels.assign(sector->waterLevels.size(), 20);
-    world.sectors[4] = sector;
-    world.placementPlayer.position.sector = 0;
     const float white[3] = {1.0f, 1.0f, 1.0f};
     float deep[4];
     DeepWaterColour(0xFF202020u, white, 0.0f, deep);

@@ -16,8 +16,8 @@
 
 namespace {
 
-struct Recorder : RecordingSceneServices {
-    explicit Recorder(DXCamera& camera_) : camera(camera_) {}
+struct CasterRecorder : RecordingSceneServices {
+    explicit CasterRecorder(DXCamera& camera_) : camera(camera_) {}
     void Note(const std::string& name) override
     {
         calls.push_back(name);
@@ -72,7 +72,7 @@ TEST(ShadowCasters, EachSettingAddsItsCastersInOrder)
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         DXCamera camera;
-        Recorder x(camera);
+        CasterRecorder x(camera);
         SunShadowPass pass(x, camera);
         pass.settings = cases[i].settings;
         pass.renderOrigin = YVector3(100.0f, 0.0f, 200.0f);
@@ -102,12 +102,12 @@ TEST(ShadowCasters, TheSunSetUpRendersThroughTheMapAndSetsTheCameraAgain)
     const YVector3 down(0.0f, -1.0f, 0.0f);
     DXCamera camera;
     {
-        Recorder x(camera);
+        CasterRecorder x(camera);
         SunShadowPass pass(x, camera);
         pass.Setup(nullptr, nullptr, view, projection, down, 500);
         EXPECT_TRUE(x.calls.empty()) << "no shadow map: nothing, not even the camera";
     }
-    Recorder x(camera);
+    CasterRecorder x(camera);
     SunShadowPass pass(x, camera);
     pass.settings = ShadowCasterSettings{false, true, false, false, false, false};
     ShadowCasterRelay relay;

@@ -80,7 +80,7 @@ TEST(WaterDrawPlan, SinglePassDrawsNearSectorsAndMorePassesSkipEmptyMeshes)
     }
 }
 
-TEST(WaterDrawPlan, MeshPlaceAndStripInThePlayersFrame)
+TEST(WaterDrawPlan, MeshPlaceInThePlayersFrame)
 {
     PlanMesh m(86, 0);
     m.mesh.bounds.minimum = YVector3(128.0f, -1.0f, 256.0f);
@@ -90,23 +90,6 @@ TEST(WaterDrawPlan, MeshPlaceAndStripInThePlayersFrame)
     EXPECT_FLOAT_EQ(place[1], 256.0f);
     EXPECT_FLOAT_EQ(place[2], 128.0f);
     EXPECT_FLOAT_EQ(place[3], 128.0f);
-
-    std::vector<uint32_t> starts(80), counts(80);
-    for (uint32_t i = 0; i < 80; ++i) {
-        starts[i] = i * 100;
-        counts[i] = i + 1;
-    }
-    uint32_t start = 0, primitives = 0;
-    m.mesh.lodRow = 3;
-    m.mesh.lodColumn = 2;
-    ASSERT_TRUE(WaterMeshStrip(m.mesh, starts, counts, start, primitives));
-    EXPECT_EQ(start, 1700u);
-    EXPECT_EQ(primitives, 18u);
-    for (auto rc : {std::pair<int32_t, int32_t>{16, 0}, {0, 5}, {-1, 0}, {0, -1}}) {
-        m.mesh.lodRow = rc.first;
-        m.mesh.lodColumn = rc.second;
-        EXPECT_FALSE(WaterMeshStrip(m.mesh, starts, counts, start, primitives)) << rc.first << "," << rc.second;
-    }
 }
 
 TEST(WaterDrawPlan, QuadsFillTheScreenUnderTheWaterLine)

@@ -11,14 +11,11 @@
 #include "render/textures/texture_pack.h"
 #include "render/water/mist_sort.h"
 #include "render/water/water_draw_plan.h"
-#include "terrain/terrain_context.h"
-#include "terrain/terrain_render_resources.h"
 #include "world/sectors/sector.h"
 #include "world/water/water_sector_mesh.h"
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
-#include "render/water/water_grid_win32.h"
 #include "render/water/waterfall_sheet.h"
 #include "support/effect_fixture.h"
 #include "support/pixel_checks.h"
@@ -64,8 +61,6 @@ struct WaterDrawTest : ::testing::Test {
         ASSERT_TRUE(WriteCompiledEffect("Water.fx", {{"PS_COMPILE_TARGET", target}, {"WATER_SIMULATION", ""}}));
         ASSERT_TRUE(WriteCompiledEffect("Waterfall.fx"));
         ASSERT_TRUE(WriteCompiledEffect("waterfallMyst.fx"));
-
-        ASSERT_TRUE(GiveWorldWaterGrid(world, context, device));
 
         player = std::make_unique<YorvuPlayer>(1u);
         player->position.Set(0, YVector3(64.0f, 2.0f, 40.0f));
@@ -117,9 +112,6 @@ struct WaterDrawTest : ::testing::Test {
             delete pack;
         world.textures.clear();
         world.player = nullptr;
-        if (world.terrainContext != nullptr) {
-            ReleaseWorldWaterGrid(context);
-        }
     }
 
     std::vector<uint32_t> Frame(const char* png, const std::vector<YVector3>& nearPlane = {})
@@ -169,7 +161,6 @@ struct WaterDrawTest : ::testing::Test {
 
     RenderTestDevice screen{WaterSide, WaterSide};
     IDirect3DDevice9* device = nullptr;
-    DXTerrainContext context;
     YorvuWorld world;
     std::unique_ptr<YorvuPlayer> player;
     WaterSectorMesh mesh;

@@ -1,6 +1,7 @@
-// A sector's cells for the terrain tests: heights in units and surface ids
-// on an S x S grid, a cell past the edge clamped to the edge cell (as at the
-// grid's outer edge).
+// A sector's cells for the terrain tests: heights and water levels in units
+// and surface ids on an S x S grid, a cell past the edge clamped to the edge
+// cell (as at the grid's outer edge). The water lies far below the ground
+// until a test raises it.
 #pragma once
 
 #include "terrain/patches/terrain_cells.h"
@@ -20,16 +21,21 @@
 
 class GridCells final : public TerrainCells {
 public:
-    explicit GridCells(int32_t side, uint8_t surface = 1)
-        : side_(side), heights(static_cast<size_t>(side * side), 0.0f),
-          surfaces(static_cast<size_t>(side * side), surface)
+    static constexpr float NoWater = -3251.2f;
+
+    explicit GridCells(int32_t side, uint8_t surface = 1, int32_t sectorIndex = 0)
+        : side_(side), sector_(sectorIndex), heights(static_cast<size_t>(side * side), 0.0f),
+          water(static_cast<size_t>(side * side), NoWater), surfaces(static_cast<size_t>(side * side), surface)
     {
     }
     int32_t CellsPerSide() const override { return side_; }
     float CellHeight(int32_t x, int32_t z) const override { return heights[Index(x, z)]; }
     uint8_t CellSurface(int32_t x, int32_t z) const override { return surfaces[Index(x, z)]; }
+    float CellWaterLevel(int32_t x, int32_t z) const override { return water[Index(x, z)]; }
+    int32_t SectorIndex() const override { return sector_; }
 
     float& Height(int32_t x, int32_t z) { return heights[Index(x, z)]; }
+    float& Water(int32_t x, int32_t z) { return water[Index(x, z)]; }
     uint8_t& Surface(int32_t x, int32_t z) { return surfaces[Index(x, z)]; }
     // Fills the square from (x, z) of side n (inclusive bounds clamped).
     void FillSurface(int32_t x, int32_t z, int32_t n, uint8_t surface)
@@ -47,6 +53,8 @@ private:
         return static_cast<size_t>(x) * static_cast<size_t>(side_) + static_cast<size_t>(z);
     }
     int32_t side_;
+    int32_t sector_;
     std::vector<float> heights;
+    std::vector<float> water;
     std::vector<uint8_t> surfaces;
 };

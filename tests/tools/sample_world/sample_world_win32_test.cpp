@@ -54,6 +54,7 @@
 #include "render/render_device_win32.h"
 #include "support/sample_world_client.h"
 #include "world/character_messages.h"
+#include "terrain/patches/terrain_sector.h"
 #include "world/sectors/sector.h"
 #include "world/terrain/terrain_bitmap.h"
 #include "world/world.h"
@@ -956,25 +957,31 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
 
     // The world's frames blow the wind through the grove: a moment later its
     // leaves cover other pixels (the light of the clock's hour changes
-    // shades, not what is covered), the player's place aside.
-    for (int i = 0; i < 30; ++i) {
-        e.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
-    const auto later = SeenBy(groveCamera, "sample_world_trees_later.png");
-    ASSERT_EQ(later->pixels.size(), withTrees.size());
-    int32_t playerX = 0, playerY = 0;
-    const YPosition& stoodAt = e.player->position;
-    const bool playerSeen = PixelOf(groveCamera, *later, YVector3(stoodAt.x, stoodAt.y + 1.0f, stoodAt.z),
-                                    playerX, playerY);
+    // shades, not what is covered), the player's place aside. The sway is a
+    // swing, so a moment may find it back near where it was: a few moments
+    // are looked at, the one that moved most counted.
     size_t swayed = 0;
-    for (size_t i = 0; i < withTrees.size(); ++i) {
-        const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(later->width));
-        const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(later->width));
-        if (playerSeen && std::abs(x - playerX) < later->width / 10 && std::abs(y - playerY) < later->height / 5)
-            continue;
-        if ((later->pixels[i] == 0) != (withTrees[i] == 0))
-            ++swayed;
+    for (int moment = 0; moment < 6 && swayed <= greener / 40; ++moment) {
+        for (int i = 0; i < 12; ++i) {
+            e.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        const auto later = SeenBy(groveCamera, "sample_world_trees_later.png");
+        ASSERT_EQ(later->pixels.size(), withTrees.size());
+        int32_t playerX = 0, playerY = 0;
+        const YPosition& stoodAt = e.player->position;
+        const bool playerSeen = PixelOf(groveCamera, *later, YVector3(stoodAt.x, stoodAt.y + 1.0f, stoodAt.z),
+                                        playerX, playerY);
+        size_t moved = 0;
+        for (size_t i = 0; i < withTrees.size(); ++i) {
+            const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(later->width));
+            const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(later->width));
+            if (playerSeen && std::abs(x - playerX) < later->width / 10 && std::abs(y - playerY) < later->height / 5)
+                continue;
+            if ((later->pixels[i] == 0) != (withTrees[i] == 0))
+                ++moved;
+        }
+        swayed = std::max(swayed, moved);
     }
     EXPECT_GT(swayed, greener / 40) << "the leaves sway";
 
@@ -1387,6 +1394,76 @@ TEST_F(SampleWorld, TheWaterfallsMistShowsFromNearItsFoot)
     const Difference mistPixels = Differ(withMist, noMist, width, 0, height);
     EXPECT_GT(mistPixels.count, 5000) << "the mist's puffs";
     EXPECT_LT(mistPixels.grassy, mistPixels.count / 4) << "pale mist, not green";
+    EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
+
+    e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));
+    e.player->position.yaw = keep.yaw;
+    e.camera->angles.x = keepPitch;
+    PacedFrame();
+}
+
+// The lake's cells give the patches they lie in a water surface at the
+// lake's level, and the engine's frame, from past the crest by the
+// waterfall looking down over the lake, shows the water: the pixels over
+// the lake change when the water's surface effect is taken away, and they
+// are the blue of water. The zone's water chunks (the lake's own flat sheet
+// and the waterfall, drawn also without the surface) are left out of both
+// pictures, so the difference is the patches' surface alone.
+TEST_F(SampleWorld, TheLakeIsDrawnWhereItLiesInTheEnginesFrame)
+{
+    ASSERT_TRUE(EnsureOfflineWorld());
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    ASSERT_NE(world.water, nullptr);
+    YorvuWater& water = *world.water;
+    ASSERT_NE(water.waterEffect, nullptr);
+    DXTerrainSector* terrain = world.GridTerrain(SampleStartSector);
+    ASSERT_NE(terrain, nullptr);
+    // The lake (centre x 55, z 397 in the sector, radius 40) lies in the
+    // first column of patches, rows 2 and 3.
+    for (int32_t row : {2, 3}) {
+        const TerrainPatch& patch = terrain->Patch(0, row);
+        ASSERT_NE(patch.water, nullptr) << "row " << row;
+        EXPECT_NE(patch.water->vertexBuffer, nullptr) << "row " << row;
+        EXPECT_FLOAT_EQ(patch.water->bounds.maximum.y, SampleLakeLevelTenths / 10.0f) << "row " << row;
+    }
+
+    const YPosition keep = e.player->position;
+    const float keepPitch = e.camera->angles.x;
+    const float x = static_cast<float>(SampleWaterfallX - 52 * 512 + 4);
+    const float z = static_cast<float>(SampleWaterfallZ - 5 * 512 - 12);
+    e.SetPlayerPosition(SampleStartSector, YVector3(x, world.GetTerrainHeightXZ(SampleStartSector, x, z), z));
+    e.player->position.yaw = 0.0f;
+    e.player->position.pitch = 0.0f;
+    e.camera->angles.x = 0.45f;
+    for (int i = 0; i < 3; ++i)
+        PacedFrame();
+    int32_t width = 0, height = 0;
+    DXShaderEffect* chunks = water.waterfallEffect;
+    water.waterfallEffect = nullptr;
+    const std::vector<uint32_t> withLake = EngineScene("sample_world_lake.png", width, height);
+    DXShaderEffect* surface = water.waterEffect;
+    water.waterEffect = nullptr;
+    const std::vector<uint32_t> noLake = EngineScene("sample_world_no_lake.png", width, height);
+    water.waterEffect = surface;
+    water.waterfallEffect = chunks;
+    ASSERT_FALSE(withLake.empty());
+    ASSERT_FALSE(noLake.empty());
+
+    // The middle third of the picture's lower half looks over the lake.
+    int32_t changed = 0, blue = 0;
+    for (int32_t y = height / 2; y < height; ++y)
+        for (int32_t px = width / 3; px < 2 * width / 3; ++px) {
+            const size_t i = static_cast<size_t>(y) * width + px;
+            if (PixelNear(withLake[i], noLake[i], 12))
+                continue;
+            ++changed;
+            const int32_t r = (withLake[i] >> 16) & 0xFF, b = withLake[i] & 0xFF;
+            blue += b > r ? 1 : 0;
+        }
+    const int32_t area = (height - height / 2) * (2 * width / 3 - width / 3);
+    EXPECT_GT(changed, area / 8) << "the lake's surface";
+    EXPECT_GT(blue, changed * 3 / 4) << "the blue of deep water";
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
 
     e.SetPlayerPosition(keep.sector, YVector3(keep.x, keep.y, keep.z));

@@ -123,6 +123,41 @@ TEST(Sector, GroundLevelAtReadsTheResolvedSector)
     EXPECT_EQ(grid.slots[4]->GetGroundLevelAt(grid.slots, 5, 600), 0.0f);
 }
 
+// What a sector's terrain reads: each cell resolved through the grid the
+// world gave the sector, its levels in units; a cell of a missing sector
+// reads 0. The sector index names the surfaces built from them.
+TEST(Sector, TerrainCellsReadTheResolvedSectorsLevelsAndSurface)
+{
+    Grid grid;
+    for (YorvuSector* sector : grid.slots)
+        sector->grid = grid.slots;
+    grid.slots[5]->waterLevels[0 * 512 + 40] = 150;
+    grid.slots[5]->groundLevels[0 * 512 + 40] = 100;
+    grid.slots[5]->surfaces[0 * 512 + 40] = 9;
+    grid.slots[4]->waterLevels[511 * 512 + 511] = -32512;
+    grid.slots[8]->waterLevels[511 * 512 + 7] = 25;
+    const struct {
+        int32_t slot, x, z;
+        float water, ground;
+        uint8_t surface;
+    } cases[] = {
+        {4, 512, 40, 15.0f, 10.0f, 9},          // the eastern neighbour's first column
+        {5, 0, 40, 15.0f, 10.0f, 9},
+        {4, 511, 511, -3251.2f, 0.0f, 0},
+        {8, 512, 7, 2.5f, 0.0f, 0},             // clamped at the grid's outer edge
+        {8, 600, 7, 2.5f, 0.0f, 0},
+    };
+    for (const auto& c : cases) {
+        const YorvuSector& sector = *grid.slots[c.slot];
+        EXPECT_FLOAT_EQ(sector.CellWaterLevel(c.x, c.z), c.water) << c.slot << " (" << c.x << ", " << c.z << ")";
+        EXPECT_FLOAT_EQ(sector.CellHeight(c.x, c.z), c.ground) << c.slot << " (" << c.x << ", " << c.z << ")";
+        EXPECT_EQ(sector.CellSurface(c.x, c.z), c.surface) << c.slot << " (" << c.x << ", " << c.z << ")";
+    }
+    EXPECT_EQ(grid.slots[5]->SectorIndex(), 3282);
+    grid.slots[5] = nullptr;
+    EXPECT_EQ(grid.slots[4]->CellWaterLevel(512, 40), 0.0f) << "a missing neighbour";
+}
+
 TEST(Sector, BoundsUniteTheTerrainAndTheMovedObjectBox)
 {
     YorvuSector sector(512, 0, 0, 3281);

@@ -194,18 +194,15 @@ TEST_F(TerrainEditing, WaterLayerWritesWaterLevelsAndRebuildsTouchedMeshes)
     // it, one of the lower neighbour reaching its far z edge, one far away.
     world.terrainEdit.waterMeshes = [] {
         return std::vector<WaterMeshArea>{
-            {kCentre, 2.0f, 2.0f, 6.0f, 6.0f, 0, 4},
-            {kCentre - 1, 8.0f, 0.0f, 16.0f, 16.0f, 0, 3},
-            {kCentre - 1, 0.0f, 0.0f, 14.0f, 16.0f, 0, 3},
-            {kCentre - kW, 0.0f, 8.0f, 16.0f, 16.0f, 0, 1},
-            {kCentre, 10.0f, 10.0f, 14.0f, 14.0f, 0, 4},
+            {kCentre, 2.0f, 2.0f, 6.0f, 6.0f},
+            {kCentre - 1, 8.0f, 0.0f, 16.0f, 16.0f},
+            {kCentre - 1, 0.0f, 0.0f, 14.0f, 16.0f},
+            {kCentre - kW, 0.0f, 8.0f, 16.0f, 16.0f},
+            {kCentre, 10.0f, 10.0f, 14.0f, 14.0f},
         };
     };
     std::vector<size_t> rebuilt;
-    world.terrainEdit.rebuildWaterMesh = [&](size_t mesh, int32_t patch, bool) {
-        EXPECT_EQ(patch, 128);
-        rebuilt.push_back(mesh);
-    };
+    world.terrainEdit.rebuildWaterMesh = [&](size_t mesh) { rebuilt.push_back(mesh); };
     ASSERT_TRUE(Handle(HeightsMessage(kCentre, 1, {{0, 0, 3.5f}, {4, 4, 2.0f}})));
     EXPECT_EQ(Water(0, 0), 35);
     EXPECT_EQ(Water(4, 4), 20);

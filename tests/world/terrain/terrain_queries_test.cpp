@@ -308,40 +308,6 @@ TEST_F(TerrainQueries, CellNumbers)
     }
 }
 
-TEST_F(TerrainQueries, WaterGridReadsOnePatchAcrossTheSectorBorders)
-{
-    // A lake in slot 5 near its first column; everything else dry.
-    for (int32_t k = 0; k < GridSlotCount; ++k)
-        world.sectors[k]->waterLevels.assign(512 * 512, -32512);
-    SetWater(5, 10, 300, 150);
-    SetGround(5, 10, 300, 100);
-    SetWater(4, 500, 300, 20);
-    SetGround(4, 500, 300, 50);  // water below ground: no water here
-
-    // Patch from cell (450, 250) of slot 4 reaches 63 cells into slot 5.
-    ASSERT_TRUE(world.BuildWaterGrid(450 * 512 + 250, 4));
-    ASSERT_EQ(world.waterGrid.size(), 129u * 129u);
-    EXPECT_EQ(world.waterGrid[(10 + 62) * 129 + 50], 15.0f);
-    EXPECT_EQ(world.waterGrid[50 * 129 + 50], 2.0f);
-    EXPECT_EQ(world.waterGrid[0], -3251.2f);
-
-    EXPECT_FALSE(world.BuildWaterGrid(0, 4)) << "no cell of this patch has water";
-    const std::vector<float> kept = world.waterGrid;
-    EXPECT_FALSE(world.BuildWaterGrid(0, 9));
-    EXPECT_FALSE(world.BuildWaterGrid(0, -1));
-    delete world.sectors[0];
-    world.sectors[0] = nullptr;
-    EXPECT_FALSE(world.BuildWaterGrid(0, 0));
-    EXPECT_EQ(world.waterGrid, kept) << "an invalid slot changes nothing";
-
-    // At the grid's edge the cells beyond stay 0.
-    world.BuildWaterGrid(450 * 512 + 450, 8);
-    EXPECT_EQ(world.waterGrid[0], -3251.2f);
-    EXPECT_EQ(world.waterGrid[62 * 129 + 0], 0.0f);
-    EXPECT_EQ(world.waterGrid[0 * 129 + 62], 0.0f);
-    EXPECT_EQ(world.waterGrid[61 * 129 + 61], -3251.2f);
-}
-
 TEST_F(TerrainQueries, GroundRisingAheadLooksHalfAUnitAheadAndToTheSides)
 {
     // Ground rises from 0.0 at x = 100 to 2.0 at x = 101 and stays there.

@@ -4,8 +4,9 @@
 // finds the device lock taken is rebuilt by a later frame.
 #include "core/engine.h"
 #include "entities/player.h"
-#include "terrain/terrain_sector_mesh.h"
+#include "terrain/patches/terrain_sector.h"
 #include "world/offline_entry_fixture.h"
+#include "world/sectors/sector.h"
 #include "world/terrain/terrain_editing.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
@@ -17,39 +18,42 @@
 #include <cstring>
 #include <vector>
 
+using WaterMeshServices = OfflineEntry;
+
 namespace {
 
 // The flooded cells' level, far above the ground.
 constexpr float FloodLevel = 250.0f;
 
-// A patch of the player's sector, its corner inside the sector.
-TerrainSectorMesh* PatchInsideTheSector(YorvuWorld& world)
+// Each grid patch's water height, or a value below every level where the
+// patch has no surface.
+std::vector<float> WaterTops(const YorvuWorld& world, const TerrainPatch* skipped)
 {
-    for (TerrainSectorMesh* p : world.patches) {
-        const float x = p->volume.centre.x - 64.0f, z = p->volume.centre.z - 64.0f;
-        if (p->sectorIndex == 3281 && x >= 0.0f && z >= 0.0f && x + 64.0f < 512.0f && z + 64.0f < 512.0f)
-            return p;
+    std::vector<float> tops;
+    for (const YorvuSector* sector : world.sectors) {
+        if (sector == nullptr)
+            continue;
+        for (const TerrainPatch& patch : sector->terrain->patches)
+            if (&patch != skipped)
+                tops.push_back(patch.water != nullptr ? patch.water->bounds.maximum.y : -1.0e9f);
     }
-    return nullptr;
+    return tops;
 }
 
-// The server's message flooding a 3 x 3 square of the patch's cells.
-std::vector<uint8_t> FloodMessage(const TerrainSectorMesh& patch)
+// The server's message flooding a 3 x 3 square of the cells of patch
+// (1, 1) of the player's sector, its cells from (128, 128).
+std::vector<uint8_t> FloodMessage()
 {
     uint32_t bits = 0;
     std::memcpy(&bits, &FloodLevel, sizeof bits);
     std::vector<uint32_t> triples;
-    const uint32_t cx = static_cast<uint32_t>(patch.volume.centre.x - 64.0f);
-    const uint32_t cz = static_cast<uint32_t>(patch.volume.centre.z - 64.0f);
-    for (uint32_t x = cx + 9; x < cx + 12; ++x)
-        for (uint32_t z = cz + 19; z < cz + 22; ++z)
+    for (uint32_t x = 128 + 9; x < 128 + 12; ++x)
+        for (uint32_t z = 128 + 19; z < 128 + 22; ++z)
             triples.insert(triples.end(), {x, z, bits});
     return BuildTerrainChangeMessage(MsgTerrainHeights, 3281, triples.data(), triples.size() / 3, 1);
 }
 
 } // namespace
-
-using WaterMeshServices = OfflineEntry;
 
 TEST_F(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
 {
@@ -57,26 +61,22 @@ TEST_F(WaterMeshServices, AWaterLevelEditRebuildsTheWaterOfThePatchItFallsIn)
     ASSERT_TRUE(LoadThroughFrames());
     ASSERT_NE(e.world, nullptr);
     YorvuWorld& world = *e.world;
-    ASSERT_FALSE(world.patches.empty());
+    DXTerrainSector* terrain = world.GridTerrain(3281);
+    ASSERT_NE(terrain, nullptr);
 
-    TerrainSectorMesh* edited = PatchInsideTheSector(world);
-    ASSERT_NE(edited, nullptr);
-    ASSERT_NE(edited->water.vertexBuffer, nullptr) << "made on the engine's device";
-    std::vector<float> untouched;
-    for (const TerrainSectorMesh* p : world.patches)
-        if (p != edited)
-            untouched.push_back(p->water.bounds.maximum.y);
+    const TerrainPatch& edited = terrain->Patch(1, 1);
+    const std::vector<float> untouched = WaterTops(world, &edited);
 
-    const std::vector<uint8_t> message = FloodMessage(*edited);
+    const std::vector<uint8_t> message = FloodMessage();
     ASSERT_TRUE(world.HandleTerrainEditMessage(message.data(), message.size()));
 
-    EXPECT_FLOAT_EQ(edited->water.bounds.maximum.y, FloodLevel) << "the flooded cells in the rebuilt surface";
-    EXPECT_TRUE(edited->hasWater);
-    std::vector<float> after;
-    for (const TerrainSectorMesh* p : world.patches)
-        if (p != edited)
-            after.push_back(p->water.bounds.maximum.y);
-    EXPECT_EQ(after, untouched);
+    ASSERT_NE(edited.water, nullptr) << "the flooded patch has a surface";
+    EXPECT_NE(edited.water->vertexBuffer, nullptr) << "made on the engine's device";
+    EXPECT_FLOAT_EQ(edited.water->bounds.maximum.y, FloodLevel) << "the flooded cells in the rebuilt surface";
+    EXPECT_EQ(edited.water->sectorIndex, 3281);
+    EXPECT_FLOAT_EQ(edited.water->bounds.minimum.x, 128.0f);
+    EXPECT_FLOAT_EQ(edited.water->bounds.minimum.z, 128.0f);
+    EXPECT_EQ(WaterTops(world, &edited), untouched);
     for (const std::string& text : reports.Take())
         EXPECT_EQ(text.find("Error Creating Terrain Verts"), std::string::npos) << text;
 }
@@ -90,17 +90,23 @@ TEST_F(WaterMeshServices, AnEditThatFindsTheDeviceLockTakenIsRebuiltByALaterFram
     YorvuEngine& e = Engine();
     ASSERT_TRUE(LoadThroughFrames());
     YorvuWorld& world = *e.world;
-    TerrainSectorMesh* edited = PatchInsideTheSector(world);
-    ASSERT_NE(edited, nullptr);
-    const std::vector<uint8_t> message = FloodMessage(*edited);
+    DXTerrainSector* terrain = world.GridTerrain(3281);
+    ASSERT_NE(terrain, nullptr);
+    const TerrainPatch& edited = terrain->Patch(1, 1);
+    const std::vector<uint8_t> message = FloodMessage();
     {
         DeviceLockHolder holder;
         ASSERT_TRUE(world.HandleTerrainEditMessage(message.data(), message.size()));
-        EXPECT_LT(edited->water.bounds.maximum.y, FloodLevel) << "not rebuilt without the lock";
-        EXPECT_EQ(world.waterMeshesWaiting.size(), 1u);
+        EXPECT_TRUE(edited.water == nullptr || edited.water->bounds.maximum.y < FloodLevel)
+            << "not rebuilt without the lock";
+        ASSERT_EQ(world.waterMeshesWaiting.size(), 1u);
+        EXPECT_EQ(world.waterMeshesWaiting[0].sectorIndex, 3281);
+        EXPECT_EQ(world.waterMeshesWaiting[0].column, 1);
+        EXPECT_EQ(world.waterMeshesWaiting[0].row, 1);
     }
     e.Frame();
     EXPECT_TRUE(world.waterMeshesWaiting.empty());
-    EXPECT_FLOAT_EQ(edited->water.bounds.maximum.y, FloodLevel);
-    EXPECT_TRUE(edited->hasWater);
+    ASSERT_NE(edited.water, nullptr);
+    EXPECT_NE(edited.water->vertexBuffer, nullptr);
+    EXPECT_FLOAT_EQ(edited.water->bounds.maximum.y, FloodLevel);
 }

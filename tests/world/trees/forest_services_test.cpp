@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kCentre = 3281;
+constexpr int32_t kForestCentre = 3281;
 
 // What LogText writes while body runs, from a log of its own.
 std::string LogWhile(const std::function<void()>& body)
@@ -46,7 +46,7 @@ class ForestServices : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PlaceGridAround(world, kCentre);
+        PlaceGridAround(world, kForestCentre);
         for (YorvuSector* sector : world.sectors) {
             for (int16_t& h : sector->groundLevels)
                 h = 20;
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ForestServices, TreeMessagesAddBatchAndRemoveTreesOfTheGridsForests)
 {
-    ASSERT_TRUE(Handle(TreeAdded(77, kCentre, 40, 60, 2, 1.5f)));
+    ASSERT_TRUE(Handle(TreeAdded(77, kForestCentre, 40, 60, 2, 1.5f)));
     std::vector<Arbor::CInstance> trees = Trees(4);
     ASSERT_EQ(trees.size(), 1u);
     EXPECT_EQ(trees[0].id, 77);
@@ -84,14 +84,14 @@ TEST_F(ForestServices, TreeMessagesAddBatchAndRemoveTreesOfTheGridsForests)
     // A batch of the east sector, ended by species 0: its forest builds its
     // render data.
     ByteWriter batch;
-    batch.U16(3).U16(0).U32(kCentre + 1);
+    batch.U16(3).U16(0).U32(kForestCentre + 1);
     for (uint32_t i = 0; i < 3; ++i)
         batch.U32(100 + i).U32(0).U16(static_cast<uint16_t>(10 + i)).U16(4).U8(i == 2 ? 0 : 2).Zeros(3).F32(0).F32(1);
     ASSERT_TRUE(Handle(BuildMessage(40, batch)));
     EXPECT_EQ(Trees(5).size(), 2u);
     EXPECT_EQ(world.sectors[5]->forestSector->freeBuffers.size(), 60u);
 
-    ASSERT_TRUE(Handle(TreeRemoved(kCentre, 40, 60)));
+    ASSERT_TRUE(Handle(TreeRemoved(kForestCentre, 40, 60)));
     EXPECT_TRUE(Trees(4).empty());
 }
 
@@ -126,8 +126,8 @@ TEST_F(ForestServices, BillboardBuffersOfAMessageThreadsBatchesJoinTheRegistryWh
 TEST_F(ForestServices, AnUnknownSpeciesOrAnUnloadedSectorIsLoggedAndIgnored)
 {
     const std::string log = LogWhile([&] {
-        EXPECT_TRUE(Handle(TreeAdded(1, kCentre, 10, 10, 9)));
-        EXPECT_TRUE(Handle(TreeAdded(2, kCentre + 200, 10, 10, 2)));
+        EXPECT_TRUE(Handle(TreeAdded(1, kForestCentre, 10, 10, 9)));
+        EXPECT_TRUE(Handle(TreeAdded(2, kForestCentre + 200, 10, 10, 2)));
     });
     EXPECT_NE(log.find("Tree of unknown species 9 ignored"), std::string::npos) << log;
     EXPECT_NE(log.find("Tree for sector 3481 ignored: the sector is not loaded"), std::string::npos) << log;
@@ -139,16 +139,16 @@ TEST_F(ForestServices, PickAndCollideMeetTheTrunksOfEveryGridSector)
 {
     // A fir in the east sector, near its west edge: the message's scale 1
     // is 3.28084 to the forest, so its trunk is 1.28016 x 3.28084 = 4.2.
-    ASSERT_TRUE(Handle(TreeAdded(5, kCentre + 1, 3, 100, 2)));
+    ASSERT_TRUE(Handle(TreeAdded(5, kForestCentre + 1, 3, 100, 2)));
     YVector3 hit, second;
     int32_t sector = -1, instance = -1;
     DXArbor* model = nullptr;
     {
         YReadHold hold(world.sectorsCS);
-        ASSERT_TRUE(world.PickTree(kCentre, YSegment(YVector3(500, 4, 100), YVector3(530, 4, 100)), hit, second,
+        ASSERT_TRUE(world.PickTree(kForestCentre, YSegment(YVector3(500, 4, 100), YVector3(530, 4, 100)), hit, second,
                                    &sector, &model, &instance));
     }
-    EXPECT_EQ(sector, kCentre + 1);
+    EXPECT_EQ(sector, kForestCentre + 1);
     EXPECT_EQ(instance, 5);
     EXPECT_EQ(model, world.forest->FindModel("DouglasFir"));
     EXPECT_NEAR(hit.x, 512.0f + 3.0f - 4.2f, 1e-3f) << "in the caller's frame";
@@ -158,7 +158,7 @@ TEST_F(ForestServices, PickAndCollideMeetTheTrunksOfEveryGridSector)
     const YSegment walk(YVector3(505, 3, 100), YVector3(512, 3, 100));
     {
         YReadHold hold(world.sectorsCS);
-        ASSERT_TRUE(world.CollideTrees(kCentre, walk, walk, contact, normal, collided));
+        ASSERT_TRUE(world.CollideTrees(kForestCentre, walk, walk, contact, normal, collided));
     }
     EXPECT_EQ(collided, 5);
     EXPECT_LT(normal.x, 0.0f);
