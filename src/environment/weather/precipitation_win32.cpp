@@ -4,6 +4,7 @@
 #include "core/math/view_matrices.h"
 #include "core/process_locks.h"
 #include "render/effects/compiled_effect.h"
+#include "render/effects/effect_values_win32.h"
 #include "render/shadows/shadow_splits.h"
 #include "render/textures/texture_pack.h"
 
@@ -295,14 +296,6 @@ void DXPrecipitation::UnbindWeatherMap()
 
 namespace {
 
-void SetVector(ID3DXEffect* effect, const char* handle, float x, float y, float z, float w)
-{
-    if (handle == nullptr)
-        return;
-    const D3DXVECTOR4 v(x, y, z, w);
-    effect->SetVector(handle, &v);
-}
-
 void SetMatrix(ID3DXEffect* effect, const char* handle, const YMatrix4& m)
 {
     if (handle != nullptr)
@@ -400,13 +393,13 @@ void DXPrecipitation::RainPass()
     SetFloat(effect, h(PrecipitationName::Strength), simulation.rainStrength);
     SetFloat(effect, h(PrecipitationName::Density), simulation.density * 0.1f + 0.9f);
     SetMatrix(effect, h(PrecipitationName::ViewProj), MatrixProduct(TranslationMatrix(eye), camera.viewProjection));
-    SetVector(effect, h(PrecipitationName::EyeVector), eye.x, eye.y, eye.z, 1.0f);
+    SetEffectVector(effect, h(PrecipitationName::EyeVector), eye.x, eye.y, eye.z, 1.0f);
     simulation.StepRainDirection();
     float vx = 0.0f, vz = 0.0f;
     GroundDirection(camera, vx, vz);
-    SetVector(effect, h(PrecipitationName::RainParam), -0.1f * vz, 0.1f * vx, 1.0f, 0.0f);
+    SetEffectVector(effect, h(PrecipitationName::RainParam), -0.1f * vz, 0.1f * vx, 1.0f, 0.0f);
     const YVector3& fall = simulation.rainDirection;
-    SetVector(effect, h(PrecipitationName::RainDir), fall.x, fall.y, fall.z, 0.0f);
+    SetEffectVector(effect, h(PrecipitationName::RainDir), fall.x, fall.y, fall.z, 0.0f);
 
     uint32_t live = 0;
     void* data = nullptr;
@@ -444,16 +437,16 @@ void DXPrecipitation::SnowPass()
     }
     SetMatrix(effect, h(PrecipitationName::ViewProj), camera.viewProjection);
     SetMatrix(effect, h(PrecipitationName::SMmat), weatherTextureMatrix);
-    SetVector(effect, h(PrecipitationName::EyeVector), eye.x, eye.y, eye.z, 1.0f);
+    SetEffectVector(effect, h(PrecipitationName::EyeVector), eye.x, eye.y, eye.z, 1.0f);
     YMatrix4 inverse = camera.viewProjection;
     inverse.Invert();
     inverse.m[12] = inverse.m[13] = inverse.m[14] = 0.0f;
     SetMatrix(effect, h(PrecipitationName::InvView), inverse);
-    SetVector(effect, h(PrecipitationName::Ambient), 1.0f, 1.0f, 1.0f, 1.0f);
+    SetEffectVector(effect, h(PrecipitationName::Ambient), 1.0f, 1.0f, 1.0f, 1.0f);
     float vx = 0.0f, vz = 0.0f;
     GroundDirection(camera, vx, vz);
-    SetVector(effect, h(PrecipitationName::RainParam), -0.15f * vz, 0.15f * vx, 0.15f, 0.0f);
-    SetVector(effect, h(PrecipitationName::RainDir), 0.0f, -0.15f, 0.0f, 0.0f);
+    SetEffectVector(effect, h(PrecipitationName::RainParam), -0.15f * vz, 0.15f * vx, 0.15f, 0.0f);
+    SetEffectVector(effect, h(PrecipitationName::RainDir), 0.0f, -0.15f, 0.0f, 0.0f);
     SetTexture(effect, h(PrecipitationName::ColorTex), snowTextures->GetCurrentTexture());
 
     device->SetStreamSource(0, particleQuads, 0, sizeof(PrecipitationVertex));
@@ -498,7 +491,7 @@ void DXPrecipitation::SplashPass(const YVector3& lightDirection)
     SetTexture(effect, h(PrecipitationName::Splash), splashTextures->GetCurrentTexture());
     SetMatrix(effect, h(PrecipitationName::View), v);
     SetMatrix(effect, h(PrecipitationName::Proj), p);
-    SetVector(effect, h(PrecipitationName::LightDir), lightDirection.x, lightDirection.y, lightDirection.z, 0.0f);
+    SetEffectVector(effect, h(PrecipitationName::LightDir), lightDirection.x, lightDirection.y, lightDirection.z, 0.0f);
     SetFloat(effect, h(PrecipitationName::Size), 0.2f);
     BindWeatherMap(false);
     const std::vector<float> positions = simulation.ActiveSplashPositions();

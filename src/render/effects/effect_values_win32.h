@@ -21,6 +21,15 @@ inline void SetFxVector(DXShaderEffect* record, int32_t name, float x, float y, 
     }
 }
 
+// A vector by the parameter's name or handle; nothing without one.
+inline void SetEffectVector(ID3DXEffect* effect, D3DXHANDLE parameter, float x, float y, float z, float w)
+{
+    if (effect == nullptr || parameter == nullptr)
+        return;
+    const D3DXVECTOR4 v(x, y, z, w);
+    effect->SetVector(parameter, &v);
+}
+
 inline void SetFxFloat(DXShaderEffect* record, int32_t name, float value)
 {
     if (Fx(record) != nullptr && record->handles[name] != nullptr)

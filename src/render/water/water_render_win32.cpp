@@ -32,14 +32,6 @@ IDirect3DBaseTexture9* BumpTexture(const YorvuWorld& world)
     return world.textures[index]->GetCurrentTexture();
 }
 
-YMatrix4 ToMatrix(const D3DXMATRIX& m)
-{
-    YMatrix4 out;
-    for (int i = 0; i < 16; ++i)
-        out.m[i] = m[i];
-    return out;
-}
-
 } // namespace
 
 int32_t YorvuWater::Render(const std::vector<WaterSectorMesh*>& meshes, YorvuWorld& world, DXRenderer* renderer,

@@ -25,14 +25,6 @@ IDirect3DBaseTexture9* CurrentTexture(const DXTexturePack* pack)
     return pack != nullptr ? pack->GetCurrentTexture() : nullptr;
 }
 
-YMatrix4 ToMatrix(const D3DXMATRIX& m)
-{
-    YMatrix4 out;
-    for (int i = 0; i < 16; ++i)
-        out.m[i] = m[i];
-    return out;
-}
-
 } // namespace
 
 void YorvuWater::DrawWaterfalls(YorvuWorld& world, DXRenderer* renderer)

@@ -2,6 +2,7 @@
 
 #include "environment/weather/snow_cover.h"
 #include "render/effects/effect_registry.h"
+#include "render/effects/effect_values_win32.h"
 #include "render/textures/texture_pack.h"
 #include "terrain/patches/terrain_geometry.h"
 #include "terrain/patches/terrain_render_list.h"
@@ -22,11 +23,6 @@ void SetDefaultMaterial(IDirect3DDevice9* device)
     device->SetMaterial(&material);
 }
 
-void SetVector(ID3DXEffect* effect, const char* name, float x, float y, float z, float w)
-{
-    const D3DXVECTOR4 v(x, y, z, w);
-    effect->SetVector(name, &v);
-}
 
 // Binds the shared grid; false without the geometry's device resources.
 bool BindGrid(IDirect3DDevice9* device, const DXTerrain*& geometry)
@@ -52,7 +48,7 @@ bool BeginVariant(IDirect3DDevice9* device, DXShaderEffect* variant, int32_t tec
     SetTerrainTechnique(*variant, technique);
     SetDefaultMaterial(device);
     variant->SetMatrices(device);
-    SetVector(variant->effect, "cameraPos", camera.x, camera.y, camera.z, 0.0f);
+    SetEffectVector(variant->effect, "cameraPos", camera.x, camera.y, camera.z, 0.0f);
     UINT passes = 0;
     variant->effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
     variant->effect->BeginPass(0);
@@ -123,7 +119,7 @@ void DrawTerrainPatches(IDirect3DDevice9* device, int32_t technique, const Terra
             device->SetStreamSource(1, sector.heightBuffer,
                                     static_cast<UINT>(static_cast<size_t>(r.patch) * side * side * sizeof(TerrainHeightVertex)),
                                     sizeof(TerrainHeightVertex));
-            SetVector(fx, "absolutePatchPosition", sector.origin.x + static_cast<float>(p * column), sector.origin.y,
+            SetEffectVector(fx, "absolutePatchPosition", sector.origin.x + static_cast<float>(p * column), sector.origin.y,
                       sector.origin.z + static_cast<float>(p * row), 0.0f);
             if (lit && (&sector != lastSector || r.patch != lastPatch)) {
                 YBoundingVolume box;
@@ -173,11 +169,11 @@ void DrawTerrainPatches(IDirect3DDevice9* device, int32_t technique, const Terra
             fx->SetTexture("noiseBase", inputs.snow->noiseTexture);
             fx->SetFloat("density", inputs.snow->coverage);
             if (inputs.bloom) {
-                SetVector(fx, "darkColor", 0.855f, 0.855f, 0.9025f, 1.0f);
-                SetVector(fx, "lightColor", 0.95f, 0.95f, 0.95f, 1.0f);
+                SetEffectVector(fx, "darkColor", 0.855f, 0.855f, 0.9025f, 1.0f);
+                SetEffectVector(fx, "lightColor", 0.95f, 0.95f, 0.95f, 1.0f);
             } else {
-                SetVector(fx, "darkColor", 0.86f, 0.86f, 1.0f, 1.0f);
-                SetVector(fx, "lightColor", 1.0f, 1.0f, 1.0f, 1.0f);
+                SetEffectVector(fx, "darkColor", 0.86f, 0.86f, 1.0f, 1.0f);
+                SetEffectVector(fx, "lightColor", 1.0f, 1.0f, 1.0f, 1.0f);
             }
         }
         fx->CommitChanges();
