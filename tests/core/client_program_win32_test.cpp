@@ -1,6 +1,7 @@
 // The client program as a whole: start-up, window, main loop and shutdown.
 #include "support/client_data_writer.h"
 #include "support/client_process.h"
+#include "support/engine_frames.h"
 #include "support/message_box_dismisser.h"
 #include "sample_world/sample_world.h"
 
@@ -167,7 +168,7 @@ TEST(ClientProgram, OfflineSwitchGoesFromTheLoginWindowIntoTheSampleWorld)
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
     auto entered = [&] { return client.ReadLog().find("Entering Yorvu as: ") != std::string::npos; };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangGuardMs);
     while (!entered() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     client.CloseWindow();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sample_world/sample_world.h"
+#include "support/engine_frames.h"
 #include "support/message_box_dismisser.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,9 @@ protected:
 // The lines of the client's log in the working folder's Log folder,
 // without their time stamps.
 std::vector<std::string> ClientLogTexts();
+// Whether a log line reports an error or a warning that a sound first
+// start does not give (it gives only that no key bindings are saved yet).
+bool IsUnexpectedReport(const std::string& line);
 
 // The started client's offline world of the sample, entered when there is
 // none; true when the world is ready.

@@ -57,6 +57,13 @@ std::vector<std::string> ClientLogTexts()
     return texts;
 }
 
+bool IsUnexpectedReport(const std::string& line)
+{
+    if (line == "Warning: No Saved Key Bindings: Using Defaults")
+        return false;
+    return line.rfind("Error", 0) == 0 || line.rfind("Warning", 0) == 0;
+}
+
 bool EnsureOfflineWorld()
 {
     YorvuEngine& e = Engine();
@@ -65,10 +72,7 @@ bool EnsureOfflineWorld()
     e.options.offlineMode = true;
     if (!e.Play())
         return false;
-    for (int i = 0; i < 2000 && e.clientState.IsLoading(); ++i) {
-        e.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    FramesUntil([&e] { return !e.clientState.IsLoading(); }, 5);
     e.options.offlineMode = false;
     return e.world != nullptr && e.clientState.IsWorldReady();
 }

@@ -267,10 +267,8 @@ TEST_F(LoginInterface, StartUpBuildsEveryWindowAndOpensTheLoginWindow)
     YorvuEngine& e = Engine();
     DXInterface& ui = Ui();
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
-    for (const std::string& text : ClientLogTexts()) {
-        EXPECT_NE(text.rfind("Warning", 0), 0u) << text;
-        EXPECT_NE(text.rfind("Error", 0), 0u) << text;
-    }
+    for (const std::string& text : ClientLogTexts())
+        EXPECT_FALSE(IsUnexpectedReport(text)) << text;
 
     std::set<int32_t> built;
     for (const DXPanel* panel : ui.panels) {

@@ -8,6 +8,7 @@
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "world/world_constants.h"
+#include "support/engine_frames.h"
 #include "world/world_test_support.h"
 
 #include <chrono>
@@ -92,9 +93,6 @@ private:
 inline bool RunFramesWhileLoading()
 {
     YorvuEngine& e = Engine();
-    for (int i = 0; i < 1000 && e.clientState.IsLoading(); ++i) {
-        e.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    FramesUntil([&e] { return !e.clientState.IsLoading(); });
     return !e.clientState.IsLoading() && e.clientState.IsWorldReady();
 }

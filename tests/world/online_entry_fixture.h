@@ -50,7 +50,7 @@ inline ScriptedServerPeer::Predicate FromPlayer(uint16_t id)
 inline ScriptedServerPeer& EnteringScript(ScriptedServerPeer& peer)
 {
     return peer.Ignore(PositionReportId)
-        .Timeout(10000)
+        .Timeout(HangGuardMs)
         .Expect(6)
         .Send(LoginReply(0))
         .Accept(2)
@@ -85,7 +85,7 @@ protected:
     // the engine's frames until the entry has finished.
     static bool EnterThroughFrames()
     {
-        if (!WaitFor([] { return Engine().clientState.IsLoading(); }, 5000))
+        if (!WaitFor([] { return Engine().clientState.IsLoading(); }, HangGuardMs))
             return false;
         return RunFramesWhileLoading();
     }

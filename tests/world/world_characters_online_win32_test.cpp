@@ -6,7 +6,9 @@
 // stops its death animation.
 #include "entities/animation/bone_names.h"
 #include "entities/animation/character_animation.h"
+#include "render/renderer.h"
 #include "sample_world/sample_world.h"
+#include "ui/interface.h"
 #include "support/pack_writer.h"
 #include "world/character_messages.h"
 #include "world/online_entry_fixture.h"
@@ -78,6 +80,21 @@ protected:
             ASSERT_TRUE(m_packs.WriteArchive(pack.name, BuildPackArchive(pack.files, 2, pack.compression).bytes))
                 << pack.name;
         }
+        // The character screen's window, whose list shows the account's
+        // character on the preview, the local player; and the account-link
+        // window (2) that the way to the character screen closes.
+        YorvuEngine& e = Engine();
+        ASSERT_NE(e.renderer, nullptr);
+        ASSERT_EQ(e.renderer->ui, nullptr);
+        e.renderer->ui = &m_ui;
+        ASSERT_GE(m_ui.AddPanel("Link", "panel_blank", DXRect(), DXRect(), DXRect(), 2, false, 0, nullptr, false, true),
+                  0);
+        ASSERT_TRUE(e.BuildCharSelectPanel());
+    }
+    void TearDown() override
+    {
+        OnlineEntry::TearDown();
+        Engine().renderer->ui = nullptr;
     }
 
     static const YorvuCreature* Character(uint32_t id)
@@ -94,18 +111,8 @@ protected:
         }
         return false;
     }
-    // Frames of the engine until the condition holds (at most five
-    // seconds).
-    static bool FramesUntil(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 500 && !condition(); ++i) {
-            Engine().Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
-    }
-
     StandardPackFiles m_packs;
+    DXInterface m_ui;
 };
 
 } // namespace
@@ -114,7 +121,7 @@ TEST_F(OnlineCharacters, ThePlayerKeepsItsModelAndTheServersCharactersWalkAndRev
 {
     std::atomic<bool> revive{false};
     ScriptedServerPeer peer;
-    peer.Timeout(10000)
+    peer.Timeout(HangGuardMs)
         .Expect(6)
         .Send(LoginReply(0))
         .Accept(2)

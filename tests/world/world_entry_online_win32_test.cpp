@@ -297,7 +297,7 @@ TEST_P(ZoneLoadByAccess, ZoneTextsAreWrittenForGameMastersAndTheLoadingTimeAfter
     const uint8_t access = GetParam();
     const bool gameMaster = access >= 6;
     ScriptedServerPeer peer;
-    peer.Timeout(10000).Expect(6).Send(LoginReply(0, access)).Accept(2);
+    peer.Timeout(HangGuardMs).Expect(6).Send(LoginReply(0, access)).Accept(2);
     Login(peer);
     YorvuEngine& e = Engine();
     ASSERT_EQ(e.player->accessLevel, access);

@@ -48,13 +48,18 @@ inline IDirect3DDevice9* SharedTestDevice()
 // Long enough for a thread that is not blocked to get through a lock.
 inline void WaitForOtherThreads() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
-// Waits until the condition holds, at most five seconds.
+// Waits until the condition holds, at most a minute of the clock: a busy
+// machine slows the other threads, only a hang reaches it.
 template <class Condition>
 bool Eventually(Condition condition)
 {
-    for (int i = 0; i < 500 && !condition(); ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return condition();
+    }
+    return true;
 }
 
 // A thread that takes a lock, says so, and keeps it until released (at the

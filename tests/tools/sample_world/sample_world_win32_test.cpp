@@ -204,8 +204,7 @@ TEST_F(SampleWorld, StartsWithoutProtocolSettingsAndWithoutAnyReport)
         log += text + "\n";
         if (next < milestones.size() && text == milestones[next])
             ++next;
-        EXPECT_NE(text.rfind("Error", 0), 0u) << text;
-        EXPECT_NE(text.rfind("Warning", 0), 0u) << text;
+        EXPECT_FALSE(IsUnexpectedReport(text)) << text;
     }
     EXPECT_EQ(next, milestones.size()) << "milestones missing or out of order:\n" << log;
 }
@@ -656,11 +655,7 @@ TEST_F(SampleWorld, OfflinePlayEntersTheSampleWorldWhereThePlayerStandsAndWalks)
     e.options.offlineMode = true;
     const size_t logged = ClientLogTexts().size();
     ASSERT_TRUE(e.Play());
-    for (int i = 0; i < 2000 && e.clientState.IsLoading(); ++i) {
-        e.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_FALSE(e.clientState.IsLoading()) << "the loader did not finish";
+    ASSERT_TRUE(FramesUntil([&e] { return !e.clientState.IsLoading(); }, 5)) << "the loader did not finish";
     ASSERT_TRUE(e.clientState.IsWorldReady());
     // A clean entry into the sample world reports nothing.
     const std::vector<std::string> entry = ClientLogTexts();
@@ -1830,7 +1825,13 @@ TEST_F(SampleWorld, ThePlayersEffectLastsItsWholeLifeInTheEnginesFrames)
         if (PixelNear(with[i], without[i], 12))
             continue;
         ++changed;
-        bluish += (with[i] & 0xFF) > (with[i] >> 16 & 0xFF) ? 1 : 0;
+        // The light the sparkles add is pale blue, whatever lies behind
+        // them at the clock's hour: it raises blue at least as much as red,
+        // or blue is full.
+        const int32_t blue = static_cast<int32_t>(with[i] & 0xFF), red = static_cast<int32_t>(with[i] >> 16 & 0xFF);
+        const int32_t addedBlue = blue - static_cast<int32_t>(without[i] & 0xFF);
+        const int32_t addedRed = red - static_cast<int32_t>(without[i] >> 16 & 0xFF);
+        bluish += blue >= 250 || addedBlue >= addedRed ? 1 : 0;
     }
     EXPECT_GT(changed, 200) << "the sparkles around the player";
     EXPECT_GT(bluish, changed / 2) << "pale blue";

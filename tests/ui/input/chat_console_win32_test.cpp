@@ -215,8 +215,7 @@ TEST_F(ChatConsole, AFirstStartEchoesTypedCommandsSentencesAndWhispersInTheLocal
     // world-ready message would say, so finished lines are shown locally.
     e.options.offlineMode = true;
     ASSERT_TRUE(e.Play());
-    for (int i = 0; i < 2000 && e.clientState.IsLoading(); ++i)
-        RunFrame();
+    StepsUntil([&e] { return !e.clientState.IsLoading(); }, RunFrame);
     ASSERT_TRUE(e.clientState.IsWorldReady());
     ASSERT_NE(e.world, nullptr);
     RunFrame();
