@@ -10,6 +10,7 @@
 #include "entities/player.h"
 #include "net/confirm_requests.h"
 #include "net/engine_dispatch.h"
+#include "support/alert_texts.h"
 #include "support/message_builder.h"
 #include "ui/widgets/button.h"
 #include "world/sectors/sector.h"
@@ -86,15 +87,7 @@ protected:
         e.keyNames.edges[key] = 0;
         return answered;
     }
-    std::vector<std::string> Alerts()
-    {
-        AlertLine lines[AlertList::LineCount];
-        const int32_t live = Engine().alertList->Snapshot(lines);
-        std::vector<std::string> texts;
-        for (int32_t i = 0; i < live; ++i)
-            texts.push_back(lines[i].text);
-        return texts;
-    }
+    std::vector<std::string> Alerts() { return AlertTexts(*Engine().alertList); }
 
     bool ownTimer = false;
 };

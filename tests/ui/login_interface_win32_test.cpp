@@ -17,6 +17,7 @@
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
+#include "support/alert_texts.h"
 #include "support/capturing_scene_services_win32.h"
 #include "support/message_box_dismisser.h"
 #include "support/pixel_checks.h"
@@ -197,15 +198,7 @@ protected:
             Key(static_cast<uint32_t>(VkKeyScanA(*c) & 0xFF));
     }
 
-    static std::vector<std::string> Alerts()
-    {
-        AlertLine lines[AlertList::LineCount];
-        const int32_t live = Engine().alertList->Snapshot(lines);
-        std::vector<std::string> texts;
-        for (int32_t i = 0; i < live; ++i)
-            texts.push_back(lines[i].text);
-        return texts;
-    }
+    static std::vector<std::string> Alerts() { return AlertTexts(*Engine().alertList); }
 
     // The login screen drawn by the scene render, its pixels kept.
     static void DrawLoginScreen(CapturingSceneServices& services)

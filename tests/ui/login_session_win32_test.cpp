@@ -21,6 +21,7 @@
 #include "net/session_messages.h"
 #include "render/renderer.h"
 #include "render/scene/scene_render.h"
+#include "support/alert_texts.h"
 #include "support/capturing_scene_services_win32.h"
 #include "support/pixel_checks.h"
 #include "support/sample_world_client.h"
@@ -260,15 +261,7 @@ protected:
         RunFrame();
     }
 
-    static std::vector<std::string> Alerts()
-    {
-        AlertLine lines[AlertList::LineCount];
-        const int32_t live = Engine().alertList->Snapshot(lines);
-        std::vector<std::string> texts;
-        for (int32_t i = 0; i < live; ++i)
-            texts.push_back(lines[i].text);
-        return texts;
-    }
+    static std::vector<std::string> Alerts() { return AlertTexts(*Engine().alertList); }
 
     // The press of a play button and the Steam ticket's delivery, which the
     // frame's scene render runs: the login runs to its reply.
