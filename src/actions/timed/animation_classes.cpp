@@ -75,7 +75,7 @@ constexpr TimeFactorRow TimeFactorRows[] = {
 
 bool IsDeathAnimation(int32_t id) { return id >= 2621 && id <= 2626; }
 
-bool IsEmoteAnimationId(int32_t id) { return id >= 4001 && id <= 4048; }
+bool IsEmoteAnimation(int32_t id) { return id >= 4001 && id <= 4048; }
 
 bool IsSwimAnimation(int32_t id) { return InRanges(SwimRanges, id); }
 
@@ -85,7 +85,7 @@ bool IsLoopingAnimation(int32_t id) { return InRanges(LoopingRanges, id); }
 
 bool IsWholeBodyAnimation(int32_t id) { return InRanges(WholeBodyRanges, id); }
 
-bool IsEmoteAnimationBlockingId(int32_t id, int32_t flag)
+bool IsEmoteAnimationBlocking(int32_t id, int32_t flag)
 {
     if (InRanges(NonBlockingRanges, id))
         return false;

@@ -7,15 +7,16 @@
 #include <cstdint>
 
 bool IsDeathAnimation(int32_t id);
-bool IsEmoteAnimationId(int32_t id);
+bool IsEmoteAnimation(int32_t id);
 bool IsSwimAnimation(int32_t id);
 bool IsIdleAnimation(int32_t id);
 bool IsLoopingAnimation(int32_t id);
 bool IsWholeBodyAnimation(int32_t id);
 
-// Whether an emote blocks what plays under it: fixed for the emotes and
-// actions that have a rule, the negation of flag for every other id.
-bool IsEmoteAnimationBlockingId(int32_t id, int32_t flag);
+// Whether an emote blocks what plays under it (the play parameters'
+// override flag): fixed for the emotes and actions that have a rule, the
+// negation of flag (the play call's loop count) for every other id.
+bool IsEmoteAnimationBlocking(int32_t id, int32_t flag);
 
 // The two play flags of an id: true with both written for the ids that have
 // them; false for the ids 4022, 4034 and 4035 (both cleared) and for every

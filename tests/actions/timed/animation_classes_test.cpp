@@ -21,7 +21,7 @@ TEST(AnimationClasses, RangesMatchExactIds)
 {
     const ClassCase cases[] = {
         {IsDeathAnimation, "death", {2621, 2626, 2623, 2621, 2621, 2621}, {2620, 2627, 12621, 0, 2601, 2606}},
-        {IsEmoteAnimationId, "emote", {4001, 4048, 4023, 4001, 4001, 4001}, {4000, 4049, 14001, 0, 3001, 5001}},
+        {IsEmoteAnimation, "emote", {4001, 4048, 4023, 4001, 4001, 4001}, {4000, 4049, 14001, 0, 3001, 5001}},
         {IsSwimAnimation, "swim", {51, 61, 66, 10051, 10061, 10066}, {50, 52, 60, 67, 10052, 10067}},
         {IsIdleAnimation, "idle", {1, 5, 1001, 1055, 1201, 1255}, {0, 6, 1000, 1006, 1256, 10001}},
         {IsLoopingAnimation, "looping", {1, 6, 19, 3032, 3083, 3102}, {2, 8, 20, 3031, 3084, 3100}},
@@ -48,7 +48,7 @@ TEST(AnimationClasses, EmoteBlockingFollowsItsTablesElseTheFlag)
         {4048, 0, false}, {3101, 1, true},  {3037, 0, true},  {3037, 1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.blocking, IsEmoteAnimationBlockingId(c.id, c.flag)) << c.id << "/" << c.flag;
+        EXPECT_EQ(c.blocking, IsEmoteAnimationBlocking(c.id, c.flag)) << c.id << "/" << c.flag;
 }
 
 TEST(AnimationClasses, PlayFlagsByGroupAndUntouchedElsewhere)
