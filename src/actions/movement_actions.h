@@ -109,23 +109,33 @@ public:
     bool Run() override;
 };
 
-// 23-26 (not built yet).
-class YorvuAction_Player_Move_Sit : public YEngineCommand<YFilteredAction>, public CommandNotBuilt {
+// 23, 24: sit (on a selected seat, class 192-199, else on the ground) and
+// lie down, or stand up again: a player on the ground, not in water nor
+// mounted, at most once per 500 ms. Each ends the current action first.
+class YorvuAction_Player_Move_Sit : public YEngineCommand<YFilteredAction> {
 public:
     using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };
 
-class YorvuAction_Player_Move_Sleep : public YEngineCommand<YFilteredAction>, public CommandNotBuilt {
+class YorvuAction_Player_Move_Sleep : public YEngineCommand<YFilteredAction> {
 public:
     using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };
 
-class YorvuAction_Player_CombatMode : public YEngineCommand<YFilteredAction>, public CommandNotBuilt {
+// 25: flips combat mode unless the player may not fight (then clears it):
+// leaves hiding, ends the current action, lets go of a towed object and
+// opens or closes the combat arrows (window 7).
+class YorvuAction_Player_CombatMode : public YEngineCommand<YFilteredAction> {
 public:
     using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };
 
-class YorvuAction_Player_Interrupt : public YEngineCommand<YFilteredAction>, public CommandNotBuilt {
+// 26: ends the current action, at most once per 500 ms.
+class YorvuAction_Player_Interrupt : public YEngineCommand<YFilteredAction> {
 public:
     using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };

@@ -1,0 +1,39 @@
+// What a decoded pick names in the world: the object of a grid slot's pick
+// list (the ids the scene listed in the frame the id pass drew) looked up in
+// the slot's table, or a creature of the world's list, each only within
+// reach of the player. Main thread; takes the world's read hold and one
+// sector lock itself.
+#pragma once
+
+#include "actions/picking/pick_ids.h"
+
+#include <cstdint>
+#include <vector>
+
+class YorvuSelection;
+class YorvuWorld;
+class YObject;
+class YorvuCreature;
+struct YPosition;
+struct YSectorObjects;
+
+// Object reach: 50 units, 256 with the free camera; creatures always 50.
+constexpr float PickReach = 50.0f;
+constexpr float FreeCameraPickReach = 256.0f;
+
+// The objects of a slot the id pass paints, by pick index (ids of the
+// frame's draw lists). Placed objects: the sector's own objects; other
+// objects: the item-backed ones.
+const std::vector<int32_t>& PlacedPickList(const YSectorObjects& objects);
+const std::vector<int32_t>& OtherPickList(const YSectorObjects& objects);
+
+// Whether an object of this kind is painted: kinds 8 and 9 only with the
+// object-id display on.
+bool IsPickableObjectKind(int32_t kind, bool showObjectIds);
+
+// Applies the target to the hover: found and within reach, the hover holds
+// it (objects with their sector, creatures with the part code) and its
+// highlight is set; anything missing or too far leaves the hover unchanged.
+// True when the hover changed.
+bool ApplyPick(YorvuWorld& world, const YPosition& player, bool freeCamera, const PickTarget& target,
+               YorvuSelection& hover);
