@@ -7,15 +7,23 @@
 
 #include "actions/engine_command.h"
 
-// 8, 9: left and right click in the world (not built yet).
-class YorvuAction_Player_Action_Left : public YEngineCommand<YIntervalAction>, public CommandNotBuilt {
+// 8: the left click in the world selects the hover's object or creature,
+// or clears the selection (nothing under the cursor, an object with another
+// on it, or Shift with the free camera); an unconscious creature selected is
+// used at once. At most once per 100 ms.
+class YorvuAction_Player_Action_Left : public YEngineCommand<YIntervalAction> {
 public:
     explicit YorvuAction_Player_Action_Left(YorvuEngine& engine);
+    bool Run() override;
 };
 
-class YorvuAction_Player_Action_Right : public YEngineCommand<YIntervalAction>, public CommandNotBuilt {
+// 9: the right click selects the hover (else the press target) and uses it
+// (request 143) when the player stands within reach. At most once per
+// 100 ms; refused while the player moves, is busy or in combat mode.
+class YorvuAction_Player_Action_Right : public YEngineCommand<YIntervalAction> {
 public:
     explicit YorvuAction_Player_Action_Right(YorvuEngine& engine);
+    bool Run() override;
 };
 
 // 10: both buttons held move forward, as 11.

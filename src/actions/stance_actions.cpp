@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/windows/hud_windows.h"
+#include "ui/windows/window_commands.h"
 #include "ui/windows/panel.h"
 #include "world/character_requests.h"
 #include "world/towed_object.h"

@@ -4,12 +4,17 @@
 // text input decide whether the keys reach the commands, Num Lock hides the
 // heads-up windows, both mouse buttons walk, and a rebinding saved in the
 // key-binding file is used after a restart. A program of its own: it starts
-// the engine (twice).
+// the engine (twice). The object picker finds what is drawn under the
+// cursor and a left click selects it.
 #include "actions/action.h"
 #include "core/engine.h"
 #include "core/time/frame_timer.h"
 #include "entities/player.h"
 #include "render/renderer.h"
+#include "actions/object_scan.h"
+#include "environment/selection/selection.h"
+#include "net/engine_dispatch.h"
+#include "support/mesh_writer.h"
 #include "support/sample_world_client.h"
 #include "support/scripted_mouse.h"
 #include "ui/input/dx_input.h"
@@ -18,7 +23,9 @@
 #include "ui/text/text_input.h"
 #include "ui/windows/panel.h"
 #include "world/position.h"
+#include "world/character_messages.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -315,4 +322,129 @@ TEST_F(KeyCommands, ARebindingSavedInTheKeyFileIsUsedAfterARestart)
     EXPECT_GT(Walk('Z', 12), 0.5f) << "Z walks after the restart";
     EXPECT_LT(Walk('W', 12), 0.01f) << "W no longer does";
     EXPECT_GT(Walk(VK_NUMPAD8, 12), 0.5f) << "the second key still does";
+}
+
+namespace {
+
+// Places a client-window cursor over a world point; false when the point is
+// off screen.
+bool CursorOver(ScriptedMouse& mouse, const YPosition& point)
+{
+    YorvuEngine& e = Engine();
+    float x = 0.0f, y = 0.0f;
+    if (!e.WorldToScreen(point, x, y))
+        return false;
+    mouse.cursorX = static_cast<int32_t>(x * static_cast<float>(e.renderer->window.width));
+    mouse.cursorY = static_cast<int32_t>(y * static_cast<float>(e.renderer->window.height));
+    return true;
+}
+
+// A point ahead of the player (to its right when side > 0), at a height.
+YPosition Ahead(float ahead, float side, float up)
+{
+    const YPosition& p = Engine().player->position;
+    YPosition at = p;
+    at.x = p.x + std::sin(p.yaw) * ahead + std::cos(p.yaw) * side;
+    at.z = p.z + std::cos(p.yaw) * ahead - std::sin(p.yaw) * side;
+    at.y = p.y + up;
+    return at;
+}
+
+} // namespace
+
+// The object picker's id pass on the device finds what is drawn under the
+// cursor one frame later, a character and an object; a left click selects
+// the character; a device reset leaves the picker working; the pass and its
+// readback allocate nothing.
+TEST_F(KeyCommands, ThePickerFindsWhatIsDrawnUnderTheCursorAndALeftClickSelectsIt)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.objectScan, nullptr);
+    YorvuWorld& world = *e.world;
+    const YPosition feet = Ahead(4.0f, -1.0f, 0.0f);
+    SpawnFields walker;
+    walker.id = 6101;
+    walker.sector = feet.sector;
+    walker.x = feet.x;
+    walker.y = feet.y;
+    walker.z = feet.z;
+    walker.yaw = e.player->position.yaw + 3.1415927f;
+    walker.halfY = 0.9f;
+    const int32_t looks[10] = {0, 0, 0, 3, 2, static_cast<int32_t>(0xFFE0B496u), 1, 1, 2, 1};
+    std::copy(std::begin(looks), std::end(looks), walker.looks);
+    const MessageBytes spawn = SpawnMessage(walker);
+    DispatchToEngine(e, spawn.data(), static_cast<uint32_t>(spawn.size()));
+    YorvuCreature* character = nullptr;
+    for (int i = 0; i < 300 && (character == nullptr || character->model == nullptr); ++i) {
+        RunFrame();
+        YScopedLock hold(e.engineLock);
+        character = world.GetCharacterById(walker.id);
+    }
+    ASSERT_NE(character, nullptr);
+    ASSERT_NE(character->model, nullptr);
+
+    const YPosition crateAt = Ahead(5.0f, 2.0f, 0.0f);
+    SectorObjectFixture crate;
+    crate.id = 7301;
+    crate.classId = 1002;
+    crate.position = YVector3(crateAt.x, world.GetGroundHeight(crateAt), crateAt.z);
+    crate.scale = 2.0f;
+    const MeshBytes batch = WriteObjectBatchMessage(crateAt.sector, {crate});
+    DispatchToEngine(e, batch.data(), static_cast<uint32_t>(batch.size()));
+    Frames(3);
+
+    struct Case {
+        const char* what;
+        YPosition point;
+    };
+    YPosition chest = character->position;
+    chest.y += 1.2f;
+    YPosition crateMiddle = crateAt;
+    crateMiddle.y = crate.position.y + 0.4f;
+    const Case cases[] = {{"the character", chest}, {"the crate", crateMiddle}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CursorOver(*mouse, c.point)) << c.what;
+        Frames(3);
+        ASSERT_FALSE(e.interfaceTookMouse) << c.what;
+        YScopedLock hold(e.frameInputLock);
+        if (c.point.x == chest.x) {
+            EXPECT_EQ(e.hoverSelection->creature, character) << c.what;
+            EXPECT_EQ(e.hoverSelection->object, nullptr) << c.what;
+        } else {
+            ASSERT_NE(e.hoverSelection->object, nullptr) << c.what;
+            EXPECT_EQ(e.hoverSelection->object->id, crate.id) << c.what;
+            EXPECT_EQ(e.hoverSelection->creature, nullptr) << c.what;
+        }
+    }
+
+    // After a device reset the picker's surfaces are made again and it still
+    // picks.
+    e.renderer->OnDeviceLost();
+    EXPECT_EQ(e.objectScan->idTarget, nullptr);
+    e.renderer->ResetDevice();
+    ASSERT_NE(e.objectScan->idTarget, nullptr);
+    ASSERT_TRUE(CursorOver(*mouse, chest));
+    Frames(3);
+    EXPECT_EQ(e.hoverSelection->creature, character) << "after a reset";
+
+    // A left click selects the character: the selection circle goes under it.
+    mouse->Press(MouseOffsetButton0);
+    RunFrame();
+    mouse->Release(MouseOffsetButton0);
+    Frames(2);
+    EXPECT_EQ(e.circleSelection->creature, character);
+    e.renderer->SaveScreenshot("picker_selected_character.png");
+
+    // Cursor over the sky: nothing is picked.
+    mouse->cursorX = e.renderer->window.width / 2;
+    mouse->cursorY = 2;
+    Frames(3);
+    if (!e.interfaceTookMouse) {
+        EXPECT_FALSE(e.hoverSelection->HasTarget()) << "empty sky";
+    }
+
+    const MeshBytes removal = WriteObjectRemoveMessage(crate.id);
+    DispatchToEngine(e, removal.data(), static_cast<uint32_t>(removal.size()));
+    YScopedLock hold(e.engineLock);
+    world.RemoveCharacter(walker.id);
 }

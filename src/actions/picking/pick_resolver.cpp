@@ -64,6 +64,46 @@ bool ApplyCreaturePick(YorvuWorld& world, const YPosition& player, const PickTar
 
 } // namespace
 
+bool PaintPickables(YorvuWorld& world, bool showObjectIds, bool godMode, PickPainter& painter)
+{
+    bool drawn = false;
+    world.ForEachGridSector([&](YorvuSector& sector, int32_t slot) {
+        YSectorObjects& objects = world.slotObjects[slot];
+        const std::vector<int32_t>& placed = PlacedPickList(objects);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            YObject** found = objects.sectorObjects.Find(placed[i]);
+            if (found == nullptr || *found == nullptr || !IsPickableObjectKind((*found)->kind, showObjectIds))
+                continue;
+            painter.Paint(PlacedObjectPickId(slot, static_cast<int32_t>(i)), false);
+            painter.DrawObject(**found);
+            drawn = true;
+        }
+        const std::vector<int32_t>& others = OtherPickList(objects);
+        for (size_t i = 0; i < others.size(); ++i) {
+            YObject** found = objects.itemObjects.Find(others[i]);
+            if (found == nullptr || *found == nullptr || !IsPickableObjectKind((*found)->kind, showObjectIds) ||
+                ((*found)->kind == 14 && !godMode))
+                continue;
+            painter.Paint(OtherObjectPickId(slot, static_cast<int32_t>(i)), false);
+            painter.DrawObject(**found);
+            drawn = true;
+        }
+        // The characters standing in this sector, under its lock: the
+        // sector-move thread replaces sectors under the world's write hold.
+        for (size_t i = 0; i < world.characters.size(); ++i) {
+            YorvuCreature* creature = world.characters[i];
+            if (creature == nullptr || creature->setUp == 0 || creature->hidden != 0 || creature->fallen != 0 ||
+                creature->position.sector != sector.sectorIndex)
+                continue;
+            painter.Paint(CreaturePickId(static_cast<int32_t>(i)), true);
+            painter.DrawCreature(*creature);
+            drawn = true;
+        }
+        return true;
+    });
+    return drawn;
+}
+
 bool ApplyPick(YorvuWorld& world, const YPosition& player, bool freeCamera, const PickTarget& target,
                YorvuSelection& hover)
 {

@@ -31,6 +31,22 @@ const std::vector<int32_t>& OtherPickList(const YSectorObjects& objects);
 // object-id display on.
 bool IsPickableObjectKind(int32_t kind, bool showObjectIds);
 
+// The id pass's painting: each pickable thing's id handed to Paint, then
+// the thing drawn.
+class PickPainter {
+public:
+    virtual ~PickPainter() = default;
+    virtual void Paint(uint32_t id, bool creature) = 0;
+    virtual void DrawObject(YObject& object) = 0;
+    virtual void DrawCreature(YorvuCreature& creature) = 0;
+};
+
+// Paints the nine grid slots in order under the world's read hold, one
+// sector lock at a time: the placed objects, the other objects (kind 14
+// only in god mode), and the world characters standing in the slot's
+// sector (shown, set up, not fallen). True when anything was drawn.
+bool PaintPickables(YorvuWorld& world, bool showObjectIds, bool godMode, PickPainter& painter);
+
 // Applies the target to the hover: found and within reach, the hover holds
 // it (objects with their sector, creatures with the part code) and its
 // highlight is set; anything missing or too far leaves the hover unchanged.
