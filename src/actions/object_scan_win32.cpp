@@ -185,7 +185,7 @@ bool YorvuAction_ObjectScan::RenderPickingPass()
     device->SetTransform(D3DTS_PROJECTION, AsDevice(narrow));
     const YMatrix4 view = camera.RolledView();
     YMatrix4 viewProjection;
-    view.Multiply(viewProjection, narrow);
+    narrow.Multiply(viewProjection, view);
     camera.frustum.Build(viewProjection);
     camera.viewProjection = viewProjection;
 

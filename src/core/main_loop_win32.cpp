@@ -1,9 +1,8 @@
 // The main loop, the frame, the input hand-over and the window procedure.
 #include "core/engine.h"
 
-#include "actions/object_scan.h"
-
 #include "actions/action.h"
+#include "actions/object_scan.h"
 #include "audio/sound_manager.h"
 #include "core/time/system_clock.h"
 #include "entities/player.h"

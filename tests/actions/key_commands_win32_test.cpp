@@ -14,7 +14,10 @@
 #include "actions/object_scan.h"
 #include "environment/selection/selection.h"
 #include "net/engine_dispatch.h"
+#include "core/byte_writer.h"
 #include "support/mesh_writer.h"
+#include "support/message_builder.h"
+#include "support/recording_socket.h"
 #include "support/sample_world_client.h"
 #include "support/scripted_mouse.h"
 #include "ui/input/dx_input.h"
@@ -447,4 +450,62 @@ TEST_F(KeyCommands, ThePickerFindsWhatIsDrawnUnderTheCursorAndALeftClickSelectsI
     DispatchToEngine(e, removal.data(), static_cast<uint32_t>(removal.size()));
     YScopedLock hold(e.engineLock);
     world.RemoveCharacter(walker.id);
+}
+
+// Fishing at the lake's edge in the running client: the check casts into
+// the water and asks (111 {1, 52}); the server's start (112, through the
+// dispatcher) starts the countdown, whose end reports the catch (111
+// {0, 52}); the server's 113 then finds nothing to end. The requests are
+// caught on the world's socket.
+TEST_F(KeyCommands, FishingAtTheLakesEdgeRunsStartCountdownAndCompletion)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    YorvuPlayer& player = *e.player;
+    RecordingSocket recorder;
+    YNetSocket* savedSocket = world.socket;
+    YNetSocket* savedLinks = player.links.socket;
+    const YPosition savedPosition = player.position;
+    {
+        YScopedLock hold(e.engineLock);
+        // One unit outside the lake's shore on the start's side, facing its
+        // centre.
+        const float dx = static_cast<float>(SampleLakeX - (52 * 512 + 15));
+        const float dz = static_cast<float>(SampleLakeZ - (5 * 512 + 342));
+        const float length = std::hypot(dx, dz);
+        const float back = static_cast<float>(SampleLakeRadius) + 1.0f;
+        player.position.sector = SampleStartSector;
+        player.position.x = SampleStartX + dx - dx / length * back;
+        player.position.z = SampleStartZ + dz - dz / length * back;
+        player.position.yaw = std::atan2(dx, dz);
+        player.position.pitch = 0.0f;
+        player.position.y = world.GetGroundHeight(player.position);
+        if (!player.HasItems() || player.Items().inventory.freeContainerSlots < 1)
+            player.Items().inventory.freeContainerSlots = 4;
+        world.socket = &recorder;
+        player.links.socket = &recorder;
+        ASSERT_TRUE(world.BeginFishing());
+    }
+    ASSERT_EQ(recorder.Count(111), 1u);
+    EXPECT_EQ(recorder.sent[0][12], 1);
+    EXPECT_EQ(recorder.sent[0][16], 52);
+    EXPECT_EQ(player.actionRecord.stage, PlayerActionRecord::Requested);
+
+    const MessageBytes start = BuildMessage(112, ByteWriter().U32(player.id).I32(52).I32(0).F32(0.0f));
+    DispatchToEngine(e, start.data(), static_cast<uint32_t>(start.size()));
+    EXPECT_EQ(player.actionRecord.stage, PlayerActionRecord::Timing);
+    for (int i = 0; i < 200 && recorder.Count(111) < 2; ++i)
+        RunFrame();
+    ASSERT_EQ(recorder.Count(111), 2u) << "the countdown ended";
+    EXPECT_EQ(recorder.sent.back()[12], 0);
+    EXPECT_EQ(recorder.sent.back()[16], 52);
+    EXPECT_EQ(player.actionRecord.active, 0);
+    const MessageBytes end = BuildMessage(113, ByteWriter().U32(player.id).I32(0));
+    DispatchToEngine(e, end.data(), static_cast<uint32_t>(end.size()));
+    EXPECT_EQ(recorder.Count(146), 0u) << "nothing was pending";
+
+    YScopedLock hold(e.engineLock);
+    world.socket = savedSocket;
+    player.links.socket = savedLinks;
+    player.position = savedPosition;
 }

@@ -121,17 +121,17 @@ TEST_F(PickResolver, ObjectsAndCreaturesWithinReach)
 {
     Place(objects[0], 501, 130.0f);  // 30 away
     Place(objects[1], 502, 160.0f);  // 60 away
-    YorvuCreature* near = new YorvuCreature();
-    near->id = 900;
-    near->setUp = 1;
-    near->position = player;
-    near->position.x = 140.0f;
-    YorvuCreature* far = new YorvuCreature();
-    far->id = 901;
-    far->setUp = 1;
-    far->position = player;
-    far->position.x = 160.0f;
-    world.characters = {near, far};
+    YorvuCreature* closeBy = new YorvuCreature();
+    closeBy->id = 900;
+    closeBy->setUp = 1;
+    closeBy->position = player;
+    closeBy->position.x = 140.0f;
+    YorvuCreature* farOff = new YorvuCreature();
+    farOff->id = 901;
+    farOff->setUp = 1;
+    farOff->position = player;
+    farOff->position.x = 160.0f;
+    world.characters = {closeBy, farOff};
 
     struct Case {
         const char* what;
@@ -148,7 +148,7 @@ TEST_F(PickResolver, ObjectsAndCreaturesWithinReach)
         {"index out of the list", PlacedObjectPickId(4, 2), false, nullptr, nullptr, -1},
         {"slot out of range", OtherObjectPickId(9, 0), false, nullptr, nullptr, -1},
         {"an empty slot's list", OtherObjectPickId(4, 0), false, nullptr, nullptr, -1},
-        {"creature with its part", CreaturePickId(0) | 3u, false, nullptr, near, 3},
+        {"creature with its part", CreaturePickId(0) | 3u, false, nullptr, closeBy, 3},
         {"creature 60 away, free camera", CreaturePickId(1), true, nullptr, nullptr, -1},
         {"creature index out of the list", CreaturePickId(2), false, nullptr, nullptr, -1},
     };
@@ -165,8 +165,8 @@ TEST_F(PickResolver, ObjectsAndCreaturesWithinReach)
         }
     }
     EXPECT_EQ(1, objects[0].render.highlight[0]);
-    EXPECT_EQ(1, near->hover);
-    EXPECT_EQ(0, far->hover);
+    EXPECT_EQ(1, closeBy->hover);
+    EXPECT_EQ(0, farOff->hover);
 }
 
 } // namespace
