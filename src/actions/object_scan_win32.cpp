@@ -71,20 +71,31 @@ void SetFill(uint32_t id)
 
 // Each id into the shared effect's fill colour (creatures with part index
 // 0), each thing through the scene's drawing.
+// The id is written whole: no blending (its alpha is part of the id), no
+// alpha test, every channel.
+void WriteIdsWhole(IDirect3DDevice9* device)
+{
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+}
+
 class DevicePainter final : public PickPainter {
 public:
-    explicit DevicePainter(SelectionTargetDrawer& drawer) : m_drawer(drawer) {}
+    DevicePainter(SelectionTargetDrawer& drawer, IDirect3DDevice9* device) : m_drawer(drawer), m_device(device) {}
     void Paint(uint32_t id, bool creature) override
     {
         SetFill(id);
         if (creature)
             SetSharedFloat("geometry", EffectName::PartIndex, 0.0f);
+        WriteIdsWhole(m_device);
     }
     void DrawObject(YObject& object) override { m_drawer.DrawObject(object); }
     void DrawCreature(YorvuCreature& creature) override { m_drawer.DrawCharacter(creature); }
 
 private:
     SelectionTargetDrawer& m_drawer;
+    IDirect3DDevice9* m_device;
 };
 
 } // namespace
@@ -160,6 +171,10 @@ bool YorvuAction_ObjectScan::RenderPickingPass()
     device->SetRenderTarget(0, idTarget);
     device->SetDepthStencilSurface(depthSurface);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    DWORD savedStates[3] = {};
+    const D3DRENDERSTATETYPE states[3] = {D3DRS_ALPHABLENDENABLE, D3DRS_ALPHATESTENABLE, D3DRS_COLORWRITEENABLE};
+    for (int i = 0; i < 3; ++i)
+        device->GetRenderState(states[i], &savedStates[i]);
 
     DXCamera& camera = *e.camera;
     const YFrustum savedFrustum = camera.frustum;
@@ -194,12 +209,14 @@ bool YorvuAction_ObjectScan::RenderPickingPass()
     if (enabled != 0 && drawer != nullptr) {
         // Kind 14 is painted only in the game master's god mode, which the
         // client does not have yet.
-        DevicePainter painter(*drawer);
+        DevicePainter painter(*drawer, device);
         drawn = PaintPickables(*e.world, e.options.gmMode, false, painter) ? 1 : 0;
     }
     if (m_techniques != nullptr)
         RestoreTechniquesKeepingList(*m_techniques);
 
+    for (int i = 0; i < 3; ++i)
+        device->SetRenderState(states[i], savedStates[i]);
     camera.frustum = savedFrustum;
     camera.viewProjection = savedViewProjection;
     device->SetTransform(D3DTS_VIEW, &savedView);

@@ -32,9 +32,12 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <d3d9.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -410,11 +413,28 @@ TEST_F(KeyCommands, ThePickerFindsWhatIsDrawnUnderTheCursorAndALeftClickSelectsI
         Frames(3);
         ASSERT_FALSE(e.interfaceTookMouse) << c.what;
         YScopedLock hold(e.frameInputLock);
+        std::string diag = " drawn " + std::to_string(e.objectScan->drawn) + " cursor " +
+                           std::to_string(mouse->cursorX) + "," + std::to_string(mouse->cursorY) + " window " +
+                           std::to_string(e.renderer->window.width) + "x" + std::to_string(e.renderer->window.height);
+        for (int32_t k = 0; k < GridSlotCount; ++k)
+            diag += " [" + std::to_string(world.slotObjects[k].draw.staticOpaque.size()) + "," +
+                    std::to_string(world.slotObjects[k].draw.characters.size()) + "]";
+        D3DLOCKED_RECT locked = {};
+        if (e.objectScan->idTarget != nullptr && SUCCEEDED(e.objectScan->idTarget->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            for (int row = 0; row < 3; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    uint32_t v;
+                    std::memcpy(&v, static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch + col * 4, 4);
+                    diag += " " + std::to_string(v);
+                }
+            }
+            e.objectScan->idTarget->UnlockRect();
+        }
         if (c.point.x == chest.x) {
-            EXPECT_EQ(e.hoverSelection->creature, character) << c.what;
+            EXPECT_EQ(e.hoverSelection->creature, character) << c.what << diag;
             EXPECT_EQ(e.hoverSelection->object, nullptr) << c.what;
         } else {
-            ASSERT_NE(e.hoverSelection->object, nullptr) << c.what;
+            ASSERT_NE(e.hoverSelection->object, nullptr) << c.what << diag;
             EXPECT_EQ(e.hoverSelection->object->id, crate.id) << c.what;
             EXPECT_EQ(e.hoverSelection->creature, nullptr) << c.what;
         }

@@ -6,9 +6,23 @@
 #include "world/world.h"
 #include "world/world_object.h"
 
-const std::vector<int32_t>& PlacedPickList(const YSectorObjects& objects) { return objects.sectorObjectList; }
+int32_t PickListCount(const YSectorObjects& objects, bool placed)
+{
+    const SectorDrawLists& d = objects.draw;
+    return static_cast<int32_t>(placed ? d.staticOpaque.size() : d.dynamicOpaque.size() + d.transparent.size());
+}
 
-const std::vector<int32_t>& OtherPickList(const YSectorObjects& objects) { return objects.itemObjectList; }
+int32_t PickListId(const YSectorObjects& objects, bool placed, int32_t index)
+{
+    const SectorDrawLists& d = objects.draw;
+    if (index < 0 || index >= PickListCount(objects, placed))
+        return -1;
+    const size_t i = static_cast<size_t>(index);
+    if (placed)
+        return static_cast<int32_t>(d.staticOpaque[i].id);
+    return static_cast<int32_t>(i < d.dynamicOpaque.size() ? d.dynamicOpaque[i].id
+                                                           : d.transparent[i - d.dynamicOpaque.size()].id);
+}
 
 bool IsPickableObjectKind(int32_t kind, bool showObjectIds) { return showObjectIds || (kind != 8 && kind != 9); }
 
@@ -26,11 +40,11 @@ bool ApplyObjectPick(YorvuWorld& world, const YPosition& player, float reach, co
     YSectorAccess access(*sector, target.slot);
     YSectorObjects& objects = world.slotObjects[target.slot];
     const bool placed = target.kind == PickTarget::PlacedObject;
-    const std::vector<int32_t>& list = placed ? PlacedPickList(objects) : OtherPickList(objects);
-    if (target.index < 0 || static_cast<size_t>(target.index) >= list.size())
+    const int32_t id = PickListId(objects, placed, target.index);
+    if (id < 0)
         return false;
     YObjectTable& table = placed ? objects.sectorObjects : objects.itemObjects;
-    YObject** found = table.Find(list[static_cast<size_t>(target.index)]);
+    YObject** found = table.Find(id);
     if (found == nullptr || *found == nullptr)
         return false;
     YObject& object = **found;
@@ -67,35 +81,32 @@ bool ApplyCreaturePick(YorvuWorld& world, const YPosition& player, const PickTar
 bool PaintPickables(YorvuWorld& world, bool showObjectIds, bool godMode, PickPainter& painter)
 {
     bool drawn = false;
-    world.ForEachGridSector([&](YorvuSector& sector, int32_t slot) {
+    world.ForEachGridSector([&](YorvuSector&, int32_t slot) {
         YSectorObjects& objects = world.slotObjects[slot];
-        const std::vector<int32_t>& placed = PlacedPickList(objects);
-        for (size_t i = 0; i < placed.size(); ++i) {
-            YObject** found = objects.sectorObjects.Find(placed[i]);
-            if (found == nullptr || *found == nullptr || !IsPickableObjectKind((*found)->kind, showObjectIds))
-                continue;
-            painter.Paint(PlacedObjectPickId(slot, static_cast<int32_t>(i)), false);
-            painter.DrawObject(**found);
-            drawn = true;
+        for (bool placed : {true, false}) {
+            YObjectTable& table = placed ? objects.sectorObjects : objects.itemObjects;
+            const int32_t count = PickListCount(objects, placed);
+            for (int32_t i = 0; i < count; ++i) {
+                YObject** found = table.Find(PickListId(objects, placed, i));
+                if (found == nullptr || *found == nullptr)
+                    continue;
+                const YObject& o = **found;
+                if (!IsPickableObjectKind(o.kind, showObjectIds) || (!placed && o.kind == 14 && !godMode))
+                    continue;
+                painter.Paint(placed ? PlacedObjectPickId(slot, i) : OtherObjectPickId(slot, i), false);
+                painter.DrawObject(**found);
+                drawn = true;
+            }
         }
-        const std::vector<int32_t>& others = OtherPickList(objects);
-        for (size_t i = 0; i < others.size(); ++i) {
-            YObject** found = objects.itemObjects.Find(others[i]);
-            if (found == nullptr || *found == nullptr || !IsPickableObjectKind((*found)->kind, showObjectIds) ||
-                ((*found)->kind == 14 && !godMode))
+        // The slot's characters in view, under its lock: the sector-move
+        // thread replaces sectors under the world's write hold.
+        for (int32_t index : objects.draw.characters) {
+            if (index < 0 || static_cast<size_t>(index) >= world.characters.size())
                 continue;
-            painter.Paint(OtherObjectPickId(slot, static_cast<int32_t>(i)), false);
-            painter.DrawObject(**found);
-            drawn = true;
-        }
-        // The characters standing in this sector, under its lock: the
-        // sector-move thread replaces sectors under the world's write hold.
-        for (size_t i = 0; i < world.characters.size(); ++i) {
-            YorvuCreature* creature = world.characters[i];
-            if (creature == nullptr || creature->setUp == 0 || creature->hidden != 0 || creature->fallen != 0 ||
-                creature->position.sector != sector.sectorIndex)
+            YorvuCreature* creature = world.characters[static_cast<size_t>(index)];
+            if (creature == nullptr || creature->setUp == 0 || creature->hidden != 0 || creature->fallen != 0)
                 continue;
-            painter.Paint(CreaturePickId(static_cast<int32_t>(i)), true);
+            painter.Paint(CreaturePickId(index), true);
             painter.DrawCreature(*creature);
             drawn = true;
         }

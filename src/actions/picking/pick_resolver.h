@@ -21,11 +21,13 @@ struct YSectorObjects;
 constexpr float PickReach = 50.0f;
 constexpr float FreeCameraPickReach = 256.0f;
 
-// The objects of a slot the id pass paints, by pick index (ids of the
-// frame's draw lists). Placed objects: the sector's own objects; other
-// objects: the item-backed ones.
-const std::vector<int32_t>& PlacedPickList(const YSectorObjects& objects);
-const std::vector<int32_t>& OtherPickList(const YSectorObjects& objects);
+// The pick lists of a slot are its draw lists of the last scene render
+// (the readback of frame n + 1 runs before that frame's render rebuilds
+// them). Placed objects: the sector's own objects in view (static opaque
+// list); other objects: the item-backed ones (dynamic opaque list, then the
+// transparent list). The object id at a pick index, or -1 outside the list.
+int32_t PickListCount(const YSectorObjects& objects, bool placed);
+int32_t PickListId(const YSectorObjects& objects, bool placed, int32_t index);
 
 // Whether an object of this kind is painted: kinds 8 and 9 only with the
 // object-id display on.
@@ -43,8 +45,8 @@ public:
 
 // Paints the nine grid slots in order under the world's read hold, one
 // sector lock at a time: the placed objects, the other objects (kind 14
-// only in god mode), and the world characters standing in the slot's
-// sector (shown, set up, not fallen). True when anything was drawn.
+// only in god mode), and the characters of the slot's draw list (shown, set
+// up, not fallen). True when anything was drawn.
 bool PaintPickables(YorvuWorld& world, bool showObjectIds, bool godMode, PickPainter& painter);
 
 // Applies the target to the hover: found and within reach, the hover holds

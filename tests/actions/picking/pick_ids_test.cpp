@@ -108,7 +108,7 @@ protected:
         object.x = x;
         object.z = 100.0f;
         world.slotObjects[4].sectorObjects.FindOrInsert(static_cast<int32_t>(id)) = &object;
-        world.slotObjects[4].sectorObjectList.push_back(static_cast<int32_t>(id));
+        world.slotObjects[4].draw.staticOpaque.push_back({id, 1002});
     }
 
     static constexpr int32_t Centre = 3362;

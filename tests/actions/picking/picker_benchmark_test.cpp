@@ -51,7 +51,7 @@ TEST(PickerBenchmark, PaintAndReadBackAFrame)
         object->z = 100.0f;
         YSectorObjects& slot = world.slotObjects[i % GridSlotCount];
         slot.sectorObjects.FindOrInsert(static_cast<int32_t>(object->id)) = object.get();
-        slot.sectorObjectList.push_back(static_cast<int32_t>(object->id));
+        slot.draw.staticOpaque.push_back({object->id, 1002});
         objects.push_back(std::move(object));
     }
     for (int32_t i = 0; i < characterCount; ++i) {
@@ -61,6 +61,7 @@ TEST(PickerBenchmark, PaintAndReadBackAFrame)
         c->position.sector = world.sectors[i % GridSlotCount]->sectorIndex;
         c->position.x = 100.0f + static_cast<float>(i % 10);
         c->position.z = 100.0f;
+        world.slotObjects[i % GridSlotCount].draw.characters.push_back(static_cast<int32_t>(world.characters.size()));
         world.characters.push_back(c);
     }
     YPosition player;
@@ -86,8 +87,8 @@ TEST(PickerBenchmark, PaintAndReadBackAFrame)
     ASSERT_NE(hover.object, nullptr);
     EXPECT_EQ(hover.object->id, static_cast<uint32_t>(10000 + 4 + 2 * GridSlotCount));
     for (int32_t k = 0; k < GridSlotCount; ++k) {
-        for (int32_t id : world.slotObjects[k].sectorObjectList)
-            world.slotObjects[k].sectorObjects.FindOrInsert(id) = nullptr;
+        for (const DrawListEntry& entry : world.slotObjects[k].draw.staticOpaque)
+            world.slotObjects[k].sectorObjects.FindOrInsert(static_cast<int32_t>(entry.id)) = nullptr;
     }
     BenchFigure("picker frame (CPU, no device)",
                 std::to_string(objectCount) + " objects, " + std::to_string(characterCount) + " characters", ms, "ms",
