@@ -456,7 +456,6 @@ TEST_F(KeyCommands, ThePickerFindsWhatIsDrawnUnderTheCursorAndALeftClickSelectsI
     mouse->Release(MouseOffsetButton0);
     Frames(2);
     EXPECT_EQ(e.circleSelection->creature, character);
-    e.renderer->SaveScreenshot("picker_selected_character.png");
 
     // Cursor over the sky: nothing is picked.
     mouse->cursorX = e.renderer->window.width / 2;
