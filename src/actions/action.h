@@ -88,9 +88,3 @@ public:
 // Marks a command class whose Run is not built yet (the base's, false);
 // each class loses the mark when its body is built.
 class CommandNotBuilt {};
-
-// The picker: what is under the cursor (not built yet).
-class YorvuAction_ObjectScan : public YAction {
-public:
-    bool Run() override;
-};

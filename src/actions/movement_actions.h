@@ -7,15 +7,23 @@
 
 #include "actions/engine_command.h"
 
-// 8, 9: left and right click in the world (not built yet).
-class YorvuAction_Player_Action_Left : public YEngineCommand<YIntervalAction>, public CommandNotBuilt {
+// 8: the left click in the world selects the hover's object or creature,
+// or clears the selection (nothing under the cursor, an object with another
+// on it, or Shift with the free camera); an unconscious creature selected is
+// used at once. At most once per 100 ms.
+class YorvuAction_Player_Action_Left : public YEngineCommand<YIntervalAction> {
 public:
     explicit YorvuAction_Player_Action_Left(YorvuEngine& engine);
+    bool Run() override;
 };
 
-class YorvuAction_Player_Action_Right : public YEngineCommand<YIntervalAction>, public CommandNotBuilt {
+// 9: the right click selects the hover (else the press target) and uses it
+// (request 143) when the player stands within reach. At most once per
+// 100 ms; refused while the player moves, is busy or in combat mode.
+class YorvuAction_Player_Action_Right : public YEngineCommand<YIntervalAction> {
 public:
     explicit YorvuAction_Player_Action_Right(YorvuEngine& engine);
+    bool Run() override;
 };
 
 // 10: both buttons held move forward, as 11.
@@ -109,23 +117,33 @@ public:
     bool Run() override;
 };
 
-// 23-26 (not built yet).
-class YorvuAction_Player_Move_Sit : public YEngineCommand<YFilteredAction>, public CommandNotBuilt {
+// 23, 24: sit (on a selected seat, class 192-199, else on the ground) and
+// lie down, or stand up again: a player on the ground, not in water nor
+// mounted, at most once per 500 ms. Each ends the current action first.
+class YorvuAction_Player_Move_Sit : public YEngineCommand<YFilteredAction> {
 public:
     using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };
 
-class YorvuAction_Player_Move_Sleep : public YEngineCommand<YFilteredAction>, public CommandNotBuilt {
+class YorvuAction_Player_Move_Sleep : public YEngineCommand<YFilteredAction> {
 public:
     using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };
 
-class YorvuAction_Player_CombatMode : public YEngineCommand<YFilteredAction>, public CommandNotBuilt {
+// 25: flips combat mode unless the player may not fight (then clears it):
+// leaves hiding, ends the current action, lets go of a towed object and
+// opens or closes the combat arrows (window 7).
+class YorvuAction_Player_CombatMode : public YEngineCommand<YFilteredAction> {
 public:
     using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };
 
-class YorvuAction_Player_Interrupt : public YEngineCommand<YFilteredAction>, public CommandNotBuilt {
+// 26: ends the current action, at most once per 500 ms.
+class YorvuAction_Player_Interrupt : public YEngineCommand<YFilteredAction> {
 public:
     using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };

@@ -1,4 +1,5 @@
 // Start-up and shutdown of the engine.
+#include "actions/object_scan.h"
 #include "core/engine.h"
 
 #include "actions/action.h"
@@ -196,7 +197,7 @@ bool YorvuEngine::Initialize(void* moduleInstance)
 
     CreateKeyActions();
     SetFixedKeys();
-    objectScan = new YorvuAction_ObjectScan();
+    objectScan = new DXRegistered<YorvuAction_ObjectScan>(*this);
     LoadKeyBindings();
     BuildKeyMap();
 

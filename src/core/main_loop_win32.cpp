@@ -2,6 +2,7 @@
 #include "core/engine.h"
 
 #include "actions/action.h"
+#include "actions/object_scan.h"
 #include "audio/sound_manager.h"
 #include "core/time/system_clock.h"
 #include "entities/player.h"

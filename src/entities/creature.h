@@ -231,8 +231,11 @@ public:
     uint8_t wasSwimming = 0;
     // The ground's surface id (150 on an object).
     uint32_t groundSurface = 0;
-    // -100 when none; set when timed action 82 starts.
+    // The hidden value: -100 when not hidden; message 112 with action 82
+    // sets it (for other characters as the player perceives it).
     int32_t busyId = -100;
+    // 1.0 fully visible; a hidden character seen by the player fades to 0.2.
+    float drawOpacity = 1.0f;
     uint8_t combatMode = 0;
     // A timed action's animation plays; an emote plays.
     uint8_t busy = 0;

@@ -22,7 +22,7 @@ void YorvuCreature::UpdateAnimation(YorvuWorld& world)
         restart = true;
     }
     const float rate = human ? HumanAnimationSpeed(wantedAnimation, speed, scale)
-                             : GetCreatureAnimationSpeed(appearance.values[AppearanceBodyModel], wantedAnimation,
+                             : GetMovementAnimationTimeFactor(appearance.values[AppearanceBodyModel], wantedAnimation,
                                                          scale, speed);
     if (!restart) {
         if (speedChanged != 0) {

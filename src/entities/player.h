@@ -1,6 +1,7 @@
 // The local player (and the characters of the select screen).
 #pragma once
 
+#include "actions/timed/player_action_record.h"
 #include "core/math/bounding_volume.h"
 #include "core/text.h"
 #include "data/item_record.h"
@@ -251,14 +252,16 @@ public:
     int32_t brushSize = 2;
     float terraformValues[3] = {0.5f, 1.0f, 4.0f};
     int32_t terraformSteps = 3;
-    // The timed action the player runs (subsystem 11's record): active, and
-    // the action animation when it started.
-    struct ActionRecord {
-        uint8_t active = 0;
-        int32_t startAnimation = 0;
-        void Clear() { *this = ActionRecord(); }
-    };
-    ActionRecord actionRecord;
+    // The timed action the player runs, and the action animation when it
+    // started.
+    PlayerActionRecord actionRecord;
+    int32_t actionStartAnimation = 0;
+    // Follow-on phases the stance animation player adds (to/loop/from).
+    int32_t animationSequenceCount = 0;
+    // The resource of the running gather.
+    int32_t gatheredResource = 0;
+    // Set to 1 by the stand-up before a jump.
+    int32_t poseOverride = 0;
     // The timed action's animation now playing (0 when none).
     int32_t currentActionAnimation = 0;
     // Deferred starts of the crafting and cooking actions.

@@ -175,6 +175,7 @@ void BindEngineServices(YorvuEngine& engine, DeviceSceneServices& services)
         services.playerMountId = engine.player->mountId;
     }
     services.circleSelection = engine.circleSelection;
+    services.objectScan = engine.objectScan;
     services.glow = engine.glow;
     services.transition = engine.transition;
     services.frameSeconds = engine.frameTimer != nullptr ? engine.frameTimer->frameSeconds : 0.0f;

@@ -524,11 +524,66 @@ public:
                                   int32_t startFrame);
     // 135: stops the animation with this key.
     bool StopCharacterAnimation(uint32_t id, int32_t animationKey);
-    // 112 and 113: the local player's timed action (kept in startedAction).
+    // --- the local player's timed action (actions/timed/) ---
+    // Frame seconds above this count as this much.
+    static constexpr float MaxActionFrameSeconds = 0.15f;
+    // A confirmed felling or terraforming repeats its request at most this
+    // often (frame seconds) until message 112 comes.
+    static constexpr float ActionResendSeconds = 0.2f;
+    // 112: cancels with request 146 when the player moved since the check;
+    // else the starter of the action (a skill, 82 hiding, -1 a use code).
     bool StartAction(int32_t action, int32_t useCode, int32_t id, float value);
-    // Ends the player's current action: the started action, the player's use
-    // and action timers, and a seated or resting player stands; true.
+    // 113 and the local callers: the player's use timer, the pending action
+    // (request 146 when active), the hand objects shown, the use target;
+    // a seated or resting player stands; true.
     bool InterruptAction();
+    // Once a frame from the player's update (frame seconds capped at
+    // MaxActionFrameSeconds); true when a completion happened.
+    bool AdvanceAction(float dt);
+    // Request 147; request 111 with its fields.
+    bool SendActionDone();
+    bool SendActionRequest(uint8_t flag, int32_t action, int32_t value, float extra);
+    // Use codes 111-116: request 147 and the record cleared.
+    bool FinishAgricultureAction(int32_t useCode);
+    // The player's own hand items back on the model (slots 33 then 32).
+    bool RestoreHandItems();
+    // Checks (slot commands): begin the record and ask the server.
+    bool BeginFishing();
+    bool BeginForaging();
+    bool BeginScavenging();
+    bool BeginSearch(int32_t skill, const char* refusal);
+    bool BeginGathering(int32_t resource);
+    bool SendFishingCast();
+    bool SendGatherRequest(int32_t resource);
+    // Request 148: water is drunk as use code 200; no record.
+    bool SendGatherTarget();
+    // Starters (message 112): the countdown of the record a check began.
+    bool StartFishing();
+    bool StartForaging();
+    bool StartScavenging();
+    bool StartGathering();
+    bool StartSpying();
+    // Felling, plowing and terraforming starters, the use-code starters and
+    // the use completions of butchering, cooking, crafting and construction:
+    // those actions are not built yet (least bodies, world_actions.cpp).
+    bool StartGroundAction(int32_t action);
+    bool StartUseAction(int32_t useCode, int32_t id, float value);
+    bool FinishUseStep(int32_t useCode);
+    bool SendFishingDone();
+    bool SendForagingDone();
+    bool SendScavengingDone();
+    bool SendGatherDone();
+    // 112 with action 82: the player's own hidden value, or another
+    // character's seen through the player's perception (its opacity).
+    bool UpdateHiding(uint32_t id, int32_t value);
+    // Resting poses; true when something was played or stopped.
+    bool SitOnGround();
+    bool SitOnSeat();
+    bool LieDown();
+    bool StandUpForJump();
+    // Set by a gather of resources 4, 18, 24-26, 28: the gather slots refill
+    // at the next frame. Main thread.
+    uint8_t gatherRefresh = 0;
     // --- end of server messages: characters ---
 
     // --- character models, meshes and appearance ---
@@ -801,14 +856,13 @@ public:
     // Takes the item's mesh off the model and uncovers its parts; the slot
     // it came from, 0 when none held it.
     int32_t HideEquipment(uint32_t entityId, int32_t itemId);
-    // Unless the player is busy with nothing (-100), the action request with
-    // sub-action 82 (the actions subsystem).
-    void SendAction82Request();
+    // A hidden player (hidden value not -100) asks to leave hiding:
+    // request 111 {0, 82}; false otherwise.
+    bool SendAction82Request();
     // The actions subsystem's operations on the local player
     // (world_actions.cpp): the timed action's progress, the landing report
     // (request 111, sub-action 83), the hand items' refresh, the attacks and
     // the crafting and cooking starts.
-    void AdvanceAction(float dt);
     void SendPlayerReport83(float drop, int32_t state);
     void RefreshHandItems();
     bool BeginAttack(int32_t hand);
@@ -1195,15 +1249,6 @@ public:
     // drawn or moved). Null: no model layer yet, every character counts as
     // loaded.
     bool (*characterModelLoader)(YorvuWorld& world, YorvuCreature& character) = nullptr;
-    // The local player's action from message 112, until interrupted.
-    struct StartedAction {
-        bool active = false;
-        int32_t action = 0;
-        int32_t useCode = 0;
-        int32_t id = 0;
-        float value = 0.0f;
-    };
-    StartedAction startedAction;
     // The current target (main thread); its id is NoTargetId when nothing
     // is targeted.
     static constexpr int32_t NoTargetId = -100;

@@ -1,12 +1,12 @@
 // The actions subsystem's operations on the local player, by their own
-// names. The timed actions, the attacks and their requests belong to the
-// actions subsystem, which is not built yet: each does nothing and answers
-// false.
+// names, that are not built yet: felling, plowing and terraforming, the
+// use-code starters and the use completions, the attacks and their
+// requests. Each does nothing and answers false.
 #include "world/world.h"
 
-void YorvuWorld::AdvanceAction(float) {}
-void YorvuWorld::SendPlayerReport83(float, int32_t) {}
-void YorvuWorld::RefreshHandItems() {}
+bool YorvuWorld::StartGroundAction(int32_t) { return false; }
+bool YorvuWorld::StartUseAction(int32_t, int32_t, float) { return false; }
+bool YorvuWorld::FinishUseStep(int32_t) { return false; }
 bool YorvuWorld::BeginAttack(int32_t) { return false; }
 bool YorvuWorld::StartAttackAnimation(int32_t, int32_t) { return false; }
 void YorvuWorld::ReleaseAttack(int32_t, bool, int32_t) {}

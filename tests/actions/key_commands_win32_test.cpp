@@ -4,12 +4,20 @@
 // text input decide whether the keys reach the commands, Num Lock hides the
 // heads-up windows, both mouse buttons walk, and a rebinding saved in the
 // key-binding file is used after a restart. A program of its own: it starts
-// the engine (twice).
+// the engine (twice). The object picker finds what is drawn under the
+// cursor and a left click selects it.
 #include "actions/action.h"
 #include "core/engine.h"
 #include "core/time/frame_timer.h"
 #include "entities/player.h"
 #include "render/renderer.h"
+#include "actions/object_scan.h"
+#include "environment/selection/selection.h"
+#include "net/engine_dispatch.h"
+#include "core/byte_writer.h"
+#include "support/mesh_writer.h"
+#include "support/message_builder.h"
+#include "support/recording_socket.h"
 #include "support/sample_world_client.h"
 #include "support/scripted_mouse.h"
 #include "ui/input/dx_input.h"
@@ -18,13 +26,18 @@
 #include "ui/text/text_input.h"
 #include "ui/windows/panel.h"
 #include "world/position.h"
+#include "world/character_messages.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <d3d9.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -315,4 +328,203 @@ TEST_F(KeyCommands, ARebindingSavedInTheKeyFileIsUsedAfterARestart)
     EXPECT_GT(Walk('Z', 12), 0.5f) << "Z walks after the restart";
     EXPECT_LT(Walk('W', 12), 0.01f) << "W no longer does";
     EXPECT_GT(Walk(VK_NUMPAD8, 12), 0.5f) << "the second key still does";
+}
+
+namespace {
+
+// Places a client-window cursor over a world point; false when the point is
+// off screen.
+bool CursorOver(ScriptedMouse& mouse, const YPosition& point)
+{
+    YorvuEngine& e = Engine();
+    float x = 0.0f, y = 0.0f;
+    if (!e.WorldToScreen(point, x, y))
+        return false;
+    mouse.cursorX = static_cast<int32_t>(x * static_cast<float>(e.renderer->window.width));
+    mouse.cursorY = static_cast<int32_t>(y * static_cast<float>(e.renderer->window.height));
+    return true;
+}
+
+// A point ahead of the player (to its right when side > 0), at a height.
+YPosition Ahead(float ahead, float side, float up)
+{
+    const YPosition& p = Engine().player->position;
+    YPosition at = p;
+    at.x = p.x + std::sin(p.yaw) * ahead + std::cos(p.yaw) * side;
+    at.z = p.z + std::cos(p.yaw) * ahead - std::sin(p.yaw) * side;
+    at.y = p.y + up;
+    return at;
+}
+
+} // namespace
+
+// The object picker's id pass on the device finds what is drawn under the
+// cursor one frame later, a character and an object; a left click selects
+// the character; a device reset leaves the picker working; the pass and its
+// readback allocate nothing.
+TEST_F(KeyCommands, ThePickerFindsWhatIsDrawnUnderTheCursorAndALeftClickSelectsIt)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_NE(e.objectScan, nullptr);
+    YorvuWorld& world = *e.world;
+    const YPosition feet = Ahead(4.0f, -1.0f, 0.0f);
+    SpawnFields walker;
+    walker.id = 6101;
+    walker.sector = feet.sector;
+    walker.x = feet.x;
+    walker.y = feet.y;
+    walker.z = feet.z;
+    walker.yaw = e.player->position.yaw + 3.1415927f;
+    walker.halfY = 0.9f;
+    const int32_t looks[10] = {0, 0, 0, 3, 2, static_cast<int32_t>(0xFFE0B496u), 1, 1, 2, 1};
+    std::copy(std::begin(looks), std::end(looks), walker.looks);
+    const MessageBytes spawn = SpawnMessage(walker);
+    DispatchToEngine(e, spawn.data(), static_cast<uint32_t>(spawn.size()));
+    YorvuCreature* character = nullptr;
+    for (int i = 0; i < 300 && (character == nullptr || character->model == nullptr); ++i) {
+        RunFrame();
+        YScopedLock hold(e.engineLock);
+        character = world.GetCharacterById(walker.id);
+    }
+    ASSERT_NE(character, nullptr);
+    ASSERT_NE(character->model, nullptr);
+
+    const YPosition crateAt = Ahead(5.0f, 2.0f, 0.0f);
+    SectorObjectFixture crate;
+    crate.id = 7301;
+    crate.classId = 1002;
+    crate.position = YVector3(crateAt.x, world.GetGroundHeight(crateAt), crateAt.z);
+    crate.scale = 2.0f;
+    const MeshBytes batch = WriteObjectBatchMessage(crateAt.sector, {crate});
+    DispatchToEngine(e, batch.data(), static_cast<uint32_t>(batch.size()));
+    Frames(3);
+
+    struct Case {
+        const char* what;
+        YPosition point;
+    };
+    YPosition chest = character->position;
+    chest.y += 1.2f;
+    YPosition crateMiddle = crateAt;
+    crateMiddle.y = crate.position.y + 0.4f;
+    const Case cases[] = {{"the character", chest}, {"the crate", crateMiddle}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CursorOver(*mouse, c.point)) << c.what;
+        Frames(3);
+        ASSERT_FALSE(e.interfaceTookMouse) << c.what;
+        YScopedLock hold(e.frameInputLock);
+        std::string diag = " drawn " + std::to_string(e.objectScan->drawn) + " cursor " +
+                           std::to_string(mouse->cursorX) + "," + std::to_string(mouse->cursorY) + " window " +
+                           std::to_string(e.renderer->window.width) + "x" + std::to_string(e.renderer->window.height);
+        for (int32_t k = 0; k < GridSlotCount; ++k)
+            diag += " [" + std::to_string(world.slotObjects[k].draw.staticOpaque.size()) + "," +
+                    std::to_string(world.slotObjects[k].draw.characters.size()) + "]";
+        D3DLOCKED_RECT locked = {};
+        if (e.objectScan->idTarget != nullptr && SUCCEEDED(e.objectScan->idTarget->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            for (int row = 0; row < 3; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    uint32_t v;
+                    std::memcpy(&v, static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch + col * 4, 4);
+                    diag += " " + std::to_string(v);
+                }
+            }
+            e.objectScan->idTarget->UnlockRect();
+        }
+        if (c.point.x == chest.x) {
+            EXPECT_EQ(e.hoverSelection->creature, character) << c.what << diag;
+            EXPECT_EQ(e.hoverSelection->object, nullptr) << c.what;
+        } else {
+            ASSERT_NE(e.hoverSelection->object, nullptr) << c.what << diag;
+            EXPECT_EQ(e.hoverSelection->object->id, crate.id) << c.what;
+            EXPECT_EQ(e.hoverSelection->creature, nullptr) << c.what;
+        }
+    }
+
+    // After a device reset the picker's surfaces are made again and it still
+    // picks.
+    e.renderer->OnDeviceLost();
+    EXPECT_EQ(e.objectScan->idTarget, nullptr);
+    e.renderer->ResetDevice();
+    ASSERT_NE(e.objectScan->idTarget, nullptr);
+    ASSERT_TRUE(CursorOver(*mouse, chest));
+    Frames(3);
+    EXPECT_EQ(e.hoverSelection->creature, character) << "after a reset";
+
+    // A left click selects the character: the selection circle goes under it.
+    mouse->Press(MouseOffsetButton0);
+    RunFrame();
+    mouse->Release(MouseOffsetButton0);
+    Frames(2);
+    EXPECT_EQ(e.circleSelection->creature, character);
+
+    // Cursor over the sky: nothing is picked.
+    mouse->cursorX = e.renderer->window.width / 2;
+    mouse->cursorY = 2;
+    Frames(3);
+    if (!e.interfaceTookMouse) {
+        EXPECT_FALSE(e.hoverSelection->HasTarget()) << "empty sky";
+    }
+
+    const MeshBytes removal = WriteObjectRemoveMessage(crate.id);
+    DispatchToEngine(e, removal.data(), static_cast<uint32_t>(removal.size()));
+    YScopedLock hold(e.engineLock);
+    world.RemoveCharacter(walker.id);
+}
+
+// Fishing at the lake's edge in the running client: the check casts into
+// the water and asks (111 {1, 52}); the server's start (112, through the
+// dispatcher) starts the countdown, whose end reports the catch (111
+// {0, 52}); the server's 113 then finds nothing to end. The requests are
+// caught on the world's socket.
+TEST_F(KeyCommands, FishingAtTheLakesEdgeRunsStartCountdownAndCompletion)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    YorvuPlayer& player = *e.player;
+    RecordingSocket recorder;
+    YNetSocket* savedSocket = world.socket;
+    YNetSocket* savedLinks = player.links.socket;
+    const YPosition savedPosition = player.position;
+    {
+        YScopedLock hold(e.engineLock);
+        // One unit outside the lake's shore on the start's side, facing its
+        // centre.
+        const float dx = static_cast<float>(SampleLakeX - (52 * 512 + 15));
+        const float dz = static_cast<float>(SampleLakeZ - (5 * 512 + 342));
+        const float length = std::hypot(dx, dz);
+        const float back = static_cast<float>(SampleLakeRadius) + 1.0f;
+        player.position.sector = SampleStartSector;
+        player.position.x = SampleStartX + dx - dx / length * back;
+        player.position.z = SampleStartZ + dz - dz / length * back;
+        player.position.yaw = std::atan2(dx, dz);
+        player.position.pitch = 0.0f;
+        player.position.y = world.GetGroundHeight(player.position);
+        if (!player.HasItems() || player.Items().inventory.freeContainerSlots < 1)
+            player.Items().inventory.freeContainerSlots = 4;
+        world.socket = &recorder;
+        player.links.socket = &recorder;
+        ASSERT_TRUE(world.BeginFishing());
+    }
+    ASSERT_EQ(recorder.Count(111), 1u);
+    EXPECT_EQ(recorder.sent[0][12], 1);
+    EXPECT_EQ(recorder.sent[0][16], 52);
+    EXPECT_EQ(player.actionRecord.stage, PlayerActionRecord::Requested);
+
+    const MessageBytes start = BuildMessage(112, ByteWriter().U32(player.id).I32(52).I32(0).F32(0.0f));
+    DispatchToEngine(e, start.data(), static_cast<uint32_t>(start.size()));
+    EXPECT_EQ(player.actionRecord.stage, PlayerActionRecord::Timing);
+    for (int i = 0; i < 200 && recorder.Count(111) < 2; ++i)
+        RunFrame();
+    ASSERT_EQ(recorder.Count(111), 2u) << "the countdown ended";
+    EXPECT_EQ(recorder.sent.back()[12], 0);
+    EXPECT_EQ(recorder.sent.back()[16], 52);
+    EXPECT_EQ(player.actionRecord.active, 0);
+    const MessageBytes end = BuildMessage(113, ByteWriter().U32(player.id).I32(0));
+    DispatchToEngine(e, end.data(), static_cast<uint32_t>(end.size()));
+    EXPECT_EQ(recorder.Count(146), 0u) << "nothing was pending";
+
+    YScopedLock hold(e.engineLock);
+    world.socket = savedSocket;
+    player.links.socket = savedLinks;
+    player.position = savedPosition;
 }

@@ -209,19 +209,22 @@ TEST_F(CharacterCasesTest, LoopsAndActionsOfTheLocalPlayer)
     Dispatch(BuildMessage(210, ByteWriter().U32(500).U32(0).U8(1).U8(1).Zeros(2)));
     EXPECT_EQ(c.holdRequested, 0) << "the own byte only spares the local player";
 
-    Dispatch(BuildMessage(112, ByteWriter().I32(500).I32(-1).I32(14).F32(2.5f)));
-    EXPECT_TRUE(world.startedAction.active);
-    EXPECT_EQ(world.startedAction.action, -1) << "+16";
-    EXPECT_EQ(world.startedAction.useCode, 14) << "+20";
-    EXPECT_EQ(world.startedAction.id, 500) << "+12";
+    // Action 82 names the character at +12 and its hide value at +24.
+    Dispatch(BuildMessage(112, ByteWriter().I32(77).I32(82).I32(0).F32(30.7f)));
+    EXPECT_EQ(local.busyId, 30) << "+12, +24";
+    Dispatch(BuildMessage(112, ByteWriter().I32(77).I32(82).I32(0).F32(-100.0f)));
+
+    local.actionRecord.Begin(PlayerActionRecord::SkillKind, 53, 0, local.position);
+    Dispatch(BuildMessage(112, ByteWriter().I32(500).I32(53).I32(0).F32(0.0f)));
+    EXPECT_EQ(local.actionRecord.stage, PlayerActionRecord::Timing) << "+16";
 
     Dispatch(BuildMessage(113, ByteWriter().U32(500).I32(1)));  // someone else's
-    EXPECT_TRUE(world.startedAction.active);
+    EXPECT_EQ(local.actionRecord.active, 1);
     Dispatch(BuildMessage(113, ByteWriter().U32(77).I32(2)));
     EXPECT_EQ(local.endAction, 1);
-    EXPECT_TRUE(world.startedAction.active) << "code 2 only flags the end";
+    EXPECT_EQ(local.actionRecord.active, 1) << "code 2 only flags the end";
     Dispatch(BuildMessage(113, ByteWriter().U32(77).I32(0)));
-    EXPECT_FALSE(world.startedAction.active);
+    EXPECT_EQ(local.actionRecord.active, 0);
 }
 
 TEST_F(CharacterCasesTest, CharacterCasesWithoutAWorldChangeNothing)

@@ -478,11 +478,12 @@ TEST_F(WorldCharacters, EmptyDisplayNamesKeepTheOldOne)
 
 TEST_F(WorldCharacters, StartedActionLastsUntilInterrupted)
 {
-    EXPECT_TRUE(world.StartAction(-1, 14, 5000, 2.5f));
-    EXPECT_TRUE(world.startedAction.active);
-    EXPECT_EQ(world.startedAction.useCode, 14);
+    player.actionRecord.Begin(PlayerActionRecord::SkillKind, 53, 0, player.position);
+    EXPECT_TRUE(world.StartAction(53, 0, 5000, 2.5f));
+    EXPECT_EQ(PlayerActionRecord::Timing, player.actionRecord.stage);
+    EXPECT_EQ(53, player.actionRecord.action);
     EXPECT_TRUE(world.InterruptAction());
-    EXPECT_FALSE(world.startedAction.active);
+    EXPECT_EQ(0, player.actionRecord.active);
 }
 
 // The interrupt ends the player's own use timer too, and stands a seated or

@@ -327,4 +327,3 @@ bool YorvuWorld::RefreshCraftSlots()
 }
 
 // Actions (the timed-action requests): not built yet.
-void YorvuWorld::SendAction82Request() {}

@@ -123,7 +123,7 @@ bool YorvuWorld::PlayCharacterAnimationEx(uint32_t id, int32_t animation, bool s
                 character->swimming = 1;
                 character->position.y = GetWaterLevel(character->position.sector, character->position.x,
                                                       character->position.z);
-            } else if (!IsAnimationId2621To2626(animation)) {
+            } else if (!IsDeathAnimation(animation)) {
                 character->swimming = 0;
                 character->position.y = GetHeightLocked(character->position);
             }

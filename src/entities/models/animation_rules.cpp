@@ -7,10 +7,6 @@ bool UsesAlternateAnimationSet(int32_t id)
     return (id >= 3052 && id <= 3056) || (id >= 5001 && id <= 5005) || (id >= 5011 && id <= 5015);
 }
 
-bool IsEmoteAnimation(int32_t id) { return id >= 4001 && id <= 4048; }
-
-bool IsAnimationId2621To2626(int32_t id) { return id >= 2621 && id <= 2626; }
-
 RiderAnimations GetRiderAnimations(int32_t id, int32_t mountKind)
 {
     RiderAnimations out;
@@ -31,10 +27,6 @@ int32_t WaterShiftedAnimation(int32_t id, int32_t creatureClass, bool swimming)
     return id;
 }
 
-// The emote table of the actions subsystem is not here: every id follows
-// the rule for ids outside it.
-bool IsEmoteAnimationBlocking(int32_t, int32_t loopCount) { return loopCount == 0; }
-
 bool GetAnimationExclusiveSound(int32_t) { return false; }
 
 void GetAnimationReportFlags(int32_t, bool& reportA, bool& reportB)
@@ -47,8 +39,6 @@ bool IsLoopingActionType(int32_t id)
 {
     return (id >= 1 && id <= 5) || (id >= 11 && id <= 19) || IsToolAnimationId(id);
 }
-
-float GetCreatureAnimationSpeed(int32_t, int32_t, float, float) { return 1.0f; }
 
 int32_t GetAnimationStopFrame(int32_t id) { return GameData().GetAnimationValue(id); }
 

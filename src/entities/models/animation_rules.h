@@ -1,8 +1,10 @@
 // Which animation a character plays: the model set an id uses, the rider's
 // variant on a mount, the in-water variants, and the flags of the play
-// parameters.
+// parameters (the animation classes and the movement time factor are in
+// actions/timed/animation_classes.h).
 #pragma once
 
+#include "actions/timed/animation_classes.h"
 #include "data/animation_ids.h"
 
 #include <cstdint>
@@ -10,10 +12,6 @@
 // Ids 3052 to 3056, 5001 to 5005 and 5011 to 5015 play from the model's
 // alternate animation set.
 bool UsesAlternateAnimationSet(int32_t id);
-// The emotes (4001 to 4048) are never turned into riding animations.
-bool IsEmoteAnimation(int32_t id);
-// The death animations 2621 to 2626.
-bool IsAnimationId2621To2626(int32_t id);
 
 // What a rider and its mount play for id on a mount of that kind: actions
 // (3000 to 3100) become id + 500 for the rider and nothing for the mount;
@@ -30,9 +28,6 @@ RiderAnimations GetRiderAnimations(int32_t id, int32_t mountKind);
 // 5405: id + 200.
 int32_t WaterShiftedAnimation(int32_t id, int32_t creatureClass, bool swimming);
 
-// The play parameters' override flag: emotes that play once block what
-// plays under them; any other id when it plays once.
-bool IsEmoteAnimationBlocking(int32_t id, int32_t loopCount);
 // The play parameters' exclusive-sound flag.
 bool GetAnimationExclusiveSound(int32_t id);
 // The play parameters' report flags: set for the ids that hide the objects
@@ -42,9 +37,6 @@ void GetAnimationReportFlags(int32_t id, bool& reportA, bool& reportB);
 // The animations that loop until replaced: the idles, the walks and runs
 // (11 to 19) and the swimming ids.
 bool IsLoopingActionType(int32_t id);
-// The time scale of a creature's movement animation. Without the creature
-// speed table every creature plays at 1.0.
-float GetCreatureAnimationSpeed(int32_t bodyModel, int32_t id, float scale, float speed);
 // The stop frame the animation table holds for an id; 0 when it has none.
 int32_t GetAnimationStopFrame(int32_t id);
 // A human's movement animation speed: with v = speed / (scale x 0.5714286),

@@ -163,8 +163,8 @@ void YorvuPlayer::SetTerritory(const char* territoryName, const char* tribeName,
 void YorvuPlayer::CancelPendingAction()
 {
     if (actionRecord.active != 0) {
-        if (actionRecord.startAnimation != currentActionAnimation && model != nullptr)
-            model->StopAnimation(model->animationSet * 10000 + actionRecord.startAnimation);
+        if (actionStartAnimation != currentActionAnimation && model != nullptr)
+            model->StopAnimation(model->animationSet * 10000 + actionStartAnimation);
         if (links.socket != nullptr) {
             HeaderOnlyRequest request;
             request.header = MakeMessageHeader(CancelActionRequestId, sizeof request);
@@ -220,7 +220,7 @@ void YorvuPlayer::Reset()
 {
     deathMarker.reset();
     wantedAnimation = 1;
-    actionRecord.startAnimation = 0;
+    actionStartAnimation = 0;
     if (HasItems()) {
         Items().externalContainerId = 0;
         Items().lootContainerId = 0;

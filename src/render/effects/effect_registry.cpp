@@ -398,8 +398,20 @@ void EffectsOnResetDevice()
 DXSavedTechniques* SelectTechniqueForAll(int32_t nameIndex)
 {
     DXSavedTechniques* saved = new DXSavedTechniques;
+    SelectTechniqueForAll(nameIndex, *saved);
+    return saved;
+}
+
+DXSavedTechniques* NewSavedTechniques() { return new DXSavedTechniques; }
+
+void DeleteSavedTechniques(DXSavedTechniques* saved) { delete saved; }
+
+void SelectTechniqueForAll(int32_t nameIndex, DXSavedTechniques& into)
+{
+    into = DXSavedTechniques();
+    DXSavedTechniques* saved = &into;
     if (nameIndex < 0 || nameIndex >= EffectTechniqueCount)
-        return saved;
+        return;
     YScopedLock hold(EffectRegistryLock());
     for (size_t i = 0; i < g_registry.size(); ++i) {
         DXShaderEffect* record = g_registry[i];
@@ -413,13 +425,19 @@ DXSavedTechniques* SelectTechniqueForAll(int32_t nameIndex)
             saved->techniques[i] = current;
         }
     }
-    return saved;
 }
 
 void RestoreTechniques(DXSavedTechniques* saved)
 {
     if (saved == nullptr)
         return;
+    RestoreTechniquesKeepingList(*saved);
+    delete saved;
+}
+
+void RestoreTechniquesKeepingList(DXSavedTechniques& list)
+{
+    DXSavedTechniques* saved = &list;
     {
         YScopedLock hold(EffectRegistryLock());
         for (size_t i = 0; i < g_registry.size(); ++i) {
@@ -431,7 +449,6 @@ void RestoreTechniques(DXSavedTechniques* saved)
             DXSetTechnique(record->effect, saved->techniques[i]);
         }
     }
-    delete saved;
 }
 
 int32_t EffectRegistryCount()

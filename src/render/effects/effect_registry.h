@@ -104,6 +104,13 @@ void EffectsOnResetDevice();
 struct DXSavedTechniques;
 DXSavedTechniques* SelectTechniqueForAll(int32_t nameIndex);
 void RestoreTechniques(DXSavedTechniques* saved);
+// The same into a list the caller keeps, for a pass that runs every frame
+// without allocating: made once, emptied by each select, kept by the
+// restore.
+DXSavedTechniques* NewSavedTechniques();
+void DeleteSavedTechniques(DXSavedTechniques* saved);
+void SelectTechniqueForAll(int32_t nameIndex, DXSavedTechniques& into);
+void RestoreTechniquesKeepingList(DXSavedTechniques& saved);
 
 // Registered records, for tests and diagnostics.
 int32_t EffectRegistryCount();

@@ -20,6 +20,7 @@ struct IDirect3DDevice9;
 struct IDirect3DSurface9;
 struct WaterSectorMesh;
 class DXShaderEffect;
+class YorvuAction_ObjectScan;
 class DXCamera;
 class YorvuWorld;
 class AlertList;
@@ -90,6 +91,9 @@ public:
     void CountSectorObjects() override;
     void UpdateTowedCharacters() override;
     void CollectSectorObjects() override;
+    // The object picker's id pass, drawing through this set of services
+    // (actions/object_scan_win32.cpp).
+    void ObjectScanPick() override;
     // The object passes, the lights and the water (device_object_passes_win32.cpp).
     void SetSpecialTarget(bool on) override;
     void MarkVisiblePatches() override;
@@ -196,6 +200,7 @@ public:
     // The engine's circle marker, glow pass and screen transition (null:
     // none) and the frame's seconds the transition fades by.
     YorvuCircleSelection* circleSelection = nullptr;
+    YorvuAction_ObjectScan* objectScan = nullptr;
     DXGlow* glow = nullptr;
     YorvuTransitionEffect* transition = nullptr;
     float frameSeconds = 0.0f;

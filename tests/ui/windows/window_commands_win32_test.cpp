@@ -170,13 +170,13 @@ TEST_F(WindowCommands, LeavingCombatModeReportsHidingOnlyWithATarget)
         e.player->combatMode = 1;
         e.player->busy = 1;
         e.player->actionDuration = 3.0f;
-        world.StartAction(-1, 14, 5000, 2.5f);
+        e.player->actionRecord.Begin(PlayerActionRecord::SkillKind, 53, 0, e.player->position);
 
         EXPECT_TRUE(e.ExitCombatMode()) << c.target;
         EXPECT_EQ(0, e.player->combatMode) << c.target;
         EXPECT_EQ(0, e.player->busy) << c.target;
         EXPECT_EQ(0.0f, e.player->actionDuration) << c.target;
-        EXPECT_FALSE(world.startedAction.active) << c.target;
+        EXPECT_EQ(0, e.player->actionRecord.active) << c.target;
         EXPECT_EQ(c.requests, recorder.sent.size()) << c.target;
         if (c.requests != 0 && !recorder.sent.empty()) {
             EXPECT_EQ(hiding, recorder.sent[0]) << c.target;

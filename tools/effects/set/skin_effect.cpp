@@ -13,6 +13,7 @@
 // TEXTURE_BLEND it blends "tex0", "tex1" and "tex2" the same way.
 #include "effects/effect_set.h"
 #include "effects/set/common_states.h"
+#include "effects/set/shader_fragments.h"
 
 #include <string>
 
@@ -131,6 +132,7 @@ void AddPassParameters(FxEffect& fx)
     fx.parameters.push_back(backBuffer);
     fx.parameters.push_back(SharedFloat("hiddenParameter"));
     fx.parameters.push_back(SharedFloat("hiddenUseRefraction"));
+    fx.parameters.push_back(FxVector("fillColor", 4, {1, 1, 1, 1}));
     for (const char* name : {"lightPositions", "lightColors"}) {
         FxParameter lights = FxVectorArray(name, 4, 4);
         lights.shared = true;
@@ -148,8 +150,9 @@ const char* const kDepthShader = R"(
 )";
 
 // "Textured" with the vertex shader and the pixel shader's bindings,
-// "Hidden": the same blended over the frame, and "Depth" for the depth
-// pre-pass.
+// "Hidden": the same blended over the frame, "Depth" for the depth
+// pre-pass and "ColorFill", "fillColor" alone (the picking and
+// glow passes; the part code in blue stays 0).
 void AddTechniques(FxEffect& fx, const FxState& vertexShader, bool blended,
                    std::vector<std::pair<std::string, uint32_t>> bindings)
 {
@@ -163,7 +166,12 @@ void AddTechniques(FxEffect& fx, const FxState& vertexShader, bool blended,
                      FxSetInt(FxOp::DestBlend, FxValue::BlendInvSrcAlpha)};
     FxPass depth;
     depth.states = {vertexShader, FxShader(false, kDepthShader)};
-    fx.techniques = {{"Textured", {}, {textured}}, {"Hidden", {}, {hidden}}, {"Depth", {}, {depth}}};
+    FxPass fill;
+    fill.states = {vertexShader, FxShader(false, kFillPixelShader, {{"fillColor", 0}})};
+    fx.techniques = {{"Textured", {}, {textured}},
+                     {"Hidden", {}, {hidden}},
+                     {"Depth", {}, {depth}},
+                     {"ColorFill", {}, {fill}}};
 }
 
 FxParameter Palette()

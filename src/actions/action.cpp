@@ -1,3 +1,0 @@
-#include "actions/action.h"
-
-bool YorvuAction_ObjectScan::Run() { return true; }

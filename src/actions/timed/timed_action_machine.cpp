@@ -1,0 +1,203 @@
+// The local player's timed action on the world: the start on the server's
+// message 112, the per-frame advance and its completions, and the
+// interrupt (message 113 and the local callers).
+#include "actions/timed/action_requests.h"
+#include "actions/timed/player_action_record.h"
+#include "entities/animation/character.h"
+#include "entities/character_appearance.h"
+#include "entities/player.h"
+#include "world/world.h"
+#include "world/world_object.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t Farming = 51;
+constexpr int32_t Fishing = 52;
+constexpr int32_t Foraging = 53;
+constexpr int32_t Logging = 55;
+constexpr int32_t Scavenging = 57;
+constexpr int32_t Spying = 88;
+constexpr int32_t Hiding = 82;
+constexpr int32_t Terraforming = 92;
+constexpr int32_t Gathering = 204;
+constexpr int32_t LeftHandSlot = 32;
+constexpr int32_t RightHandSlot = 33;
+
+bool IsOneOf(int32_t code, std::initializer_list<int32_t> codes)
+{
+    for (int32_t c : codes) {
+        if (c == code)
+            return true;
+    }
+    return false;
+}
+
+// The hand objects of the model shown again (a tool-showing starter hides
+// them).
+void ShowHandObjects(YorvuPlayer& player)
+{
+    if (player.model == nullptr)
+        return;
+    for (int32_t slot : {LeftHandSlot, RightHandSlot}) {
+        if (YObject* held = player.model->attached[AttachedIndexOfSlot(slot)])
+            held->visible = 1;
+    }
+}
+
+} // namespace
+
+bool YorvuWorld::SendActionDone()
+{
+    const ActionHeaderRequest request = MakeActionDoneRequest();
+    return SendRequest(&request);
+}
+
+bool YorvuWorld::SendActionRequest(uint8_t flag, int32_t action, int32_t value, float extra)
+{
+    const ActionRequest request = MakeActionRequestF(flag, action, value, extra);
+    return SendRequest(&request);
+}
+
+bool YorvuWorld::FinishAgricultureAction(int32_t useCode)
+{
+    SendActionDone();
+    if (player != nullptr)
+        player->actionRecord.Clear();
+    return true;
+}
+
+bool YorvuWorld::RestoreHandItems()
+{
+    if (player == nullptr || player->model == nullptr)
+        return false;
+    YorvuPlayer& p = *player;
+    for (int32_t slot : {RightHandSlot, LeftHandSlot}) {
+        YObject* held = p.model->attached[AttachedIndexOfSlot(slot)];
+        if (p.ClearEquipmentSlot(slot))
+            delete held;
+    }
+    if (!p.HasItems())
+        return true;
+    const bool female = p.appearance.values[AppearanceGender] == 1;
+    for (int32_t slot : {RightHandSlot, LeftHandSlot}) {
+        const ItemRecord& item = p.Items().inventory.items[slot];
+        if (item.itemId == 0)
+            continue;
+        YObject* object = CreateObject(item.classId, static_cast<uint32_t>(item.itemId), slot, 0, female);
+        if (object != nullptr)
+            p.SetEquipmentSlot(object, slot);
+    }
+    return true;
+}
+
+void YorvuWorld::RefreshHandItems() { RestoreHandItems(); }
+
+bool YorvuWorld::StartAction(int32_t action, int32_t useCode, int32_t id, float value)
+{
+    if (player == nullptr)
+        return false;
+    if (player->actionRecord.HasMoved(player->position)) {
+        player->CancelPendingAction();
+        return false;
+    }
+    switch (action) {
+    case Fishing: return StartFishing();
+    case Foraging: return StartForaging();
+    case Scavenging: return StartScavenging();
+    case Gathering: return StartGathering();
+    case Spying: return StartSpying();
+    case Farming:
+    case Logging:
+    case Terraforming: return StartGroundAction(action);
+    case Hiding: return UpdateHiding(static_cast<uint32_t>(id), std::isfinite(value) ? static_cast<int32_t>(value) : -100);
+    case -1: return StartUseAction(useCode, id, value);
+    default: return false;
+    }
+}
+
+bool YorvuWorld::AdvanceAction(float dt)
+{
+    if (player == nullptr)
+        return false;
+    PlayerActionRecord& record = player->actionRecord;
+    if (record.active == 0)
+        return false;
+    const float seconds = std::isfinite(dt) ? std::fmin(std::fmax(dt, 0.0f), MaxActionFrameSeconds) : 0.0f;
+    if (record.stage == PlayerActionRecord::Confirmed && record.kind == PlayerActionRecord::SkillKind) {
+        // The server may wait for the repeated request; it goes out at once
+        // and then at most every ActionResendSeconds of frame time.
+        record.resendWait -= seconds;
+        if (record.resendWait <= 0.0f && (record.action == Logging || record.action == Terraforming)) {
+            record.resendWait = ActionResendSeconds;
+            if (record.action == Logging)
+                SendActionRequest(1, Logging, 0, 0.0f);
+            else
+                SendActionRequest(0, Terraforming, 0, 0.0f);
+        }
+    }
+    if (record.stage != PlayerActionRecord::Timing || !record.Advance(seconds))
+        return false;
+
+    const int32_t code = record.action;
+    if (record.kind == PlayerActionRecord::SkillKind) {
+        switch (code) {
+        case Farming: SendActionRequest(0, Farming, 0, 0.0f); break;
+        case Fishing: SendFishingDone(); break;
+        case Foraging: SendForagingDone(); break;
+        case Scavenging: SendScavengingDone(); break;
+        case Logging: SendActionRequest(0, Logging, 0, 0.0f); break;
+        case Terraforming: SendActionRequest(0, Terraforming, record.value >= 4 ? record.value : 0, 0.0f); break;
+        case Gathering: SendGatherDone(); break;
+        default: break;
+        }
+    } else if (record.kind == PlayerActionRecord::UseKind) {
+        if (IsOneOf(code, {1, 2, 3, 4, 5, 10, 12, 13, 14, 15, 16, 17, 18, 55, 57, 84, 86, 90, 92, 110, 117, 190, 200}))
+            SendActionDone();
+        else if (code == 11)
+            SendActionDone();
+        else if (code >= 111 && code <= 116)
+            FinishAgricultureAction(code);
+        else if (IsOneOf(code, {40, 42, 48, 49}))
+            FinishUseStep(code);
+        else if (code == 51) {
+            SendActionDone();
+            RestoreHandItems();
+        } else if (IsOneOf(code, {80, 81, 82, 85, 91})) {
+            RestoreHandItems();
+            SendActionDone();
+        } else if (IsOneOf(code, {70, 100, 122, 123, 124, 125, 127, 130, 131}))
+            FinishUseStep(code);
+    }
+    ShowHandObjects(*player);
+    player->actionRecord.Clear();
+    return true;
+}
+
+bool YorvuWorld::InterruptAction()
+{
+    if (player == nullptr)
+        return true;
+    YorvuPlayer& p = *player;
+    p.busy = 0;
+    p.actionDuration = 0.0f;
+    p.actionElapsed = 0.0f;
+    p.actionAnimationPercent = 0;
+    p.CancelPendingAction();
+    ShowHandObjects(p);
+    p.ClearUseTarget();
+    // Seated (sitting animations 3032, 3076) or resting (3035): stand up.
+    const int32_t mode = p.actionState % 10 == 0 ? p.actionState - (p.swimming != 0 ? 10 : 0) : -1;
+    if (mode == 40 || mode == 50) {
+        if (p.model != nullptr) {
+            for (int32_t animation : {3032, 3076, 3035}) {
+                while (p.model->StopAnimation(animation)) {
+                }
+            }
+        }
+        p.actionState = p.swimming != 0 ? 10 : 0;
+        p.eventState = 0;
+    }
+    return true;
+}
