@@ -25,8 +25,15 @@ bool YorvuAction_Screenshot::Run()
     const bool hidden = m_engine.options.interfaceHidden;
     if (hidden)
         m_engine.clientState.SetScreenshot(true);
-    m_engine.RenderScene();
-    const bool saved = m_engine.renderer != nullptr && m_engine.renderer->SaveScreenshot(name.c_str());
+    // The frame saves itself before its present.
+    bool saved = false;
+    if (DXRenderer* renderer = m_engine.renderer) {
+        renderer->pendingScreenshot = name;
+        renderer->pendingScreenshotSaved = false;
+        m_engine.RenderScene();
+        saved = renderer->pendingScreenshotSaved;
+        renderer->pendingScreenshot = "";
+    }
     if (m_engine.alertList != nullptr)
         m_engine.alertList->ShowAlert(saved ? "Screenshot Taken" : "Screenshot Failed.", ScreenshotAlertMs, false);
     if (hidden)

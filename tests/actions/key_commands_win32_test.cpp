@@ -525,7 +525,8 @@ TEST_F(KeyCommands, PrintScreenSavesTheFrameAsAPngAndNeverOverwritesAShot)
     const size_t middle = static_cast<size_t>((c.top + c.bottom) / 2) * static_cast<size_t>(shotWidth) +
                           static_cast<size_t>((c.left + c.right) / 2);
     EXPECT_TRUE(PixelNear(shot[middle], 0x285A8Cu, 24)) << PixelRgb(shot[middle]);
-    fs::copy_file("Screenshots/" + made[0], "../print_screen_shot.png", fs::copy_options::overwrite_existing);
+    fs::remove("../print_screen_shot.png");
+    fs::copy_file("Screenshots/" + made[0], "../print_screen_shot.png");
     fs::remove_all("Screenshots");
     Undress(6);
 }

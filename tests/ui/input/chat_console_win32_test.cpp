@@ -436,7 +436,14 @@ TEST_F(ChatConsole, ServerChatLinesReachTheTabsTheirChannelShowsAndATypedLineRea
     ASSERT_EQ(sent[0], 114);
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(&sent[80])), "Hi there");
     ScriptedServerPeer peer;
-    peer.Expect(6).Send(LoginReply(0)).Accept(2).Ignore(107).Expect(114, [&](const MessageBytes& m) { return m == sent; });
+    peer.Expect(6).Send(LoginReply(0)).Accept(2);
+    // The world's own reports may come first.
+    for (uint16_t id = 1; id < 256; ++id) {
+        if (id != 114)
+            peer.Ignore(id);
+    }
+    // The test clicks and types before the line goes out.
+    peer.Timeout(30000).Expect(114, [&](const MessageBytes& m) { return m == sent; });
     ASSERT_TRUE(peer.Start());
     uint8_t ticket[1024] = {};
     ASSERT_EQ(socket.ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40), 0);
@@ -447,6 +454,9 @@ TEST_F(ChatConsole, ServerChatLinesReachTheTabsTheirChannelShowsAndATypedLineRea
     ASSERT_EQ(line->focused, 1);
     Type("Hi there");
     Key(VK_RETURN);
+    // The socket sends what the frames hand it.
+    for (int i = 0; i < 30; ++i)
+        RunFrame();
     EXPECT_TRUE(peer.Finish());
     e.socket = nullptr;
     e.clientState.SetEnteredWorld(false);
@@ -470,7 +480,8 @@ TEST_F(ChatConsole, AListScrollsAndSortsByItsColumnButtonsKeepingTheSelectedRow)
     window->Move(300.0f - window->windowRect.left, 200.0f - window->windowRect.top, e.renderer->window.width,
                  e.renderer->window.height);
     const DXRect& r = window->windowRect;
-    const int32_t listIndex = ui.AddTextList(w, 8, 3, 2, r.left + 4, r.top + 40, 120, 16, 0xFFFFFFFFu, true, false,
+    // Everything inside the window's 128 x 128 mouse area.
+    const int32_t listIndex = ui.AddTextList(w, 8, 3, 2, r.left + 4, r.top + 40, 76, 16, 0xFFFFFFFFu, true, false,
                                              true, false);
     ASSERT_GE(listIndex, 0);
     DXTextList* list = window->textLists[static_cast<size_t>(listIndex)];
@@ -483,8 +494,8 @@ TEST_F(ChatConsole, AListScrollsAndSortsByItsColumnButtonsKeepingTheSelectedRow)
         const char* texts[] = {row.name, row.count};
         list->AddRow(texts, 2, 0, row.value, 0, 0, nullptr);
     }
-    const int32_t bar = ui.AddScrollBar(w, "button_64", MakeRect(r.top + 40, r.left + 110, r.top + 56, r.left + 126),
-                                        MakeRect(r.top + 40, r.left + 110, r.top + 56, r.left + 126), list, r.top + 40,
+    const int32_t bar = ui.AddScrollBar(w, "button_64", MakeRect(r.top + 40, r.left + 82, r.top + 56, r.left + 94),
+                                        MakeRect(r.top + 40, r.left + 82, r.top + 56, r.left + 94), list, r.top + 40,
                                         r.top + 88);
     ASSERT_GE(bar, 0);
     auto header = [&](const char* caption, int32_t column, int32_t valueType, float left) {
@@ -499,13 +510,13 @@ TEST_F(ChatConsole, AListScrollsAndSortsByItsColumnButtonsKeepingTheSelectedRow)
         scroll->argument1 = 107;
         scroll->argument2 = listIndex;
         scroll->parameter = bar;
-        const DXRect at = MakeRect(top, r.left + 130, top + 32, r.left + 162);
+        const DXRect at = MakeRect(top, r.left + 96, top + 28, r.left + 124);
         return ui.AddButton(w, scroll, nullptr, "button_64", at, at, false);
     };
     const int32_t byName = header("Name", 0, 0, r.left + 2);
     const int32_t byCount = header("Count", 1, 1, r.left + 64);
     const int32_t up = scroller(new YorvuAction_ScrollUp(e), r.top + 40);
-    const int32_t down = scroller(new YorvuAction_ScrollDown(e), r.top + 80);
+    const int32_t down = scroller(new YorvuAction_ScrollDown(e), r.top + 72);
     ASSERT_GE(byName, 0);
     ASSERT_GE(byCount, 0);
     ASSERT_GE(up, 0);
