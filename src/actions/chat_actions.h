@@ -1,10 +1,14 @@
-// The chat console's key command (7): starts a reply to the last private
-// message. Not built yet: its Run is the base's.
+// The chat console's key command (7): starts a private reply to the last
+// player who whispered.
 #pragma once
 
 #include "actions/engine_command.h"
 
-class YorvuAction_ChatReply : public YEngineCommand<YAction>, public CommandNotBuilt {
+// With a world, a connection and a player whose last whisperer is known,
+// the chat line takes the whisper channel (9), that name and its prefix
+// "[To name] ", and the keyboard. False in every case.
+class YorvuAction_ChatReply : public YEngineCommand<YAction> {
 public:
     using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };

@@ -1,7 +1,10 @@
 #include "actions/interface_actions.h"
 
+#include "entities/player.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
+#include "ui/widgets/scroll_bar.h"
+#include "ui/widgets/text_list.h"
 #include "ui/windows/hud_windows.h"
 #include "ui/windows/panel.h"
 
@@ -40,4 +43,59 @@ bool YorvuAction_InterfaceToggle::Run()
     }
     m_engine.RefreshBuffsPanel();
     return true;
+}
+
+namespace {
+
+constexpr int32_t ConfirmWindow = 10;
+constexpr int32_t CraftingWindow = 52;
+constexpr int32_t CraftsBar = 21;
+constexpr uint32_t FocusedScrollIntervalMs = 250;
+
+DXInterface* HudInterface(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
+
+} // namespace
+
+bool YPanelToggle::Toggle(int32_t windowId)
+{
+    if (m_engine.player != nullptr && m_engine.player->unconscious != 0)
+        return false;
+    DXInterface* ui = HudInterface(m_engine);
+    const DXPanel* confirm = ui != nullptr ? ui->FindPanel(ConfirmWindow) : nullptr;
+    if (confirm != nullptr && confirm->open != 0)
+        return false;
+    return m_engine.TogglePanel(windowId);
+}
+
+bool YorvuAction_Panel_Actions::Run()
+{
+    return Toggle(m_engine.options.newCraftWindow ? CraftingWindow : CraftsBar);
+}
+
+bool YFocusedListScroll::Scroll(bool down)
+{
+    if (!PassesFilter(Now(), FocusedScrollIntervalMs))
+        return false;
+    DXInterface* ui = HudInterface(m_engine);
+    if (ui == nullptr)
+        return false;
+    int32_t windowIndex = -1;
+    DXTextList* list = ui->FindFocusedList(windowIndex);
+    if (list == nullptr)
+        return false;
+    if (down)
+        list->ScrollDown();
+    else
+        list->ScrollUp();
+    const DXPanel* window = ui->panels[static_cast<size_t>(windowIndex)];
+    if (!window->scrollBars.empty())
+        window->scrollBars[0]->SyncToList();
+    return true;
+}
+
+bool YorvuAction_ActionBar::Run()
+{
+    if (!m_engine.clientState.HasEnteredWorld())
+        return true;
+    return m_engine.RunActionBarSlot(argument1, argument2);
 }

@@ -175,6 +175,12 @@ public:
     // character-select window 131 or the inventory window 26.
     bool TogglePanel(int32_t id);
     bool SelectPanelTab(int32_t windowId, int32_t tab);
+    // Re-sorts the sortable list of a list kind (2-36) by a column (-1: its
+    // current one) in a direction (-1: its current one; 1 the direction-1
+    // variant, else direction 0), keeping the selected row selected; false
+    // for another kind or without the window or list
+    // (panels/hud/panel_list_sort_win32.cpp).
+    bool SortPanelList(int32_t kind, int32_t column, int32_t direction, int32_t valueType, int32_t position);
     bool SyncControlBarSwitches();
     bool ResetInterface();
     bool ClearInventoryIcons();
@@ -185,6 +191,9 @@ public:
     void CloseItemTooltip(DXPanel* window);
     bool SelectTribeTab(int32_t tab);
     bool SelectTownTab(int32_t tab);
+    // The town window's page routines 1-4, a page back (direction 0) or on
+    // (1); their result.
+    bool TurnTownPage(int32_t routine, int32_t direction);
     bool ShowPermitsRankPicker(int32_t tab);
     bool ShowLocksRankPicker(int32_t tab);
     bool SelectPetsTab(int32_t tab);
@@ -199,6 +208,9 @@ public:
     void OnHoverChanged(void* newHover, void* oldHover, void* newPressed, void* oldPressed);
     void UpdateChatOpacity();
     void UpdatePartyBars();
+    // Runs the command of a slot of an action bar (13, 15, 17, 19, 21 in
+    // their shown orientation) unless the slot is empty; its result.
+    bool RunActionBarSlot(int32_t bar, int32_t slot);
 
     // Commands (actions/). Start-up runs CreateKeyActions (the command
     // table, the key maps cleared), SetFixedKeys, the picker,
@@ -279,7 +291,10 @@ public:
     // dispatch_table.cpp names the id of each). The message forms take the
     // whole message, header included, length-checked by the dispatcher.
     // Chat, dialogs, HUD and entity windows (panels/hud/, actions/).
-    void AddChatLine(const YTextLong& line, int32_t chatType);
+    // The line into the console tabs whose filter shows its type's channel,
+    // the alert list for type 7 and the client log; false without the
+    // console window 4 (panels/hud/chat_console_win32.cpp).
+    bool AddChatLine(const YTextLong& line, int32_t chatType);
     // The confirm dialog (window 10, actions/confirm_dialog_win32.cpp): a
     // question of a kind with Yes and No, or a notice with Ok; false
     // without the window. The kind, value and second value go to the answer;
@@ -545,8 +560,10 @@ public:
     uint32_t statusRefreshMs = 30000;
     YFrameTimer* frameTimer = nullptr;
     DXCamera* camera = nullptr;
-    // The free camera's range; ResetCamera sets it back.
-    float freeCameraRange = 1000.0f;
+    // The player camera mode 0-4 (command 73); lives as long as the
+    // engine. The free camera's mode, permission and depth-of-field
+    // distance are settings (options.cameraMode, freeCamera, dofFocus).
+    int32_t playerCameraMode = 0;
     YorvuPlayer* player = nullptr;
     YorvuPlayer* selectSlots[SelectSlotCount] = {};
     int32_t selectedSlot = -1;

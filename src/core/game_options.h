@@ -28,6 +28,11 @@ struct YConsoleLine {
 
 static_assert(sizeof(YConsoleLine) == 1028, "YConsoleLine is a text and a colour");
 
+// The free camera's depth-of-field distance at start and after the camera
+// reset. The scene's own depth of field (dofDistance, 1.2) scales the
+// normal camera's 2000-unit focus instead.
+constexpr float DefaultDofFocus = 1000.0f;
+
 // Fields marked "fixed" have no control, console command or file entry; they
 // keep their defaults for the whole run.
 class GameOptions {
@@ -117,7 +122,7 @@ public:
     float fieldOfView = 0.7853982f;  // vertical, radians
     int32_t cameraMode = 0;
     int32_t cameraModeSaved = 0;
-    float dofFocus = 1000.0f;
+    float dofFocus = DefaultDofFocus;  // the free camera's depth of field
     bool cameraOffset = true;
     bool invertMouse = false;
     bool actionMenuTop = true;

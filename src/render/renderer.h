@@ -134,6 +134,12 @@ public:
     // The back buffer as a PNG under the name with its extension replaced
     // by ".png" (device/screenshot_win32.cpp).
     bool SaveScreenshot(const char* fileName);
+    // A screenshot the next presented frame saves from its back buffer just
+    // before the present (a presented back buffer may be discarded): the
+    // name, empty when none is asked for, and whether it was saved. Main
+    // thread.
+    YTextLong pendingScreenshot;
+    bool pendingScreenshotSaved = false;
 
     // Mesh-set and character drawing (skinned/character_draw_win32.cpp).
     // A pass starts a batch (indices -1, no batch mesh, batching on) and

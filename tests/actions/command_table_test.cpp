@@ -197,10 +197,8 @@ TEST(CommandTable, CommandsNotBuiltYet)
         if (dynamic_cast<const CommandNotBuilt*>(e.commandTable[n]) != nullptr)
             notBuilt.insert(n);
     }
-    std::set<int32_t> expected = {0, 6, 7, 48, 49};
-    for (int32_t n = 33; n <= 45; ++n)
-        expected.insert(n);
-    for (int32_t n = 50; n <= 93; ++n)
+    std::set<int32_t> expected = {0};
+    for (int32_t n = 62; n <= 72; ++n)
         expected.insert(n);
     EXPECT_EQ(notBuilt, expected);
 }

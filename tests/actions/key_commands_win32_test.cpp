@@ -2,14 +2,17 @@
 // window and by a scripted mouse: the bound movement keys move the player in
 // the world through the frame's dispatch, the screen modes and a focused
 // text input decide whether the keys reach the commands, Num Lock hides the
-// heads-up windows, both mouse buttons walk, and a rebinding saved in the
-// key-binding file is used after a restart. A program of its own: it starts
-// the engine (twice). The object picker finds what is drawn under the
-// cursor and a left click selects it.
+// heads-up windows, a panel key opens and closes its window and Print
+// Screen saves the frame (both checked in the pixels, pictures kept as
+// *.png beside the test), both mouse buttons walk, and a rebinding saved in
+// the key-binding file is used after a restart. A program of its own: it
+// starts the engine (twice). The object picker finds what is drawn under
+// the cursor and a left click selects it.
 #include "actions/action.h"
 #include "core/engine.h"
 #include "core/time/frame_timer.h"
 #include "entities/player.h"
+#include "render/render_device_win32.h"
 #include "render/renderer.h"
 #include "actions/object_scan.h"
 #include "environment/selection/selection.h"
@@ -18,6 +21,7 @@
 #include "support/mesh_writer.h"
 #include "support/message_builder.h"
 #include "support/recording_socket.h"
+#include "support/pixel_checks.h"
 #include "support/sample_world_client.h"
 #include "support/scripted_mouse.h"
 #include "ui/input/dx_input.h"
@@ -30,6 +34,7 @@
 #include "world/world.h"
 #include "world/world_object.h"
 
+#include <d3dx9.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <d3d9.h>
@@ -38,8 +43,14 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -152,8 +163,92 @@ protected:
         return distance;
     }
 
+    // A key pressed in one frame and released in the next.
+    static void Press(uint32_t vk)
+    {
+        KeyDown(vk);
+        RunFrame();
+        KeyUp(vk);
+        RunFrame();
+    }
+    // The windows of subsystems not built yet are clear: a window a test
+    // looks for in the pixels wears the dialogs' art meanwhile.
+    static void Dress(int32_t id, const char* texture = "panel_dialog")
+    {
+        DXPanel* window = Engine().renderer->ui->FindPanel(id);
+        ASSERT_NE(window, nullptr) << id;
+        const DXRect r = window->windowRect;
+        Engine().renderer->ui->SetPanelBackground(id, texture, r, r, r);
+    }
+    static void Undress(int32_t id) { Dress(id, "panel_blank"); }
+    // Frames until the command's repeat filter lets it run again.
+    static void WaitForFilter(int32_t command, uint32_t interval)
+    {
+        const auto* filtered = static_cast<const YFilteredAction*>(Engine().commandTable[command]);
+        while (Engine().frameTimer->totalMilliseconds - filtered->lastRun < interval)
+            RunFrame();
+    }
+
     static inline ScriptedMouse* mouse = nullptr;
 };
+
+// The share of the pixels inside the rectangle that differ between two
+// pictures of the same size by more than a little in some colour.
+float ChangedShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t width, const DXRect& r)
+{
+    const int32_t height = width > 0 ? static_cast<int32_t>(a.size()) / width : 0;
+    int32_t changed = 0, total = 0;
+    for (int32_t y = std::max(0, static_cast<int32_t>(r.top)); y < std::min(height, static_cast<int32_t>(r.bottom)); ++y) {
+        for (int32_t x = std::max(0, static_cast<int32_t>(r.left)); x < std::min(width, static_cast<int32_t>(r.right));
+             ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            changed += PixelNear(a[at], b[at], 24) ? 0 : 1;
+            ++total;
+        }
+    }
+    return total > 0 ? static_cast<float>(changed) / static_cast<float>(total) : 0.0f;
+}
+
+// The picture of a PNG file as 0x00RRGGBB rows; empty when it cannot be
+// read.
+std::vector<uint32_t> ReadPng(IDirect3DDevice9* device, const std::string& file, int32_t& width, int32_t& height)
+{
+    D3DXIMAGE_INFO info = {};
+    if (FAILED(D3DXGetImageInfoFromFileA(file.c_str(), &info)))
+        return {};
+    IDirect3DSurface9* surface = nullptr;
+    if (FAILED(device->CreateOffscreenPlainSurface(info.Width, info.Height, D3DFMT_X8R8G8B8, D3DPOOL_SCRATCH, &surface,
+                                                   nullptr)))
+        return {};
+    std::vector<uint32_t> pixels;
+    if (SUCCEEDED(D3DXLoadSurfaceFromFileA(surface, nullptr, nullptr, file.c_str(), nullptr, D3DX_FILTER_NONE, 0,
+                                           nullptr)))
+        pixels = ReadSurface(device, surface, nullptr, &width, &height);
+    surface->Release();
+    return pixels;
+}
+
+// The screenshot name the command gives a moment, as the file on disk.
+std::string ShotName(const SYSTEMTIME& t)
+{
+    return "Screenshot_" + std::to_string(t.wYear) + std::to_string(t.wMonth) + std::to_string(t.wDay) + "_" +
+           std::to_string(t.wHour) + "_" + std::to_string(t.wMinute) + "_" + std::to_string(t.wSecond);
+}
+
+SYSTEMTIME SecondsLater(const SYSTEMTIME& t, int32_t seconds)
+{
+    FILETIME file;
+    SystemTimeToFileTime(&t, &file);
+    ULARGE_INTEGER value;
+    value.LowPart = file.dwLowDateTime;
+    value.HighPart = file.dwHighDateTime;
+    value.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ull;
+    file.dwLowDateTime = value.LowPart;
+    file.dwHighDateTime = value.HighPart;
+    SYSTEMTIME later;
+    FileTimeToSystemTime(&file, &later);
+    return later;
+}
 
 } // namespace
 
@@ -261,6 +356,10 @@ TEST_F(KeyCommands, NumLockHidesAndShowsTheHeadsUpWindows)
             RunFrame();
     };
     waitForTheFilter();
+    Dress(6);
+    Dress(4);
+    int32_t width = 0;
+    const std::vector<uint32_t> shown = CaptureEngineFrame("interface_shown.png", width);
 
     KeyDown(VK_NUMLOCK);
     RunFrame();
@@ -269,6 +368,10 @@ TEST_F(KeyCommands, NumLockHidesAndShowsTheHeadsUpWindows)
     EXPECT_EQ(console->open, 0);
     EXPECT_TRUE(e.options.interfaceHidden);
     RunFrame();
+    const std::vector<uint32_t> hidden = CaptureEngineFrame("interface_hidden.png", width);
+    ASSERT_EQ(hidden.size(), shown.size());
+    EXPECT_GT(ChangedShare(shown, hidden, width, control->windowRect), 0.5f) << "the control bar left the picture";
+    EXPECT_GT(ChangedShare(shown, hidden, width, console->windowRect), 0.5f) << "the console left the picture";
 
     waitForTheFilter();
     KeyDown(VK_NUMLOCK);
@@ -279,6 +382,12 @@ TEST_F(KeyCommands, NumLockHidesAndShowsTheHeadsUpWindows)
     EXPECT_EQ(ui.FindPanel(124)->open, 0) << "gauge 124 stays closed when the interface shows";
     EXPECT_FALSE(e.options.interfaceHidden);
     RunFrame();
+    const std::vector<uint32_t> again = CaptureEngineFrame("interface_shown_again.png", width);
+    ASSERT_EQ(again.size(), shown.size());
+    EXPECT_LT(ChangedShare(shown, again, width, control->windowRect), 0.1f) << "the control bar is back";
+    EXPECT_LT(ChangedShare(shown, again, width, console->windowRect), 0.1f) << "the console is back";
+    Undress(6);
+    Undress(4);
 }
 
 TEST_F(KeyCommands, BothMouseButtonsHeldWalkForward)
@@ -527,4 +636,106 @@ TEST_F(KeyCommands, FishingAtTheLakesEdgeRunsStartCountdownAndCompletion)
     world.socket = savedSocket;
     player.links.socket = savedLinks;
     player.position = savedPosition;
+TEST_F(KeyCommands, APanelKeyOpensAndClosesItsWindowUnlessTheConfirmDialogIsOpen)
+{
+    YorvuEngine& e = Engine();
+    DXInterface& ui = *e.renderer->ui;
+    DXPanel* stats = ui.FindPanel(23);
+    ASSERT_NE(stats, nullptr);
+    ASSERT_EQ(stats->open, 0);
+    Dress(23);
+    int32_t width = 0;
+    const std::vector<uint32_t> closed = CaptureEngineFrame("panel_key_closed.png", width);
+
+    Press('J');
+    EXPECT_EQ(stats->open, 1) << "J opens the stats window";
+    const std::vector<uint32_t> open = CaptureEngineFrame("panel_key_open.png", width);
+    ASSERT_EQ(open.size(), closed.size());
+    EXPECT_GT(ChangedShare(closed, open, width, stats->windowRect), 0.5f) << "the window is in the picture";
+
+    Press('J');
+    EXPECT_EQ(stats->open, 0) << "J again closes it";
+    const std::vector<uint32_t> closedAgain = CaptureEngineFrame("panel_key_closed_again.png", width);
+    EXPECT_LT(ChangedShare(closed, closedAgain, width, stats->windowRect), 0.1f) << "and it left the picture";
+
+    // The confirm dialog holds the panel keys until it is answered.
+    ASSERT_TRUE(e.ShowConfirmDialog(0, 0, 0, 0, YTextLong("A question"), true));
+    DXPanel* confirm = ui.FindPanel(10);
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_EQ(confirm->open, 1);
+    Press('J');
+    EXPECT_EQ(stats->open, 0) << "refused with the confirm dialog open";
+    confirm->Close();
+    RunFrame();
+    Press('J');
+    EXPECT_EQ(stats->open, 1) << "after it closed, J works again";
+    Press('J');
+    EXPECT_EQ(stats->open, 0);
+    Undress(23);
+}
+
+TEST_F(KeyCommands, PrintScreenSavesTheFrameAsAPngAndNeverOverwritesAShot)
+{
+    YorvuEngine& e = Engine();
+    fs::remove_all("Screenshots");
+    fs::create_directories("Screenshots");
+    Dress(6);
+    RunFrame();
+    WaitForFilter(6, 500);
+    // Shots already taken in this second and the next: the new one goes
+    // beside them.
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    std::vector<std::string> taken;
+    for (int32_t later = 0; later < 3; ++later) {
+        taken.push_back(ShotName(SecondsLater(now, later)));
+        std::ofstream("Screenshots/" + taken.back() + ".png", std::ios::binary) << "taken";
+    }
+    Press(VK_SNAPSHOT);
+    Press(VK_SNAPSHOT);
+    int32_t width = 0;
+    const std::vector<uint32_t> frame = CaptureEngineFrame("print_screen_frame.png", width);
+
+    std::vector<std::string> made;
+    for (const fs::directory_entry& entry : fs::directory_iterator("Screenshots")) {
+        const std::string name = entry.path().filename().string();
+        bool old = false;
+        for (const std::string& t : taken)
+            old = old || name == t + ".png";
+        if (old) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string text;
+            std::getline(in, text);
+            EXPECT_EQ(text, "taken") << name << " kept";
+        } else {
+            made.push_back(name);
+        }
+    }
+    ASSERT_EQ(made.size(), 1u) << "one shot: the second press came within 500 ms";
+    bool suffixed = false;
+    for (const std::string& t : taken)
+        suffixed = suffixed || made[0] == t + "_2.png";
+    EXPECT_TRUE(suffixed) << made[0];
+
+    int32_t shotWidth = 0, shotHeight = 0;
+    const std::vector<uint32_t> shot = ReadPng(e.renderer->device, "Screenshots/" + made[0], shotWidth, shotHeight);
+    ASSERT_FALSE(shot.empty()) << made[0] << " reads back";
+    EXPECT_EQ(shotWidth, e.renderer->window.width);
+    EXPECT_EQ(shotHeight, e.renderer->window.height);
+    ASSERT_EQ(shot.size(), frame.size());
+    // The world moves on between the shot and the frame read after it; the
+    // control bar stands still, in the dialogs' colour.
+    const DXRect whole = MakeRect(0.0f, 0.0f, static_cast<float>(shotHeight), static_cast<float>(shotWidth));
+    EXPECT_LT(ChangedShare(frame, shot, width, whole), 0.5f) << "the shot holds the frame";
+    const DXPanel* control = e.renderer->ui->FindPanel(6);
+    ASSERT_NE(control, nullptr);
+    EXPECT_LT(ChangedShare(frame, shot, width, control->windowRect), 0.05f) << "with the interface";
+    const DXRect& c = control->windowRect;
+    const size_t middle = static_cast<size_t>((c.top + c.bottom) / 2) * static_cast<size_t>(shotWidth) +
+                          static_cast<size_t>((c.left + c.right) / 2);
+    EXPECT_TRUE(PixelNear(shot[middle], 0x285A8Cu, 24)) << PixelRgb(shot[middle]);
+    fs::remove("../print_screen_shot.png");
+    fs::copy_file("Screenshots/" + made[0], "../print_screen_shot.png");
+    fs::remove_all("Screenshots");
+    Undress(6);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ bool IsUnexpectedReport(const std::string& line);
 bool EnsureOfflineWorld();
 // One frame of the engine, paced like the main loop.
 void PacedFrame();
+// The started client's scene in the world, interface included, drawn with
+// the engine's services and read back before it is presented (saved as png
+// in the folder above the working folder when named); width gets the
+// picture's width.
+std::vector<uint32_t> CaptureEngineFrame(const char* png, int32_t& width);
 // The sample's grove (SampleTrees) set down as the server's tree messages,
 // one batch a sector, through the engine's dispatcher.
 void PlantSampleGrove();

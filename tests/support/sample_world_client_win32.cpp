@@ -2,8 +2,14 @@
 
 #include "core/byte_writer.h"
 #include "core/engine.h"
+#include "entities/player.h"
 #include "net/engine_dispatch.h"
+#include "render/engine_scene_binding.h"
+#include "render/renderer.h"
+#include "render/scene/scene_render.h"
+#include "support/capturing_scene_services_win32.h"
 #include "support/message_builder.h"
+#include "world/world.h"
 
 #include <windows.h>
 
@@ -81,6 +87,29 @@ void PacedFrame()
 {
     Engine().Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
+}
+
+std::vector<uint32_t> CaptureEngineFrame(const char* png, int32_t& width)
+{
+    YorvuEngine& e = Engine();
+    CapturingSceneServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
+    BindEngineServices(e, services);
+    if (png != nullptr)
+        services.png = std::string("../") + png;
+    SceneSettings settings;
+    settings.terrainDistance = e.options.terrainDistance;
+    SceneFrameState state;
+    state.worldReady = true;
+    state.screenMode = 1;
+    state.hasPlayer = true;
+    state.playerHasModel = true;
+    state.worldWidth = e.world->worldWidth;
+    state.sectorSize = static_cast<float>(e.world->cellsPerSector * e.world->cellSize);
+    state.screenWidth = static_cast<float>(e.renderer->window.width);
+    SceneFrameResult result;
+    EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
+    width = services.width;
+    return services.pixels;
 }
 
 void PlantSampleGrove()

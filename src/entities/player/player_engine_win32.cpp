@@ -189,7 +189,7 @@ bool YorvuEngine::ResetCamera()
 {
     if (camera == nullptr)
         return false;
-    freeCameraRange = 1000.0f;
+    options.dofFocus = DefaultDofFocus;
     return ::ResetCamera(*camera, player, options.fieldOfView);
 }
 

@@ -47,4 +47,7 @@ void YorvuEngine::UpdateChatOpacity() {}
 
 void YorvuEngine::UpdatePartyBars() {}
 
+// The action bars' slots are not built yet: every slot is empty.
+bool YorvuEngine::RunActionBarSlot(int32_t, int32_t) { return false; }
+
 void YorvuEngine::OnHoverChanged(void*, void*, void*, void*) {}

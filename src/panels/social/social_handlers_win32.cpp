@@ -27,5 +27,7 @@ void YorvuEngine::RefreshSocialPanel(int32_t) {}
 // The tribe, town, permits and locks windows' tabs are not built yet.
 bool YorvuEngine::SelectTribeTab(int32_t) { return false; }
 bool YorvuEngine::SelectTownTab(int32_t) { return false; }
+// The town window's pages are not built yet.
+bool YorvuEngine::TurnTownPage(int32_t, int32_t) { return false; }
 bool YorvuEngine::ShowPermitsRankPicker(int32_t) { return false; }
 bool YorvuEngine::ShowLocksRankPicker(int32_t) { return false; }

@@ -6,7 +6,7 @@ YTextLong ScreenshotFileName(int32_t year, int32_t month, int32_t day, int32_t h
                              int32_t minute, int32_t second)
 {
     char digits[64];
-    std::snprintf(digits, sizeof digits, "%04d%02d%02d_%02d%02d%02d", static_cast<int>(year),
+    std::snprintf(digits, sizeof digits, "%d%d%d_%d_%d_%d", static_cast<int>(year),
                   static_cast<int>(month), static_cast<int>(day), static_cast<int>(hour),
                   static_cast<int>(minute), static_cast<int>(second));
     YTextLong name("Screenshots\\");

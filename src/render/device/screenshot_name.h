@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
-// The screenshot command's name for a moment: "Screenshots\\Screenshot_"
-// followed by the date and time digits (YYYYMMDD_HHMMSS) and ".bmp".
+// The screenshot command's name for a moment: "Screenshots\\Screenshot_",
+// year, month and day, then "_" before each of hour, minute and second, all
+// in decimal without leading zeros, and ".bmp". Two moments can share a
+// name (1 Nov and 11 Jan; one second): FreeScreenshotName keeps both.
 YTextLong ScreenshotFileName(int32_t year, int32_t month, int32_t day, int32_t hour,
                              int32_t minute, int32_t second);
 

@@ -286,6 +286,13 @@ void DeviceSceneServices::ReleaseSharedEffect()
 
 void DeviceSceneServices::EndScene() { m_device->EndScene(); }
 
-bool DeviceSceneServices::Present() { return SUCCEEDED(m_device->Present(nullptr, nullptr, nullptr, nullptr)); }
+bool DeviceSceneServices::Present()
+{
+    if (!renderer.pendingScreenshot.IsEmpty()) {
+        renderer.pendingScreenshotSaved = renderer.SaveScreenshot(renderer.pendingScreenshot.c_str());
+        renderer.pendingScreenshot = "";
+    }
+    return SUCCEEDED(m_device->Present(nullptr, nullptr, nullptr, nullptr));
+}
 
 void DeviceSceneServices::SetDeviceLost() { renderer.deviceLost = 1; }

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The chat filter slot of the Local channel.
-constexpr int32_t LocalChannelFilter = 0;
-
 class EngineChatServices : public ChatLineServices {
 public:
     explicit EngineChatServices(YorvuEngine& engine) : m_engine(engine) {}
@@ -52,23 +49,4 @@ void YorvuEngine::ChatLineKey(uint32_t virtualKey, bool finished)
         return;
     EngineChatServices services(*this);
     ::ChatLineKey(*chatLine, virtualKey, finished, options.gmMode, keyNames, services);
-}
-
-void YorvuEngine::EchoChatLine(const YTextLong& line)
-{
-    DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
-    DXPanel* console = ui != nullptr ? ui->FindPanel(KeyRoutingIds::ChatConsoleWindow) : nullptr;
-    if (console == nullptr)
-        return;
-    for (int32_t tab = 0; tab < GameOptions::ConsoleTabs; ++tab) {
-        DXTextList* list = consoleLists[tab];
-        if (list == nullptr || hudLayout.chatFilters[tab][LocalChannelFilter] == 0)
-            continue;
-        list->AddWrappedText(line, 0);
-        for (DXScrollBar* bar : console->scrollBars) {
-            if (bar->list == list)
-                bar->SyncToList();
-        }
-    }
-    LogText(line);
 }

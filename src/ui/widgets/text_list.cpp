@@ -452,6 +452,20 @@ void DXTextList::SelectByValue(int32_t v)
         entry.marked = entry.value == v ? 1 : 0;
 }
 
+void DXTextList::SelectByKey(int32_t key)
+{
+    YScopedLock hold(lock);
+    selectedRow = -1;
+    for (int32_t row = 0; row < rowCount; ++row) {
+        if (rows[static_cast<size_t>(row)].key == key) {
+            selectedRow = row;
+            break;
+        }
+    }
+    for (TextListEntry& entry : displayRows)
+        entry.marked = selectedRow >= 0 && entry.rowIndex == selectedRow ? 1 : 0;
+}
+
 int32_t DXTextList::HandleInput(const MouseState& mouse)
 {
     if (shown == 0 || selectable == 0)

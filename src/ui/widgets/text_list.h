@@ -131,6 +131,9 @@ public:
     int32_t GetMarkedValue2();
     int32_t GetMarkedValue3();
     void SelectByValue(int32_t v);
+    // Selects the row holding key (the mark follows it on screen); nothing
+    // selected when no row has it.
+    void SelectByKey(int32_t key);
 
     // 0 nothing, 1 hovered, 2 a row pressed (it becomes the selected row).
     int32_t HandleInput(const MouseState& mouse);
@@ -166,7 +169,9 @@ public:
     int32_t selectedRow = -1;
     float rowHeight = 0.0f;
     float width = 0.0f;
+    // The last sort: its mode (or value type), column and direction.
     int32_t sortMode = 0;
+    int32_t sortColumn = 0;
     int32_t descending = 0;
     uint32_t colour = 0xFFFFFFFFu;
     uint8_t selectable = 0;

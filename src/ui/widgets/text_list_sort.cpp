@@ -123,6 +123,7 @@ bool DXTextList::SortByColumn(int32_t column)
     if (column < 0 || column > columnCount)
         return false;
     sortMode = column == columnCount ? 1 : 0;
+    sortColumn = column;
     descending = 0;
     return Sort(column == columnCount ? 1 : -1, column, false);
 }
@@ -133,6 +134,7 @@ bool DXTextList::SortByColumnDescending(int32_t column)
     if (column < 0 || column > columnCount)
         return false;
     sortMode = column == columnCount ? 1 : 0;
+    sortColumn = column;
     descending = 1;
     return Sort(column == columnCount ? 1 : -1, column, true);
 }
@@ -141,6 +143,7 @@ bool DXTextList::SortByMode(int32_t mode, int32_t column)
 {
     YScopedLock hold(lock);
     sortMode = mode;
+    sortColumn = column;
     descending = 0;
     return mode >= 0 && Sort(mode, column, false);
 }
@@ -149,6 +152,7 @@ bool DXTextList::SortByModeDescending(int32_t mode, int32_t column)
 {
     YScopedLock hold(lock);
     sortMode = mode;
+    sortColumn = column;
     descending = 1;
     return mode >= 0 && Sort(mode, column, true);
 }

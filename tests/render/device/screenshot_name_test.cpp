@@ -16,8 +16,8 @@ bool Taken(const char* name) { return g_taken.count(name) != 0; }
 
 TEST(ScreenshotName, CommandNameHasTheDateAndTimeDigits)
 {
-    EXPECT_STREQ(ScreenshotFileName(2024, 3, 7, 9, 5, 2).c_str(),
-                 "Screenshots\\Screenshot_20240307_090502.bmp");
+    EXPECT_STREQ(ScreenshotFileName(2024, 3, 15, 9, 5, 7).c_str(), "Screenshots\\Screenshot_2024315_9_5_7.bmp");
+    EXPECT_STREQ(ScreenshotFileName(2024, 11, 30, 23, 59, 0).c_str(), "Screenshots\\Screenshot_20241130_23_59_0.bmp");
 }
 
 TEST(ScreenshotName, ExtensionBecomesPng)

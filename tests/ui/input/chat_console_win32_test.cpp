@@ -3,27 +3,40 @@
 // game window's key messages, its finished lines shown in the console's
 // Local tab (the default filters), found in the frame's pixels (kept as
 // chat_console_*.png beside the test) and in the log; the layout file the
-// client writes holds the default filters. A program of its own: it starts
-// the engine once.
+// client writes holds the default filters. Server chat lines (messages 114
+// and 18 through the dispatcher) reach the tabs their channel shows, a typed
+// line reaches the scripted server peer as message 114, a list window's
+// buttons scroll and sort its list, and AddChatLine is timed. A program of
+// its own: it starts the engine once.
+#include "actions/list_actions.h"
+#include "core/byte_writer.h"
 #include "core/engine.h"
 #include "entities/player.h"
-#include "render/engine_scene_binding.h"
+#include "net/engine_dispatch.h"
+#include "net/message_frame.h"
+#include "net/net_test_messages.h"
+#include "net/recording_session_host.h"
+#include "net/socket.h"
 #include "render/renderer.h"
-#include "render/scene/scene_render.h"
-#include "support/capturing_scene_services_win32.h"
+#include "support/bench.h"
+#include "support/message_builder.h"
 #include "support/pixel_checks.h"
 #include "support/sample_world_client.h"
 #include "support/scripted_mouse.h"
+#include "support/scripted_server_peer.h"
 #include "ui/files/layout_file.h"
+#include "ui/input/chat_line.h"
 #include "ui/input/dx_input.h"
 #include "ui/input/mouse_source.h"
 #include "ui/interface.h"
 #include "ui/text/text_input.h"
+#include "ui/widgets/button.h"
 #include "ui/widgets/text_list.h"
 #include "ui/windows/panel.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
+#include <winsock2.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -133,29 +146,7 @@ protected:
         }
     }
 
-    // The game's frame with the engine's services, read back before it is
-    // presented.
-    static std::vector<uint32_t> Frame(const char* png, int32_t& width)
-    {
-        YorvuEngine& e = Engine();
-        CapturingSceneServices services(*e.renderer, e.world, e.camera, e.sceneCull, e.player->position.sector);
-        BindEngineServices(e, services);
-        services.png = std::string("../") + png;
-        SceneSettings settings;
-        settings.terrainDistance = e.options.terrainDistance;
-        SceneFrameState state;
-        state.worldReady = true;
-        state.screenMode = 1;
-        state.hasPlayer = true;
-        state.playerHasModel = true;
-        state.worldWidth = e.world->worldWidth;
-        state.sectorSize = static_cast<float>(e.world->cellsPerSector * e.world->cellSize);
-        state.screenWidth = static_cast<float>(e.renderer->window.width);
-        SceneFrameResult result;
-        EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
-        width = services.width;
-        return services.pixels;
-    }
+    static std::vector<uint32_t> Frame(const char* png, int32_t& width) { return CaptureEngineFrame(png, width); }
 
     static ScriptedMouse* mouse;
 };
@@ -299,4 +290,316 @@ TEST_F(ChatConsole, AFirstStartEchoesTypedCommandsSentencesAndWhispersInTheLocal
     ASSERT_EQ(bytes.size(), 565u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 516, bytes.begin() + 548),
               std::vector<uint8_t>(&FirstStartFilters[0][0], &FirstStartFilters[0][0] + 32));
+}
+
+namespace {
+
+// Message 114 as the Part lays it out, byte by byte: the 12-byte header (id
+// 114, total length 1104), the line type at 12, the sender at 16 and the
+// recipient at 48 (32 bytes each) and the text at 80 (1024 bytes).
+MessageBytes ChatMessage(uint32_t type, const std::string& sender, const std::string& recipient,
+                         const std::string& text)
+{
+    MessageBytes m(1104, 0);
+    m[0] = 114;
+    m[4] = 0x50;  // 1104 = 0x450
+    m[5] = 0x04;
+    m[12] = static_cast<uint8_t>(type);
+    std::memcpy(&m[16], sender.data(), std::min<size_t>(sender.size(), 32));
+    std::memcpy(&m[48], recipient.data(), std::min<size_t>(recipient.size(), 32));
+    std::memcpy(&m[80], text.data(), std::min<size_t>(text.size(), 1024));
+    return m;
+}
+
+// The changed pixels inside a rectangle between two pictures.
+int32_t ChangedPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t width, const DXRect& r)
+{
+    const int32_t height = width > 0 ? static_cast<int32_t>(a.size()) / width : 0;
+    int32_t count = 0;
+    for (int32_t y = std::max(0, static_cast<int32_t>(r.top)); y < std::min(height, static_cast<int32_t>(r.bottom)); ++y) {
+        for (int32_t x = std::max(0, static_cast<int32_t>(r.left)); x < std::min(width, static_cast<int32_t>(r.right));
+             ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            count += PixelNear(a[at], b[at], 24) ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+std::string Joined(const DXTextList& list)
+{
+    std::string joined;
+    for (const std::string& row : ListTexts(list))
+        joined += row;
+    return joined;
+}
+
+} // namespace
+
+TEST_F(ChatConsole, ServerChatLinesReachTheTabsTheirChannelShowsAndATypedLineReachesThePeer)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(EnsureOfflineWorld());
+    RunFrame();
+    DXInterface& ui = *e.renderer->ui;
+    const DXPanel* console = ui.FindPanel(4);
+    ASSERT_NE(console, nullptr);
+    ASSERT_EQ(console->open, 1);
+    for (DXTextList* list : e.consoleLists) {
+        ASSERT_NE(list, nullptr);
+        list->Clear();
+    }
+    RunFrame();
+    int32_t width = 0;
+    const std::vector<uint32_t> before = Frame("chat_server_before.png", width);
+
+    // A Global line from Ann: the Local and Global tabs show it, with the
+    // game-clock time before the sender.
+    const MessageBytes global = ChatMessage(5, "Ann", "", "Hello from the server");
+    ASSERT_EQ(global.size(), 1104u);
+    ASSERT_EQ(global, BuildMessage(114, ByteWriter().U32(5).Text("Ann", 32).Text("", 32).Text("Hello from the server", 1024)));
+    DispatchToEngine(e, global.data(), static_cast<uint32_t>(global.size()));
+    YTextLong time;
+    e.gameClock.TimeText(time);
+    const std::string shownLine = std::string(time.c_str()) + "Ann: Hello from the server";
+    EXPECT_EQ(Joined(*e.consoleLists[0]), shownLine);
+    EXPECT_EQ(Joined(*e.consoleLists[1]), shownLine);
+    EXPECT_EQ(e.consoleLists[2]->rowCount, 0);
+    EXPECT_EQ(e.consoleLists[3]->rowCount, 0);
+    RunFrame();
+    const std::vector<uint32_t> after = Frame("chat_server_line.png", width);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_GE(ChangedPixels(before, after, width, e.consoleLists[0]->displayRows[0].rect), 40)
+        << "the line drawn in the Local tab's first row";
+
+    // A System line (7) goes to the Global and System tabs and the alert
+    // list; a whisper (9) with no recipient names its sender and is kept
+    // as the last whisperer; a sender that fills its 32 bytes is cut there;
+    // every line is in the log.
+    const std::string longName(32, 'N');
+    const struct {
+        MessageBytes message;
+        std::string shows;
+        bool tabs[4];
+    } cases[] = {
+        {ChatMessage(7, "", "", "Server restart soon"), "Server restart soon", {false, true, false, true}},
+        {ChatMessage(9, "Bob", "", "psst"), "From Bob: psst", {true, false, false, false}},
+        {ChatMessage(12, longName + "tail", "", "hit"), longName + ": hit", {false, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        int32_t rows[4];
+        for (int32_t tab = 0; tab < 4; ++tab)
+            rows[tab] = e.consoleLists[tab]->rowCount;
+        DispatchToEngine(e, c.message.data(), static_cast<uint32_t>(c.message.size()));
+        for (int32_t tab = 0; tab < 4; ++tab) {
+            const std::vector<std::string> texts = ListTexts(*e.consoleLists[tab]);
+            const bool added = e.consoleLists[tab]->rowCount > rows[tab];
+            EXPECT_EQ(added, c.tabs[tab]) << c.shows << " in tab " << tab;
+            std::string wrapped;
+            for (size_t row = static_cast<size_t>(rows[tab]); row < texts.size(); ++row)
+                wrapped += texts[row];
+            if (added) {
+                EXPECT_NE(wrapped.find(c.shows), std::string::npos) << wrapped;
+            }
+        }
+    }
+    EXPECT_STREQ(e.player->lastWhisperer.c_str(), "Bob");
+    // The log lines, each after its game-clock time.
+    const std::vector<std::string> log = ClientLogTexts();
+    for (const std::string logged : {"Ann: Hello from the server", "From Bob: psst", "Server restart soon"}) {
+        const bool found = std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return l.size() > logged.size() && l.compare(l.size() - logged.size(), logged.size(), logged) == 0;
+        });
+        EXPECT_TRUE(found) << logged;
+    }
+
+    // Message 18 with a text that fills its 1,024 bytes: cut at the field.
+    const std::string full(1024, 'x');
+    const MessageBytes notice = BuildMessage(18, ByteWriter().U32(8).Bytes(full.data(), full.size()));
+    DispatchToEngine(e, notice.data(), static_cast<uint32_t>(notice.size()));
+    EXPECT_EQ(Joined(*e.consoleLists[3]).find(std::string(1023, 'x')) != std::string::npos, true);
+
+    // A line typed into the chat line reaches the server as message 114.
+    ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
+    RecordingSessionHost host;
+    YorvuSocket socket(host);
+    DXTextInput* line = e.chatLine;
+    ASSERT_NE(line, nullptr);
+    line->channel = 0;
+    line->whisperTarget = "";
+    const YMessage114 expected = MakeChatRequest(0, "", "Hi there");
+    MessageBytes sent(sizeof expected);
+    std::memcpy(sent.data(), &expected, sizeof expected);
+    ASSERT_EQ(sent[0], 114);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&sent[80])), "Hi there");
+    ScriptedServerPeer peer;
+    peer.Expect(6).Send(LoginReply(0)).Accept(2);
+    // The world's own reports may come first.
+    for (uint16_t id = 1; id < 256; ++id) {
+        if (id != 114)
+            peer.Ignore(id);
+    }
+    // The test clicks and types before the line goes out.
+    peer.Timeout(30000).Expect(114, [&](const MessageBytes& m) { return m == sent; });
+    ASSERT_TRUE(peer.Start());
+    uint8_t ticket[1024] = {};
+    ASSERT_EQ(socket.ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40), 0);
+    e.socket = &socket;
+    e.clientState.SetEnteredWorld(true);
+    const DXRect at = line->rect;
+    Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    ASSERT_EQ(line->focused, 1);
+    Type("Hi there");
+    Key(VK_RETURN);
+    // The socket sends what the frames hand it.
+    for (int i = 0; i < 30; ++i)
+        RunFrame();
+    EXPECT_TRUE(peer.Finish());
+    e.socket = nullptr;
+    e.clientState.SetEnteredWorld(false);
+    socket.pair.skipDrain = true;
+    socket.DisconnectServer();
+    WSACleanup();
+}
+
+TEST_F(ChatConsole, AListScrollsAndSortsByItsColumnButtonsKeepingTheSelectedRow)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(EnsureOfflineWorld());
+    RunFrame();
+    DXInterface& ui = *e.renderer->ui;
+    // The building list (window 107, list kind 36) with five rows, three
+    // shown, two column buttons and the scroll buttons, as a builder binds
+    // them.
+    const int32_t w = ui.FindPanelIndex(107);
+    ASSERT_GE(w, 0);
+    DXPanel* window = ui.panels[static_cast<size_t>(w)];
+    window->Move(300.0f - window->windowRect.left, 200.0f - window->windowRect.top, e.renderer->window.width,
+                 e.renderer->window.height);
+    const DXRect& r = window->windowRect;
+    // Everything inside the window's 128 x 128 mouse area.
+    const int32_t listIndex = ui.AddTextList(w, 8, 3, 2, r.left + 4, r.top + 40, 76, 16, 0xFFFFFFFFu, true, false,
+                                             true, false);
+    ASSERT_GE(listIndex, 0);
+    DXTextList* list = window->textLists[static_cast<size_t>(listIndex)];
+    const struct {
+        const char* name;
+        const char* count;
+        int32_t value;
+    } rows[] = {{"Delta", "4", 4}, {"Alpha", "9", 9}, {"Echo", "1", 1}, {"Bravo", "7", 7}, {"Charlie", "3", 3}};
+    for (const auto& row : rows) {
+        const char* texts[] = {row.name, row.count};
+        list->AddRow(texts, 2, 0, row.value, 0, 0, nullptr);
+    }
+    const int32_t bar = ui.AddScrollBar(w, "button_64", MakeRect(r.top + 40, r.left + 82, r.top + 56, r.left + 94),
+                                        MakeRect(r.top + 40, r.left + 82, r.top + 56, r.left + 94), list, r.top + 40,
+                                        r.top + 88);
+    ASSERT_GE(bar, 0);
+    auto header = [&](const char* caption, int32_t column, int32_t valueType, float left) {
+        auto* sort = new YorvuAction_SortPanelOutput(e);
+        sort->argument1 = 36;
+        sort->argument2 = column;
+        sort->argument3 = valueType;
+        const DXRect at = MakeRect(r.top + 4, left, r.top + 36, left + 60);
+        return ui.AddTextButton(w, sort, nullptr, "button_64", caption, at, at);
+    };
+    auto scroller = [&](YAction* scroll, float top) {
+        scroll->argument1 = 107;
+        scroll->argument2 = listIndex;
+        scroll->parameter = bar;
+        const DXRect at = MakeRect(top, r.left + 96, top + 28, r.left + 124);
+        return ui.AddButton(w, scroll, nullptr, "button_64", at, at, false);
+    };
+    const int32_t byName = header("Name", 0, 0, r.left + 2);
+    const int32_t byCount = header("Count", 1, 1, r.left + 64);
+    const int32_t up = scroller(new YorvuAction_ScrollUp(e), r.top + 40);
+    const int32_t down = scroller(new YorvuAction_ScrollDown(e), r.top + 72);
+    ASSERT_GE(byName, 0);
+    ASSERT_GE(byCount, 0);
+    ASSERT_GE(up, 0);
+    ASSERT_GE(down, 0);
+    window->open = 1;
+    ui.FocusPanel(107);
+    RunFrame();
+
+    auto centre = [](const DXRect& at, float& x, float& y) {
+        x = (at.left + at.right) / 2;
+        y = (at.top + at.bottom) / 2;
+    };
+    auto clickButton = [&](int32_t index) {
+        float x, y;
+        centre(window->buttons[static_cast<size_t>(index)]->hitRect, x, y);
+        Click(x, y);
+        // The repeat filters (at most every 200 ms) between clicks.
+        const uint32_t from = e.frameTimer->totalMilliseconds;
+        while (e.frameTimer->totalMilliseconds - from < 250)
+            RunFrame();
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < list->rowCount; ++i) {
+            YTextLong text;
+            list->rows[static_cast<size_t>(i)].GetColumnText(0, text);
+            out.push_back(text.c_str());
+        }
+        return out;
+    };
+
+    // The list shows its newest rows; the up button walks it to the top a
+    // row a click, and no further; down goes one row back.
+    ASSERT_EQ(list->firstVisibleRow, 2);
+    clickButton(up);
+    EXPECT_EQ(list->firstVisibleRow, 1) << "the up button scrolls one row";
+    clickButton(up);
+    clickButton(up);
+    EXPECT_EQ(list->firstVisibleRow, 0) << "and stops at the top";
+    clickButton(down);
+    EXPECT_EQ(list->firstVisibleRow, 1) << "the down button scrolls one row";
+    // Select Bravo by clicking its row (the fourth, shown third).
+    float x, y;
+    centre(list->displayRows[2].rect, x, y);
+    Click(x, y);
+    ASSERT_EQ(list->GetSelectedKey(), 3) << "Bravo, added fourth";
+    int32_t width = 0;
+    Frame("list_scrolled.png", width);
+
+    clickButton(byName);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alpha", "Bravo", "Charlie", "Delta", "Echo"})) << "A to Z first";
+    EXPECT_EQ(list->GetSelectedKey(), 3) << "Bravo stays selected";
+    clickButton(byName);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Echo", "Delta", "Charlie", "Bravo", "Alpha"})) << "then Z to A";
+    EXPECT_EQ(list->GetSelectedKey(), 3);
+    clickButton(byCount);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Echo", "Charlie", "Delta", "Bravo", "Alpha"})) << "by count, up";
+    EXPECT_EQ(list->GetSelectedKey(), 3);
+    Frame("list_sorted.png", width);
+
+    window->open = 0;
+    RunFrame();
+}
+
+// Wall-clock time per line of AddChatLine in the running client: a line of
+// 160 characters wrapped into all four tabs (every filter on) and written to
+// the log.
+TEST_F(ChatConsole, AddChatLineBenchmark)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(EnsureOfflineWorld());
+    uint8_t filters[4][8];
+    std::memcpy(filters, e.hudLayout.chatFilters, sizeof filters);
+    std::memset(e.hudLayout.chatFilters, 1, sizeof e.hudLayout.chatFilters);
+    const int32_t lines = BenchSize(50, 1000);
+    const YTextLong line("The caravan from the northern ford reached the market square at dusk, carrying salt, "
+                         "iron nails, two barrels of tar and news of wolves along the ridge road.");
+    BenchTimer timer;
+    for (int32_t i = 0; i < lines; ++i)
+        ASSERT_TRUE(e.AddChatLine(line, 8));
+    const double seconds = timer.Seconds();
+    std::memcpy(e.hudLayout.chatFilters, filters, sizeof filters);
+    for (DXTextList* list : e.consoleLists)
+        EXPECT_GE(list->rowCount, std::min(lines, list->capacity)) << "every tab took the lines";
+    BenchFigure("AddChatLine, four tabs and the log", std::to_string(lines) + " lines", seconds / lines * 1e6,
+                "us/line");
 }
