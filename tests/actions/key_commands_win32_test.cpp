@@ -636,6 +636,8 @@ TEST_F(KeyCommands, FishingAtTheLakesEdgeRunsStartCountdownAndCompletion)
     world.socket = savedSocket;
     player.links.socket = savedLinks;
     player.position = savedPosition;
+}
+
 TEST_F(KeyCommands, APanelKeyOpensAndClosesItsWindowUnlessTheConfirmDialogIsOpen)
 {
     YorvuEngine& e = Engine();
