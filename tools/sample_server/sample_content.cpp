@@ -88,9 +88,10 @@ std::vector<SectorObjectFixture> SampleObjects()
         uint32_t classId;
         float dx, dz, scale;
     };
-    // Beside the path ahead of the start, clear of where the walkers go.
-    const Place places[] = {{1001, -6.0f, 4.0f, 1.0f}, {1002, 6.0f, 4.0f, 1.0f}, {1003, -4.0f, 16.0f, 1.0f},
-                            {1004, 4.0f, 16.0f, 1.0f}, {1001, 8.0f, 18.0f, 1.5f}};
+    // Off to the sides of the start, clear of the view ahead where the
+    // walkers go.
+    const Place places[] = {{1001, -12.0f, -4.0f, 1.0f}, {1002, 12.0f, -4.0f, 1.0f}, {1003, -14.0f, 6.0f, 1.0f},
+                            {1004, 14.0f, 6.0f, 1.0f}, {1001, -16.0f, -10.0f, 1.5f}};
     std::vector<SectorObjectFixture> objects;
     uint32_t id = 7500;
     for (const Place& place : places) {

@@ -25,8 +25,9 @@ public:
     // cannot be listened on.
     bool Listen(const char* address, uint16_t port, std::string& error);
     uint16_t Port() const;
-    // Serves until stop is set (seen within a tenth of a second).
-    void Run(const std::atomic<bool>& stop);
+    // Serves until stop is set (seen within a tenth of a second); with once,
+    // also until a client has logged in and every connection has closed.
+    void Run(const std::atomic<bool>& stop, bool once = false);
 
 private:
     struct Impl;

@@ -188,10 +188,11 @@ bool ServerLoop::Listen(const char* address, uint16_t port, std::string& error)
 
 uint16_t ServerLoop::Port() const { return m_impl->port; }
 
-void ServerLoop::Run(const std::atomic<bool>& stop)
+void ServerLoop::Run(const std::atomic<bool>& stop, bool once)
 {
     Impl& impl = *m_impl;
-    while (!stop) {
+    bool served = false;
+    while (!stop && !(once && served && impl.connections.empty())) {
         std::vector<pollfd> watched;
         watched.push_back({impl.listener, POLLIN, 0});
         for (const Connection& c : impl.connections)
@@ -206,6 +207,8 @@ void ServerLoop::Run(const std::atomic<bool>& stop)
             bool keep = !readable || impl.Read(*c);
             if (keep && c->session)
                 keep = impl.Send(*c, c->session->Tick(impl.Seconds()));
+            if (c->session && c->session->CurrentStage() != ServerSession::Stage::Login)
+                served = true;
             if (keep) {
                 ++c;
                 continue;

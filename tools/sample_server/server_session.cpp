@@ -336,6 +336,7 @@ void ServerSession::WorldReady(std::vector<MessageBytes>& out)
         return;
     m_stage = Stage::World;
     m_readySince = m_now;
+    m_lastWeather = m_now;
     for (const HeldItem& held : m_items) {
         out.push_back(held.container == 0 ? InventoryAddMessage(m_playerId, held.item)
                                           : ContainerAddMessage(held.container, held.item.slot, held.item));

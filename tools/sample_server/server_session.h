@@ -39,7 +39,7 @@ public:
     // Seconds between snapshots of the walkers, between weather changes and
     // between pings.
     static constexpr double SnapshotStep = 0.2;
-    static constexpr double WeatherStep = 45.0;
+    static constexpr double WeatherStep = 60.0;
     static constexpr double PingStep = 20.0;
 
 private:

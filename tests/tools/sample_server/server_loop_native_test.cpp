@@ -1,6 +1,7 @@
 // The sample server's connections over real loopback sockets: a client that
-// speaks as the game client does logs in, gets the character list on its
-// connection, and is answered on a second connection of its own as well.
+// speaks as the game client does logs in and gets the character list on its
+// connection; bytes that are no message end a connection; the quit request
+// ends the session, and a server serving once ends with its client.
 #include "sample_server/server_loop.h"
 
 #include "sample_server/message_stream.h"
@@ -16,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -93,7 +95,12 @@ TEST(SampleServerLoop, ServesLoginAndTheCharacterListOverLoopback)
     std::string error;
     ASSERT_TRUE(loop.Listen("127.0.0.1", 0, error)) << error;
     std::atomic<bool> stop{false};
-    std::thread serving([&] { loop.Run(stop); });
+    std::atomic<bool> ended{false};
+    // Once: the loop ends by itself when the client that logged in is gone.
+    std::thread serving([&] {
+        loop.Run(stop, true);
+        ended = true;
+    });
 
     {
         LoopbackClient first(loop.Port());
@@ -118,6 +125,9 @@ TEST(SampleServerLoop, ServesLoginAndTheCharacterListOverLoopback)
                                             reinterpret_cast<const uint8_t*>(&quit) + sizeof quit)));
         EXPECT_TRUE(first.ClosedByServer()) << "the quit request ends the session";
     }
+    for (int waited = 0; !ended && waited < 5000; waited += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(ended) << "the loop goes on after its client has gone";
     stop = true;
     serving.join();
     std::lock_guard<std::mutex> hold(logLock);
