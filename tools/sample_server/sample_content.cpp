@@ -91,7 +91,7 @@ std::vector<SectorObjectFixture> SampleObjects()
     // Off to the sides of the start, clear of the view ahead where the
     // walkers go.
     const Place places[] = {{1001, -12.0f, -4.0f, 1.0f}, {1002, 12.0f, -4.0f, 1.0f}, {1003, -14.0f, 6.0f, 1.0f},
-                            {1004, 14.0f, 6.0f, 1.0f}, {1001, -16.0f, -10.0f, 1.5f}};
+                            {1001, -16.0f, -10.0f, 1.5f}};
     std::vector<SectorObjectFixture> objects;
     uint32_t id = 7500;
     for (const Place& place : places) {
