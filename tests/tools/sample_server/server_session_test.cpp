@@ -401,9 +401,11 @@ TEST(SampleServerSettingsFiles, AreReadByTheClientAndNeverReplaceAnotherFile)
     std::ofstream(folder / "protocol.cfg", std::ios::trunc) << "scramble_key=a real server's key\n";
     EXPECT_FALSE(WriteClientSettings(folder.string(), settings, error));
     EXPECT_NE(error.find("protocol.cfg"), std::string::npos) << error;
-    std::ifstream in(folder / "protocol.cfg");
     std::string kept;
-    std::getline(in, kept);
+    {
+        std::ifstream in(folder / "protocol.cfg");
+        std::getline(in, kept);
+    }
     EXPECT_EQ(kept, "scramble_key=a real server's key");
     fs::remove_all(folder);
 }
