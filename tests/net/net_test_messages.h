@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/byte_writer.h"
+#include "protocol/server_messages.h"
 #include "support/message_builder.h"
 
 #include <chrono>
@@ -22,14 +23,6 @@ inline MessageBytes RawHeader(uint16_t id, uint32_t total, uint16_t packed)
 {
     return ByteWriter().U16(id).U16(0).U32(total).U16(packed).U16(0).Release();
 }
-
-// Login reply 5: +96 result, +97 access level, +100 a second account value.
-inline MessageBytes LoginReply(uint8_t result, uint8_t access = 0, uint32_t value = 0)
-{
-    return BuildMessage(5, ByteWriter().Zeros(84).U8(result).U8(access).Zeros(2).U32(value));
-}
-
-inline MessageBytes Ping(uint32_t value) { return BuildMessage(1, ByteWriter().U32(value)); }
 
 // A character of the account (id 15): +12 entity id, +16 name, 140 bytes.
 inline MessageBytes SelectEntry(uint32_t entityId, const char* name)

@@ -21,6 +21,8 @@ public:
     bool WaitForWindow(uint32_t timeoutMs);
     // Asks the game window to close.
     void CloseWindow();
+    // The window found by WaitForWindow (an HWND); null before.
+    void* Window() const { return m_window; }
     // The client area of the window found by WaitForWindow.
     bool WindowClientSize(int32_t& width, int32_t& height) const;
     // Waits for the process to end; its exit code, or -1 on time-out.
@@ -36,3 +38,6 @@ private:
 
 // The Windows form of a path that may be a Linux one (Wine maps / to Z:).
 std::string WindowsPath(const std::string& path);
+// The Linux form of a path on drive Z: (made absolute first), for the host's
+// programs.
+std::string HostPath(const std::string& path);

@@ -22,6 +22,17 @@ std::string WindowsPath(const std::string& path)
     return out;
 }
 
+std::string HostPath(const std::string& path)
+{
+    std::string text = fs::absolute(path).string();
+    if (text.size() >= 2 && (text[0] == 'Z' || text[0] == 'z') && text[1] == ':')
+        text = text.substr(2);
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+    return text;
+}
+
 ClientProcess::ClientProcess(const std::string& clientExe, const std::string& folder, const std::string& arguments)
     : m_folder(folder)
 {

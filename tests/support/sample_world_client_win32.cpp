@@ -1,12 +1,13 @@
 #include "support/sample_world_client.h"
 
-#include "core/byte_writer.h"
 #include "core/engine.h"
 #include "entities/player.h"
 #include "net/engine_dispatch.h"
+#include "protocol/server_messages.h"
 #include "render/engine_scene_binding.h"
 #include "render/renderer.h"
 #include "render/scene/scene_render.h"
+#include "sample_server/sample_content.h"
 #include "support/capturing_scene_services_win32.h"
 #include "support/message_builder.h"
 #include "world/world.h"
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -114,18 +114,8 @@ std::vector<uint32_t> CaptureEngineFrame(const char* png, int32_t& width)
 
 void PlantSampleGrove()
 {
-    std::map<int32_t, std::vector<SampleTree>> grove;
-    for (const SampleTree& tree : SampleTrees())
-        grove[tree.sector].push_back(tree);
-    for (const auto& [sector, trees] : grove) {
-        ByteWriter batch;
-        batch.U16(static_cast<uint16_t>(trees.size() + 1)).U16(0).I32(sector);
-        for (size_t i = 0; i < trees.size(); ++i) {
-            batch.U32(static_cast<uint32_t>(7000 + i)).U32(0).U16(trees[i].cellX).U16(trees[i].cellZ);
-            batch.U8(trees[i].species).Zeros(3).F32(trees[i].rotation).F32(trees[i].scale);
-        }
-        batch.U32(0).U32(0).U16(0).U16(0).U8(0).Zeros(3).F32(0.0f).F32(0.0f);
-        const MessageBytes message = BuildMessage(40, batch);
+    for (const auto& [sector, trees] : SampleGrove()) {
+        const MessageBytes message = TreeBatchMessage(sector, trees);
         DispatchToEngine(Engine(), message.data(), static_cast<uint32_t>(message.size()));
     }
 }

@@ -48,6 +48,7 @@
 #include "world/world_services.h"
 #include "support/mesh_writer.h"
 #include "support/record_writer.h"
+#include "protocol/server_messages.h"
 #include "support/scripted_server_peer.h"
 #include "support/pixel_checks.h"
 #include "support/capturing_scene_services_win32.h"
@@ -1905,40 +1906,19 @@ namespace {
 
 constexpr uint32_t OnlinePlayerId = 4711;
 
-// 29: +12 player id, +16 position, +44 unused, +48/+52 the real time.
 MessageBytes EnterWorld(uint32_t playerId, int32_t sector, float x, float y, float z)
 {
-    ByteWriter w;
-    w.U32(playerId).I32(sector).F32(x).F32(y).F32(z).F32(0.0f).F32(0.0f).F32(0.0f);
-    w.U32(0).U32(1700000000u).U32(0);
-    return BuildMessage(29, w);
+    YPosition place;
+    place.sector = sector;
+    place.x = x;
+    place.y = y;
+    place.z = z;
+    return EnterWorldMessage(playerId, place, 1700000000u);
 }
 
 // The sample ground at a corner of the start sector (its height there is
 // exact).
 float StartGround(int32_t x, int32_t z) { return SampleGroundTenths(52 * 512 + x, 5 * 512 + z) / 10.0f; }
-
-// 49: +12 place, +40 scale, +52 placement state, +56 effect, +60 light
-// colour, +64 range, +68 fade, +72 fall, +76 the item.
-MessageBytes ObjectUpdate(const YPosition& place, const ItemFixture& item)
-{
-    ByteWriter w;
-    WritePosition(w, place);
-    w.F32(1.0f).Zeros(8).I32(0).I32(0).U32(0).F32(0.0f).F32(0.0f).I32(0);
-    const RecordBytes bytes = WriteItemMessage(item);
-    w.Bytes(bytes.data(), bytes.size());
-    return BuildMessage(49, w);
-}
-
-// 119: +12 character id, +20 the item.
-MessageBytes InventoryAdd(uint32_t characterId, const ItemFixture& item)
-{
-    ByteWriter w;
-    w.U32(characterId).U32(0);
-    const RecordBytes bytes = WriteItemMessage(item);
-    w.Bytes(bytes.data(), bytes.size());
-    return BuildMessage(119, w);
-}
 
 // A scene frame of the engine's device, its picture taken before it is
 // presented. The player measures the characters' size on screen but is
@@ -2088,10 +2068,10 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
         .WaitUntil([&] { return stage.load() >= 1; })
         .Send(SpawnMessage(walker))
         .WaitUntil([&] { return stage.load() >= 2; })
-        .Send(InventoryAdd(walker.id, lantern))
+        .Send(InventoryAddMessage(walker.id, lantern))
         .WaitUntil([&] { return stage.load() >= 3; })
         .Send(WriteObjectBatchMessage(SampleStartSector, {wall}))
-        .Send(ObjectUpdate(cratePlace, crate))
+        .Send(ObjectUpdateMessage(cratePlace, crate))
         // The walk and the crate take their frames first.
         .Timeout(600000)
         .WaitUntil([&] { return stage.load() >= 4; })

@@ -1,4 +1,4 @@
-#include "support/message_builder.h"
+#include "protocol/message_builder.h"
 
 #include "net/message_frame.h"
 

@@ -1,4 +1,4 @@
-#include "support/record_writer.h"
+#include "protocol/record_writer.h"
 
 #include "data/social_records.h"
 #include "data/town_record.h"

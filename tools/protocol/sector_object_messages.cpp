@@ -1,7 +1,7 @@
-#include "support/mesh_writer.h"
+#include "protocol/sector_object_messages.h"
 
 #include "core/byte_writer.h"
-#include "support/message_builder.h"
+#include "protocol/message_builder.h"
 
 MeshBytes WriteSectorObjectRecord(const SectorObjectFixture& r)
 {

@@ -1,0 +1,413 @@
+// The sample server's session against the client's own code: every message
+// it sends is framed, taken apart and routed by the client's receive router
+// and dispatcher (and read by the client's record readers where it has
+// them); every request is one the client's own builders made.
+#include "sample_server/server_session.h"
+
+#include "sample_server/message_names.h"
+#include "sample_server/message_stream.h"
+
+#include "data/item_record.h"
+#include "entities/inventory/item_requests.h"
+#include "net/action_request.h"
+#include "net/dispatch_table.h"
+#include "net/message_frame.h"
+#include "net/message_records.h"
+#include "net/protocol_config.h"
+#include "net/session_messages.h"
+#include "net/recording_session_host.h"
+#include "sample_world/sample_world.h"
+#include "ui/input/chat_line.h"
+#include "world/character_requests.h"
+#include "world/world_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class Record>
+MessageBytes Bytes(const Record& record)
+{
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&record);
+    return MessageBytes(p, p + sizeof(Record));
+}
+
+std::vector<uint16_t> Ids(const std::vector<MessageBytes>& messages)
+{
+    std::vector<uint16_t> ids;
+    for (const MessageBytes& m : messages)
+        ids.push_back(MessageId(m));
+    return ids;
+}
+
+MessageBytes TicketLogin(const std::vector<uint8_t>& ticketBytes, uint32_t version = 20210525)
+{
+    uint8_t ticket[TicketCapacity] = {};
+    std::memcpy(ticket, ticketBytes.data(), ticketBytes.size());
+    return Bytes(MakeTicketLogin(version, ticket, static_cast<uint32_t>(ticketBytes.size())));
+}
+
+MessageBytes AccountLink(const char* name, const char* password, const char* salt)
+{
+    YTextLong digest;
+    PasswordDigest(password, salt, digest);
+    return Bytes(MakeAccountLink(name, digest.c_str(), 76561197960287930ull));
+}
+
+class SampleServerSession : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(SetScrambleKey(settings.scrambleKey.c_str())); }
+
+    std::vector<MessageBytes> Answer(const MessageBytes& request) { return session.Receive(request); }
+
+    // Login, the character list and the entry up to the world's first
+    // frame, each answer taken through the client.
+    void EnterWorld()
+    {
+        ASSERT_EQ(Ids(Deliver(Answer(TicketLogin(settings.ticket)))), std::vector<uint16_t>{5});
+        Deliver(Answer(Bytes(MakeChatMessage(7, "enters the character screen"))));
+        Deliver(Answer(Bytes(MakePlayerRequest(EnterWorldRequestId, 5001))));
+        Deliver(Answer(Bytes(MakePlayerRequest(SectorContentsRequestId, 5001))));
+        Deliver(Answer(Bytes(MakePlayerRequest(WorldReadyAnswerId, 5001))));
+        ASSERT_EQ(session.CurrentStage(), ServerSession::Stage::World);
+    }
+
+    // Frames each message as the server sends it, takes it off a stream as
+    // the client's reader does, and routes it through the client's router;
+    // the router's queues are drained at once. Every message must reach a
+    // handler of the client.
+    std::vector<MessageBytes> Deliver(const std::vector<MessageBytes>& messages)
+    {
+        for (const MessageBytes& m : messages) {
+            const uint16_t id = MessageId(m);
+            MessageStream stream;
+            const MessageBytes wire = WireBytes(m);
+            EXPECT_FALSE(wire.empty()) << "id " << id << " cannot be framed";
+            stream.Append(wire.data(), wire.size());
+            MessageBytes read;
+            EXPECT_EQ(stream.Next(read), MessageStream::Result::Message) << "id " << id;
+            EXPECT_EQ(read, m) << "id " << id << " does not come through the frame as it was built";
+            if (id == LoginReplyId) {
+                // The connection code reads the reply itself; it is never routed.
+                YLoginReply reply;
+                EXPECT_TRUE(ReadLoginReply(read.data(), static_cast<uint32_t>(read.size()), reply));
+                sent.push_back(read);
+                continue;
+            }
+            const size_t before = host.Handled().size() + host.Dispatched().size() + socket.Sent().size();
+            const YRouteResult result = socket.Route(read.data(), static_cast<uint32_t>(read.size()));
+            EXPECT_TRUE(result == YRouteResult::Handled || result == YRouteResult::Dispatched ||
+                        result == YRouteResult::Queued)
+                << ServerMessageName(id) << " (" << id << ") is not taken: " << static_cast<int>(result);
+            socket.PumpMessages();
+            socket.DrainWorkerQueue(YRouteTarget::QueueB);
+            socket.DrainWorkerQueue(YRouteTarget::QueueC);
+            // A handler ran, or the router answered (the ping's echo).
+            EXPECT_GT(host.Handled().size() + host.Dispatched().size() + socket.Sent().size(), before)
+                << ServerMessageName(id) << " (" << id << ") reached no handler of the client";
+            if (DispatchRowOf(id).handled) {
+                EXPECT_TRUE(DispatchLengthOk(read.data(), static_cast<uint32_t>(read.size()))) << "id " << id;
+            }
+            sent.push_back(read);
+        }
+        return messages;
+    }
+
+    ServerSettings settings = SampleServerSettings();
+    std::vector<std::string> log;
+    ServerSession session{settings, [this](const std::string& line) { log.push_back(line); }};
+    RecordingSessionHost host;
+    RecordingSessionSocket socket{host};
+    std::vector<MessageBytes> sent;  // everything delivered, in order
+};
+
+TEST_F(SampleServerSession, LoginResultsFollowTheTicketAndTheSaltedDigest)
+{
+    struct Case {
+        const char* what;
+        MessageBytes request;
+        uint8_t result;
+    };
+    const std::vector<uint8_t> otherTicket = {1, 2, 3};
+    const Case cases[] = {
+        {"the ticket of the platform settings", TicketLogin(settings.ticket), 0},
+        {"another ticket: link the account", TicketLogin(otherTicket), 17},
+        {"another client version", TicketLogin(settings.ticket, 20200101), 1},
+        {"the sample account and password", AccountLink("sample", "sample", settings.passwordSalt.c_str()), 0},
+        {"a wrong password", AccountLink("sample", "sampler", settings.passwordSalt.c_str()), 19},
+        {"the digest salted otherwise", AccountLink("sample", "sample", "other+salt!!"), 19},
+        {"an unknown account", AccountLink("someone", "sample", settings.passwordSalt.c_str()), 18},
+    };
+    for (const Case& c : cases) {
+        ServerSession fresh(settings, [](const std::string&) {});
+        const std::vector<MessageBytes> answers = fresh.Receive(c.request);
+        ASSERT_EQ(answers.size(), 1u) << c.what;
+        YLoginReply reply;
+        ASSERT_TRUE(ReadLoginReply(answers[0].data(), static_cast<uint32_t>(answers[0].size()), reply)) << c.what;
+        EXPECT_EQ(reply.result, c.result) << c.what;
+        EXPECT_EQ(fresh.CurrentStage() == ServerSession::Stage::CharacterScreen, c.result == 0) << c.what;
+    }
+}
+
+TEST_F(SampleServerSession, EveryMessageOfAWholeSessionIsTakenByTheClient)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    Deliver(session.Tick(ServerSession::PingStep + ServerSession::WeatherStep));
+    Deliver(Answer(Bytes(MakeChatRequest(0, "", "hello there"))));
+    Deliver(Answer(Bytes(MakeItemMove(8001, 20, 0, 5001, 0, 0, 23, 0, 0))));
+    Deliver(Answer(Bytes(MakeEquipItem(8002, 1001, 1))));
+    ActionRequest action;
+    action.Init();
+    action.flag = 1;
+    action.action = 204;
+    action.value = 3;
+    Deliver(Answer(Bytes(action)));
+    Deliver(Answer(BuildMessage(143, ByteWriter().I32(8003).I32(11).I32(0))));
+    Deliver(Answer(BuildMessage(146)));
+    YPosition place = SampleEntryPosition();
+    Deliver(Answer(BuildDetachRequest(8002, place)));
+
+    // Every kind of message the server sends.
+    const std::vector<uint16_t> kinds = {1,  5,  9,  15, 16,  29,  31,  32,  37,  40,  45, 49,
+                                         59, 102, 105, 112, 113, 114, 118, 119, 120, 124};
+    std::vector<uint16_t> seen = Ids(sent);
+    for (uint16_t id : kinds)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), id), seen.end()) << ServerMessageName(id) << " was not sent";
+    for (uint16_t id : seen)
+        EXPECT_EQ(ServerMessageName(id).rfind("message ", 0), std::string::npos) << "id " << id << " has no name";
+
+    // The records the client has readers of read back as built.
+    size_t zones = 0;
+    for (const MessageBytes& m : sent) {
+        const uint32_t size = static_cast<uint32_t>(m.size());
+        std::vector<uint8_t> record;
+        EXPECT_TRUE(BuildMessageRecord(m.data(), size, record)) << "id " << MessageId(m);
+        if (MessageId(m) == 32) {
+            ZoneLoadMessage zone;
+            ASSERT_TRUE(ReadZoneLoad(m.data(), m.size(), zone));
+            const std::vector<int32_t> numbers = SampleZoneNumbers();
+            EXPECT_NE(std::find(numbers.begin(), numbers.end(), static_cast<int32_t>(zone.zoneNumber)), numbers.end());
+            ++zones;
+        }
+        if (MessageId(m) == 119) {
+            ItemMessage item;
+            ASSERT_TRUE(item.Assign(m.data() + 20, m.size() - 20));
+            EXPECT_TRUE(item.itemId >= 8001 && item.itemId <= 8006) << item.itemId;
+        }
+    }
+    EXPECT_EQ(zones, 9u);
+}
+
+TEST_F(SampleServerSession, TheCharacterScreenListsCreatesAndEnters)
+{
+    ASSERT_EQ(Ids(Answer(TicketLogin(settings.ticket))), std::vector<uint16_t>{5});
+    const std::vector<MessageBytes> list = Deliver(Answer(Bytes(MakeChatMessage(7, "enters the character screen"))));
+    ASSERT_EQ(Ids(list), (std::vector<uint16_t>{15, 59, 9}));
+    // The list's records as the client's select screen reads them: id at
+    // +12, the name at +16, the height at +100.
+    struct Listed {
+        uint32_t id;
+        const char* name;
+    };
+    const Listed listed[] = {{5001, "Rowan"}, {5002, "Ilse"}};
+    for (size_t k = 0; k < 2; ++k) {
+        ASSERT_EQ(MessageTotalLength(list[k]), 188u);
+        ByteReader r(list[k].data(), list[k].size());
+        r.Seek(12);
+        EXPECT_EQ(r.U32(), listed[k].id);
+        EXPECT_STREQ(reinterpret_cast<const char*>(list[k].data() + 16), listed[k].name);
+    }
+
+    struct Request {
+        const char* what;
+        MessageBytes request;
+        std::vector<uint16_t> answers;
+    };
+    ByteWriter create;
+    create.U32(0).Text("Maren", 16).I32(30).I32(4).I32(5).U32(0).Zeros(140);
+    const Request requests[] = {
+        {"a free name", BuildMessage(12, ByteWriter().Text("Maren", 16)), {14}},
+        {"a name of the account", BuildMessage(12, ByteWriter().Text("Rowan", 16)), {}},
+        {"a new character", BuildMessage(15, create), {15, 9}},
+        {"the same name again", BuildMessage(15, create), {10}},
+        {"a deletion", Bytes(MakePlayerRequest(17, 5002)), {}},
+        {"a chat line is no request here", Bytes(MakeChatRequest(0, "", "hi")), {}},
+        {"entering with a deleted character", Bytes(MakePlayerRequest(EnterWorldRequestId, 5002)), {}},
+        {"entering with the new character", Bytes(MakePlayerRequest(EnterWorldRequestId, 5101)), {29, 16}},
+    };
+    for (const Request& r : requests)
+        EXPECT_EQ(Ids(Deliver(Answer(r.request))), r.answers) << r.what;
+    EXPECT_EQ(session.PlayerId(), 5101u);
+    // The player's record carries the entry place the enter-world message
+    // gives, at +4464.
+    const MessageBytes& record = sent.back();
+    ASSERT_EQ(MessageTotalLength(record), 4524u);
+    ByteReader r(record.data(), record.size());
+    r.Seek(4464);
+    EXPECT_EQ(r.I32(), SampleStartSector);
+    EXPECT_EQ(r.F32(), SampleStartX);
+    EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 16), "Maren");
+}
+
+TEST_F(SampleServerSession, ItemMovesChangeTheServersRecordAndAreAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    struct Move {
+        const char* what;
+        MessageBytes request;
+        std::vector<uint16_t> answers;
+        int32_t container;  // where the axe is afterwards
+        int32_t slot;
+    };
+    const Move moves[] = {
+        {"to a free slot", Bytes(MakeItemMove(8001, 20, 0, 5001, 0, 0, 23, 0, 0)), {120, 119}, 0, 23},
+        {"onto the rock's slot", Bytes(MakeItemMove(8001, 23, 0, 5001, 0, 8002, 21, 0, 0)), {}, 0, 23},
+        {"into the bag", Bytes(MakeItemMove(8001, 23, 0, 5001, 0, 0, 4, SampleBagItemId, 0)), {120, 124},
+         SampleBagItemId, 4},
+        {"out of the bag", Bytes(MakeItemMove(8001, 4, SampleBagItemId, 5001, 0, 0, 24, 0, 0)), {125, 119}, 0, 24},
+        {"an item not held", Bytes(MakeItemMove(9999, 1, 0, 5001, 0, 0, 25, 0, 0)), {}, 0, 24},
+        {"the bag into itself", Bytes(MakeItemMove(SampleBagItemId, 26, 0, 5001, 0, 0, 2, SampleBagItemId, 0)),
+         {}, 0, 24},
+    };
+    for (const Move& move : moves) {
+        EXPECT_EQ(Ids(Deliver(Answer(move.request))), move.answers) << move.what;
+        const auto axe = std::find_if(session.Items().begin(), session.Items().end(),
+                                      [](const HeldItem& h) { return h.item.itemId == 8001; });
+        ASSERT_NE(axe, session.Items().end());
+        EXPECT_EQ(axe->container, move.container) << move.what;
+        EXPECT_EQ(axe->item.slot, move.slot) << move.what;
+    }
+    // The item a move adds is the client's item record at +20 (inventory)
+    // or +20 (container), in its new place.
+    const MessageBytes& added = sent.back();
+    ASSERT_EQ(MessageId(added), 119);
+    ItemMessage item;
+    ASSERT_TRUE(item.Assign(added.data() + 20, added.size() - 20));
+    EXPECT_EQ(item.itemId, 8001);
+    EXPECT_EQ(item.slot, 24);
+}
+
+TEST_F(SampleServerSession, TheWorldMovesByItselfAndTheChatComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    // The walkers: a snapshot of each every step, each further along.
+    std::map<uint32_t, std::vector<float>> xs;
+    for (int k = 1; k <= 5; ++k) {
+        for (const MessageBytes& m : Deliver(session.Tick(0.25 * k))) {
+            if (MessageId(m) != 105)
+                continue;
+            ByteReader r(m.data(), m.size());
+            r.Seek(12);
+            const uint32_t id = r.U32();
+            r.Skip(4);
+            xs[id].push_back(r.F32());
+        }
+    }
+    ASSERT_EQ(xs.size(), 3u);
+    for (const auto& [id, path] : xs) {
+        ASSERT_EQ(path.size(), 5u) << id;
+        EXPECT_NE(path.front(), path.back()) << "walker " << id << " stands still";
+    }
+    // The weather changes after a while, and not before.
+    auto weathers = [](const std::vector<MessageBytes>& messages) {
+        std::vector<MessageBytes> found;
+        for (const MessageBytes& m : messages)
+            if (MessageId(m) == 37)
+                found.push_back(m);
+        return found;
+    };
+    EXPECT_TRUE(weathers(session.Tick(ServerSession::WeatherStep - 1.0)).empty());
+    const std::vector<MessageBytes> changed = weathers(Deliver(session.Tick(ServerSession::WeatherStep + 1.0)));
+    ASSERT_EQ(changed.size(), 1u);
+
+    // The chat line comes back with the player's name, as the client's chat
+    // line reads it: type at +12, sender at +16, text at +80.
+    const std::vector<MessageBytes> echo = Deliver(Answer(Bytes(MakeChatRequest(0, "", "hello there"))));
+    ASSERT_EQ(Ids(echo), std::vector<uint16_t>{114});
+    EXPECT_STREQ(reinterpret_cast<const char*>(echo[0].data() + 16), "Rowan");
+    EXPECT_STREQ(reinterpret_cast<const char*>(echo[0].data() + 80), "hello there");
+}
+
+TEST_F(SampleServerSession, EachRequestNotServedIsLoggedOnceByName)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const size_t before = log.size();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(Answer(BuildMessage(74, ByteWriter().U32(1).U32(2))).empty());
+        EXPECT_TRUE(Answer(BuildMessage(181, ByteWriter().U32(1))).empty());
+    }
+    ASSERT_EQ(log.size(), before + 2);
+    EXPECT_NE(log[before].find("not served: attack (74)"), std::string::npos) << log[before];
+    EXPECT_NE(log[before + 1].find("not served: item details (181)"), std::string::npos) << log[before + 1];
+    // The quit request ends the session.
+    EXPECT_TRUE(Answer(Bytes(MakeQuitRequest())).empty());
+    EXPECT_EQ(session.CurrentStage(), ServerSession::Stage::Ended);
+}
+
+TEST(SampleServerStream, TakesWholeMessagesOffTheBytesAsTheyArrive)
+{
+    ASSERT_TRUE(SetScrambleKey(SampleServerSettings().scrambleKey.c_str()));
+    const MessageBytes first = Bytes(MakeChatRequest(0, "", "a line long enough to be packed                 "));
+    const MessageBytes second = Bytes(MakePlayerRequest(34, 5001));
+    MessageBytes wire = WireBytes(first);
+    const MessageBytes more = WireBytes(second);
+    wire.insert(wire.end(), more.begin(), more.end());
+    // Byte by byte, then everything at once.
+    for (size_t chunk : {size_t(1), wire.size()}) {
+        MessageStream stream;
+        std::vector<MessageBytes> taken;
+        MessageBytes m;
+        for (size_t at = 0; at < wire.size(); at += chunk) {
+            stream.Append(wire.data() + at, std::min(chunk, wire.size() - at));
+            MessageStream::Result result;
+            while ((result = stream.Next(m)) == MessageStream::Result::Message)
+                taken.push_back(m);
+            ASSERT_EQ(result, MessageStream::Result::NeedMore);
+        }
+        ASSERT_EQ(taken.size(), 2u) << "chunks of " << chunk;
+        EXPECT_EQ(taken[0], first);
+        EXPECT_EQ(taken[1], second);
+        EXPECT_EQ(stream.Buffered(), 0u);
+    }
+    // A header the frame refuses ends the connection.
+    MessageStream stream;
+    const MessageBytes bad = Scrambled(ByteWriter().U16(6).U16(0).U32(5).U16(0).U16(0).Release());
+    stream.Append(bad.data(), bad.size());
+    MessageBytes m;
+    EXPECT_EQ(stream.Next(m), MessageStream::Result::Broken);
+}
+
+TEST(SampleServerSettingsFiles, AreReadByTheClientAndNeverReplaceAnotherFile)
+{
+    const fs::path folder = fs::current_path() / "sample_server_settings";
+    fs::remove_all(folder);
+    const ServerSettings settings = SampleServerSettings();
+    std::string error;
+    ASSERT_TRUE(WriteClientSettings(folder.string(), settings, error)) << error;
+    ASSERT_TRUE(WriteClientSettings(folder.string(), settings, error)) << "its own files are written again";
+    YProtocolConfig config;
+    YTextLong why;
+    ASSERT_TRUE(LoadProtocolConfig((folder / "protocol.cfg").string().c_str(), config, why)) << why.c_str();
+    EXPECT_STREQ(config.scrambleKey.c_str(), settings.scrambleKey.c_str());
+    EXPECT_STREQ(config.passwordSalt.c_str(), settings.passwordSalt.c_str());
+    EXPECT_TRUE(config.serverAddresses[0].IsEmpty()) << "the built-in loopback address";
+
+    std::ofstream(folder / "protocol.cfg", std::ios::trunc) << "scramble_key=a real server's key\n";
+    EXPECT_FALSE(WriteClientSettings(folder.string(), settings, error));
+    EXPECT_NE(error.find("protocol.cfg"), std::string::npos) << error;
+    std::string kept;
+    {
+        std::ifstream in(folder / "protocol.cfg");
+        std::getline(in, kept);
+    }
+    EXPECT_EQ(kept, "scramble_key=a real server's key");
+    fs::remove_all(folder);
+}
+
+}  // namespace
