@@ -7,6 +7,7 @@
 #include "core/math/vector3.h"
 #include "data/game_data.h"
 #include "entities/animation/character.h"
+#include "actions/timed/activity_codes.h"
 #include "entities/player.h"
 #include "world/world.h"
 
@@ -15,12 +16,6 @@
 
 namespace {
 
-constexpr int32_t Fishing = 52;
-constexpr int32_t Foraging = 53;
-constexpr int32_t Scavenging = 57;
-constexpr int32_t Hiding = 82;
-constexpr int32_t Jumping = 83;
-constexpr int32_t Gathering = 204;
 constexpr int32_t WaterResource = 20;
 constexpr int32_t NotHidden = -100;
 constexpr int32_t HandlingActivity = 31;
@@ -88,14 +83,14 @@ bool YorvuWorld::BeginFishing()
             alerts->ShowAlert("You must cast your line into water.", AlertMs, false);
         return false;
     }
-    p.actionRecord.Begin(PlayerActionRecord::SkillKind, Fishing, 0, p.position);
+    p.actionRecord.Begin(PlayerActionRecord::SkillKind, ActivityCode::Fishing, 0, p.position);
     SendFishingCast();
     return true;
 }
 
-bool YorvuWorld::BeginForaging() { return BeginSearch(Foraging, "You don't have room to carry more."); }
+bool YorvuWorld::BeginForaging() { return BeginSearch(ActivityCode::Foraging, "You don't have room to carry more."); }
 
-bool YorvuWorld::BeginScavenging() { return BeginSearch(Scavenging, "You don't have room to carry more junk."); }
+bool YorvuWorld::BeginScavenging() { return BeginSearch(ActivityCode::Scavenging, "You don't have room to carry more junk."); }
 
 bool YorvuWorld::BeginSearch(int32_t skill, const char* refusal)
 {
@@ -122,15 +117,15 @@ bool YorvuWorld::BeginGathering(int32_t resource)
         return false;
     if (resource == WaterResource)
         return SendGatherTarget();
-    p.actionRecord.Begin(PlayerActionRecord::SkillKind, Gathering, 0, p.position);
+    p.actionRecord.Begin(PlayerActionRecord::SkillKind, ActivityCode::Gathering, 0, p.position);
     p.actionRecord.target = resource;
     SendGatherRequest(resource);
     return true;
 }
 
-bool YorvuWorld::SendFishingCast() { return SendActionRequest(1, Fishing, 0, 0.0f); }
+bool YorvuWorld::SendFishingCast() { return SendActionRequest(1, ActivityCode::Fishing, 0, 0.0f); }
 
-bool YorvuWorld::SendGatherRequest(int32_t resource) { return SendActionRequest(1, Gathering, resource, 0.0f); }
+bool YorvuWorld::SendGatherRequest(int32_t resource) { return SendActionRequest(1, ActivityCode::Gathering, resource, 0.0f); }
 
 bool YorvuWorld::SendGatherTarget()
 {
@@ -194,21 +189,21 @@ bool YorvuWorld::StartSpying()
 
 bool YorvuWorld::SendFishingDone()
 {
-    SendActionRequest(0, Fishing, 0, 0.0f);
+    SendActionRequest(0, ActivityCode::Fishing, 0, 0.0f);
     RestoreHandItems();
     return true;
 }
 
-bool YorvuWorld::SendForagingDone() { return SendActionRequest(0, Foraging, 0, 0.0f), true; }
+bool YorvuWorld::SendForagingDone() { return SendActionRequest(0, ActivityCode::Foraging, 0, 0.0f), true; }
 
-bool YorvuWorld::SendScavengingDone() { return SendActionRequest(0, Scavenging, 0, 0.0f), true; }
+bool YorvuWorld::SendScavengingDone() { return SendActionRequest(0, ActivityCode::Scavenging, 0, 0.0f), true; }
 
 bool YorvuWorld::SendGatherDone()
 {
     if (player == nullptr)
         return false;
     const int32_t resource = player->actionRecord.target;
-    SendActionRequest(0, Gathering, resource, 0.0f);
+    SendActionRequest(0, ActivityCode::Gathering, resource, 0.0f);
     if (resource == 4 || resource == 18 || (resource >= 24 && resource <= 26) || resource == 28)
         gatherRefresh = 1;
     return true;
@@ -218,7 +213,7 @@ bool YorvuWorld::SendAction82Request()
 {
     if (player == nullptr || player->busyId == NotHidden)
         return false;
-    SendActionRequest(0, Hiding, 0, 0.0f);
+    SendActionRequest(0, ActivityCode::Hiding, 0, 0.0f);
     return true;
 }
 
@@ -250,5 +245,5 @@ bool YorvuWorld::UpdateHiding(uint32_t id, int32_t value)
 
 void YorvuWorld::SendPlayerReport83(float drop, int32_t state)
 {
-    SendActionRequest(0, Jumping, state, std::isfinite(drop) ? drop : 0.0f);
+    SendActionRequest(0, ActivityCode::Jumping, state, std::isfinite(drop) ? drop : 0.0f);
 }

@@ -5,6 +5,7 @@
 #include "actions/timed/player_action_record.h"
 #include "entities/animation/character.h"
 #include "entities/character_appearance.h"
+#include "actions/timed/activity_codes.h"
 #include "entities/player.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -13,15 +14,6 @@
 
 namespace {
 
-constexpr int32_t Farming = 51;
-constexpr int32_t Fishing = 52;
-constexpr int32_t Foraging = 53;
-constexpr int32_t Logging = 55;
-constexpr int32_t Scavenging = 57;
-constexpr int32_t Spying = 88;
-constexpr int32_t Hiding = 82;
-constexpr int32_t Terraforming = 92;
-constexpr int32_t Gathering = 204;
 constexpr int32_t LeftHandSlot = 32;
 constexpr int32_t RightHandSlot = 33;
 
@@ -103,15 +95,15 @@ bool YorvuWorld::StartAction(int32_t action, int32_t useCode, int32_t id, float 
         return false;
     }
     switch (action) {
-    case Fishing: return StartFishing();
-    case Foraging: return StartForaging();
-    case Scavenging: return StartScavenging();
-    case Gathering: return StartGathering();
-    case Spying: return StartSpying();
-    case Farming:
-    case Logging:
-    case Terraforming: return StartGroundAction(action);
-    case Hiding: return UpdateHiding(static_cast<uint32_t>(id), std::isfinite(value) ? static_cast<int32_t>(value) : -100);
+    case ActivityCode::Fishing: return StartFishing();
+    case ActivityCode::Foraging: return StartForaging();
+    case ActivityCode::Scavenging: return StartScavenging();
+    case ActivityCode::Gathering: return StartGathering();
+    case ActivityCode::Spying: return StartSpying();
+    case ActivityCode::Farming:
+    case ActivityCode::Logging:
+    case ActivityCode::Terraforming: return StartGroundAction(action);
+    case ActivityCode::Hiding: return UpdateHiding(static_cast<uint32_t>(id), std::isfinite(value) ? static_cast<int32_t>(value) : -100);
     case -1: return StartUseAction(useCode, id, value);
     default: return false;
     }
@@ -129,12 +121,12 @@ bool YorvuWorld::AdvanceAction(float dt)
         // The server may wait for the repeated request; it goes out at once
         // and then at most every ActionResendSeconds of frame time.
         record.resendWait -= seconds;
-        if (record.resendWait <= 0.0f && (record.action == Logging || record.action == Terraforming)) {
+        if (record.resendWait <= 0.0f && (record.action == ActivityCode::Logging || record.action == ActivityCode::Terraforming)) {
             record.resendWait = ActionResendSeconds;
-            if (record.action == Logging)
-                SendActionRequest(1, Logging, 0, 0.0f);
+            if (record.action == ActivityCode::Logging)
+                SendActionRequest(1, ActivityCode::Logging, 0, 0.0f);
             else
-                SendActionRequest(0, Terraforming, 0, 0.0f);
+                SendActionRequest(0, ActivityCode::Terraforming, 0, 0.0f);
         }
     }
     if (record.stage != PlayerActionRecord::Timing || !record.Advance(seconds))
@@ -143,13 +135,13 @@ bool YorvuWorld::AdvanceAction(float dt)
     const int32_t code = record.action;
     if (record.kind == PlayerActionRecord::SkillKind) {
         switch (code) {
-        case Farming: SendActionRequest(0, Farming, 0, 0.0f); break;
-        case Fishing: SendFishingDone(); break;
-        case Foraging: SendForagingDone(); break;
-        case Scavenging: SendScavengingDone(); break;
-        case Logging: SendActionRequest(0, Logging, 0, 0.0f); break;
-        case Terraforming: SendActionRequest(0, Terraforming, record.value >= 4 ? record.value : 0, 0.0f); break;
-        case Gathering: SendGatherDone(); break;
+        case ActivityCode::Farming: SendActionRequest(0, ActivityCode::Farming, 0, 0.0f); break;
+        case ActivityCode::Fishing: SendFishingDone(); break;
+        case ActivityCode::Foraging: SendForagingDone(); break;
+        case ActivityCode::Scavenging: SendScavengingDone(); break;
+        case ActivityCode::Logging: SendActionRequest(0, ActivityCode::Logging, 0, 0.0f); break;
+        case ActivityCode::Terraforming: SendActionRequest(0, ActivityCode::Terraforming, record.value >= 4 ? record.value : 0, 0.0f); break;
+        case ActivityCode::Gathering: SendGatherDone(); break;
         default: break;
         }
     } else if (record.kind == PlayerActionRecord::UseKind) {
