@@ -517,6 +517,23 @@ TEST_F(KeyCommands, ThePickerFindsWhatIsDrawnUnderTheCursorAndALeftClickSelectsI
     YPosition crateMiddle = crateAt;
     crateMiddle.y = crate.position.y + 0.4f;
     const Case cases[] = {{"the character", chest}, {"the crate", crateMiddle}};
+    // No window over the world while the cursor is on it (the heads-up
+    // windows stand where their layout puts them); open again after.
+    std::vector<DXPanel*> closed;
+    for (DXPanel* panel : e.renderer->ui->panels) {
+        if (panel->open == 1) {
+            panel->open = 0;
+            closed.push_back(panel);
+        }
+    }
+    struct Reopen {
+        std::vector<DXPanel*>& panels;
+        ~Reopen()
+        {
+            for (DXPanel* panel : panels)
+                panel->open = 1;
+        }
+    } reopen{closed};
     for (const Case& c : cases) {
         ASSERT_TRUE(CursorOver(*mouse, c.point)) << c.what;
         Frames(3);

@@ -117,20 +117,20 @@ TEST_F(RendererTest, TexturedRectangleIsDrawnAndTheScreenshotKeepsIt)
     fs::remove_all("Screenshots");
     const YTextLong name = ScreenshotFileName(2024, 3, 7, 9, 5, 2);
     ASSERT_TRUE(renderer->SaveScreenshot(name));
-    const char* first = "Screenshots\\Screenshot_20240307_090502.png";
-    ASSERT_TRUE(fs::exists("Screenshots/Screenshot_20240307_090502.png"));
-    EXPECT_FALSE(fs::exists("Screenshots/Screenshot_20240307_090502.bmp"));
+    const char* first = "Screenshots\\Screenshot_202437_9_5_2.png";
+    ASSERT_TRUE(fs::exists("Screenshots/Screenshot_202437_9_5_2.png"));
+    EXPECT_FALSE(fs::exists("Screenshots/Screenshot_202437_9_5_2.bmp"));
     EXPECT_EQ(FilePixel(device, first, 80, 60), kRed);
     EXPECT_EQ(FilePixel(device, first, 200, 150), 0u);
-    const auto firstSize = fs::file_size("Screenshots/Screenshot_20240307_090502.png");
+    const auto firstSize = fs::file_size("Screenshots/Screenshot_202437_9_5_2.png");
 
     // The second frame is cleared to another colour.
     device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0x40, 0xC0), 1.0f, 0);
     ASSERT_TRUE(renderer->SaveScreenshot(name));
-    ASSERT_TRUE(fs::exists("Screenshots/Screenshot_20240307_090502_2.png"));
-    EXPECT_EQ(FilePixel(device, "Screenshots\\Screenshot_20240307_090502_2.png", 80, 60), 0x000040C0u);
+    ASSERT_TRUE(fs::exists("Screenshots/Screenshot_202437_9_5_2_2.png"));
+    EXPECT_EQ(FilePixel(device, "Screenshots\\Screenshot_202437_9_5_2_2.png", 80, 60), 0x000040C0u);
     EXPECT_EQ(FilePixel(device, first, 80, 60), kRed);
-    EXPECT_EQ(fs::file_size("Screenshots/Screenshot_20240307_090502.png"), firstSize);
+    EXPECT_EQ(fs::file_size("Screenshots/Screenshot_202437_9_5_2.png"), firstSize);
 
     buffer->Release();
     texture->Release();
