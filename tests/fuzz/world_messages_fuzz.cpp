@@ -34,12 +34,12 @@ void SetUpWorld(YorvuWorld& world, YCriticalSection& forestLock)
     s.invalidateGrass = [](int32_t, int32_t, int32_t, int32_t, int32_t) {};
     s.waterMeshes = [] {
         return std::vector<WaterMeshArea>{
-            {Centre, 2.0f, 2.0f, 6.0f, 6.0f, 0, 4},
-            {Centre - 1, 8.0f, 0.0f, 16.0f, 16.0f, 0, 3},
-            {Centre - Width, 0.0f, 8.0f, 16.0f, 16.0f, 0, 1},
+            {Centre, 2.0f, 2.0f, 6.0f, 6.0f},
+            {Centre - 1, 8.0f, 0.0f, 16.0f, 16.0f},
+            {Centre - Width, 0.0f, 8.0f, 16.0f, 16.0f},
         };
     };
-    s.rebuildWaterMesh = [](size_t, int32_t, bool) {};
+    s.rebuildWaterMesh = [](size_t) {};
     s.forestLock = &forestLock;
     s.treeSpecies = [](int32_t species) { return GameData().GetTreeSpecies(species); };
     s.forestHasTreeModels = [](int32_t) { return true; };
