@@ -23,6 +23,7 @@
 #include "render/scene/scene_render.h"
 #include "support/alert_texts.h"
 #include "support/capturing_scene_services_win32.h"
+#include "support/engine_frames.h"
 #include "support/pixel_checks.h"
 #include "support/sample_world_client.h"
 #include "support/scripted_server_peer.h"
@@ -111,7 +112,7 @@ ScriptedServerPeer& Patient(ScriptedServerPeer& peer)
 {
     // The world's loading may take a while on a busy machine; the client's
     // keep-alives, position and state reports come when its frames say.
-    return peer.Timeout(60000).Ignore(1).Ignore(PositionReportId).Ignore(StateReportId);
+    return peer.Timeout(HangGuardMs).Ignore(1).Ignore(PositionReportId).Ignore(StateReportId);
 }
 
 uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }
@@ -172,7 +173,7 @@ protected:
     }
 
     // Frames until the condition holds; false after timeoutMs.
-    static bool FramesUntil(const std::function<bool()>& condition, int timeoutMs)
+    static bool FramesUntil(const std::function<bool()>& condition, int timeoutMs = HangGuardMs)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (!condition()) {
@@ -201,16 +202,16 @@ protected:
         SetCursorPos(at.x, at.y);
         const MouseState& mouse = Engine().input->mouse;
         const int32_t cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
-        ASSERT_TRUE(FramesUntil([&] { return mouse.x == cx && mouse.y == cy && mouse.left == MouseUp; }, 3000))
+        ASSERT_TRUE(FramesUntil([&] { return mouse.x == cx && mouse.y == cy && mouse.left == MouseUp; }))
             << "the cursor at " << cx << ", " << cy << " is read as " << mouse.x << ", " << mouse.y;
         // A frame with the button up over the piece: it shows hovered, which
         // a press needs.
         RunFrame();
         SendMouse(MOUSEEVENTF_LEFTDOWN);
-        ASSERT_TRUE(FramesUntil([&] { return mouse.left == MouseHeld; }, 3000)) << "the press";
+        ASSERT_TRUE(FramesUntil([&] { return mouse.left == MouseHeld; })) << "the press";
         SendMouse(MOUSEEVENTF_LEFTUP);
         // The release may start a login, whose wait holds the frame.
-        ASSERT_TRUE(FramesUntil([&] { return mouse.left != MouseHeld; }, 3000)) << "the release";
+        ASSERT_TRUE(FramesUntil([&] { return mouse.left != MouseHeld; })) << "the release";
     }
 
     static void ClickCentre(const DXRect& rect) { Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
@@ -276,7 +277,7 @@ protected:
     static void EnterTheWorld(ScriptedServerPeer& peer)
     {
         YorvuEngine& e = Engine();
-        ASSERT_TRUE(FramesUntil([&] { return e.clientState.IsWorldReady(); }, 90000)) << peer.Finish(100).message();
+        ASSERT_TRUE(FramesUntil([&] { return e.clientState.IsWorldReady(); })) << peer.Finish(100).message();
         ASSERT_NE(e.world, nullptr);
         // The world's windows are open.
         for (int32_t id : {4, 6, 29, 120, 123, 125, 126, 127, 128, 130})
@@ -296,8 +297,7 @@ protected:
             [&] {
                 return e.socket == nullptr && e.clientState.GetConnectionState() == 0 &&
                        e.clientState.GetScreenMode() == 3;
-            },
-            15000));
+            }));
         EXPECT_EQ(e.socket, nullptr);
         EXPECT_EQ(e.world, nullptr);
         EXPECT_EQ(e.clientState.GetConnectionState(), 0);
@@ -356,7 +356,7 @@ protected:
         POINT corner = {8, 8};
         ClientToScreen(Window(), &corner);
         SetCursorPos(corner.x, corner.y);
-        ASSERT_TRUE(FramesUntil([] { return Engine().input->mouse.x == 8 && Engine().input->mouse.y == 8; }, 3000));
+        ASSERT_TRUE(FramesUntil([] { return Engine().input->mouse.x == 8 && Engine().input->mouse.y == 8; }));
         RunFrame();
     }
 
@@ -425,7 +425,7 @@ TEST_F(LoginSession, EachPlayButtonReachesItsServerAndLogoutAndALostConnectionRe
     EnterTheWorld(*war);
     YorvuAction_QuitLogout(e).Run();
     ExpectBackAtTheLoginWindow("login_after_logout.png");
-    EXPECT_TRUE(war->Finish(10000));
+    EXPECT_TRUE(war->Finish(HangGuardMs));
     std::vector<PeerMessage> quits;
     for (const PeerMessage& m : war->Received()) {
         if (m.Id() == 2)
@@ -442,17 +442,17 @@ TEST_F(LoginSession, EachPlayButtonReachesItsServerAndLogoutAndALostConnectionRe
     Play("Play Peace (PvE)", PeaceAddress);
     EnterTheWorld(*peace);
     dropPeace = true;
-    ASSERT_TRUE(FramesUntil([&] { return e.socket == nullptr; }, 10000)) << "the lost connection is closed";
+    ASSERT_TRUE(FramesUntil([&] { return e.socket == nullptr; })) << "the lost connection is closed";
     ExpectBackAtTheLoginWindow("login_after_lost_connection.png");
 
     // And Peace again from there: the same server takes a new login, up to
     // the character screen, and a logout from there.
     Play("Play Peace (PvE)", PeaceAddress);
-    EXPECT_TRUE(FramesUntil([&] { return e.clientState.characterScreen.load(); }, 30000)) << peace->Finish(0).message();
+    EXPECT_TRUE(FramesUntil([&] { return e.clientState.characterScreen.load(); })) << peace->Finish(0).message();
     EXPECT_NE(e.socket, nullptr);
     YorvuAction_QuitLogout(e).Run();
     ExpectBackAtTheLoginWindow("login_after_second_logout.png");
-    EXPECT_TRUE(peace->Finish(10000));
+    EXPECT_TRUE(peace->Finish(HangGuardMs));
 }
 
 // A login the server wants linked opens the account-link window: Cancel
@@ -488,13 +488,13 @@ TEST_F(LoginSession, TheAccountLinkWindowCancelsOpensTheSignUpPageAndClosesOnALi
     const DXPanel& link = *Ui().FindPanel(2);
 
     Play("Play Peace (PvE)", PeaceAddress);
-    ASSERT_TRUE(FramesUntil([&] { return link.open == 1; }, 10000)) << peer.Finish(0).message();
+    ASSERT_TRUE(FramesUntil([&] { return link.open == 1; })) << peer.Finish(0).message();
     EXPECT_EQ(Ui().FindPanel(1)->open, 0);
     Press(2, "Cancel");
     ExpectBackAtTheLoginWindow("login_after_link_cancel.png");
 
     Play("Play Peace (PvE)", PeaceAddress);
-    ASSERT_TRUE(FramesUntil([&] { return link.open == 1; }, 10000)) << peer.Finish(0).message();
+    ASSERT_TRUE(FramesUntil([&] { return link.open == 1; })) << peer.Finish(0).message();
     Press(2, "Create Yorvu Account");
     EXPECT_EQ(openedPages, std::vector<std::string>{"https://www.example.com/myaccount/signup.php"});
     EXPECT_EQ(link.open, 1) << "the window waits for the new account";
@@ -512,14 +512,14 @@ TEST_F(LoginSession, TheAccountLinkWindowCancelsOpensTheSignUpPageAndClosesOnALi
     ASSERT_EQ(e.loginInputs[3]->focused, 1);
     Type("hunter2");
     Press(2, "Link To Yorvu Account");
-    ASSERT_TRUE(FramesUntil([&] { return e.clientState.characterScreen.load(); }, 10000))
+    ASSERT_TRUE(FramesUntil([&] { return e.clientState.characterScreen.load(); }))
         << peer.Finish(0).message() << mismatch;
     EXPECT_EQ(link.open, 0) << "a link the server took closes the window";
     EXPECT_EQ(Ui().FindPanel(1)->open, 0);
 
     YorvuAction_QuitLogout(e).Run();
     ExpectBackAtTheLoginWindow("login_after_link_logout.png");
-    EXPECT_TRUE(peer.Finish(10000)) << mismatch;
+    EXPECT_TRUE(peer.Finish(HangGuardMs)) << mismatch;
 }
 
 // The character screen the server fills (15, then 9) over the real socket:
@@ -557,7 +557,7 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
         .Expect(30, {}, 1)
         .Timeout(600000)
         .WaitUntil([&] { return inWorld.load(); })
-        .Timeout(60000)
+        .Timeout(HangGuardMs)
         .Send(BuildMessage(19, ByteWriter().I32(66).Text("", 1024)), 1)
         .Expect(121, ScriptedServerPeer::Exactly(bytes(byButton), &mismatch), 1)
         .Expect(121, ScriptedServerPeer::Exactly(bytes(byKey), &mismatch), 1)
@@ -570,7 +570,7 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
 
     Play("Play Peace (PvE)", PeaceAddress);
     DXPanel& select = *Ui().FindPanel(131);
-    ASSERT_TRUE(FramesUntil([&] { return select.open == 1; }, 30000)) << peer.Finish(0).message();
+    ASSERT_TRUE(FramesUntil([&] { return select.open == 1; })) << peer.Finish(0).message();
     ASSERT_NE(e.selectSlots[0], nullptr);
     EXPECT_EQ(e.selectSlots[0]->id, OnlinePlayerId);
     EXPECT_EQ(e.selectedSlot, 0);
@@ -649,7 +649,7 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
     inWorld = true;
 
     // The server's notice: Ok alone; Y and N leave it open.
-    ASSERT_TRUE(FramesUntil([&] { return confirm.open == 1; }, 10000)) << peer.Finish(0).message();
+    ASSERT_TRUE(FramesUntil([&] { return confirm.open == 1; })) << peer.Finish(0).message();
     EXPECT_STREQ(confirm.labels[0]->text.c_str(), "All buildings, their contents, quests and trade items will be "
                                                   "lost.\n\nAre you sure you\n want to abandon this tribe?")
         << "the text of the notice's kind";
@@ -673,13 +673,13 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
     // The server's player dialog of kind 2: Yes and No (commandless
     // buttons; the logout below closes the dialog).
     const DXPanel& dialog = *Ui().FindPanel(12);
-    ASSERT_TRUE(FramesUntil([&] { return dialog.open == 1; }, 10000)) << peer.Finish(0).message();
+    ASSERT_TRUE(FramesUntil([&] { return dialog.open == 1; })) << peer.Finish(0).message();
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(dialog.buttons[i]->visible, i == 1 || i == 2 ? 1 : 0) << "button " << i;
 
     YorvuAction_QuitLogout(e).Run();
     ExpectBackAtTheLoginWindow("login_after_character_screen.png");
-    EXPECT_TRUE(peer.Finish(10000)) << mismatch;
+    EXPECT_TRUE(peer.Finish(HangGuardMs)) << mismatch;
     std::vector<uint16_t> ids;
     for (const PeerMessage& m : peer.Received()) {
         if (m.Id() == 28 || m.Id() == 121)

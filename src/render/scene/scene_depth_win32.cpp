@@ -113,8 +113,17 @@ public:
     {
         DWORD count = 0;
         const HRESULT result = static_cast<IDirect3DQuery9*>(query)->GetData(&count, sizeof(count), D3DGETDATA_FLUSH);
-        if (result == S_FALSE)
+        if (result == S_FALSE) {
+            // The caller asks again until the answer comes: yield to the
+            // threads that draw, then, once the device is plainly behind,
+            // sleep instead of spinning against them.
+            if (++pendingPolls < YieldingPolls)
+                SwitchToThread();
+            else
+                Sleep(1);
             return Result::NotReady;
+        }
+        pendingPolls = 0;
         if (result != S_OK)
             return Result::Failed;
         pixels = count;
@@ -125,6 +134,10 @@ public:
     bool Probe() const { return device != nullptr && SUCCEEDED(device->CreateQuery(D3DQUERYTYPE_OCCLUSION, nullptr)); }
 
     IDirect3DDevice9* device;
+
+private:
+    static constexpr uint32_t YieldingPolls = 64;
+    uint32_t pendingPolls = 0;  // polls of the current query not answered yet
 };
 
 DXOcclusionQueries::DXOcclusionQueries(IDirect3DDevice9* device)
