@@ -63,7 +63,7 @@ TEST(ClientProgram, StartsOpensItsWindowAndQuitsCleanlyOnClose)
     WriteProtocolConfig(folder);
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     ASSERT_TRUE(client.Started());
-    ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
+    ASSERT_TRUE(client.WaitForWindow(HangGuardMs)) << client.ReadLog();
     // No size in the settings: the desktop's. The system keeps the framed
     // window on the screen, which may take its caption off the height.
     int32_t width = 0, height = 0;
@@ -72,7 +72,7 @@ TEST(ClientProgram, StartsOpensItsWindowAndQuitsCleanlyOnClose)
     EXPECT_LE(height, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_GE(height, GetSystemMetrics(SM_CYSCREEN) - 64);
     client.CloseWindow();
-    EXPECT_EQ(client.WaitForExit(30000), 0);
+    EXPECT_EQ(client.WaitForExit(HangGuardMs), 0);
 
     std::string log = client.ReadLog();
     ASSERT_EQ(log.rfind("// Log File Created At: ", 0), 0u) << log;
@@ -99,7 +99,7 @@ TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
-    int32_t code = client.WaitForExit(30000);
+    int32_t code = client.WaitForExit(HangGuardMs);
     EXPECT_NE(code, 0);
     EXPECT_NE(code, -1) << "the client did not end";
     EXPECT_EQ(errors.Dismissed(), 1);
@@ -122,9 +122,9 @@ TEST(ClientProgram, StartsWithoutProtocolSettingsForOfflinePlay)
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
-    ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
+    ASSERT_TRUE(client.WaitForWindow(HangGuardMs)) << client.ReadLog();
     client.CloseWindow();
-    EXPECT_EQ(client.WaitForExit(30000), 0);
+    EXPECT_EQ(client.WaitForExit(HangGuardMs), 0);
     EXPECT_EQ(errors.Dismissed(), 0) << errors.LastText();
 
     std::vector<std::string> texts = LogTexts(client.ReadLog());
@@ -142,7 +142,7 @@ TEST(ClientProgram, ProtocolSettingsThatAreThereMustBeSound)
     ClientProcess client(YORVU_CLIENT_EXE, folder);
     errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
-    int32_t code = client.WaitForExit(30000);
+    int32_t code = client.WaitForExit(HangGuardMs);
     EXPECT_NE(code, 0);
     EXPECT_NE(code, -1) << "the client did not end";
     EXPECT_EQ(errors.Dismissed(), 1);
@@ -166,13 +166,13 @@ TEST(ClientProgram, OfflineSwitchGoesFromTheLoginWindowIntoTheSampleWorld)
     ClientProcess client(YORVU_CLIENT_EXE, folder.string(), "-offline");
     errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
-    ASSERT_TRUE(client.WaitForWindow(30000)) << client.ReadLog();
+    ASSERT_TRUE(client.WaitForWindow(HangGuardMs)) << client.ReadLog();
     auto entered = [&] { return client.ReadLog().find("Entering Yorvu as: ") != std::string::npos; };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangGuardMs);
     while (!entered() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     client.CloseWindow();
-    EXPECT_EQ(client.WaitForExit(30000), 0);
+    EXPECT_EQ(client.WaitForExit(HangGuardMs), 0);
     EXPECT_EQ(errors.Dismissed(), 0) << errors.LastText();
 
     std::vector<std::string> texts = LogTexts(client.ReadLog());

@@ -8,6 +8,7 @@
 // window, the character screen, and the sample world before and after the
 // server's grove arrives; the walkers' pictures are kept for a person.
 #include "support/client_process.h"
+#include "support/engine_frames.h"
 #include "support/pixel_checks.h"
 #include "support/window_capture.h"
 #include "sample_world/sample_world.h"
@@ -163,7 +164,7 @@ TEST(OnlinePlay, LogsInThroughTheWindowsAndEntersTheSampleWorldOnline)
 
     ClientProcess client(YORVU_CLIENT_EXE, folder.string());
     ASSERT_TRUE(client.Started());
-    ASSERT_TRUE(client.WaitForWindow(60000)) << client.ReadLog();
+    ASSERT_TRUE(client.WaitForWindow(HangGuardMs)) << client.ReadLog();
     HWND window = static_cast<HWND>(client.Window());
     int32_t width = 0, height = 0;
     ASSERT_TRUE(client.WindowClientSize(width, height));
@@ -236,7 +237,7 @@ TEST(OnlinePlay, LogsInThroughTheWindowsAndEntersTheSampleWorldOnline)
     EXPECT_TRUE(logged("sent character snapshot (105)"));
 
     client.CloseWindow();
-    EXPECT_EQ(client.WaitForExit(60000), 0);
+    EXPECT_EQ(client.WaitForExit(HangGuardMs), 0);
     // The server logged what it read and sent by name, and ended with the
     // client.
     for (const char* line : {"received ticket login (6)", "sent login reply (5)", "sent character (15)",

@@ -588,7 +588,7 @@ TEST_F(SessionTest, SilentServerGetsKeepAlives)
     ScriptedServerPeer peer;
     Accepted(peer).Expect(1, keepAlive, 1).Expect(1, keepAlive, 1);
     TicketLogin(peer);
-    EXPECT_TRUE(peer.Finish(5000));
+    EXPECT_TRUE(peer.Finish());
     EXPECT_EQ(0, Engine().clientState.GetConnectionState());
 }
 

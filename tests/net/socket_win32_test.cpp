@@ -210,7 +210,7 @@ TEST_F(SocketTest, SilentConnectionsSendKeepAlivesOnConnectionOne)
     Accepting(peer).Expect(1, keepAlive, 1).Expect(1, keepAlive, 1);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(0, Connect(peer));
-    EXPECT_TRUE(peer.Finish(5000));
+    EXPECT_TRUE(peer.Finish());
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(ms, 180);

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/engine_frames.h"
 #include "support/message_builder.h"
 
 // One message the peer read from the client.
@@ -48,7 +49,7 @@ public:
     // Sees the unpacked message, header included.
     using Predicate = std::function<bool(const MessageBytes& message)>;
 
-    static constexpr int DefaultStepTimeoutMs = 3000;
+    static constexpr int DefaultStepTimeoutMs = HangGuardMs;
 
     ScriptedServerPeer();
     // Ends the script (at its next wait slice), closes every socket.

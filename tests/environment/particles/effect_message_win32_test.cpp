@@ -72,7 +72,7 @@ TEST(EffectMessage, TheServersEffectOnThePlayerIsAdvancedAndDrawn)
     std::atomic<bool> drawn{false};
     ScriptedServerPeer peer;
     // The frames between the two messages take their time on a busy host.
-    peer.Timeout(30000).Expect(6).Send(LoginReply(0)).Accept(2).Send(EffectMessage(EffectPlayerId, 1)).WaitUntil([&] {
+    peer.Expect(6).Send(LoginReply(0)).Accept(2).Send(EffectMessage(EffectPlayerId, 1)).WaitUntil([&] {
         return drawn.load();
     }).Send(EffectMessage(EffectPlayerId, 0));
     uint8_t ticket[1024] = {};

@@ -78,8 +78,7 @@ TEST_F(OnlineEntry, RainOfTheServersWeatherFallsAndStops)
 
     std::atomic<bool> ready{false}, rained{false};
     ScriptedServerPeer peer;
-    peer.Timeout(20000)
-        .Expect(6)
+    peer.Expect(6)
         .Send(LoginReply(0))
         .Accept(2)
         .WaitUntil([&] { return ready.load(); })

@@ -180,7 +180,7 @@ TEST_F(TerrainSceneTest, TheNineSectorsGroundIsDrawnAndTheServersSurfaceEditShow
     {
         YorvuSocket socket{host};
         ScriptedServerPeer peer;
-        peer.Timeout(30000).Expect(6).Send(LoginReply(0)).Accept(2).Send(edit);
+        peer.Expect(6).Send(LoginReply(0)).Accept(2).Send(edit);
         uint8_t ticket[1024] = {};
         ASSERT_TRUE(peer.Start());
         ASSERT_EQ(0, socket.ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40));

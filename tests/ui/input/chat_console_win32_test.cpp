@@ -19,6 +19,7 @@
 #include "net/socket.h"
 #include "render/renderer.h"
 #include "support/bench.h"
+#include "support/engine_frames.h"
 #include "support/message_builder.h"
 #include "support/pixel_checks.h"
 #include "support/sample_world_client.h"
@@ -442,7 +443,7 @@ TEST_F(ChatConsole, ServerChatLinesReachTheTabsTheirChannelShowsAndATypedLineRea
             peer.Ignore(id);
     }
     // The test clicks and types before the line goes out.
-    peer.Timeout(30000).Expect(114, [&](const MessageBytes& m) { return m == sent; });
+    peer.Timeout(HangGuardMs).Expect(114, [&](const MessageBytes& m) { return m == sent; });
     ASSERT_TRUE(peer.Start());
     uint8_t ticket[1024] = {};
     ASSERT_EQ(socket.ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40), 0);
