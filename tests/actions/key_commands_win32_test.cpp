@@ -58,8 +58,7 @@ class KeyCommands : public SampleWorldClientTest {
 protected:
     static void SetUpTestSuite()
     {
-        SampleSet set;
-        StartClient("key_commands_run", set);
+        StartClient("key_commands_run");
         if (started)
             UseScriptedMouse();
     }

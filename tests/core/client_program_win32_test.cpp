@@ -3,6 +3,7 @@
 #include "support/client_process.h"
 #include "support/engine_frames.h"
 #include "support/message_box_dismisser.h"
+#include "support/sample_world_client.h"
 #include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>
@@ -158,10 +159,8 @@ TEST(ClientProgram, ProtocolSettingsThatAreThereMustBeSound)
 TEST(ClientProgram, OfflineSwitchGoesFromTheLoginWindowIntoTheSampleWorld)
 {
     fs::path folder = fs::current_path() / "client_offline";
-    fs::remove_all(folder);
-    SampleSet set;
     std::string error;
-    ASSERT_TRUE(BuildSampleSet(set, error) && WriteSampleSet(set, folder.string(), error)) << error;
+    ASSERT_TRUE(WriteSampleWorld(folder.string(), error)) << error;
     MessageBoxDismisser errors("Error");
     ClientProcess client(YORVU_CLIENT_EXE, folder.string(), "-offline");
     errors.AlsoAnswer(client.ProcessId());

@@ -10,6 +10,7 @@
 #include "support/client_process.h"
 #include "support/engine_frames.h"
 #include "support/pixel_checks.h"
+#include "support/sample_world_client.h"
 #include "support/window_capture.h"
 #include "sample_world/sample_world.h"
 
@@ -149,10 +150,8 @@ private:
 TEST(OnlinePlay, LogsInThroughTheWindowsAndEntersTheSampleWorldOnline)
 {
     const fs::path folder = fs::current_path() / "online_run";
-    fs::remove_all(folder);
-    SampleSet set;
     std::string error;
-    ASSERT_TRUE(BuildSampleSet(set, error) && WriteSampleSet(set, folder.string(), error)) << error;
+    ASSERT_TRUE(WriteSampleWorld(folder.string(), error)) << error;
     const fs::path serverLog = fs::current_path() / "online_sample_server.log";
     fs::remove(serverLog);
     SampleServerProcess server(folder, serverLog);

@@ -14,12 +14,19 @@
 #include <string>
 #include <vector>
 
+// Empties folder and copies the sample world into it. The set is built and
+// written once for every program of a test run, beside their run folders
+// (the working folder's parent), by the first program that needs it; the
+// others wait for it and copy it.
+bool WriteSampleWorld(const std::string& folder, std::string& error);
+
 class SampleWorldClientTest : public ::testing::Test {
 protected:
-    // Writes set into folder (emptied first) with its Log and Save
-    // folders, and protocolConfig as protocol.cfg when given, makes it the
-    // working folder and starts the client there.
-    static void StartClient(const char* folder, SampleSet& set, const char* protocolConfig = nullptr);
+    // Writes the sample world into folder (emptied first, see
+    // WriteSampleWorld) with its Log and Save folders, and protocolConfig as
+    // protocol.cfg when given, makes it the working folder and starts the
+    // client there.
+    static void StartClient(const char* folder, const char* protocolConfig = nullptr);
     // Shuts the started client down and leaves its folder.
     static void StopClient();
     void SetUp() override

@@ -21,11 +21,70 @@
 
 namespace fs = std::filesystem;
 
-void SampleWorldClientTest::StartClient(const char* folder, SampleSet& set, const char* protocolConfig)
+namespace {
+
+// Held while the shared sample world is checked and, when missing, written:
+// one program writes it, the others of the run wait.
+class SharedWorldLock {
+public:
+    SharedWorldLock() : m_mutex(CreateMutexA(nullptr, FALSE, "Local\\yorvu_sample_world"))
+    {
+        if (m_mutex == nullptr)
+            return;
+        const DWORD result = WaitForSingleObject(m_mutex, HangGuardMs);
+        // An owner that ended without releasing it left at most a set
+        // without its stamp, which is written again.
+        m_held = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    }
+    ~SharedWorldLock()
+    {
+        if (m_held)
+            ReleaseMutex(m_mutex);
+        if (m_mutex != nullptr)
+            CloseHandle(m_mutex);
+    }
+    SharedWorldLock(const SharedWorldLock&) = delete;
+    SharedWorldLock& operator=(const SharedWorldLock&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    HANDLE m_mutex;
+    bool m_held = false;
+};
+
+} // namespace
+
+bool WriteSampleWorld(const std::string& folder, std::string& error)
 {
-    fs::remove_all(folder);
+    const fs::path shared = fs::current_path().parent_path() / "sample_world";
+    {
+        SharedWorldLock lock;
+        if (!lock.Held()) {
+            error = "the shared sample world's lock cannot be taken";
+            return false;
+        }
+        if (!SampleSetIsCurrent(shared.string())) {
+            std::error_code ignored;
+            fs::remove_all(shared, ignored);
+            SampleSet set;
+            if (!BuildSampleSet(set, error) || !WriteSampleSet(set, shared.string(), error))
+                return false;
+        }
+    }
+    std::error_code failed;
+    fs::remove_all(folder, failed);
+    fs::copy(shared, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, failed);
+    if (failed) {
+        error = "cannot copy " + shared.string() + " to " + folder + ": " + failed.message();
+        return false;
+    }
+    return true;
+}
+
+void SampleWorldClientTest::StartClient(const char* folder, const char* protocolConfig)
+{
     std::string error;
-    made = BuildSampleSet(set, error) && WriteSampleSet(set, folder, error);
+    made = WriteSampleWorld(folder, error);
     madeError = error;
     if (!made)
         return;

@@ -122,8 +122,7 @@ class LoginInterface : public SampleWorldClientTest {
 protected:
     static void SetUpTestSuite()
     {
-        SampleSet set;
-        StartClient("login_run", set);
+        StartClient("login_run");
         if (!made)
             return;
         // The reports' texts are read back from the history.

@@ -121,8 +121,7 @@ class LoginSession : public SampleWorldClientTest {
 protected:
     static void SetUpTestSuite()
     {
-        SampleSet set;
-        StartClient("login_session_run", set, ProtocolSettings.c_str());
+        StartClient("login_session_run", ProtocolSettings.c_str());
         if (!started)
             return;
         StartSuiteWinSock();

@@ -42,13 +42,10 @@ constexpr uint32_t ClearColour = 0x00FF00FFu;
 
 class SampleTerrain : public SampleWorldClientTest {
 protected:
-    static void SetUpTestSuite() { StartClient("sample_terrain_run", set); }
+    static void SetUpTestSuite() { StartClient("sample_terrain_run"); }
     static void TearDownTestSuite() { StopClient(); }
-
-    static SampleSet set;
 };
 
-SampleSet SampleTerrain::set;
 
 struct GroundPicture {
     std::vector<uint32_t> pixels;

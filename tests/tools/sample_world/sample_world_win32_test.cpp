@@ -182,13 +182,23 @@ struct CapturingServices : CapturingSceneServices {
 // The client started in the sample world's folder, without protocol.cfg.
 class SampleWorld : public SampleWorldClientTest {
 protected:
-    static void SetUpTestSuite() { StartClient("sample_run", set); }
+    static void SetUpTestSuite() { StartClient("sample_run"); }
     static void TearDownTestSuite() { StopClient(); }
 
-    static SampleSet set;
+    // The set as the generator builds it, for the tests that compare with it.
+    static const SampleSet& Set()
+    {
+        static SampleSet set;
+        static const bool built = [] {
+            std::string error;
+            const bool ok = BuildSampleSet(set, error);
+            EXPECT_TRUE(ok) << error;
+            return ok;
+        }();
+        (void)built;
+        return set;
+    }
 };
-
-SampleSet SampleWorld::set;
 
 } // namespace
 
@@ -280,7 +290,7 @@ TEST_F(SampleWorld, TheMissingProtocolSettingsAlertIsOnTheScreen)
 TEST_F(SampleWorld, EveryPackEntryLoadsAsWritten)
 {
     size_t entries = 0;
-    for (const SamplePack& pack : set.packs) {
+    for (const SamplePack& pack : Set().packs) {
         for (const PackFixtureFile& file : pack.files) {
             EXPECT_EQ(PackEntry(pack.name.c_str(), file.name), file.data) << pack.name << " " << file.name;
             ++entries;
@@ -373,7 +383,7 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
 {
     IDirect3DDevice9* device = Engine().device;
     for (const char* pack : {"Environment", "Texture"}) {
-        for (const SamplePack& sample : set.packs) {
+        for (const SamplePack& sample : Set().packs) {
             if (sample.name != pack)
                 continue;
             for (const PackFixtureFile& file : sample.files) {

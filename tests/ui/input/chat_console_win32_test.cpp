@@ -69,8 +69,7 @@ class ChatConsole : public SampleWorldClientTest {
 protected:
     static void SetUpTestSuite()
     {
-        SampleSet set;
-        StartClient("chat_run", set);
+        StartClient("chat_run");
         if (!started)
             return;
         auto source = std::make_unique<ScriptedMouse>();
