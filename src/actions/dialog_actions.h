@@ -22,6 +22,10 @@ public:
     int32_t spare = 0;
 };
 
+// The command of the resource bar's five gather slots: parameter is the
+// slot's index in window 19. Not built yet: its Run is the base's.
+class YorvuAction_GatherResource : public YFilteredAction, public CommandNotBuilt {};
+
 // The player dialog's buttons (window 12), argument 1 the kind: 1 revives
 // an unconscious player, 2 leaves the game at once; every kind then closes
 // the window.

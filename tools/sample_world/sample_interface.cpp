@@ -8,6 +8,7 @@
 #include "formats/image_writer.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -80,5 +81,7 @@ SamplePack SampleInterfacePack()
         pack.files.push_back(Flat(name, 64, 64, 0xFF101040u, 0));
         pack.files.push_back(Flat(std::string(name) + "_wide", 64, 64, 0xFF101040u, 0));
     }
+    for (PackFixtureFile& file : SampleHudItemArt())
+        pack.files.push_back(std::move(file));
     return pack;
 }
