@@ -868,6 +868,16 @@ TEST_F(KeyCommands, TheControlBarAndTheActionBarsAreBuiltAndDrawnInTheWorld)
     EXPECT_TRUE(e.RunActionBarSlot(19, 0)) << "the scavenging slot has its command";
     EXPECT_FALSE(e.RunActionBarSlot(19, 7)) << "no eighth slot";
 
+    // A changed orientation shows the other window of the pair at once.
+    const bool horizontalCombat = e.options.combatBarVertical;
+    e.options.combatBarVertical = !horizontalCombat;
+    e.UpdateActionBarKeyLabels();
+    EXPECT_EQ(ui.FindPanel(13)->open, horizontalCombat ? 0 : 1);
+    EXPECT_EQ(ui.FindPanel(14)->open, horizontalCombat ? 1 : 0);
+    e.options.combatBarVertical = horizontalCombat;
+    e.UpdateActionBarKeyLabels();
+    EXPECT_EQ(ui.FindPanel(ShownBarWindow(e.options, 13))->open, 1);
+
     int32_t pictureWidth = 0;
     const std::vector<uint32_t> frame = CaptureEngineFrame("hud_bars.png", pictureWidth);
     ASSERT_FALSE(frame.empty());
@@ -1094,4 +1104,181 @@ TEST_F(KeyCommands, TheInventoryShowsTheServersItemsAndDragsSendTheirRequests)
     RunFrame();
     world.socket = savedSocket;
     e.options.offlineMode = savedOffline;
+}
+
+// The slot command in the running client: each kind's effect, read on the
+// world's socket and in the windows; the 400 ms repeat filter.
+TEST_F(KeyCommands, ASlotCommandActsByItsKindAtMostOnceIn400Ms)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    DXInterface& ui = *e.renderer->ui;
+    RecordingSocket recorder;
+    YNetSocket* savedSocket = world.socket;
+    world.socket = &recorder;
+    DXButton* item = ui.FindPanel(26)->iconSlots[0];
+    const ItemRecord savedItem = item->item;
+    item->item.itemId = 812;
+
+    const struct {
+        const char* what;
+        int32_t kind, id, parameter, argument3, owner;
+        bool result;
+        uint16_t sent;  // 0 none
+        int32_t window; // a window it toggles, 0 none
+    } cases[] = {
+        {"hunting does nothing more", 1, 54, 0, 0, 0, true, 0, 0},
+        {"terraforming mode 0 toggles its window", 1, 92, 0, 0, 0, true, 0, 60},
+        {"farming without plowing toggles its window", 3, 51, 0, 0, 0, true, 0, 59},
+        {"a carried container's window", 10, 0, 27, 0, 0, true, 0, 41},
+        {"location 31 holds no container", 10, 0, 31, 0, 0, false, 0, 0},
+        {"location 33 holds no container", 10, 0, 33, 0, 0, false, 0, 0},
+        {"an item slot uses its item", 11, 0, 0, 9, 0, true, 143, 0},
+        {"a use option is sent", 12, 4, 5, 0, 4321, true, 145, 0},
+        {"an empty crafts slot does nothing", 0, 0, 0, 0, 0, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        YorvuAction_Action command(e);
+        command.argument1 = c.kind;
+        command.argument2 = c.id;
+        command.argument3 = c.argument3;
+        command.parameter = c.parameter;
+        command.owner = c.owner;
+        command.slot = item;
+        const DXPanel* window = c.window != 0 ? ui.FindPanel(c.window) : nullptr;
+        const uint8_t wasOpen = window != nullptr ? window->open : 0;
+        const size_t before = recorder.sent.size();
+        EXPECT_EQ(command.Run(), c.result) << c.what;
+        if (c.sent != 0) {
+            ASSERT_EQ(recorder.sent.size(), before + 1) << c.what;
+            EXPECT_EQ(RecordingSocket::Id(recorder.sent.back()), c.sent) << c.what;
+        } else {
+            EXPECT_EQ(recorder.sent.size(), before) << c.what;
+        }
+        if (window != nullptr) {
+            EXPECT_NE(window->open, wasOpen) << c.what;
+            command.lastRun -= YorvuAction_Action::RepeatMs;
+            command.Run();
+            EXPECT_EQ(window->open, wasOpen) << c.what << ": again closes it";
+        }
+    }
+    // Request 143: item, use code (argument 3), the selection's target.
+    const std::vector<uint8_t> use = [&] {
+        for (const auto& m : recorder.sent)
+            if (RecordingSocket::Id(m) == 143)
+                return m;
+        return std::vector<uint8_t>();
+    }();
+    ASSERT_EQ(use.size(), 24u);
+    uint32_t usedItem = 0, useCode = 0;
+    std::memcpy(&usedItem, use.data() + 12, 4);
+    std::memcpy(&useCode, use.data() + 16, 4);
+    EXPECT_EQ(usedItem, 812u);
+    EXPECT_EQ(useCode, 9u);
+    // Request 145: object, option index, 0, 1.
+    const std::vector<uint8_t>& option = recorder.sent.back();
+    ASSERT_EQ(option.size(), 28u);
+    const std::vector<uint8_t> expectedOption =
+        ByteWriter().U16(145).U16(0).U32(28).U16(0).U16(0).U32(4321).U32(4).U32(0).U8(1).Zeros(3).Release();
+    EXPECT_EQ(option, expectedOption);
+
+    // Destroy asks first (kind 73), sending nothing.
+    YorvuAction_Action destroy(e);
+    destroy.argument1 = 12;
+    destroy.argument2 = 1;
+    destroy.parameter = 3;
+    destroy.owner = 4321;
+    const size_t before = recorder.sent.size();
+    EXPECT_TRUE(destroy.Run());
+    EXPECT_EQ(recorder.sent.size(), before);
+    EXPECT_EQ(ui.FindPanel(10)->open, 1) << "the confirm dialog asks";
+    e.AnswerConfirm(false, 73, 1, 4321);
+
+    // The repeat filter: 399 ms after a run it refuses, at 400 it runs.
+    YorvuAction_Action hunting(e);
+    hunting.argument1 = 1;
+    hunting.argument2 = 54;
+    const uint32_t now = e.frameTimer->totalMilliseconds;
+    hunting.lastRun = now - 399;
+    EXPECT_FALSE(hunting.Run());
+    EXPECT_EQ(hunting.lastRun, now - 399) << "a refusal keeps the last run";
+    hunting.lastRun = now - 400;
+    EXPECT_TRUE(hunting.Run());
+    YorvuAction_Action disabled(e);
+    disabled.argument1 = 1;
+    disabled.argument2 = 54;
+    disabled.disabled = 1;
+    EXPECT_FALSE(disabled.Run()) << "a tool-belt slot without its tool";
+
+    item->item = savedItem;
+    world.socket = savedSocket;
+}
+
+// Message 16 on a reader thread while the main thread draws frames: the
+// handler writes the player's record under the engine lock and leaves the
+// windows to the main thread, which shows the tool belt it carried in its
+// next frame.
+TEST_F(KeyCommands, Message16OnAReaderThreadChangesTheWindowsOnlyInTheFrame)
+{
+    YorvuEngine& e = Engine();
+    YorvuPlayer& player = *e.player;
+    DXInterface& ui = *e.renderer->ui;
+    // The player's record as the message rewrites it, put back afterwards.
+    const YPosition position = player.position;
+    const YPosition previous = player.previousPosition;
+    const YBoundingVolume box = player.box;
+    const float scale = player.scale;
+    const YTextShort name = player.name;
+    const CharacterAppearance appearance = player.appearance;
+    const uint8_t mode = player.mode;
+    const int32_t group = player.groupId;
+    YStatRecord stats[YorvuPlayer::StatCount];
+    std::copy(std::begin(player.stats), std::end(player.stats), std::begin(stats));
+    std::vector<SkillRecord> skills(std::begin(player.skills), std::end(player.skills));
+
+    ByteWriter fields;
+    fields.U32(player.id).Text(name.c_str(), 20).Zeros(4524 - 12 - 4 - 20);
+    std::vector<uint8_t> body = fields.Release();
+    const auto put = [&](size_t at, const void* value, size_t n) { std::memcpy(body.data() + at - 12, value, n); };
+    const uint32_t axe = 1005, item = 901;
+    put(4424, &item, 4);
+    put(4444, &axe, 4);
+    const float one = 1.0f;
+    put(4464, &position.sector, 4);
+    put(4468, &position.x, 24);
+    put(4492, &one, 4);
+    const MessageBytes message = BuildMessage(16, ByteWriter().Bytes(body.data(), body.size()));
+
+    std::atomic<bool> dispatched{false};
+    std::thread reader([&] {
+        // As the router runs it: under the engine lock.
+        YScopedLock hold(e.engineLock);
+        DispatchToEngine(e, message.data(), static_cast<uint32_t>(message.size()));
+        dispatched = true;
+    });
+    while (!dispatched)
+        RunFrame();
+    reader.join();
+    const DXButton& logging = *ui.FindPanel(15)->iconSlots[0];
+    RunFrame();
+    EXPECT_STREQ(logging.name.c_str(), "Logging - Axe") << "shown by the frame";
+    EXPECT_EQ(player.toolSlotItems[0], 901);
+
+    {
+        YScopedLock hold(e.engineLock);
+        player.position = position;
+        player.previousPosition = previous;
+        player.box = box;
+        player.scale = scale;
+        player.name = name;
+        player.appearance = appearance;
+        player.mode = mode;
+        player.groupId = group;
+        std::copy(std::begin(stats), std::end(stats), std::begin(player.stats));
+        std::copy(skills.begin(), skills.end(), std::begin(player.skills));
+    }
+    const MessageBytes empty = ToolBeltMessage(0, 0, 0);
+    DispatchToEngine(e, empty.data(), static_cast<uint32_t>(empty.size()));
+    RunFrame();
+    EXPECT_STREQ(logging.name.c_str(), "Drag an Axe here for Logging");
 }

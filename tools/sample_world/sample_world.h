@@ -161,7 +161,7 @@ constexpr uint32_t SampleButtonBorder = 0xFFC8C8C8u;
 constexpr uint32_t SampleSwitchOnColour = 0xFF3C8C3Cu;
 constexpr uint32_t SampleCharacterBackground = 0xFF402040u;
 SamplePack SampleInterfacePack();
-// The heads-up display's and the inventory's art for "Interface": the
+// The heads-up display's and the inventory's art in "Interface": the
 // control bar's eight switches ("switch_help" ... "switch_stats", each
 // "_off", "_off_f", "_on", "_on_f"), "button_level_up", the progress bars
 // "slider_green_256" and "slider_green" with their parts, the action bars'
@@ -174,7 +174,6 @@ constexpr uint32_t SampleInventoryColour = 0xFF2C4C5Cu;
 constexpr uint32_t SampleArrowColour = 0xFFE0E020u;
 constexpr uint32_t SampleAxeIconColour = 0xFFD03030u;
 constexpr uint32_t SampleLanternIconColour = 0xFFF0B020u;
-std::vector<PackFixtureFile> SampleHudItemArt();
 
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);

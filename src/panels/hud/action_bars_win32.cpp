@@ -188,7 +188,7 @@ bool AddBarWindow(YorvuEngine& engine, DXInterface& ui, const BarWindow& bar)
 
         YAction* use = nullptr;
         if (row.use == Use::Action) {
-            auto* action = new YorvuAction_Action();
+            auto* action = new YorvuAction_Action(engine);
             action->argument1 = row.kind;
             action->argument2 = row.id;
             action->disabled = row.disabledUse ? 1 : 0;
@@ -196,7 +196,7 @@ bool AddBarWindow(YorvuEngine& engine, DXInterface& ui, const BarWindow& bar)
                 action->parameter = row.slotNumber;
             use = action;
         } else if (row.use == Use::Gather) {
-            auto* gather = new YorvuAction_GatherResource();
+            auto* gather = new YorvuAction_GatherResource(engine);
             gather->parameter = i;
             use = gather;
         }

@@ -60,7 +60,7 @@ bool YorvuEngine::BuildInventoryPanel()
         const float top = y + place.y * s;
         const DXRect icon = MakeRect(top, left, top + 64.0f * s, left + 64.0f * s);
         const DXRect hit = MakeRect(top, left, top + 48.0f * s, left + 48.0f * s);
-        auto* use = new YorvuAction_Action();
+        auto* use = new YorvuAction_Action(*this);
         use->argument1 = place.useKind;
         use->parameter = place.location;
         const int32_t piece = ui->AddIconSlot(w, new YorvuAction_PanelDragIcon(*this), use, "icon_blank", icon, hit);
