@@ -868,7 +868,11 @@ TEST_F(KeyCommands, TheControlBarAndTheActionBarsAreBuiltAndDrawnInTheWorld)
     EXPECT_TRUE(e.RunActionBarSlot(19, 0)) << "the scavenging slot has its command";
     EXPECT_FALSE(e.RunActionBarSlot(19, 7)) << "no eighth slot";
 
-    // A changed orientation shows the other window of the pair at once.
+    // A changed orientation shows the other window of the pair at once (the
+    // update also shows the crafts bar: its windows are put back after).
+    uint8_t wasOpen[10];
+    for (int32_t id = 13; id <= 22; ++id)
+        wasOpen[id - 13] = ui.FindPanel(id)->open;
     const bool horizontalCombat = e.options.combatBarVertical;
     e.options.combatBarVertical = !horizontalCombat;
     e.UpdateActionBarKeyLabels();
@@ -877,6 +881,9 @@ TEST_F(KeyCommands, TheControlBarAndTheActionBarsAreBuiltAndDrawnInTheWorld)
     e.options.combatBarVertical = horizontalCombat;
     e.UpdateActionBarKeyLabels();
     EXPECT_EQ(ui.FindPanel(ShownBarWindow(e.options, 13))->open, 1);
+    for (int32_t id = 13; id <= 22; ++id)
+        ui.FindPanel(id)->open = wasOpen[id - 13];
+    e.SyncControlBarSwitches();
 
     int32_t pictureWidth = 0;
     const std::vector<uint32_t> frame = CaptureEngineFrame("hud_bars.png", pictureWidth);
