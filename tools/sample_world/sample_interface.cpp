@@ -50,6 +50,8 @@ void AddHudItemArt(std::vector<PackFixtureFile>& files)
         files.push_back(Flat(name + "_on_f", 32, 32, SampleButtonHovered, SampleButtonBorder));
     }
     AddIcon(files, "button_level_up", SampleButtonColour);
+    // The close button of the windows that have one.
+    AddIcon(files, "button_close", SampleButtonColour);
     for (const char* bar : {"slider_green_256", "slider_green"}) {
         const std::string name(bar);
         files.push_back(Flat(name, 64, 16, 0xFF202020u, 0));

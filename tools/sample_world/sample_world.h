@@ -163,7 +163,7 @@ constexpr uint32_t SampleCharacterBackground = 0xFF402040u;
 SamplePack SampleInterfacePack();
 // The heads-up display's and the inventory's art in "Interface": the
 // control bar's eight switches ("switch_help" ... "switch_stats", each
-// "_off", "_off_f", "_on", "_on_f"), "button_level_up", the progress bars
+// "_off", "_off_f", "_on", "_on_f"), "button_level_up", "button_close", the progress bars
 // "slider_green_256" and "slider_green" with their parts, the action bars'
 // backgrounds, "panel_inventory", the clear "icon_invis", the skill icons of
 // the combat and resource bars, the combat arrows, and "icon_" + the client
