@@ -4,6 +4,7 @@
 #pragma once
 
 #include "actions/action.h"
+#include "actions/engine_command.h"
 
 #include <cstdint>
 
@@ -11,15 +12,35 @@ class DXButton;
 class YorvuEngine;
 
 // The action-bar slot command of the command table's slots 62-72, the
-// action bars and the use menu: kind in argument 1, its index in argument
-// 2; the use menu gives the object key as owner, the action code as
-// parameter and the record's second value as spare. Not built yet: its Run
-// is the base's.
-class YorvuAction_Action : public YExtendedAction, public CommandNotBuilt {
+// action bars, the inventory's slots and the use menu: kind in argument 1
+// (1 skill action, 2 toggled skill, 3 farming, 4 crafting skill, 5
+// construction skill, 10 carried container, 11 item slot, 12 use option),
+// the skill or the option's index in argument 2, the use code of an item
+// use in argument 3; the parameter is kind-dependent (terraform mode, plow
+// at once, inventory location, loot index, use code). The use menu gives
+// the object key as owner and the record's second value as spare. Filtered
+// to one run per 400 ms; a disabled command does nothing.
+class YorvuAction_Action : public YEngineCommand<YExtendedAction> {
 public:
+    static constexpr uint32_t RepeatMs = 400;
+
+    using YEngineCommand::YEngineCommand;
+    bool Run() override;
+
     // The icon slot the command belongs to, or none.
     DXButton* slot = nullptr;
     int32_t spare = 0;
+};
+
+// The command of the resource bar's five gather slots: parameter is the
+// slot's index in window 19, whose slot holds the resource id (slot value
+// 0). Filtered to one run per 500 ms.
+class YorvuAction_GatherResource : public YEngineCommand<YFilteredAction> {
+public:
+    static constexpr uint32_t RepeatMs = 500;
+
+    using YEngineCommand::YEngineCommand;
+    bool Run() override;
 };
 
 // The player dialog's buttons (window 12), argument 1 the kind: 1 revives

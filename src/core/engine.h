@@ -21,6 +21,7 @@
 #include "core/time/game_clock.h"
 #include "core/game_options.h"
 #include "core/text.h"
+#include "entities/player/panel_updates.h"
 #include "render/scene/sector_culling.h"
 #include "render/shadows/shadow_map.h"
 #include "ui/files/layout_file.h"
@@ -52,6 +53,7 @@ class YorvuGlowSelection;
 class DXTextList;
 class DXTextInput;
 class DXPanel;
+class DXButton;
 class Tutorial;
 class CharCreator;
 struct IDirect3DDevice9;
@@ -458,10 +460,40 @@ public:
     bool BuildConstructMovePanel();
     bool BuildConstructRotatePanel();
     bool BuildEntityLabelPanel();
+    // The control bar's three progress bars from the player, once a frame;
+    // false without window 6 or its three bars (panels/hud/control_bar).
+    bool UpdateHudBars();
+    // Shows each action bar's chosen orientation and rewrites the slots' key
+    // labels from the key bindings; nothing without a world
+    // (panels/hud/action_bars).
+    void UpdateActionBarKeyLabels();
+    // Lights the arrow of a swing direction 0-4 in window 7; false without
+    // the window or for a code above 4, all arrows dark then
+    // (panels/hud/combat_arrows).
+    bool SetCombatArrow(uint32_t direction);
+    // The item drag (panels/hud/items/item_drag_win32.cpp): the slot's item
+    // onto the drag icon (amount 0: the whole stack); the open flag of the
+    // first window with the id; the front open window whose mouse area
+    // holds the point; the drops by source window, each true when carried
+    // out.
+    bool StartIconDrag(DXButton* slot, int32_t amount);
+    bool IsPanelOpen(int32_t windowId);
+    DXPanel* FindDropWindow(float x, float y);
+    bool DropFromToolBelt(DXButton& source, float x, float y);
+    bool DropFromInventory(DXButton& source, float x, float y);
+    bool DropInWorld(DXButton& source);
     // Windows that show the local player's records (panels/hud/,
     // panels/character/, panels/social/); not built yet, so they do nothing.
     void ClearInventoryPanel() {}
-    void RefreshInventoryPanels() {}
+    // Any thread: marks the inventory window for its refresh in the next
+    // frame (panels/hud/items/inventory_window_win32.cpp).
+    void RefreshInventoryPanels();
+    // Main thread, once a frame: the window refreshes the reader threads
+    // posted (panelUpdates), under the engine lock (panels/hud/
+    // panel_updates_win32.cpp).
+    void ApplyPanelUpdates();
+    // Main thread: the inventory window's slots from the player's items.
+    void ShowInventoryIcons();
     void RefreshStatsPanel() {}
     void RefreshStatUses() {}
     void RefreshSkillValues() {}
@@ -508,6 +540,9 @@ public:
     // screen, then the layout file. Window builders place their windows
     // from it; its chat filters are the console tabs' filters.
     HudLayout hudLayout;
+    // The window refreshes posted by the reader threads' handlers (16, 118,
+    // the inventory messages); taken by the main thread's frame.
+    YPanelUpdates panelUpdates;
     // The four login inputs of the last build (name and password of window
     // 1, then of window 2); owned by their windows, valid until the next
     // build.

@@ -313,10 +313,12 @@ bool YorvuEngine::ModeStep(bool withMouse)
         renderer->cursor->pointerX = input->mouse.x;
         renderer->cursor->pointerY = -input->mouse.y;
     }
+    ApplyPanelUpdates();
     if (withMouse && ReleaseDraggedItem())
         return true;
     RefreshGauges();
     ApplyShowHealth();
+    UpdateHudBars();
     if (ui == nullptr || input == nullptr)
         return false;
     void* hovered = ui->hoveredIconSlot;

@@ -431,6 +431,8 @@ public:
     YStatRecord stats[StatCount];
     SkillRecord skills[SkillCount];
     int32_t toolSlotItems[ToolSlotCount] = {};
+    // The tool belt's object classes (0: no tool), beside their item ids.
+    int32_t toolSlotClasses[ToolSlotCount] = {};
     // The record's four closing values, in record order.
     int32_t entryValues[4] = {};
 

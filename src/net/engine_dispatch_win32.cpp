@@ -80,10 +80,12 @@ void PlayerDialog(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 }
 
 // HUD, inventory windows and entity windows.
+// Reader thread: the place is checked and the entry handed to the main
+// thread, which shows it in its frame (YPanelUpdates).
 void ToolSlot(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
-    engine.RefreshToolSlots(f.I(12), f.I(16), f.I(20));
+    engine.panelUpdates.PostToolBelt(f.I(20), f.I(12), f.I(16));
 }
 
 void ContainerClosed(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -449,10 +451,13 @@ void EnterGame(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     for (size_t k = 0; k < YorvuPlayer::ToolSlotCount; ++k) {
         player->toolSlotItems[k] = f.I(4424 + 4 * k);
     }
-    engine.RefreshStatsPanel();
-    engine.FillCraftsBars();
+    // This runs on a reader thread: the player's record is written here
+    // under the engine lock, the windows (stats, crafts bars and the key
+    // commands they fill, the tool belt) are refreshed by the main thread
+    // in its next frame.
+    engine.panelUpdates.PostEnterGame();
     for (size_t k = 0; k < YorvuPlayer::ToolSlotCount; ++k) {
-        engine.RefreshToolSlots(f.I(4424 + 4 * k), f.I(4444 + 4 * k), static_cast<int32_t>(k));
+        engine.panelUpdates.PostToolBelt(static_cast<int32_t>(k), f.I(4424 + 4 * k), f.I(4444 + 4 * k));
     }
 }
 

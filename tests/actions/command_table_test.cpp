@@ -197,9 +197,7 @@ TEST(CommandTable, CommandsNotBuiltYet)
         if (dynamic_cast<const CommandNotBuilt*>(e.commandTable[n]) != nullptr)
             notBuilt.insert(n);
     }
-    std::set<int32_t> expected = {0};
-    for (int32_t n = 62; n <= 72; ++n)
-        expected.insert(n);
+    const std::set<int32_t> expected = {0};
     EXPECT_EQ(notBuilt, expected);
 }
 

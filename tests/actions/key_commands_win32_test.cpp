@@ -9,6 +9,7 @@
 // starts the engine (twice). The object picker finds what is drawn under
 // the cursor and a left click selects it.
 #include "actions/action.h"
+#include "actions/dialog_actions.h"
 #include "core/engine.h"
 #include "core/time/frame_timer.h"
 #include "entities/player.h"
@@ -19,6 +20,7 @@
 #include "net/engine_dispatch.h"
 #include "core/byte_writer.h"
 #include "support/mesh_writer.h"
+#include "panels/hud/items/item_requests.h"
 #include "support/message_builder.h"
 #include "support/recording_socket.h"
 #include "support/pixel_checks.h"
@@ -26,7 +28,12 @@
 #include "support/scripted_mouse.h"
 #include "ui/input/dx_input.h"
 #include "ui/input/mouse_source.h"
+#include "protocol/record_writer.h"
 #include "ui/interface.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/slider_fixed.h"
+#include "ui/widgets/switch.h"
+#include "ui/windows/hud_windows.h"
 #include "ui/text/text_input.h"
 #include "ui/windows/panel.h"
 #include "world/position.h"
@@ -39,6 +46,8 @@
 #include <windows.h>
 #include <d3d9.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -742,18 +751,540 @@ TEST_F(KeyCommands, PrintScreenSavesTheFrameAsAPngAndNeverOverwritesAShot)
     EXPECT_EQ(shotHeight, e.renderer->window.height);
     ASSERT_EQ(shot.size(), frame.size());
     // The world moves on between the shot and the frame read after it; the
-    // control bar stands still, in the dialogs' colour.
+    // control bar stands still, its background in the dialogs' colour where
+    // no switch or button covers it (between the buttons and the last
+    // switch).
     const DXRect whole = MakeRect(0.0f, 0.0f, static_cast<float>(shotHeight), static_cast<float>(shotWidth));
     EXPECT_LT(ChangedShare(frame, shot, width, whole), 0.5f) << "the shot holds the frame";
     const DXPanel* control = e.renderer->ui->FindPanel(6);
     ASSERT_NE(control, nullptr);
     EXPECT_LT(ChangedShare(frame, shot, width, control->windowRect), 0.05f) << "with the interface";
     const DXRect& c = control->windowRect;
+    const float s = e.options.uiScale / 100.0f;
     const size_t middle = static_cast<size_t>((c.top + c.bottom) / 2) * static_cast<size_t>(shotWidth) +
-                          static_cast<size_t>((c.left + c.right) / 2);
+                          static_cast<size_t>(c.left + 36.0f * s);
     EXPECT_TRUE(PixelNear(shot[middle], 0x285A8Cu, 24)) << PixelRgb(shot[middle]);
     fs::remove("../print_screen_shot.png");
     fs::copy_file("Screenshots/" + made[0], "../print_screen_shot.png");
     fs::remove_all("Screenshots");
     Undress(6);
+}
+
+namespace {
+
+// The pixel of a picture at a point.
+uint32_t PixelAt(const std::vector<uint32_t>& picture, int32_t width, float x, float y)
+{
+    return picture[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+float CentreX(const DXRect& r) { return (r.left + r.right) / 2.0f; }
+float CentreY(const DXRect& r) { return (r.top + r.bottom) / 2.0f; }
+
+MessageBytes ToolBeltMessage(uint32_t item, uint32_t objectClass, uint32_t place)
+{
+    return BuildMessage(118, ByteWriter().U32(item).U32(objectClass).U32(place));
+}
+
+// Dispatched on a thread of its own, as a connection reader runs it.
+void DispatchOnReaderThread(const MessageBytes& message)
+{
+    std::thread reader([&message] {
+        DispatchToEngine(Engine(), message.data(), static_cast<uint32_t>(message.size()));
+    });
+    reader.join();
+}
+
+} // namespace
+
+// The control bar and the five action bars are built into the interface the
+// game builds: their pieces, places and key labels, and in the world the
+// shown ones are drawn (the switches' and the bars' art in the pixels).
+TEST_F(KeyCommands, TheControlBarAndTheActionBarsAreBuiltAndDrawnInTheWorld)
+{
+    YorvuEngine& e = Engine();
+    DXInterface& ui = *e.renderer->ui;
+    const float s = e.options.uiScale / 100.0f;
+    const float width = static_cast<float>(e.renderer->window.width);
+    const float height = static_cast<float>(e.renderer->window.height);
+
+    const DXPanel* control = ui.FindPanel(6);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->open, 1) << "entering the world opens it";
+    EXPECT_EQ(control->switches.size(), 8u);
+    EXPECT_EQ(control->buttons.size(), 2u);
+    ASSERT_EQ(control->sliders.size(), 3u);
+    EXPECT_FLOAT_EQ(control->drawRect.right, width);
+    EXPECT_FLOAT_EQ(control->drawRect.bottom, height);
+    EXPECT_FLOAT_EQ(control->drawRect.right - control->drawRect.left, 328.0f * s);
+    const int32_t switchWindows[8] = {11, 28, 61, 101, 21, 26, 24, 23};
+    const int32_t linkKeys[8] = {11, 10, 9, 7, 5, 3, 2, 1};
+    for (size_t k = 0; k < 8; ++k) {
+        const DXSwitch& piece = *control->switches[k];
+        EXPECT_EQ(piece.value2, switchWindows[k]) << "switch " << k + 1;
+        EXPECT_EQ(piece.value, linkKeys[k]) << "switch " << k + 1;
+        EXPECT_FLOAT_EQ(piece.hitRect.left, width - 36.0f * s * static_cast<float>(k + 1));
+        EXPECT_FLOAT_EQ(piece.hitRect.right - piece.hitRect.left, 36.0f * s);
+    }
+    EXPECT_STREQ(control->switches[5]->subText.text.c_str(), "Inventory");
+    EXPECT_FLOAT_EQ(control->sliders[1]->drawRect.top, height - 288.0f * s);
+    EXPECT_STREQ(control->sliders[1]->subText.text.c_str(), "You are unconscious!");
+    EXPECT_EQ(control->sliders[2]->visible, 0) << "no attack charge: its bar is hidden";
+
+    const struct {
+        int32_t id;
+        size_t slots;
+    } bars[] = {{13, 5}, {14, 5}, {15, 5}, {16, 5}, {17, 7}, {18, 7}, {19, 7}, {20, 7}, {21, 11}, {22, 11}};
+    for (const auto& bar : bars) {
+        const DXPanel* window = ui.FindPanel(bar.id);
+        ASSERT_NE(window, nullptr) << bar.id;
+        EXPECT_EQ(window->iconSlots.size(), bar.slots) << bar.id;
+    }
+    // Key labels from the key table: the combat bar's hands (28, 29), the
+    // tool belt's keys (50-53), the resource bar's (55-61, hidden on the
+    // gather slots).
+    const auto label = [&](int32_t command) {
+        return std::string(e.keyNames.GetName(static_cast<uint32_t>(std::max(0, e.keyBindings.FindKey(command)))).c_str());
+    };
+    const struct {
+        int32_t window;
+        size_t slot;
+        int32_t command;
+        int32_t shown;
+    } labels[] = {{13, 0, 28, 1}, {13, 1, 29, 1}, {13, 4, 54, 1}, {15, 0, 50, 1}, {16, 3, 53, 1},
+                  {19, 0, 55, 1}, {19, 2, 57, 0}, {20, 6, 61, 0}, {21, 10, 72, 0}};
+    for (const auto& l : labels) {
+        const DXButton& slot = *ui.FindPanel(l.window)->iconSlots[l.slot];
+        EXPECT_EQ(std::string(slot.subText.text.c_str()), label(l.command)) << l.window << "/" << l.slot;
+        EXPECT_EQ(slot.subText.enabled, l.shown) << l.window << "/" << l.slot;
+    }
+    EXPECT_EQ(ui.FindPanel(13)->iconSlots[2]->disabled, 1) << "combat slots 2 and 3 never take the mouse";
+    EXPECT_STREQ(ui.FindPanel(16)->iconSlots[1]->name.c_str(), "Drag a Shovel here for Terraforming");
+    EXPECT_STREQ(ui.FindPanel(19)->iconSlots[0]->name.c_str(), "Scavenging");
+
+    // A bar key on a gather slot that still shows "icon_blank" does nothing.
+    EXPECT_FALSE(e.RunActionBarSlot(19, 3));
+    EXPECT_TRUE(e.RunActionBarSlot(19, 0)) << "the scavenging slot has its command";
+    EXPECT_FALSE(e.RunActionBarSlot(19, 7)) << "no eighth slot";
+
+    // A changed orientation shows the other window of the pair at once (the
+    // update also shows the crafts bar: its windows are put back after).
+    uint8_t wasOpen[10];
+    for (int32_t id = 13; id <= 22; ++id)
+        wasOpen[id - 13] = ui.FindPanel(id)->open;
+    const bool horizontalCombat = e.options.combatBarVertical;
+    e.options.combatBarVertical = !horizontalCombat;
+    e.UpdateActionBarKeyLabels();
+    EXPECT_EQ(ui.FindPanel(13)->open, horizontalCombat ? 0 : 1);
+    EXPECT_EQ(ui.FindPanel(14)->open, horizontalCombat ? 1 : 0);
+    e.options.combatBarVertical = horizontalCombat;
+    e.UpdateActionBarKeyLabels();
+    EXPECT_EQ(ui.FindPanel(ShownBarWindow(e.options, 13))->open, 1);
+    for (int32_t id = 13; id <= 22; ++id)
+        ui.FindPanel(id)->open = wasOpen[id - 13];
+    e.SyncControlBarSwitches();
+
+    int32_t pictureWidth = 0;
+    const std::vector<uint32_t> frame = CaptureEngineFrame("hud_bars.png", pictureWidth);
+    ASSERT_FALSE(frame.empty());
+    const DXSwitch& help = *control->switches[0];
+    const uint32_t helpPixel = PixelAt(frame, pictureWidth, CentreX(help.hitRect), CentreY(help.hitRect));
+    EXPECT_TRUE(PixelNear(helpPixel, SampleControlSwitchColour & 0xFFFFFF, 24)) << PixelRgb(helpPixel);
+    for (int32_t horizontal : {13, 17}) {
+        const DXPanel* bar = ui.FindPanel(ShownBarWindow(e.options, horizontal));
+        ASSERT_EQ(bar->open, 1) << horizontal;
+        // An empty slot is clear: the bar's own art shows through it.
+        const DXRect& r = bar->iconSlots[2]->hitRect;
+        const uint32_t pixel = PixelAt(frame, pictureWidth, CentreX(r), CentreY(r));
+        EXPECT_TRUE(PixelNear(pixel, SampleActionBarColour & 0xFFFFFF, 24)) << bar->id << " " << PixelRgb(pixel);
+    }
+}
+
+// Message 118 sets a tool-belt place: read on a reader thread, shown by the
+// main thread in its next frame; a place outside the belt changes nothing.
+TEST_F(KeyCommands, TheToolBeltFollowsMessage118InTheNextFrame)
+{
+    YorvuEngine& e = Engine();
+    DXInterface& ui = *e.renderer->ui;
+    const auto slot = [&](int32_t window, size_t place) -> DXButton& { return *ui.FindPanel(window)->iconSlots[place]; };
+    const auto useDisabled = [&](int32_t window, size_t place) {
+        return dynamic_cast<YorvuAction_Action*>(slot(window, place).secondAction)->disabled;
+    };
+
+    DispatchOnReaderThread(ToolBeltMessage(501, 1005, 0));
+    EXPECT_STREQ(slot(15, 0).name.c_str(), "Drag an Axe here for Logging") << "not before the frame";
+    RunFrame();
+    for (int32_t window : {15, 16}) {
+        EXPECT_STREQ(slot(window, 0).name.c_str(), "Logging - Axe") << window;
+        EXPECT_EQ(slot(window, 0).item.itemId, 501) << window;
+        EXPECT_EQ(useDisabled(window, 0), 0) << window;
+    }
+    EXPECT_EQ(e.player->toolSlotItems[0], 501);
+    EXPECT_EQ(e.player->toolSlotClasses[0], 1005);
+
+    // Outside the belt: nothing changes.
+    std::vector<std::string> before;
+    for (int32_t window : {15, 16})
+        for (size_t place = 0; place < 5; ++place)
+            before.push_back(slot(window, place).name.c_str());
+    for (uint32_t outside : {5u, 99u, 0xFFFFFFFFu})
+        DispatchOnReaderThread(ToolBeltMessage(777, 1006, outside));
+    RunFrame();
+    std::vector<std::string> after;
+    for (int32_t window : {15, 16})
+        for (size_t place = 0; place < 5; ++place)
+            after.push_back(slot(window, place).name.c_str());
+    EXPECT_EQ(before, after);
+
+    // Slot 4 keeps its command's disabled flag both ways; class 0 empties.
+    DispatchOnReaderThread(ToolBeltMessage(502, 1005, 4));
+    DispatchOnReaderThread(ToolBeltMessage(503, 1005, 2));
+    RunFrame();
+    EXPECT_EQ(useDisabled(15, 4), 1);
+    EXPECT_EQ(useDisabled(16, 2), 0);
+    DispatchOnReaderThread(ToolBeltMessage(0, 0, 2));
+    DispatchOnReaderThread(ToolBeltMessage(0, 0, 4));
+    RunFrame();
+    for (int32_t window : {15, 16}) {
+        EXPECT_STREQ(slot(window, 2).name.c_str(), "Drag a Shovel here for Farming") << window;
+        EXPECT_EQ(useDisabled(window, 2), 1) << window;
+        EXPECT_EQ(useDisabled(window, 4), 1) << window;
+        EXPECT_EQ(slot(window, 2).item.itemId, 0) << window;
+    }
+
+    // Reader threads posting while the frames draw: the last entry shows.
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        for (uint32_t i = 0; !stop; ++i) {
+            const MessageBytes message = ToolBeltMessage(600 + i % 2, i % 2 == 0 ? 1005u : 0u, 1);
+            DispatchToEngine(e, message.data(), static_cast<uint32_t>(message.size()));
+        }
+    });
+    Frames(10);
+    stop = true;
+    reader.join();
+    DispatchOnReaderThread(ToolBeltMessage(0, 0, 1));
+    DispatchOnReaderThread(ToolBeltMessage(0, 0, 0));
+    RunFrame();
+    EXPECT_STREQ(slot(16, 1).name.c_str(), "Drag a Shovel here for Terraforming");
+    EXPECT_STREQ(slot(16, 0).name.c_str(), "Drag an Axe here for Logging");
+}
+
+TEST_F(KeyCommands, TheCombatArrowsLightTheSideOppositeTheSwing)
+{
+    YorvuEngine& e = Engine();
+    const DXPanel* combat = e.renderer->ui->FindPanel(7);
+    ASSERT_NE(combat, nullptr);
+    ASSERT_EQ(combat->images.size(), 5u);
+    const struct {
+        uint32_t code;
+        bool result;
+        int32_t lit;  // -1 none
+    } cases[] = {{0, true, 1}, {1, true, 0}, {2, true, 3}, {3, true, 2}, {4, true, 4}, {5, false, -1}, {0xFFFFFFFFu, false, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(e.SetCombatArrow(c.code), c.result) << c.code;
+        for (int32_t i = 0; i < 5; ++i)
+            EXPECT_EQ(combat->images[static_cast<size_t>(i)]->visible, i == c.lit ? 1 : 0) << c.code << " image " << i;
+    }
+}
+
+// The inventory key opens the inventory window, which shows the item the
+// server put into a location; the scripted mouse drags it onto the tool belt
+// (request 118) and onto the ground (request 120), read on the world's
+// socket. Nothing moves until the server answers; the tool belt then shows
+// the tool.
+TEST_F(KeyCommands, TheInventoryShowsTheServersItemsAndDragsSendTheirRequests)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    DXInterface& ui = *e.renderer->ui;
+    RecordingSocket recorder;
+    YNetSocket* savedSocket = world.socket;
+    const bool savedOffline = e.options.offlineMode;
+    world.socket = &recorder;
+    e.options.offlineMode = false;
+
+    ItemFixture axe;
+    axe.itemId = 701;
+    axe.classId = 1005;
+    axe.values[5] = 2;  // placement form 2: put down as an object
+    axe.values[6] = 1;
+    axe.values[7] = 1;
+    axe.slot = 26;
+    axe.name = "Axe";
+    const RecordBytes item = WriteItemMessage(axe);
+    const MessageBytes set =
+        BuildMessage(123, ByteWriter().U32(e.player->id).Bytes(item.data(), item.size()));
+    DispatchToEngine(e, set.data(), static_cast<uint32_t>(set.size()));
+
+    DXPanel* inventory = ui.FindPanel(26);
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_EQ(inventory->iconSlots.size(), 36u);
+    ASSERT_EQ(inventory->frameImages.size(), 1u) << "the character's picture";
+    const int32_t key = e.keyBindings.FindKey(39);
+    ASSERT_GT(key, 0);
+    Press(static_cast<uint32_t>(key));
+    ASSERT_EQ(inventory->open, 1) << "the inventory key opens it";
+    DXButton* held = nullptr;
+    for (DXButton* slot : inventory->iconSlots)
+        held = slot->slotNumbers[0] == 26 ? slot : held;
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->visible, 1);
+    EXPECT_EQ(held->item.itemId, 701);
+    int32_t pictureWidth = 0;
+    const std::vector<uint32_t> shown = CaptureEngineFrame("inventory_open.png", pictureWidth);
+    // Inside the icon's border, clear of its count in the middle.
+    const float s = e.options.uiScale / 100.0f;
+    const uint32_t icon = PixelAt(shown, pictureWidth, held->hitRect.left + 12.0f * s, held->hitRect.top + 12.0f * s);
+    EXPECT_TRUE(PixelNear(icon, SampleAxeIconColour & 0xFFFFFF, 24)) << PixelRgb(icon);
+
+    const auto pull = [&](float x, float y) {
+        mouse->cursorX = static_cast<int32_t>(CentreX(held->hitRect));
+        mouse->cursorY = static_cast<int32_t>(CentreY(held->hitRect));
+        Frames(2);
+        mouse->Press(MouseOffsetButton0);
+        RunFrame();
+        mouse->cursorX = static_cast<int32_t>(x);
+        mouse->cursorY = static_cast<int32_t>(y);
+        RunFrame();
+        RunFrame();
+    };
+
+    // Onto the tool belt's logging place.
+    DXPanel* belt = ui.FindPanel(ShownBarWindow(e.options, 15));
+    ASSERT_EQ(belt->open, 1);
+    const DXRect logging = belt->iconSlots[0]->hitRect;
+    pull(CentreX(logging), CentreY(logging));
+    EXPECT_EQ(ui.dragIcon->visible, 1) << "the item is on the drag icon";
+    mouse->Release(MouseOffsetButton0);
+    RunFrame();
+    EXPECT_EQ(ui.dragIcon->visible, 0);
+    ASSERT_EQ(recorder.Count(118), 1u);
+    const ToolBeltRequest equip = MakeToolBeltRequest(701, 1005, 0);
+    EXPECT_EQ(recorder.sent.back(), std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&equip),
+                                                         reinterpret_cast<const uint8_t*>(&equip) + sizeof equip));
+    Frames(2);
+    EXPECT_STREQ(belt->iconSlots[0]->name.c_str(), "Drag an Axe here for Logging") << "nothing moved by itself";
+    EXPECT_EQ(held->item.itemId, 701);
+    const MessageBytes answer = ToolBeltMessage(701, 1005, 0);
+    DispatchToEngine(e, answer.data(), static_cast<uint32_t>(answer.size()));
+    RunFrame();
+    EXPECT_STREQ(belt->iconSlots[0]->name.c_str(), "Logging - Axe") << "the server's answer shows";
+    const std::vector<uint32_t> equipped = CaptureEngineFrame("inventory_tool_equipped.png", pictureWidth);
+    const uint32_t tool = PixelAt(equipped, pictureWidth, logging.left + 12.0f * s, logging.top + 12.0f * s);
+    EXPECT_TRUE(PixelNear(tool, SampleAxeIconColour & 0xFFFFFF, 24)) << PixelRgb(tool);
+
+    // A right click cancels a drag: nothing is sent.
+    const size_t sentBefore = recorder.sent.size();
+    pull(CentreX(logging), CentreY(logging));
+    EXPECT_EQ(ui.dragIcon->visible, 1);
+    mouse->Press(MouseOffsetButton1);
+    RunFrame();
+    EXPECT_EQ(ui.dragIcon->visible, 0) << "cancelled";
+    mouse->Release(MouseOffsetButton0);
+    mouse->Release(MouseOffsetButton1);
+    Frames(2);
+    EXPECT_EQ(recorder.sent.size(), sentBefore);
+
+    // Onto the ground, outside every window: put down as an object.
+    const float groundX = static_cast<float>(e.renderer->window.width) / 2.0f;
+    const float groundY = static_cast<float>(e.renderer->window.height) * 2.0f / 3.0f;
+    ASSERT_EQ(e.FindDropWindow(groundX, groundY), nullptr) << "the point is on the world";
+    pull(groundX, groundY);
+    mouse->Release(MouseOffsetButton0);
+    RunFrame();
+    ASSERT_EQ(recorder.Count(120), 1u) << "request 120 sent";
+    const std::vector<uint8_t>& putDown = recorder.sent.back();
+    ASSERT_EQ(putDown.size(), 64u);
+    uint32_t itemId = 0, amount = 0;
+    std::memcpy(&itemId, putDown.data() + 12, 4);
+    std::memcpy(&amount, putDown.data() + 56, 4);
+    EXPECT_EQ(itemId, 701u);
+    EXPECT_EQ(amount, 1u);
+    EXPECT_EQ(held->item.itemId, 701) << "still there until the server removes it";
+
+    Press(static_cast<uint32_t>(key));
+    EXPECT_EQ(inventory->open, 0);
+    const MessageBytes empty = ToolBeltMessage(0, 0, 0);
+    DispatchToEngine(e, empty.data(), static_cast<uint32_t>(empty.size()));
+    RunFrame();
+    world.socket = savedSocket;
+    e.options.offlineMode = savedOffline;
+}
+
+// The slot command in the running client: each kind's effect, read on the
+// world's socket and in the windows; the 400 ms repeat filter.
+TEST_F(KeyCommands, ASlotCommandActsByItsKindAtMostOnceIn400Ms)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    DXInterface& ui = *e.renderer->ui;
+    RecordingSocket recorder;
+    YNetSocket* savedSocket = world.socket;
+    world.socket = &recorder;
+    DXButton* item = ui.FindPanel(26)->iconSlots[0];
+    const ItemRecord savedItem = item->item;
+    item->item.itemId = 812;
+
+    const struct {
+        const char* what;
+        int32_t kind, id, parameter, argument3, owner;
+        bool result;
+        uint16_t sent;  // 0 none
+        int32_t window; // a window it toggles, 0 none
+    } cases[] = {
+        {"hunting does nothing more", 1, 54, 0, 0, 0, true, 0, 0},
+        {"terraforming mode 0 toggles its window", 1, 92, 0, 0, 0, true, 0, 60},
+        {"farming without plowing toggles its window", 3, 51, 0, 0, 0, true, 0, 59},
+        {"a carried container's window", 10, 0, 27, 0, 0, true, 0, 41},
+        {"location 31 holds no container", 10, 0, 31, 0, 0, false, 0, 0},
+        {"location 33 holds no container", 10, 0, 33, 0, 0, false, 0, 0},
+        {"an item slot uses its item", 11, 0, 0, 9, 0, true, 143, 0},
+        {"a use option is sent", 12, 4, 5, 0, 4321, true, 145, 0},
+        {"an empty crafts slot does nothing", 0, 0, 0, 0, 0, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        YorvuAction_Action command(e);
+        command.argument1 = c.kind;
+        command.argument2 = c.id;
+        command.argument3 = c.argument3;
+        command.parameter = c.parameter;
+        command.owner = c.owner;
+        command.slot = item;
+        const DXPanel* window = c.window != 0 ? ui.FindPanel(c.window) : nullptr;
+        const uint8_t wasOpen = window != nullptr ? window->open : 0;
+        const size_t before = recorder.sent.size();
+        EXPECT_EQ(command.Run(), c.result) << c.what;
+        if (c.sent != 0) {
+            ASSERT_EQ(recorder.sent.size(), before + 1) << c.what;
+            EXPECT_EQ(RecordingSocket::Id(recorder.sent.back()), c.sent) << c.what;
+        } else {
+            EXPECT_EQ(recorder.sent.size(), before) << c.what;
+        }
+        if (window != nullptr) {
+            EXPECT_NE(window->open, wasOpen) << c.what;
+            command.lastRun -= YorvuAction_Action::RepeatMs;
+            command.Run();
+            EXPECT_EQ(window->open, wasOpen) << c.what << ": again closes it";
+        }
+    }
+    // Request 143: item, use code (argument 3), the selection's target.
+    const std::vector<uint8_t> use = [&] {
+        for (const auto& m : recorder.sent)
+            if (RecordingSocket::Id(m) == 143)
+                return m;
+        return std::vector<uint8_t>();
+    }();
+    ASSERT_EQ(use.size(), 24u);
+    uint32_t usedItem = 0, useCode = 0;
+    std::memcpy(&usedItem, use.data() + 12, 4);
+    std::memcpy(&useCode, use.data() + 16, 4);
+    EXPECT_EQ(usedItem, 812u);
+    EXPECT_EQ(useCode, 9u);
+    // Request 145: object, option index, 0, 1.
+    const std::vector<uint8_t>& option = recorder.sent.back();
+    ASSERT_EQ(option.size(), 28u);
+    const std::vector<uint8_t> expectedOption =
+        ByteWriter().U16(145).U16(0).U32(28).U16(0).U16(0).U32(4321).U32(4).U32(0).U8(1).Zeros(3).Release();
+    EXPECT_EQ(option, expectedOption);
+
+    // Destroy asks first (kind 73), sending nothing.
+    YorvuAction_Action destroy(e);
+    destroy.argument1 = 12;
+    destroy.argument2 = 1;
+    destroy.parameter = 3;
+    destroy.owner = 4321;
+    const size_t before = recorder.sent.size();
+    EXPECT_TRUE(destroy.Run());
+    EXPECT_EQ(recorder.sent.size(), before);
+    EXPECT_EQ(ui.FindPanel(10)->open, 1) << "the confirm dialog asks";
+    e.AnswerConfirm(false, 73, 1, 4321);
+
+    // The repeat filter: 399 ms after a run it refuses, at 400 it runs.
+    YorvuAction_Action hunting(e);
+    hunting.argument1 = 1;
+    hunting.argument2 = 54;
+    const uint32_t now = e.frameTimer->totalMilliseconds;
+    hunting.lastRun = now - 399;
+    EXPECT_FALSE(hunting.Run());
+    EXPECT_EQ(hunting.lastRun, now - 399) << "a refusal keeps the last run";
+    hunting.lastRun = now - 400;
+    EXPECT_TRUE(hunting.Run());
+    YorvuAction_Action disabled(e);
+    disabled.argument1 = 1;
+    disabled.argument2 = 54;
+    disabled.disabled = 1;
+    EXPECT_FALSE(disabled.Run()) << "a tool-belt slot without its tool";
+
+    item->item = savedItem;
+    world.socket = savedSocket;
+}
+
+// Message 16 on a reader thread while the main thread draws frames: the
+// handler writes the player's record under the engine lock and leaves the
+// windows to the main thread, which shows the tool belt it carried in its
+// next frame.
+TEST_F(KeyCommands, Message16OnAReaderThreadChangesTheWindowsOnlyInTheFrame)
+{
+    YorvuEngine& e = Engine();
+    YorvuPlayer& player = *e.player;
+    DXInterface& ui = *e.renderer->ui;
+    // The player's record as the message rewrites it, put back afterwards.
+    const YPosition position = player.position;
+    const YPosition previous = player.previousPosition;
+    const YBoundingVolume box = player.box;
+    const float scale = player.scale;
+    const YTextShort name = player.name;
+    const CharacterAppearance appearance = player.appearance;
+    const uint8_t mode = player.mode;
+    const int32_t group = player.groupId;
+    YStatRecord stats[YorvuPlayer::StatCount];
+    std::copy(std::begin(player.stats), std::end(player.stats), std::begin(stats));
+    std::vector<SkillRecord> skills(std::begin(player.skills), std::end(player.skills));
+
+    ByteWriter fields;
+    fields.U32(player.id).Text(name.c_str(), 20).Zeros(4524 - 12 - 4 - 20);
+    std::vector<uint8_t> body = fields.Release();
+    const auto put = [&](size_t at, const void* value, size_t n) { std::memcpy(body.data() + at - 12, value, n); };
+    const uint32_t axe = 1005, item = 901;
+    put(4424, &item, 4);
+    put(4444, &axe, 4);
+    const float one = 1.0f;
+    put(4464, &position.sector, 4);
+    put(4468, &position.x, 24);
+    put(4492, &one, 4);
+    const MessageBytes message = BuildMessage(16, ByteWriter().Bytes(body.data(), body.size()));
+
+    std::atomic<bool> dispatched{false};
+    std::thread reader([&] {
+        // As the router runs it: under the engine lock.
+        YScopedLock hold(e.engineLock);
+        DispatchToEngine(e, message.data(), static_cast<uint32_t>(message.size()));
+        dispatched = true;
+    });
+    while (!dispatched)
+        RunFrame();
+    reader.join();
+    const DXButton& logging = *ui.FindPanel(15)->iconSlots[0];
+    RunFrame();
+    EXPECT_STREQ(logging.name.c_str(), "Logging - Axe") << "shown by the frame";
+    EXPECT_EQ(player.toolSlotItems[0], 901);
+
+    {
+        YScopedLock hold(e.engineLock);
+        player.position = position;
+        player.previousPosition = previous;
+        player.box = box;
+        player.scale = scale;
+        player.name = name;
+        player.appearance = appearance;
+        player.mode = mode;
+        player.groupId = group;
+        std::copy(std::begin(stats), std::end(stats), std::begin(player.stats));
+        std::copy(skills.begin(), skills.end(), std::begin(player.skills));
+    }
+    const MessageBytes empty = ToolBeltMessage(0, 0, 0);
+    DispatchToEngine(e, empty.data(), static_cast<uint32_t>(empty.size()));
+    RunFrame();
+    EXPECT_STREQ(logging.name.c_str(), "Drag an Axe here for Logging");
 }

@@ -422,7 +422,7 @@ TEST_F(LoginInterface, InTheWorldARebuildAtAnotherScaleKeepsPositionsChatAndOpen
 {
     YorvuEngine& e = Engine();
     DXPanel* inventory = Ui().FindPanel(26);
-    inventory->Move(1000.0f - inventory->windowRect.left, 100.0f - inventory->windowRect.top, 1280, 1024);
+    inventory->Move(700.0f - inventory->windowRect.left, 100.0f - inventory->windowRect.top, 1280, 1024);
     DXPanel* control = Ui().FindPanel(6);
     control->Move(400.0f - control->windowRect.left, 900.0f - control->windowRect.top, 1280, 1024);
     Ui().FindPanel(23)->open = 1;  // stats, remembered
@@ -436,13 +436,15 @@ TEST_F(LoginInterface, InTheWorldARebuildAtAnotherScaleKeepsPositionsChatAndOpen
     EXPECT_FLOAT_EQ(e.savedOptions.uiScale, 150.0f) << "the next comparison starts from the new scale";
 
     // Right half: the distance to the right edge grows by 1.5.
-    EXPECT_FLOAT_EQ(Ui().FindPanel(26)->windowRect.left, 1280.0f - 1.5f * 280.0f);
+    EXPECT_FLOAT_EQ(Ui().FindPanel(26)->windowRect.left, 1280.0f - 1.5f * 580.0f);
     EXPECT_FLOAT_EQ(Ui().FindPanel(26)->windowRect.top, 150.0f);
-    // The control bar grows from the corner and stays on the screen.
+    // The control bar is built in the screen's lower right corner whatever
+    // the layout holds: 492 x 96 at 150 %.
     const DXRect& bar = Ui().FindPanel(6)->windowRect;
-    EXPECT_FLOAT_EQ(bar.left, 600.0f);
-    EXPECT_LE(bar.bottom, 1024.0f);
-    EXPECT_GE(bar.top, 0.0f);
+    EXPECT_FLOAT_EQ(bar.left, 1280.0f - 492.0f);
+    EXPECT_FLOAT_EQ(bar.right, 1280.0f);
+    EXPECT_FLOAT_EQ(bar.bottom, 1024.0f);
+    EXPECT_FLOAT_EQ(bar.top, 1024.0f - 96.0f);
     // The HUD is open, the remembered window again, the others not.
     for (int32_t id : {4, 6, 29, 120, 123, 125, 126, 127, 128, 130, 23})
         EXPECT_EQ(Ui().FindPanel(id)->open, 1) << id;

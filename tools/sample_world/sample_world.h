@@ -44,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 21;
+constexpr uint32_t SampleSetVersion = 22;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -161,6 +161,19 @@ constexpr uint32_t SampleButtonBorder = 0xFFC8C8C8u;
 constexpr uint32_t SampleSwitchOnColour = 0xFF3C8C3Cu;
 constexpr uint32_t SampleCharacterBackground = 0xFF402040u;
 SamplePack SampleInterfacePack();
+// The heads-up display's and the inventory's art in "Interface": the
+// control bar's eight switches ("switch_help" ... "switch_stats", each
+// "_off", "_off_f", "_on", "_on_f"), "button_level_up", "button_close", the progress bars
+// "slider_green_256" and "slider_green" with their parts, the action bars'
+// backgrounds, "panel_inventory", the clear "icon_invis", the skill icons of
+// the combat and resource bars, the combat arrows, and "icon_" + the client
+// name of the axe, the lantern, the rock and the crate. Flat colours:
+constexpr uint32_t SampleControlSwitchColour = 0xFF6E3C8Cu;
+constexpr uint32_t SampleActionBarColour = 0xFF503C28u;
+constexpr uint32_t SampleInventoryColour = 0xFF2C4C5Cu;
+constexpr uint32_t SampleArrowColour = 0xFFE0E020u;
+constexpr uint32_t SampleAxeIconColour = 0xFFD03030u;
+constexpr uint32_t SampleLanternIconColour = 0xFFF0B020u;
 
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);

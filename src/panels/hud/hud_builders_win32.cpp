@@ -3,16 +3,6 @@
 #include "core/engine.h"
 #include "panels/stand_in_window.h"
 
-bool YorvuEngine::BuildControlPanel() { return AddStandInWindow(*this, "Control", 6) >= 0; }
-
-bool YorvuEngine::BuildActionBarPanels()
-{
-    const int32_t ids[] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
-    return AddStandInWindows(*this, "ActionBar", ids, 10);
-}
-
-bool YorvuEngine::BuildCombatPanel() { return AddStandInWindow(*this, "Combat", 7) >= 0; }
-
 bool YorvuEngine::BuildGaugePanels()
 {
     const int32_t ids[] = {123, 124, 125, 126, 127, 128, 129, 130};
@@ -22,8 +12,6 @@ bool YorvuEngine::BuildGaugePanels()
 bool YorvuEngine::BuildStatsPanel() { return AddStandInWindow(*this, "Stats", 23) >= 0; }
 
 bool YorvuEngine::BuildSkillsPanel() { return AddStandInWindow(*this, "Skills", 24) >= 0; }
-
-bool YorvuEngine::BuildInventoryPanel() { return AddStandInWindow(*this, "Inventory", 26) >= 0; }
 
 bool YorvuEngine::BuildContainerPanels()
 {

@@ -41,13 +41,8 @@ void YorvuEngine::UpdateHudPerFrame()
         CloseWindowsOutOfReach(*ui, *world);
 }
 
-bool YorvuEngine::ReleaseDraggedItem() { return false; }
-
 void YorvuEngine::UpdateChatOpacity() {}
 
 void YorvuEngine::UpdatePartyBars() {}
-
-// The action bars' slots are not built yet: every slot is empty.
-bool YorvuEngine::RunActionBarSlot(int32_t, int32_t) { return false; }
 
 void YorvuEngine::OnHoverChanged(void*, void*, void*, void*) {}

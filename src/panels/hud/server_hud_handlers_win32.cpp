@@ -5,7 +5,6 @@
 #include "entities/player.h"
 #include "net/message_fields.h"
 
-void YorvuEngine::RefreshToolSlots(int32_t, int32_t, int32_t) {}
 void YorvuEngine::CloseContainerPanels(int32_t, int32_t) {}
 void YorvuEngine::ServerControlState(int32_t level, int32_t experience, int32_t levelUp)
 {

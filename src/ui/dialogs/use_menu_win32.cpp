@@ -55,7 +55,7 @@ bool YorvuEngine::BuildUseMenuPanel()
     for (int32_t i = 0; i < UseMenuEntries; ++i) {
         const float top = l.H2 - 64 * l.s + static_cast<float>(i) * (32 * l.s - 1);
         const DXRect button = MakeRect(top, l.W2 - 64 * l.s, top + 32 * l.s, l.W2 + 64 * l.s);
-        auto* command = new YorvuAction_Action();
+        auto* command = new YorvuAction_Action(*this);
         command->argument1 = 12;
         command->argument2 = i;
         YAction* click = soundManager != nullptr ? new YorvuAction_PlaySound(*soundManager, sound) : nullptr;

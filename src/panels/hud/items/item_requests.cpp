@@ -1,0 +1,36 @@
+#include "panels/hud/items/item_requests.h"
+
+#include "world/character_requests.h"
+
+#include <cstring>
+
+ToolBeltRequest MakeToolBeltRequest(uint32_t itemId, uint32_t classId, uint32_t place)
+{
+    ToolBeltRequest request{};
+    request.header.id = ToolBeltRequestId;
+    request.header.totalLength = sizeof request;
+    request.itemId = itemId;
+    request.classId = classId;
+    request.place = place;
+    return request;
+}
+
+std::vector<uint8_t> BuildPutDownRequest(uint32_t itemId, uint32_t firstValue, const YPosition& position,
+                                         uint32_t amount, uint32_t secondValue)
+{
+    DetachRequest request;
+    InitDetachRequest(request);
+    request.objectId = itemId;
+    std::memcpy(request.reserved1, &firstValue, sizeof firstValue);
+    request.sector = position.sector;
+    request.x = position.x;
+    request.y = position.y;
+    request.z = position.z;
+    request.pitch = position.pitch;
+    request.yaw = position.yaw;
+    request.roll = position.roll;
+    std::memcpy(request.reserved2, &amount, sizeof amount);
+    std::memcpy(request.reserved2 + 4, &secondValue, sizeof secondValue);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&request);
+    return std::vector<uint8_t>(bytes, bytes + sizeof request);
+}
