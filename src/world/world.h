@@ -1349,6 +1349,19 @@ public:
                                        &objectCollision.volSets, &objectCollision.rooSets};
     // --- end of members: placement and construction checks ---
 
+    // --- members: console words ---
+    // The engine's selection the "*" words act on (not owned; main thread,
+    // "*select" under frameInputLock); set by the engine. Null: nothing is
+    // selected.
+    class YorvuSelection* selection = nullptr;
+    // The game clock the time words set and "*snow" passes on (not owned);
+    // set by the engine. Null: the time words do nothing.
+    YGameClock* gameClock = nullptr;
+    // Whether the engine holds a game-server connection now; empty: a world
+    // with a socket has one. Set by the engine.
+    std::function<bool()> connected;
+    // --- end of members: console words ---
+
     // --- members: terrain editing and change maps ---
     // Set by the engine before the world is used; the hooks are called on
     // the thread that edits.
