@@ -309,7 +309,10 @@ void YorvuWorld::RunGMCommand(YTextLong line)
         if (options != nullptr)
             options->dofDistance = RestFloat(rest);
     } else if (WordIs(w, "*nightvision")) {
-        postProcessSettings.nightVision = TextEqualsNoCase(rest.c_str(), "on") ? 1 : 0;
+        YTextLong state = rest;
+        YTextLong after;
+        rest.Split(' ', state, after);
+        postProcessSettings.nightVision = TextEqualsNoCase(state.c_str(), "on") ? 1 : 0;
     } else if (WordIs(w, "*die")) {
         SendDieRequest();
     } else if (WordIs(w, "*revive")) {

@@ -17,8 +17,9 @@ void ExpectToken(Reader read, const char* line, bool ok, T value, int32_t cursor
     const char* cursor = line;
     T out{};
     EXPECT_EQ(read(cursor, out), ok) << '"' << line << '"';
-    if (ok)
+    if (ok) {
         EXPECT_EQ(out, value) << '"' << line << '"';
+    }
     EXPECT_EQ(cursor - line, cursorAt) << '"' << line << '"';
 }
 
