@@ -619,7 +619,7 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     Key(VK_RETURN);
     RunFrame();
     EXPECT_NEAR(player.position.HorizontalDistance(start), 5.0f, 0.01f) << "5 units along the heading";
-    EXPECT_GT(player.unstuckCooldown, 179.0f);
+    EXPECT_GT(player.unstuckCooldown, 170.0f) << "180 s less the frame's seconds";
 
     int32_t width = 0;
     RunFrame();
@@ -635,15 +635,16 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     EXPECT_NE(local.find(" seconds to use this command again."), std::string::npos) << local;
     const std::vector<uint32_t> refused = Frame("console_words_unstuck_refused.png", width);
     DXRect rows = e.consoleLists[0]->displayRows[0].rect;
-    rows.bottom = e.consoleLists[0]->displayRows[2].rect.bottom;
-    EXPECT_GE(NewPixels(before, refused, width, rows, RowColour), 40) << "the wait text drawn in the tab";
+    rows.bottom = e.consoleLists[0]->displayRows[3].rect.bottom;
+    EXPECT_GE(ChangedPixels(before, refused, width, rows), 200) << "the wait text drawn in the tab";
 
-    // The peer: login, then the console's requests in the order typed.
+    // The peer: login, then the console's requests in the order typed; it
+    // answers the weather word with the rain (message 37) through the
+    // engine's own session host.
     ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
     WSADATA data;
     ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
-    RecordingSessionHost host;
-    YorvuSocket socket(host);
+    YorvuSocket socket(SessionHost(e));
     auto field64 = [](ByteWriter& w, const std::string& text) { w.Bytes(text.data(), text.size()).Zeros(64 - text.size()); };
     ByteWriter ignore;
     ignore.Bytes("Bob", 3).Zeros(13).U8(1).Zeros(3);
@@ -664,15 +665,24 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     spawn.F32(75.0f);
     const MessageBytes spawnTorch = BuildMessage(25, spawn);
     ASSERT_EQ(spawnTorch.size(), 136u);
+    // 37 with the precipitation at +52.
+    auto precipitation = [](uint8_t kind) {
+        ByteWriter w;
+        w.U32(0).U32(1700000000u).U32(0).U32(0).F32(0.2f).F32(0.0f).F32(0.0f).F32(0.0f);
+        w.F32(0.0f).F32(0.0f).U8(kind).U8(0);
+        return BuildMessage(37, w);
+    };
     ScriptedServerPeer peer;
     peer.Expect(6).Send(LoginReply(0)).Accept(2);
     for (uint16_t id = 1; id < 256; ++id) {
         if (id != 208 && id != 24 && id != 25)
             peer.Ignore(id);
     }
-    peer.Timeout(30000)
+    // Wine's frames of the sample world take a second or more each.
+    peer.Timeout(120000)
         .Expect(208, [&](const MessageBytes& m) { return m == ignoreBob; })
         .Expect(24, [&](const MessageBytes& m) { return m == weatherRain; })
+        .Send(precipitation(1))
         .Expect(25, [&](const MessageBytes& m) { return m == spawnTorch; })
         .Expect(24, [&](const MessageBytes& m) { return m == teleportId; });
     ASSERT_TRUE(peer.Start());
@@ -682,34 +692,35 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     e.clientState.SetEnteredWorld(true);
     e.options.gmMode = true;
 
-    Type("/ignore Bob");
-    Key(VK_RETURN);
+    // In the world a finished line leaves the chat line: a click takes it
+    // again before each line.
+    auto typeLine = [&](const char* text) {
+        if (line->focused == 0) {
+            Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            mouse->cursorX = mouse->cursorY = 4;
+        }
+        ASSERT_EQ(line->focused, 1) << text;
+        Type(text);
+        Key(VK_RETURN);
+    };
+    typeLine("/ignore Bob");
     RunFrame();
     const std::vector<uint32_t> dry = Frame("console_words_dry.png", width);
-    Type("*weather rain");
-    Key(VK_RETURN);
-    RunFrame();
-    EXPECT_NE(e.world->precipitation, nullptr);
-    // The server's answer: the environment message with rain.
-    ByteWriter rain;
-    rain.U32(0).U32(1700000000u).U32(0).U32(0).F32(0.2f).F32(0.0f).F32(0.0f).F32(0.0f);
-    rain.F32(0.0f).F32(0.0f).U8(1).U8(0);
-    const MessageBytes rainMessage = BuildMessage(37, rain);
-    DispatchToEngine(e, rainMessage.data(), static_cast<uint32_t>(rainMessage.size()));
-    for (int i = 0; i < 20; ++i)
-        RunFrame();
     ASSERT_NE(e.world->precipitation, nullptr);
-    EXPECT_EQ(e.world->precipitation->Kind(), PrecipitationRain);
+    typeLine("*weather rain");
+    EXPECT_TRUE(StepsUntil([&e] { return e.world->precipitation->Kind() == PrecipitationRain; }, RunFrame, 60000))
+        << "the server's rain";
+    for (int i = 0; i < 3; ++i)
+        RunFrame();
     const std::vector<uint32_t> wet = Frame("console_words_rain.png", width);
     DXRect sky;
     sky.right = static_cast<float>(width);
     sky.bottom = static_cast<float>(wet.size() / static_cast<size_t>(width)) / 2.0f;
     EXPECT_GE(ChangedPixels(dry, wet, width, sky), 200) << "rain streaks over the scene";
 
-    Type("*spawn Torch 3");
-    Key(VK_RETURN);
-    Type("*teleportid 5");
-    Key(VK_RETURN);
+    typeLine("*spawn Torch 3");
+    RunFrame();
+    typeLine("*teleportid 5");
     EXPECT_TRUE(e.clientState.teleportHold.load());
     for (int i = 0; i < 30; ++i)
         RunFrame();
@@ -731,11 +742,7 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     socket.pair.skipDrain = true;
     socket.DisconnectServer();
     WSACleanup();
-    ByteWriter clear;
-    clear.U32(0).U32(1700000000u).U32(0).U32(0).F32(0.2f).F32(0.0f).F32(0.0f).F32(0.0f);
-    clear.F32(0.0f).F32(0.0f).U8(0).U8(0);
-    const MessageBytes clearMessage = BuildMessage(37, clear);
-    DispatchToEngine(e, clearMessage.data(), static_cast<uint32_t>(clearMessage.size()));
+    e.world->precipitation->SetWeather(0);
     RunFrame();
     std::memcpy(e.hudLayout.chatFilters, filters, sizeof filters);
 }
