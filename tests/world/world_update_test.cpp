@@ -1,5 +1,6 @@
 // The world's per-frame weather and the environment it applies, from the
-// update thread and from another thread.
+// update thread and from another thread, and the game-master words that
+// change them.
 #include "audio/sound_manager.h"
 #include "core/time/game_clock.h"
 #include "core/game_options.h"

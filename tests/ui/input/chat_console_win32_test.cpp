@@ -5,9 +5,10 @@
 // chat_console_*.png beside the test) and in the log; the layout file the
 // client writes holds the default filters. Server chat lines (messages 114
 // and 18 through the dispatcher) reach the tabs their channel shows, a typed
-// line reaches the scripted server peer as message 114, a list window's
-// buttons scroll and sort its list, and AddChatLine is timed. A program of
-// its own: it starts the engine once.
+// line reaches the scripted server peer as message 114, the console's "/"
+// and "*" words typed there move the player and reach the peer, a list
+// window's buttons scroll and sort its list, and AddChatLine is timed. A
+// program of its own: it starts the engine once.
 #include "actions/list_actions.h"
 #include "core/byte_writer.h"
 #include "core/engine.h"
@@ -246,7 +247,7 @@ TEST_F(ChatConsole, AFirstStartEchoesTypedCommandsSentencesAndWhispersInTheLocal
     EXPECT_STREQ(line->history[0].c_str(), "psst");
     EXPECT_STREQ(line->label.c_str(), "[To Bob] ") << "the next line goes to Bob too";
 
-    // "/unstuck" is a player command (its request comes with the actions);
+    // "/unstuck" is a player command (it moves the player, nothing is sent);
     // the others, before the world is entered, are shown where they were
     // typed. Only the Local tab shows the Local channel.
     DXTextList* local = e.consoleLists[0];
