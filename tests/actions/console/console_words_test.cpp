@@ -18,6 +18,7 @@
 #include "support/recording_socket.h"
 #include "world/world.h"
 #include "world/world_object.h"
+#include "world/world_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -487,4 +488,31 @@ TEST_F(ConsoleWords, PlayerWordsSendIgnoreAndInvitationsAndUnstuckMovesOnceInThr
     EXPECT_TRUE(world.RunPlayerCommand("/unstuck"));
     EXPECT_NE(player->position.x, x);
     EXPECT_TRUE(socket.sent.empty()) << "the move is local";
+}
+
+TEST_F(ConsoleWords, UnstuckTowardsWastelandAndWaterAddOverEvenWaterDoNothing)
+{
+    constexpr int32_t Sector = 5000;
+    PlaceGridAround(world, Sector);
+    for (int32_t k = 0; k < GridSlotCount; ++k) {
+        std::fill(world.sectors[k]->surfaces.begin(), world.sectors[k]->surfaces.end(), uint8_t(120));
+        std::fill(world.sectors[k]->waterLevels.begin(), world.sectors[k]->waterLevels.end(), int16_t(20));
+    }
+    player->position.sector = Sector;
+    player->unstuckCooldown = 0.0f;
+    const YPosition start = player->position;
+    EXPECT_TRUE(world.RunPlayerCommand("/unstuck"));
+    EXPECT_EQ(player->position.x, start.x);
+    EXPECT_EQ(player->position.z, start.z);
+    EXPECT_EQ(player->unstuckCooldown, 0.0f) << "no cool-down after a refusal";
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_TRUE(AlertTexts(alerts).empty());
+
+    // Every neighbouring water level equals the player's: nothing to add.
+    world.RunGMCommand("*wateradd");
+    EXPECT_TRUE(socket.sent.empty());
+    for (int32_t k = 0; k < GridSlotCount; ++k)
+        std::fill(world.sectors[k]->surfaces.begin(), world.sectors[k]->surfaces.end(), uint8_t(1));
+    EXPECT_TRUE(world.RunPlayerCommand("/unstuck"));
+    EXPECT_EQ(player->unstuckCooldown, 180.0f) << "ordinary ground lets the player move";
 }
