@@ -210,7 +210,7 @@ bool YorvuAction_ObjectScan::RenderPickingPass()
         // Kind 14 is painted only in the game master's god mode, which the
         // client does not have yet.
         DevicePainter painter(*drawer, device);
-        drawn = PaintPickables(*e.world, e.options.gmMode, false, painter) ? 1 : 0;
+        drawn = PaintPickables(*e.world, e.options.gmMode, e.player != nullptr && e.player->godMode, painter) ? 1 : 0;
     }
     if (m_techniques != nullptr)
         RestoreTechniquesKeepingList(*m_techniques);

@@ -419,6 +419,8 @@ public:
     // value.
     uint32_t accessLevel = 0;
     uint32_t accountValue = 1;
+    // Set by the console's "*godmode" (objects of kind 14 become pickable).
+    bool godMode = false;
     // From the control-state message: the level (below 1 the tutorial opens
     // at world entry), the experience and the level-up flag.
     int32_t level = 0;

@@ -121,11 +121,15 @@ private:
     YorvuEngine& m_engine;
 };
 
+} // namespace
+
 YSessionHost& SessionHost(YorvuEngine& engine)
 {
     static EngineSessionHost host(engine);
     return host;
 }
+
+namespace {
 
 DXInterface* Interface(YorvuEngine& engine)
 {

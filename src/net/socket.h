@@ -191,6 +191,11 @@ public:
     virtual void HandleDispatched(const uint8_t* message, uint32_t size) {}
 };
 
+class YorvuEngine;
+// The engine's session host, the one its game-server socket routes to
+// (session_win32.cpp; Windows only).
+YSessionHost& SessionHost(YorvuEngine& engine);
+
 // What the router did with one message.
 enum class YRouteResult : uint8_t {
     Dropped,        // not routed, or dropped while the world reloads

@@ -285,22 +285,22 @@ public:
 
     // Sun, moon, current body, sky dome and clouds from the game time.
     void UpdateSky(const YGameClock& clock);
-    // A game master's "*" line from the chat input (main thread). The sky
-    // words: "*setlong" and "*setlat" and a decimal number (atof, so a
-    // missing number is 0) store the longitude or latitude in the settings
-    // and in the sky dome, the sun and the moon, each when present; "*rs"
-    // reloads effects; "*bloomScale", "*bloomLuminance" (numbers) set the
-    // post-process settings, "*dofDistance" the depth-of-field option;
-    // "*nightvision on" (any other word: off) switches night vision.
+    // A game master's "*" line from the chat input (main thread): the server
+    // words first, then the words the client runs itself
+    // (actions/console/gm_client_commands.cpp). Numbers of the client words
+    // are read with atoi or atof, so a missing number is 0.
     void RunGMCommand(YTextLong line);
     // "*rs": reloads the renderer's "hdr.fx" and the precipitation's
     // "precipitation.fx", each when present.
     void ReloadEffects();
-    // A player's slash line from the chat input (main thread): true when
-    // its first word (case ignored) is "/unstuck", "/ignore", "/unignore",
-    // "/invite" or "/tinvite" (world_player_commands.cpp).
+    // A player's slash line from the chat input (main thread): "/unstuck",
+    // "/ignore", "/unignore", "/invite" or "/tinvite" (case ignored); true
+    // for those words whatever came of them, false for any other and for an
+    // invitation without a connection (actions/console/player_commands.cpp).
     bool RunPlayerCommand(const YTextLong& line);
-    // The words that ask the server to act; true when the line was one.
+    // The words that ask the server to act (actions/console/
+    // gm_server_commands.cpp); false before the world is entered, without a
+    // connection, or when the word sent and printed nothing.
     bool RunGMServerCommand(YTextLong line);
     // The server's, the console's or offline initialisation's weather. Any
     // thread: off the world's update thread the values are recorded and the
@@ -1348,6 +1348,19 @@ public:
     YCollisionMeshes collisionGeometry{&objectCollision.helperSets, &objectCollision.meshes,
                                        &objectCollision.volSets, &objectCollision.rooSets};
     // --- end of members: placement and construction checks ---
+
+    // --- members: console words ---
+    // The engine's selection the "*" words act on (not owned; main thread,
+    // "*select" under frameInputLock); set by the engine. Null: nothing is
+    // selected.
+    class YorvuSelection* selection = nullptr;
+    // The game clock the time words set and "*snow" passes on (not owned);
+    // set by the engine. Null: the time words do nothing.
+    YGameClock* gameClock = nullptr;
+    // Whether the engine holds a game-server connection now; empty: a world
+    // with a socket has one. Set by the engine.
+    std::function<bool()> connected;
+    // --- end of members: console words ---
 
     // --- members: terrain editing and change maps ---
     // Set by the engine before the world is used; the hooks are called on

@@ -7,6 +7,7 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "environment/scene_effects.h"
+#include "environment/selection/selection.h"
 #include "data/game_data.h"
 #include "net/chat_texts.h"
 #include "net/socket.h"
@@ -131,5 +132,10 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     // The character handlers' windows, selections and sounds.
     world.characterServices = &EngineCharacterServices(engine);
     world.alerts = engine.alertList;
+    // The console's words: the selection they act on, the clock they set
+    // and whether a game server is there to ask.
+    world.selection = engine.circleSelection;
+    world.gameClock = &engine.gameClock;
+    world.connected = [&engine] { return engine.socket != nullptr; };
     ConnectObjectServices(engine, world);
 }

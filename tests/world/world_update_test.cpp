@@ -1,5 +1,7 @@
 // The world's per-frame weather and the environment it applies, from the
-// update thread and from another thread.
+// update thread and from another thread, and the game-master words that
+// change them.
+#include "audio/sound_manager.h"
 #include "core/time/game_clock.h"
 #include "core/game_options.h"
 #include "environment/sky/celestial_body.h"
@@ -7,6 +9,11 @@
 #include "environment/sky/sky_dome.h"
 #include "environment/water_effects.h"
 #include "environment/ambient/world_environment.h"
+#include "environment/weather/precipitation.h"
+#include "render/water/water.h"
+#include "support/recording_socket.h"
+#include "support/sound_device_stand_in.h"
+#include "support/sound_fixture.h"
 #include "terrain/trees/forest_manager.h"
 #include "terrain/trees/sector_forest.h"
 #include "world/world.h"
@@ -197,8 +204,12 @@ TEST_F(WorldUpdate, PlayerSlashCommandsAreKnownByTheirFirstWord)
         {"/invite Ann", true},     {"/tinvite Ann", true}, {"/unstuckx", false},  {"/wave", false},
         {"unstuck", false},        {"", false},
     };
+    // With a connection: "/invite" and "/tinvite" are refused without one.
+    RecordingSocket socket;
+    world.socket = &socket;
     for (const auto& c : cases)
         EXPECT_EQ(c.command, world.RunPlayerCommand(c.line)) << c.line;
+    world.socket = nullptr;
 }
 
 TEST_F(WorldUpdate, SkyGameMasterWordsMoveEveryBodyPresent)
@@ -307,4 +318,97 @@ TEST_F(WorldUpdate, ServerPrecipitationSetsTheKind)
 #ifndef _WIN32
     delete world.precipitation;
 #endif
+}
+
+// The client's own weather and time words against the world's
+// precipitation, water, environment and sound manager (stand-in device)
+// and the game clock.
+TEST_F(WorldUpdate, ClientWeatherAndTimeWordsChangeTheRealObjects)
+{
+    ASSERT_TRUE(WriteEnvironmentSoundPack());
+    YSoundManager manager{std::unique_ptr<YSoundDevice>(
+        new StandInSoundDevice(std::make_shared<StandInDeviceState>()))};
+    ASSERT_TRUE(manager.Init(nullptr));
+    ASSERT_TRUE(manager.CreatePrimaryBuffer());
+    delete world.environment;
+    world.environment = new WorldEnvironment(&manager, 0, 0, 0, 0);
+    world.environment->rainSounds[0] = manager.LoadSound("tone_mono", SoundKindAmbient);
+    YSound* rain = manager.SoundAt(SoundKindAmbient, world.environment->rainSounds[0]);
+    ASSERT_NE(rain, nullptr);
+    world.precipitation = new DXRegistered<DXPrecipitation>(&world);
+    DXRegistered<YorvuWater> water(nullptr, false, false, false);
+    world.water = &water;
+    world.gameClock = &clock;
+    world.Update(0.0f, clock);
+
+    const struct {
+        const char* line;
+        int32_t kind;
+        bool waterRain;
+        bool soundPlaying;
+    } steps[] = {
+        {"*precipitation rain", PrecipitationRain, true, true},
+        {"*precipitation sleet", PrecipitationRain, true, true},
+        {"*PRECIPITATION snow", PrecipitationSnow, false, true},
+        {"*precipitation hail", PrecipitationSnow, true, true},
+        {"*precipitation clear", PrecipitationNone, false, false},
+        {"*precipitation rain", PrecipitationRain, true, true},
+        {"*precipitation", PrecipitationNone, false, false},
+    };
+    for (const auto& s : steps) {
+        world.RunGMCommand(s.line);
+        EXPECT_EQ(world.precipitation->Kind(), s.kind) << s.line;
+        EXPECT_EQ(water.raining, s.waterRain) << s.line;
+        EXPECT_EQ(rain->IsPlaying(), s.soundPlaying) << s.line;
+        EXPECT_EQ(world.environment->precipitationPlaying != 0, s.soundPlaying) << s.line;
+    }
+
+    // Shadow distance and its square; the server weather switch.
+    const struct {
+        const char* line;
+        float distance;
+        float square;
+        uint8_t serverWeather;
+    } values[] = {
+        {"*shadowdist 50", 50.0f, 2500.0f, 1},
+        {"*shadowdist off", 100.0f, 10000.0f, 1},
+        {"*serverweather off", 100.0f, 10000.0f, 0},
+        {"*serverweather maybe", 100.0f, 10000.0f, 0},
+        {"*serverweather ON", 100.0f, 10000.0f, 1},
+    };
+    for (const auto& v : values) {
+        world.RunGMCommand(v.line);
+        EXPECT_EQ(options.shadowDistanceNear, v.distance) << v.line;
+        EXPECT_EQ(options.shadowDistanceFar, v.square) << v.line;
+        EXPECT_EQ(world.serverWeather, v.serverWeather) << v.line;
+    }
+
+    // The game clock: game seconds and minutes from the epoch, and a minute
+    // of the current game day (09:30 to 12:00 of the same day).
+    world.RunGMCommand("*settime 90");
+    EXPECT_EQ(clock.realTime, YGameClock::Epoch + 10);
+    world.RunGMCommand("*setmin 3");
+    EXPECT_EQ(clock.realTime, YGameClock::Epoch + 20);
+    clock.SetTime(YGameClock::Epoch + (9 * 3600 + 30 * 60) / 9);
+    ASSERT_EQ(clock.gameHour, 9);
+    ASSERT_EQ(clock.gameMinute, 30);
+    const int32_t day = clock.gameDayOfYear;
+    world.RunGMCommand("*setmincur 720");
+    EXPECT_EQ(clock.gameHour, 12);
+    EXPECT_EQ(clock.gameMinute, 0);
+    EXPECT_EQ(clock.gameDayOfYear, day);
+
+    // "*snow" hands the amount on as an environment the next frame applies.
+    world.RunGMCommand("*snow 0.6");
+    EXPECT_EQ(world.snowAmount, 0.6f);
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(world.snow->coverage, 0.6f);
+
+    world.water = nullptr;
+#ifndef _WIN32
+    delete world.precipitation;
+    world.precipitation = nullptr;
+#endif
+    delete world.environment;
+    world.environment = nullptr;
 }

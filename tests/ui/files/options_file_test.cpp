@@ -230,3 +230,35 @@ TEST(OptionsFile, ValuesNoWindowProducesFallBackToTheirDefaultsWithALogLine)
         }
     }
 }
+
+// The game-master flag is never read from the file: whatever bytes of the
+// right version and size it holds, the flag stays off, and a record with the
+// flag on writes the same bytes as one without.
+TEST(OptionsFile, NoFileContentTurnsTheGameMasterFlagOn)
+{
+    std::vector<std::vector<uint8_t>> files;
+    for (const uint8_t fill : {0x00, 0x01, 0x7F, 0xFF}) {
+        std::vector<uint8_t> bytes(OptionsFileSize, fill);
+        files.push_back(bytes);
+    }
+    uint32_t seed = 12345;
+    for (int file = 0; file < 32; ++file) {
+        std::vector<uint8_t> bytes(OptionsFileSize);
+        for (uint8_t& b : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            b = static_cast<uint8_t>(seed >> 16);
+        }
+        files.push_back(bytes);
+    }
+    for (std::vector<uint8_t>& bytes : files) {
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(OptionsFileVersion >> (8 * i));
+        GameOptions options;
+        ASSERT_EQ(ReadOptionsRecord(bytes, options), OptionsReadResult::Read);
+        KeepOptionsInRange(options);
+        EXPECT_FALSE(options.gmMode);
+    }
+    GameOptions master;
+    master.gmMode = true;
+    EXPECT_EQ(WriteOptionsRecord(master), WriteOptionsRecord(GameOptions()));
+}

@@ -5,12 +5,15 @@
 // chat_console_*.png beside the test) and in the log; the layout file the
 // client writes holds the default filters. Server chat lines (messages 114
 // and 18 through the dispatcher) reach the tabs their channel shows, a typed
-// line reaches the scripted server peer as message 114, a list window's
-// buttons scroll and sort its list, and AddChatLine is timed. A program of
-// its own: it starts the engine once.
+// line reaches the scripted server peer as message 114, the console's "/"
+// and "*" words typed there move the player and reach the peer, a list
+// window's buttons scroll and sort its list, and AddChatLine is timed. A
+// program of its own: it starts the engine once.
 #include "actions/list_actions.h"
 #include "core/byte_writer.h"
 #include "core/engine.h"
+#include "data/game_data.h"
+#include "environment/weather/precipitation.h"
 #include "entities/player.h"
 #include "net/engine_dispatch.h"
 #include "net/message_frame.h"
@@ -244,7 +247,7 @@ TEST_F(ChatConsole, AFirstStartEchoesTypedCommandsSentencesAndWhispersInTheLocal
     EXPECT_STREQ(line->history[0].c_str(), "psst");
     EXPECT_STREQ(line->label.c_str(), "[To Bob] ") << "the next line goes to Bob too";
 
-    // "/unstuck" is a player command (its request comes with the actions);
+    // "/unstuck" is a player command (it moves the player, nothing is sent);
     // the others, before the world is entered, are shown where they were
     // typed. Only the Local tab shows the Local channel.
     DXTextList* local = e.consoleLists[0];
@@ -583,6 +586,168 @@ TEST_F(ChatConsole, AListScrollsAndSortsByItsColumnButtonsKeepingTheSelectedRow)
 // Wall-clock time per line of AddChatLine in the running client: a line of
 // 160 characters wrapped into all four tabs (every filter on) and written to
 // the log.
+// Console words typed into the chat line by key messages: "/unstuck" moves
+// the player 5 units and is refused again with the time left (the text in
+// the pixels of the Local tab, which the test lets show System lines);
+// with the scripted server peer, "/ignore Bob" sends 208 and, with the
+// game-master flag the test sets, "*weather rain" sends 24 and the
+// server's answer starts the rain (pixels), "*spawn" sends 25 byte for byte
+// and "*teleportid" holds the position reports until the server relocates
+// the player.
+TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(EnsureOfflineWorld());
+    ASSERT_NE(e.player, nullptr);
+    ASSERT_NE(e.world, nullptr);
+    RunFrame();
+    for (DXTextList* list : e.consoleLists)
+        list->Clear();
+    uint8_t filters[4][8];
+    std::memcpy(filters, e.hudLayout.chatFilters, sizeof filters);
+    e.hudLayout.chatFilters[0][5] = 1;
+    DXTextInput* line = e.chatLine;
+    ASSERT_NE(line, nullptr);
+    const DXRect at = line->rect;
+    Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    ASSERT_EQ(line->focused, 1);
+    mouse->cursorX = mouse->cursorY = 4;
+
+    YorvuPlayer& player = *e.player;
+    player.unstuckCooldown = 0.0f;
+    const YPosition start = player.position;
+    Type("/unstuck");
+    Key(VK_RETURN);
+    RunFrame();
+    EXPECT_NEAR(player.position.HorizontalDistance(start), 5.0f, 0.01f) << "5 units along the heading";
+    EXPECT_GT(player.unstuckCooldown, 170.0f) << "180 s less the frame's seconds";
+
+    int32_t width = 0;
+    RunFrame();
+    const std::vector<uint32_t> before = Frame("console_words_before.png", width);
+    const YPosition moved = player.position;
+    Type("/unstuck");
+    Key(VK_RETURN);
+    RunFrame();
+    EXPECT_EQ(player.position.x, moved.x);
+    EXPECT_EQ(player.position.z, moved.z);
+    const std::string local = Joined(*e.consoleLists[0]);
+    EXPECT_NE(local.find("You must wait 17"), std::string::npos) << local;
+    EXPECT_NE(local.find(" seconds to use this command again."), std::string::npos) << local;
+    const std::vector<uint32_t> refused = Frame("console_words_unstuck_refused.png", width);
+    DXRect rows = e.consoleLists[0]->displayRows[0].rect;
+    rows.bottom = e.consoleLists[0]->displayRows[3].rect.bottom;
+    EXPECT_GE(ChangedPixels(before, refused, width, rows), 200) << "the wait text drawn in the tab";
+
+    // The peer: login, then the console's requests in the order typed; it
+    // answers the weather word with the rain (message 37) through the
+    // engine's own session host.
+    ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
+    YorvuSocket socket(SessionHost(e));
+    auto field64 = [](ByteWriter& w, const std::string& text) { w.Bytes(text.data(), text.size()).Zeros(64 - text.size()); };
+    ByteWriter ignore;
+    ignore.Bytes("Bob", 3).Zeros(13).U8(1).Zeros(3);
+    const MessageBytes ignoreBob = BuildMessage(208, ignore);
+    ByteWriter weather;
+    weather.U32(58).U32(1).U32(0).U32(0).U32(0).Zeros(128);
+    const MessageBytes weatherRain = BuildMessage(24, weather);
+    ByteWriter teleport;
+    teleport.U32(66).U32(5).U32(0).U32(0).U32(0).Zeros(128);
+    const MessageBytes teleportId = BuildMessage(24, teleport);
+    YTextShort noMaterial("");
+    int32_t materialId = 0;
+    GameData().GetMaterialId(noMaterial, materialId);
+    ByteWriter spawn;
+    spawn.U32(0);
+    field64(spawn, "Torch");
+    spawn.Zeros(28).F32(1.0f).F32(0.0f).F32(0.0f).U32(3).U32(0xFFF8F8FFu).U32(static_cast<uint32_t>(materialId));
+    spawn.F32(75.0f);
+    const MessageBytes spawnTorch = BuildMessage(25, spawn);
+    ASSERT_EQ(spawnTorch.size(), 136u);
+    // 37 with the precipitation at +52.
+    auto precipitation = [](uint8_t kind) {
+        ByteWriter w;
+        w.U32(0).U32(1700000000u).U32(0).U32(0).F32(0.2f).F32(0.0f).F32(0.0f).F32(0.0f);
+        w.F32(0.0f).F32(0.0f).U8(kind).U8(0);
+        return BuildMessage(37, w);
+    };
+    ScriptedServerPeer peer;
+    peer.Expect(6).Send(LoginReply(0)).Accept(2);
+    for (uint16_t id = 1; id < 256; ++id) {
+        if (id != 208 && id != 24 && id != 25)
+            peer.Ignore(id);
+    }
+    // Wine's frames of the sample world take a second or more each.
+    peer.Timeout(120000)
+        .Expect(208, [&](const MessageBytes& m) { return m == ignoreBob; })
+        .Expect(24, [&](const MessageBytes& m) { return m == weatherRain; })
+        .Send(precipitation(1))
+        .Expect(25, [&](const MessageBytes& m) { return m == spawnTorch; })
+        .Expect(24, [&](const MessageBytes& m) { return m == teleportId; });
+    ASSERT_TRUE(peer.Start());
+    uint8_t ticket[1024] = {};
+    ASSERT_EQ(socket.ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40), 0);
+    e.socket = &socket;
+    e.clientState.SetEnteredWorld(true);
+    e.options.gmMode = true;
+
+    // In the world a finished line leaves the chat line: a click takes it
+    // again before each line.
+    auto typeLine = [&](const char* text) {
+        if (line->focused == 0) {
+            Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            mouse->cursorX = mouse->cursorY = 4;
+        }
+        ASSERT_EQ(line->focused, 1) << text;
+        Type(text);
+        Key(VK_RETURN);
+    };
+    typeLine("/ignore Bob");
+    RunFrame();
+    const std::vector<uint32_t> dry = Frame("console_words_dry.png", width);
+    ASSERT_NE(e.world->precipitation, nullptr);
+    typeLine("*weather rain");
+    EXPECT_TRUE(StepsUntil([&e] { return e.world->precipitation->Kind() == PrecipitationRain; }, RunFrame, 60000))
+        << "the server's rain";
+    for (int i = 0; i < 3; ++i)
+        RunFrame();
+    const std::vector<uint32_t> wet = Frame("console_words_rain.png", width);
+    DXRect sky;
+    sky.right = static_cast<float>(width);
+    sky.bottom = static_cast<float>(wet.size() / static_cast<size_t>(width)) / 2.0f;
+    EXPECT_GE(ChangedPixels(dry, wet, width, sky), 200) << "rain streaks over the scene";
+
+    typeLine("*spawn Torch 3");
+    RunFrame();
+    typeLine("*teleportid 5");
+    EXPECT_TRUE(e.clientState.teleportHold.load());
+    for (int i = 0; i < 30; ++i)
+        RunFrame();
+    EXPECT_TRUE(peer.Finish());
+
+    // The server relocates the player: the teleport is done, the reports go
+    // on; the test does not take the world load the relocation asks for.
+    ByteWriter relocate;
+    relocate.U32(player.id).U8(0).Zeros(3).I32(player.position.sector).F32(player.position.x);
+    relocate.F32(player.position.y).F32(player.position.z);
+    const MessageBytes relocation = BuildMessage(137, relocate);
+    DispatchToEngine(e, relocation.data(), static_cast<uint32_t>(relocation.size()));
+    EXPECT_FALSE(e.clientState.teleportHold.load());
+    e.clientState.ClearWorldLoadRequest();
+
+    e.options.gmMode = false;
+    e.socket = nullptr;
+    e.clientState.SetEnteredWorld(false);
+    socket.pair.skipDrain = true;
+    socket.DisconnectServer();
+    WSACleanup();
+    e.world->precipitation->SetWeather(0);
+    RunFrame();
+    std::memcpy(e.hudLayout.chatFilters, filters, sizeof filters);
+}
+
 TEST_F(ChatConsole, AddChatLineBenchmark)
 {
     YorvuEngine& e = Engine();
