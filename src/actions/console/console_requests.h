@@ -7,6 +7,7 @@
 #include "net/gm_request.h"
 #include "net/message_header.h"
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr uint16_t IgnoreRequestId = 208;
