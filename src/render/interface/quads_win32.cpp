@@ -27,6 +27,10 @@ void DXRenderer::DrawTexturedQuad(IDirect3DVertexBuffer9* vertexBuffer, IDirect3
     static const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     ID3DXEffect* effect = colorEffect->effect;
     device->SetTexture(0, texture);
+    // The 2D mode's point sampling: a text drawn before leaves its font
+    // effect's filtering behind, which would blur the pieces.
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
     device->SetPixelShader(nullptr);
     device->SetVertexShader(nullptr);
     device->SetStreamSource(0, vertexBuffer, 0, sizeof(ScreenVertex));
