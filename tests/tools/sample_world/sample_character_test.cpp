@@ -3,6 +3,7 @@
 // and texture set they name, and the animations the client asks for by the
 // animation vocabulary, all with bones the skeleton has.
 #include "sample_world/sample_world.h"
+#include "support/sample_set.h"
 
 #include "core/files/memory_file.h"
 #include "data/game_data.h"
@@ -27,16 +28,9 @@ namespace {
 // name -> bytes of one pack of the set.
 std::map<std::string, std::vector<uint8_t>> PackFiles(const char* pack)
 {
-    static SampleSet set;
-    static const bool built = [] {
-        std::string error;
-        const bool ok = BuildSampleSet(set, error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
-    }();
     std::map<std::string, std::vector<uint8_t>> files;
-    for (const SamplePack& p : set.packs) {
-        if (built && p.name == pack) {
+    for (const SamplePack& p : BuiltSampleSet().packs) {
+        if (p.name == pack) {
             for (const PackFixtureFile& file : p.files)
                 files[file.name] = file.data;
         }

@@ -17,6 +17,7 @@
 #include "world/position.h"
 #include "world/zones/zone_file.h"
 #include "support/pack_writer.h"
+#include "support/sample_set.h"
 #include "ui/interface.h"
 
 #include <gtest/gtest.h>
@@ -32,22 +33,9 @@
 
 namespace {
 
-const SampleSet& Set()
-{
-    static SampleSet set;
-    static const bool built = [] {
-        std::string error;
-        const bool ok = BuildSampleSet(set, error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
-    }();
-    (void)built;
-    return set;
-}
-
 const SamplePack* FindPack(const char* name)
 {
-    for (const SamplePack& pack : Set().packs) {
+    for (const SamplePack& pack : BuiltSampleSet().packs) {
         if (pack.name == name)
             return &pack;
     }
@@ -116,7 +104,7 @@ TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
     size_t images = 0;
     size_t sounds = 0;
     size_t definitions = 0;
-    for (const SamplePack& pack : Set().packs) {
+    for (const SamplePack& pack : BuiltSampleSet().packs) {
         for (const PackFixtureFile& file : pack.files) {
             const std::string ext = file.name.substr(file.name.rfind('.'));
             if (ext == ".dds" || ext == ".png" || ext == ".tga") {
@@ -163,8 +151,8 @@ TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
     EXPECT_EQ(sounds, 5u + 7u + 3u + 64u);
     EXPECT_EQ(definitions, 64u);
     ImageSize cursor;
-    ASSERT_EQ(Set().workingFolderFiles.size(), 1u);
-    EXPECT_TRUE(ReadImageSize(Set().workingFolderFiles[0].data.data(), Set().workingFolderFiles[0].data.size(), cursor));
+    ASSERT_EQ(BuiltSampleSet().workingFolderFiles.size(), 1u);
+    EXPECT_TRUE(ReadImageSize(BuiltSampleSet().workingFolderFiles[0].data.data(), BuiltSampleSet().workingFolderFiles[0].data.size(), cursor));
     EXPECT_EQ(cursor.width, 32u);
     EXPECT_GE(images, 4u * 32 + 1 + 18 + 2) << "surfaces, water, zone bitmaps and font textures";
 
@@ -222,9 +210,9 @@ TEST(SampleWorldGenerator, WritesArchivesWhereTheClientLooksAndStampsTheFolder)
     const std::string folder = scratch.Path() + "run";
     EXPECT_FALSE(SampleSetIsCurrent(folder));
     std::string error;
-    ASSERT_TRUE(WriteSampleSet(Set(), folder, error)) << error;
+    ASSERT_TRUE(WriteSampleSet(BuiltSampleSet(), folder, error)) << error;
     EXPECT_TRUE(SampleSetIsCurrent(folder));
-    for (const SamplePack& pack : Set().packs) {
+    for (const SamplePack& pack : BuiltSampleSet().packs) {
         CYPacker archive((folder + "/Data/" + pack.name + ".ysip").c_str());
         ASSERT_TRUE(archive.IsOpen()) << pack.name;
         uint8_t* data = nullptr;

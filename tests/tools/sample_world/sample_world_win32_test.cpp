@@ -49,6 +49,7 @@
 #include "support/mesh_writer.h"
 #include "support/record_writer.h"
 #include "protocol/server_messages.h"
+#include "support/sample_set.h"
 #include "support/scripted_server_peer.h"
 #include "support/pixel_checks.h"
 #include "support/capturing_scene_services_win32.h"
@@ -184,20 +185,6 @@ class SampleWorld : public SampleWorldClientTest {
 protected:
     static void SetUpTestSuite() { StartClient("sample_run"); }
     static void TearDownTestSuite() { StopClient(); }
-
-    // The set as the generator builds it, for the tests that compare with it.
-    static const SampleSet& Set()
-    {
-        static SampleSet set;
-        static const bool built = [] {
-            std::string error;
-            const bool ok = BuildSampleSet(set, error);
-            EXPECT_TRUE(ok) << error;
-            return ok;
-        }();
-        (void)built;
-        return set;
-    }
 };
 
 } // namespace
@@ -290,7 +277,7 @@ TEST_F(SampleWorld, TheMissingProtocolSettingsAlertIsOnTheScreen)
 TEST_F(SampleWorld, EveryPackEntryLoadsAsWritten)
 {
     size_t entries = 0;
-    for (const SamplePack& pack : Set().packs) {
+    for (const SamplePack& pack : BuiltSampleSet().packs) {
         for (const PackFixtureFile& file : pack.files) {
             EXPECT_EQ(PackEntry(pack.name.c_str(), file.name), file.data) << pack.name << " " << file.name;
             ++entries;
@@ -383,7 +370,7 @@ TEST_F(SampleWorld, TexturesFontsCursorAndEffectsCreateOnTheDevice)
 {
     IDirect3DDevice9* device = Engine().device;
     for (const char* pack : {"Environment", "Texture"}) {
-        for (const SamplePack& sample : Set().packs) {
+        for (const SamplePack& sample : BuiltSampleSet().packs) {
             if (sample.name != pack)
                 continue;
             for (const PackFixtureFile& file : sample.files) {
