@@ -11,6 +11,7 @@
 #include "data/skill_definition.h"
 #include "entities/creature.h"
 #include "entities/player.h"
+#include "environment/selection/selection.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
