@@ -80,5 +80,6 @@ SamplePack SampleInterfacePack()
         pack.files.push_back(Flat(name, 64, 64, 0xFF101040u, 0));
         pack.files.push_back(Flat(std::string(name) + "_wide", 64, 64, 0xFF101040u, 0));
     }
+    AddSampleHudArt(pack.files);
     return pack;
 }
