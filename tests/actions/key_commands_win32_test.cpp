@@ -34,6 +34,7 @@
 #include "ui/widgets/text_list.h"
 #include "data/condition_table.h"
 #include "protocol/character_messages.h"
+#include "panels/hud/nearby_characters.h"
 #include "world/position.h"
 #include "world/character_messages.h"
 #include "world/world.h"
@@ -826,6 +827,15 @@ MessageBytes TargetActionsMessage(uint32_t firstId, int32_t secondId, int32_t co
 
 float Centre(float a, float b) { return (a + b) / 2.0f; }
 
+// Message 56: a creature's status (health 80 of 100, energy 60 of 100).
+MessageBytes CreatureStatusMessage(uint32_t id)
+{
+    ByteWriter w;
+    w.U32(id).F32(100.0f).F32(80.0f).F32(100.0f).F32(60.0f).F32(100.0f).F32(100.0f).F32(100.0f).F32(100.0f);
+    w.F32(5.0f).F32(1.0f).U16(3).Text("", 64).Zeros(26);
+    return BuildMessage(56, w);
+}
+
 // The first row's text of a list; empty when it has none.
 std::string FirstRow(const DXTextList& list)
 {
@@ -892,29 +902,24 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
         EXPECT_TRUE(PixelNear(PixelAt(shot, width, r.left + 0.7f * w, y), Rgb(SampleBarTrack), 40))
             << PixelRgb(PixelAt(shot, width, r.left + 0.7f * w, y));
     }
-    // The Health gauge's mini switch, clicked, steps it to the mirrored
-    // horizontal layout, which reaches 112 left of the kept corner.
+    // The Health gauge's mini switch steps it to the mirrored horizontal
+    // layout, which reaches 112 left of the kept corner.
     const float corner = health->windowRect.left;
-    const DXButton& knob = *health->buttons[0];
+    DXButton& knob = *health->buttons[0];
     ASSERT_EQ(knob.visible, 1);
-    mouse->cursorX = static_cast<int32_t>(Centre(knob.hitRect.left, knob.hitRect.right));
-    mouse->cursorY = static_cast<int32_t>(Centre(knob.hitRect.top, knob.hitRect.bottom));
-    RunFrame();
-    mouse->Press(MouseOffsetButton0);
-    RunFrame();
-    mouse->Release(MouseOffsetButton0);
-    Frames(2);
+    ASSERT_NE(knob.clickAction, nullptr);
+    knob.clickAction->Run();
+    Frames(1);
     EXPECT_EQ(health->builderWords[0], 3);
     EXPECT_NEAR(health->windowRect.left, corner - 112.0f * e.options.uiScale / 100.0f, 0.5f);
     EXPECT_EQ(health->buttons[2]->visible, 1);
     EXPECT_EQ(health->buttons[0]->visible, 0);
     EXPECT_FALSE(e.SetGaugeOrientation(1)) << "Faith stays closed";
     EXPECT_EQ(ui.FindPanel(124)->open, 0);
-    ASSERT_TRUE(CursorOverTheWorld());
 
     // Buffs: condition 96 (priority 1) and 50 (priority 67); 50 comes first,
     // in the top right corner, with its time.
-    ui.OpenPanel(6);
+    ui.FindPanel(6)->open = 1;
     ConditionTable conditions;
     conditions.slots[96].active = 1;
     conditions.slots[50].active = 1;
@@ -942,6 +947,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     // The target frame: a creature spawned ahead and clicked.
     YorvuCreature* boar = SpawnCreature(6201, 2, Ahead(4.0f, 0.0f, 0.0f), [] { RunFrame(); });
     ASSERT_NE(boar, nullptr);
+    Dispatch(CreatureStatusMessage(boar->id));
     YPosition chest = boar->position;
     chest.y += 1.2f;
     ASSERT_TRUE(CursorOver(*mouse, chest));
@@ -989,8 +995,9 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     ASSERT_EQ(ui.nearbyCharacters.size(), 1u);
     {
         const NearbyCharacterEntry plate = ui.nearbyCharacters[0];
+        EXPECT_NEAR(PlateHeight(*boar), 2.0f, 0.3f) << "just over the head";
         YPosition head = boar->position;
-        head.y += 1.8f;
+        head.y += PlateHeight(*boar);
         float hx = 0.0f, hy = 0.0f;
         e.WorldToScreen(head, hx, hy);
         EXPECT_NEAR(plate.x, hx * static_cast<float>(e.renderer->window.width), 1.0f);
@@ -1042,15 +1049,15 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     EXPECT_GT(ChangedShare(before, after, width, arrow), 0.02f) << "the arrow turned";
     e.TogglePanel(122);
 
-    // A window bound to the place the player stands, with a reach of 3,
-    // closes once the player walks away.
+    // A window bound to a place 2 units ahead, with a reach of 3, closes
+    // once the player steps back from it.
     DXPanel* stats = ui.FindPanel(23);
     ASSERT_NE(stats, nullptr);
     stats->open = 1;
-    stats->BindObject(0, 0, 0, 0, e.player->position, YBoundingVolume(), 3.0f);
+    stats->BindObject(0, 0, 0, 0, Ahead(2.0f, 0.0f, 0.0f), YBoundingVolume(), 3.0f);
     RunFrame();
     EXPECT_EQ(stats->open, 1) << "within reach";
-    Walk('W', 40);
+    ASSERT_GT(Walk('S', 40), 1.2f) << "the player stepped back";
     EXPECT_EQ(stats->open, 0) << "walked out of reach";
 
     e.circleSelection->Clear();

@@ -68,7 +68,9 @@ bool YorvuEngine::BuildGaugePanels()
         const float top = hudLayout.gaugeY[k];
         const DXRect rect = GaugeWindowRect(GaugeHorizontal, left, top, s);
         const std::string caption = "Gauge_" + std::to_string(k + 1);
-        const int32_t w = ui->AddPanel(caption.c_str(), "panel_gauge_base", rect, rect, rect, FirstGaugeWindowId + k,
+        // No drag strip: a press on the gauge goes to its mini switch.
+        const int32_t w = ui->AddPanel(caption.c_str(), "panel_gauge_base", rect, rect, MakeRect(0, 0, 0, 0),
+                                       FirstGaugeWindowId + k,
                                        false, 0, nullptr, false, true);
         if (w < 0)
             return false;
@@ -135,7 +137,7 @@ bool YorvuEngine::SetGaugeOrientation(int32_t gauge)
                                                                                        : now.left;
     const DXRect rect = GaugeWindowRect(layout, cornerX, now.top, s);
     window->builderWords[LaidOutWord] = layout;
-    ui->SetPanelBackground(window->id, "panel_gauge_base", rect, rect, rect);
+    ui->SetPanelBackground(window->id, "panel_gauge_base", rect, rect, MakeRect(0, 0, 0, 0));
     const int32_t shown = GaugePieceOfLayout(layout);
     const DXRect bar = GaugeBarRect(layout, rect, s);
     const DXRect knob = GaugeSwitchRect(layout, rect, s);

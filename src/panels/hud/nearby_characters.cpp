@@ -42,8 +42,9 @@ bool NearbyGetsPlate(const YorvuCreature& creature, const YorvuPlayer& player)
 
 float PlateHeight(const YorvuCreature& creature)
 {
-    const float height = 2.0f * creature.box.maximum.y;
-    return height > 0.0f ? height : 1.8f;
+    // The box stands on the feet: its top is the head.
+    const float height = creature.box.maximum.y;
+    return height > 0.0f ? height + 0.2f : 2.0f;
 }
 
 NearbyCharacterEntry PlateEntry(const YorvuCreature& creature, const YorvuPlayer& player)

@@ -19,7 +19,7 @@ bool MarkerGetsPlate(const YorvuCreature& creature);
 // model loaded, conscious or with unconscious time left, nearer than 25
 // units (the cheap flags are tested first, the distance last).
 bool NearbyGetsPlate(const YorvuCreature& creature, const YorvuPlayer& player);
-// The height above the feet where a plate stands.
+// The height above the feet where a plate stands: just over the head.
 float PlateHeight(const YorvuCreature& creature);
 // The entry of a creature, without its screen point.
 NearbyCharacterEntry PlateEntry(const YorvuCreature& creature, const YorvuPlayer& player);
