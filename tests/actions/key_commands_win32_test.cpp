@@ -1002,6 +1002,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
         e.WorldToScreen(head, hx, hy);
         EXPECT_NEAR(plate.x, hx * static_cast<float>(e.renderer->window.width), 1.0f);
         EXPECT_NEAR(plate.y, hy * static_cast<float>(e.renderer->window.height), 1.0f);
+        EXPECT_EQ(plate.firstBar, 80) << "the status message's health";
         const std::vector<uint32_t> shot = CaptureEngineFrame("hud_plate.png", width);
         const float s = e.options.uiScale / 100.0f;
         EXPECT_TRUE(PixelNear(PixelAt(shot, width, plate.x - 200.0f * s, plate.y), Rgb(SamplePlatePanelColour), 40))

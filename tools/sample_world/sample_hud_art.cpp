@@ -44,6 +44,9 @@ void AddSampleHudArt(std::vector<PackFixtureFile>& files)
     }
     AddBar(files, "slider_red", SampleBarRed);
     AddBar(files, "slider_green", SampleBarGreen);
+    // A window's close button.
+    for (const char* suffix : {"", "_f", "_s"})
+        Add(files, std::string("button_close") + suffix, 16, 16, SampleButtonBorder);
     // Target frame, name plate, stats and plant windows.
     Add(files, "panel_interact_2020", 64, 32, SampleTargetPanelColour);
     for (const char* suffix : {"_off", "_off_f", "_on", "_on_f"})

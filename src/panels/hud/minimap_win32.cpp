@@ -65,8 +65,14 @@ bool YorvuEngine::BuildMiniMapPanel()
     ui->AddImage(w, "minimap_mask", at(0, 0, 512, 256), at(0, 0, 512, 256));
     const char* const firstTiles[4] = {"256_surface", "257_surface", "258_surface", "259_surface"};
     const int32_t firstOffsets[4][2] = {{m / 2, m / 2}, {m / 2, -m / 2}, {-m / 2, m / 2}, {-m / 2, -m / 2}};
-    for (int32_t i = 0; i < 4; ++i)
-        ui->AddImageEx(w, firstTiles[i], "Zone", at(114, 26, 256, 256), firstOffsets[i][0], firstOffsets[i][1], m);
+    // A missing zone bitmap shows the blank art, without a warning.
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t index =
+            ui->AddImageEx(w, "panel_blank", nullptr, at(114, 26, 256, 256), firstOffsets[i][0], firstOffsets[i][1], m);
+        if (index >= 0)
+            ui->SetAtlasImage(*window.images[static_cast<size_t>(index)], firstTiles[i], "panel_blank",
+                              firstOffsets[i][0], firstOffsets[i][1], m, "Zone");
+    }
     ui->AddImage(w, "minimap_arrow", at(226, 146, 32, 32), at(226, 146, 32, 32));
     ui->AddImage(w, "minimap_dot", at(226, 146, 32, 32), at(226, 146, 32, 32));
     ui->AddImage(w, "minimap", at(0, 0, 512, 256), at(0, 0, 512, 256));

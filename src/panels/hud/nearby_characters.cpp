@@ -50,9 +50,16 @@ float PlateHeight(const YorvuCreature& creature)
 NearbyCharacterEntry PlateEntry(const YorvuCreature& creature, const YorvuPlayer& player)
 {
     NearbyCharacterEntry entry;
-    entry.firstBar = creature.gaugePercents[0];
-    entry.currentPoints = static_cast<int32_t>(creature.gauges[0][1]);
-    entry.maximumPoints = static_cast<int32_t>(creature.gauges[0][0]);
+    // Health: the status message's pair when it has one, else the gauges'.
+    if (creature.health[0] > 0.0f) {
+        entry.firstBar = static_cast<int32_t>(std::clamp(creature.health[1] / creature.health[0] * 100.0f, 0.0f, 100.0f));
+        entry.currentPoints = static_cast<int32_t>(creature.health[1]);
+        entry.maximumPoints = static_cast<int32_t>(creature.health[0]);
+    } else {
+        entry.firstBar = creature.gaugePercents[0];
+        entry.currentPoints = static_cast<int32_t>(creature.gauges[0][1]);
+        entry.maximumPoints = static_cast<int32_t>(creature.gauges[0][0]);
+    }
     entry.secondBar = creature.gaugePercents[2];
     entry.ordering = creature.position.HorizontalDistance(player.position);
     entry.name = creature.name;
