@@ -7,8 +7,9 @@
 // Initialize are deleted in Shutdown; the connection (socket) lives from
 // login to CloseConnections; the world from world entry to DestroyWorld.
 // Threads: everything here runs on the main thread unless a method says
-// otherwise. Lock order: engineLock, then frameInputLock (the frame never
-// holds both); engineLock, then the world's locks.
+// otherwise. Lock order: engineLock, then frameInputLock (a frame step
+// that needs both, such as the plant overlays' update, nests them so);
+// engineLock, then the world's locks.
 #pragma once
 
 #include "actions/keys/key_binding_table.h"

@@ -21,6 +21,7 @@
 #include "support/mesh_writer.h"
 #include "support/message_builder.h"
 #include "support/recording_socket.h"
+#include "support/bench.h"
 #include "support/pixel_checks.h"
 #include "support/sample_world_client.h"
 #include "support/scripted_mouse.h"
@@ -1069,4 +1070,79 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
         e.world->RemoveCharacter(id);
     experience->open = 0;
     health->open = 0;
+}
+
+// The per-frame heads-up update with every world window open (gauges,
+// buffs, target frame, minimap, stats) and the characters around the player
+// in combat mode, each with a name plate; outside the device calls.
+TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
+{
+    YorvuEngine& e = Engine();
+    DXInterface& ui = *e.renderer->ui;
+    const int32_t count = BenchSize(10, 200);
+    const uint32_t firstId = 6300;
+    const YPosition centre = Ahead(12.0f, 0.0f, 0.0f);
+    for (int32_t i = 0; i < count; ++i) {
+        SpawnFields fields;
+        fields.id = firstId + static_cast<uint32_t>(i);
+        fields.kind = 2;
+        fields.sector = centre.sector;
+        fields.x = centre.x + static_cast<float>(i % 20) * 0.8f - 8.0f;
+        fields.y = centre.y;
+        fields.z = centre.z + static_cast<float>(i / 20) * 0.8f - 4.0f;
+        fields.halfY = 0.9f;
+        Dispatch(SpawnMessage(fields));
+    }
+    auto loaded = [&] {
+        YScopedLock hold(e.engineLock);
+        int32_t n = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const YorvuCreature* c = e.world->GetCharacterById(firstId + static_cast<uint32_t>(i));
+            n += c != nullptr && c->modelLoaded ? 1 : 0;
+        }
+        return n;
+    };
+    for (int i = 0; i < 600 && loaded() < count; ++i)
+        RunFrame();
+    ASSERT_EQ(loaded(), count);
+    std::vector<int32_t> opened;
+    for (int32_t id : {123, 125, 126, 127, 128, 130, 121, 122, 23, 6}) {
+        DXPanel* window = ui.FindPanel(id);
+        ASSERT_NE(window, nullptr) << id;
+        if (window->open == 0) {
+            window->open = 1;
+            opened.push_back(id);
+        }
+    }
+    const int32_t frames = BenchSize(20, 300);
+    double seconds = 0.0;
+    size_t plates = 0;
+    {
+        YScopedLock hold(e.engineLock);
+        e.player->combatMode = 1;
+        e.circleSelection->Clear();
+        BenchTimer timer;
+        for (int32_t f = 0; f < frames; ++f) {
+            e.RefreshGauges();
+            e.UpdateHudPerFrame();
+        }
+        seconds = timer.Seconds();
+        plates = ui.nearbyCharacters.size();
+        e.player->combatMode = 0;
+    }
+    EXPECT_GE(plates, static_cast<size_t>(count)) << "every character in reach has a plate";
+    BenchFigure("HUD per-frame update, world windows open, combat mode", std::to_string(count) + " characters",
+                seconds / frames * 1e3, "ms/frame", "<= 0.3");
+    // The whole frame of the loaded world with the HUD built and open.
+    BenchTimer frameTimer;
+    const int32_t worldFrames = BenchSize(5, 60);
+    for (int32_t f = 0; f < worldFrames; ++f)
+        e.Frame();
+    BenchFigure("Loaded-world frame with the HUD built, device calls included", std::to_string(count) + " characters",
+                frameTimer.Seconds() / worldFrames * 1e3, "ms/frame");
+    for (int32_t id : opened)
+        ui.FindPanel(id)->open = 0;
+    YScopedLock hold(e.engineLock);
+    for (int32_t i = 0; i < count; ++i)
+        e.world->RemoveCharacter(firstId + static_cast<uint32_t>(i));
 }
