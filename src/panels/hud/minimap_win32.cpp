@@ -138,10 +138,17 @@ bool YorvuEngine::UpdateMiniMap()
     MinimapTile tiles[4];
     const float side = 256.0f * s;
     MinimapTiles(zone, inZone.x, inZone.z, side, tiles);
+    // A tile is pointed again only when its zone or offset changed: a
+    // missing bitmap is not looked for every frame.
     for (int32_t i = 0; i < 4; ++i) {
+        DXOverlay& tile = *window->images[FirstTileImage + static_cast<size_t>(i)];
+        const int32_t size = static_cast<int32_t>(side);
+        if (tile.userValues[0] == tiles[i].zone + 1 && tile.atlasX == tiles[i].dx && tile.atlasY == tiles[i].dy &&
+            tile.atlasSize == size)
+            continue;
         const std::string name = std::to_string(tiles[i].zone) + "_surface";
-        ui->SetAtlasImage(*window->images[FirstTileImage + static_cast<size_t>(i)], name.c_str(), "panel_blank",
-                          tiles[i].dx, tiles[i].dy, static_cast<int32_t>(side), "Zone");
+        ui->SetAtlasImage(tile, name.c_str(), "panel_blank", tiles[i].dx, tiles[i].dy, size, "Zone");
+        tile.userValues[0] = tiles[i].zone + 1;
     }
     DXOverlay& arrow = *window->images[ArrowImage];
     arrow.rotation = raw.yaw;
