@@ -7,8 +7,9 @@
 // Initialize are deleted in Shutdown; the connection (socket) lives from
 // login to CloseConnections; the world from world entry to DestroyWorld.
 // Threads: everything here runs on the main thread unless a method says
-// otherwise. Lock order: engineLock, then frameInputLock (the frame never
-// holds both); engineLock, then the world's locks.
+// otherwise. Lock order: engineLock, then frameInputLock (a frame step
+// that needs both, such as the plant overlays' update, nests them so);
+// engineLock, then the world's locks.
 #pragma once
 
 #include "actions/keys/key_binding_table.h"
@@ -50,6 +51,8 @@ class YorvuSimpleShadows;
 class YorvuTransitionEffect;
 class YorvuCircleSelection;
 class YorvuGlowSelection;
+class YorvuCreature;
+class YObject;
 class DXTextList;
 class DXTextInput;
 class DXPanel;
@@ -205,7 +208,10 @@ public:
     bool InterfaceHasKeyboard();
     bool UpdateOpenPanels();
     void UpdateGatherProgress();
-    void UpdateHudPerFrame();
+    // Closes the windows bound out of reach, then refreshes the target frame,
+    // the name plates, the plant overlays and the minimap; whether a window
+    // was closed (panels/hud/hud_engine.cpp). Under the engine lock.
+    bool UpdateHudPerFrame();
     bool ReleaseDraggedItem();
     void OnHoverChanged(void* newHover, void* oldHover, void* newPressed, void* oldPressed);
     void UpdateChatOpacity();
@@ -324,6 +330,21 @@ public:
     void ServerSkillPoints(int32_t points);
     void ServerStatPoints(int32_t points);
     void RefreshBuffsPanel();
+    // The HUD's windows of the world (panels/hud/): the gauges' layout step
+    // (false for a missing window, Faith and Comfort); the target frame
+    // (29) and its views; the name plates (30), plant overlays (31) and the
+    // minimap (122), rebuilt every frame.
+    bool SetGaugeOrientation(int32_t gauge);
+    void UpdateTargetFrame();
+    void HideTargetFrame();
+    void UpdateTargetCreatureFrame(YorvuCreature& creature, float distance);
+    void ShowTargetObjectInfo(YObject& object);
+    void ResetTargetActions();
+    // Request 143 for the selected creature; false without one or a socket.
+    bool SendCreatureInteract();
+    void UpdateCharInteract();
+    bool UpdatePlantInteract();
+    bool UpdateMiniMap();
     void ServerOpenEntityPanel(int32_t windowId, int32_t entityId, int32_t value, const YPosition& position,
                                float extra);
     void OpenEntityLabelPanel(int32_t entityId);
@@ -494,8 +515,8 @@ public:
     void ApplyPanelUpdates();
     // Main thread: the inventory window's slots from the player's items.
     void ShowInventoryIcons();
-    void RefreshStatsPanel() {}
-    void RefreshStatUses() {}
+    void RefreshStatsPanel();
+    bool RefreshStatUses();
     void RefreshSkillValues() {}
     void FillCraftsBars() {}
     void RefreshSocialList(int32_t) {}
@@ -671,6 +692,16 @@ public:
     YTextLong chatInputText{"[General] "};
     // Consulted by the tribe and rank windows; cleared on entering the world.
     uint8_t tribeRankFlag = 0;
+    // What the target frame (29) shows: the target's id, whether its health
+    // was 0 or less, its distance at the last frame, and the relayout and
+    // refresh marks (the character handlers set refresh). Main thread.
+    struct TargetFrameMemory {
+        uint32_t id = 0;
+        bool dead = false;
+        float distance = 0.0f;
+        bool relayout = false;
+        bool refresh = false;
+    } targetFrame;
 };
 
 // The process's engine object.

@@ -344,8 +344,6 @@ void YorvuEngine::RotatePreview()
     player->position.yaw = yaw;
 }
 
-bool YorvuEngine::RefreshGauges() { return player != nullptr; }
-
 bool YorvuEngine::ApplyShowHealth() { return player != nullptr; }
 
 intptr_t YorvuEngine::WindowProc(void* windowHandle, uint32_t message, uintptr_t wParam,

@@ -54,7 +54,7 @@ struct NearbyCharacterEntry {
 struct PlantEntry {
     float x = 0.0f;  // the screen point window 31 is centred on
     float y = 0.0f;
-    int32_t unused = 0;
+    float distance = 0.0f;  // from the player, horizontally; farthest drawn first
     // For bars 0, 3, 1, 4, 2 and 5 in that order.
     int32_t bars[6] = {};
     YTextShort firstLine;

@@ -1138,6 +1138,8 @@ public:
     std::vector<YorvuCreature*> characters;
     WorldEnvironment* environment = nullptr;
     int32_t season = 1;            // 0 winter, 1 spring, 2 summer, 3 fall
+    // The current temperature in whole degrees (the minimap shows it).
+    int8_t temperature = 0;
     DXSkyDome* skyDome = nullptr;
     DXClouds* clouds = nullptr;
     YorvuSun* sun = nullptr;

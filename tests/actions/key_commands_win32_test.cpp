@@ -23,6 +23,7 @@
 #include "panels/hud/items/item_requests.h"
 #include "support/message_builder.h"
 #include "support/recording_socket.h"
+#include "support/bench.h"
 #include "support/pixel_checks.h"
 #include "support/sample_world_client.h"
 #include "support/scripted_mouse.h"
@@ -36,6 +37,12 @@
 #include "ui/windows/hud_windows.h"
 #include "ui/text/text_input.h"
 #include "ui/windows/panel.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/slider_fixed.h"
+#include "ui/widgets/text_list.h"
+#include "data/condition_table.h"
+#include "protocol/character_messages.h"
+#include "panels/hud/nearby_characters.h"
 #include "world/position.h"
 #include "world/character_messages.h"
 #include "world/world.h"
@@ -53,6 +60,7 @@
 #include <cstring>
 #include <string>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -772,12 +780,6 @@ TEST_F(KeyCommands, PrintScreenSavesTheFrameAsAPngAndNeverOverwritesAShot)
 
 namespace {
 
-// The pixel of a picture at a point.
-uint32_t PixelAt(const std::vector<uint32_t>& picture, int32_t width, float x, float y)
-{
-    return picture[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-}
-
 float CentreX(const DXRect& r) { return (r.left + r.right) / 2.0f; }
 float CentreY(const DXRect& r) { return (r.top + r.bottom) / 2.0f; }
 
@@ -793,6 +795,82 @@ void DispatchOnReaderThread(const MessageBytes& message)
         DispatchToEngine(Engine(), message.data(), static_cast<uint32_t>(message.size()));
     });
     reader.join();
+}
+
+// The colour at a point of a captured frame (0 off the picture).
+uint32_t PixelAt(const std::vector<uint32_t>& pixels, int32_t width, float x, float y)
+{
+    const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+    const int32_t height = width > 0 ? static_cast<int32_t>(pixels.size()) / width : 0;
+    if (ix < 0 || iy < 0 || ix >= width || iy >= height)
+        return 0;
+    return pixels[static_cast<size_t>(iy) * static_cast<size_t>(width) + static_cast<size_t>(ix)] & 0xFFFFFFu;
+}
+
+uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFFu; }
+
+// A creature of the given kind spawned through the dispatcher at a place,
+// once its model is loaded; null when it never loads.
+YorvuCreature* SpawnCreature(uint32_t id, int32_t kind, const YPosition& at, const std::function<void()>& frame)
+{
+    YorvuEngine& e = Engine();
+    SpawnFields fields;
+    fields.id = id;
+    fields.kind = kind;
+    fields.name = "Boar";
+    fields.sector = at.sector;
+    fields.x = at.x;
+    fields.y = at.y;
+    fields.z = at.z;
+    fields.yaw = e.player->position.yaw + 3.1415927f;
+    fields.halfY = 0.9f;
+    const int32_t looks[10] = {0, 0, 0, 3, 2, static_cast<int32_t>(0xFFE0B496u), 1, 1, 2, 1};
+    std::copy(std::begin(looks), std::end(looks), fields.looks);
+    const MessageBytes spawn = SpawnMessage(fields);
+    DispatchToEngine(e, spawn.data(), static_cast<uint32_t>(spawn.size()));
+    for (int i = 0; i < 300; ++i) {
+        frame();
+        YScopedLock hold(e.engineLock);
+        YorvuCreature* creature = e.world->GetCharacterById(id);
+        if (creature != nullptr && creature->model != nullptr)
+            return creature;
+    }
+    return nullptr;
+}
+
+void Dispatch(const MessageBytes& message)
+{
+    DispatchToEngine(Engine(), message.data(), static_cast<uint32_t>(message.size()));
+}
+
+// Message 144: the actions offered for a target.
+MessageBytes TargetActionsMessage(uint32_t firstId, int32_t secondId, int32_t count, const std::vector<int32_t>& codes)
+{
+    ByteWriter w;
+    w.U32(firstId).I32(secondId).Zeros(40).I32(count);
+    for (size_t i = 0; i < 10; ++i)
+        w.I32(i < codes.size() ? codes[i] : 0);
+    w.Zeros(4);
+    return BuildMessage(144, w);
+}
+
+float Centre(float a, float b) { return (a + b) / 2.0f; }
+
+// Message 56: a creature's status (health 80 of 100, energy 60 of 100).
+MessageBytes CreatureStatusMessage(uint32_t id)
+{
+    ByteWriter w;
+    w.U32(id).F32(100.0f).F32(80.0f).F32(100.0f).F32(60.0f).F32(100.0f).F32(100.0f).F32(100.0f).F32(100.0f);
+    w.F32(5.0f).F32(1.0f).U16(3).Text("", 64).Zeros(26);
+    return BuildMessage(56, w);
+}
+
+// The first row's text of a list; empty when it has none.
+std::string FirstRow(const DXTextList& list)
+{
+    if (list.rowCount <= 0 || list.rows.empty() || list.rows[0].columns.empty())
+        return std::string();
+    return list.rows[0].columns[0].c_str();
 }
 
 } // namespace
@@ -1287,4 +1365,304 @@ TEST_F(KeyCommands, Message16OnAReaderThreadChangesTheWindowsOnlyInTheFrame)
     DispatchToEngine(e, empty.data(), static_cast<uint32_t>(empty.size()));
     RunFrame();
     EXPECT_STREQ(logging.name.c_str(), "Drag an Axe here for Logging");
+}
+
+// The world-facing heads-up windows in the running client: the gauges follow
+// the control-state message (72) and their mini switch steps the layout;
+// the buffs window shows message 156 by priority; a creature the server
+// spawns and the player clicks shows in the target frame with the actions
+// of message 144; name plates stand over it and, in combat mode, over every
+// creature within 25 units; the minimap's arrow turns as the player turns;
+// and a window bound to a place closes when the player walks out of reach.
+// Every check is also a look at the pixels (pictures kept as hud_*.png).
+TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
+{
+    YorvuEngine& e = Engine();
+    DXInterface& ui = *e.renderer->ui;
+    std::vector<DXPanel*> closed;
+    for (DXPanel* panel : ui.panels) {
+        if (panel->open == 1 && panel->id != 6) {
+            panel->open = 0;
+            closed.push_back(panel);
+        }
+    }
+    struct Reopen {
+        std::vector<DXPanel*>& panels;
+        ~Reopen()
+        {
+            for (DXPanel* panel : panels)
+                panel->open = 1;
+        }
+    } reopen{closed};
+    int32_t width = 0;
+
+    // Gauges: experience 250 of 1000 fills a quarter of the yellow bar.
+    DXPanel* experience = ui.FindPanel(126);
+    DXPanel* health = ui.FindPanel(123);
+    ASSERT_NE(experience, nullptr);
+    ASSERT_NE(health, nullptr);
+    experience->open = 1;
+    health->open = 1;
+    ByteWriter progress;
+    progress.I32(3).I32(250).I32(0);
+    Dispatch(BuildMessage(72, progress));
+    Frames(2);
+    EXPECT_EQ(e.player->experience, 250);
+    ASSERT_EQ(experience->builderWords[0], 2) << "the default layout is horizontal";
+    const DXSliderFixed& bar = *experience->sliders[0];
+    EXPECT_EQ(bar.value, 250);
+    EXPECT_FLOAT_EQ(bar.maximum, 1000.0f);
+    EXPECT_EQ(experience->sliders[1]->visible, 0) << "the upright bar is hidden";
+    {
+        const std::vector<uint32_t> shot = CaptureEngineFrame("hud_gauges.png", width);
+        const DXRect& r = bar.barRect;
+        const float y = Centre(r.top, r.bottom);
+        const float w = r.right - r.left;
+        EXPECT_TRUE(PixelNear(PixelAt(shot, width, r.left + 0.1f * w, y), Rgb(SampleBarYellow), 40))
+            << PixelRgb(PixelAt(shot, width, r.left + 0.1f * w, y));
+        EXPECT_TRUE(PixelNear(PixelAt(shot, width, r.left + 0.7f * w, y), Rgb(SampleBarTrack), 40))
+            << PixelRgb(PixelAt(shot, width, r.left + 0.7f * w, y));
+    }
+    // The Health gauge's mini switch steps it to the mirrored horizontal
+    // layout, which reaches 112 left of the kept corner.
+    const float corner = health->windowRect.left;
+    DXButton& knob = *health->buttons[0];
+    ASSERT_EQ(knob.visible, 1);
+    ASSERT_NE(knob.clickAction, nullptr);
+    knob.clickAction->Run();
+    Frames(1);
+    EXPECT_EQ(health->builderWords[0], 3);
+    EXPECT_NEAR(health->windowRect.left, corner - 112.0f * e.options.uiScale / 100.0f, 0.5f);
+    EXPECT_EQ(health->buttons[2]->visible, 1);
+    EXPECT_EQ(health->buttons[0]->visible, 0);
+    EXPECT_FALSE(e.SetGaugeOrientation(1)) << "Faith stays closed";
+    EXPECT_EQ(ui.FindPanel(124)->open, 0);
+
+    // Buffs: condition 96 (priority 1) and 50 (priority 67); 50 comes first,
+    // in the top right corner, with its time.
+    ui.FindPanel(6)->open = 1;
+    ConditionTable conditions;
+    conditions.slots[96].active = 1;
+    conditions.slots[50].active = 1;
+    conditions.slots[50].strength = 61.0f;
+    ByteWriter buffs;
+    buffs.U32(e.player->id).I32(0).Bytes(&conditions, sizeof conditions);
+    Dispatch(BuildMessage(156, buffs));
+    RunFrame();
+    DXPanel* buffWindow = ui.FindPanel(121);
+    ASSERT_NE(buffWindow, nullptr);
+    EXPECT_EQ(buffWindow->open, 1);
+    EXPECT_EQ(buffWindow->images[0]->visible, 1);
+    EXPECT_EQ(buffWindow->images[1]->visible, 1);
+    EXPECT_EQ(buffWindow->images[2]->visible, 0);
+    EXPECT_STREQ(buffWindow->images[0]->subText.text.c_str(), "1 m");
+    {
+        const std::vector<uint32_t> shot = CaptureEngineFrame("hud_buffs.png", width);
+        const DXRect& first = buffWindow->images[0]->drawRect;
+        const DXRect& second = buffWindow->images[1]->drawRect;
+        EXPECT_TRUE(PixelNear(PixelAt(shot, width, first.left + 4.0f, first.top + 4.0f), Rgb(SampleBuffColour50), 40));
+        EXPECT_TRUE(PixelNear(PixelAt(shot, width, second.left + 4.0f, second.top + 4.0f), Rgb(SampleBuffColour96), 40));
+        EXPECT_GE(first.left, second.right - 1.0f) << "the first icon stands rightmost";
+    }
+
+    // The target frame: a creature spawned ahead and clicked.
+    YorvuCreature* boar = SpawnCreature(6201, 2, Ahead(4.0f, 0.0f, 0.0f), [] { RunFrame(); });
+    ASSERT_NE(boar, nullptr);
+    Dispatch(CreatureStatusMessage(boar->id));
+    YPosition chest = boar->position;
+    chest.y += 1.2f;
+    ASSERT_TRUE(CursorOver(*mouse, chest));
+    Frames(3);
+    mouse->Press(MouseOffsetButton0);
+    RunFrame();
+    mouse->Release(MouseOffsetButton0);
+    Frames(2);
+    ASSERT_EQ(e.circleSelection->creature, boar);
+    mouse->cursorX = e.renderer->window.width / 2;
+    mouse->cursorY = 2;
+    Frames(2);
+    DXPanel* target = ui.FindPanel(29);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->open, 1);
+    EXPECT_EQ(FirstRow(*target->textLists[0]), "Boar");
+    Dispatch(TargetActionsMessage(boar->id, 50010, 3, {5, 6, 4, 1}));
+    Frames(2);
+    const char* captions[3] = {"Use", "Open", "Examine"};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(target->buttons[static_cast<size_t>(i)]->visible, 1) << i;
+        EXPECT_STREQ(target->buttons[static_cast<size_t>(i)]->mainText.text.c_str(), captions[i]) << i;
+    }
+    EXPECT_EQ(target->buttons[3]->visible, 0) << "only the count's actions";
+    {
+        const std::vector<uint32_t> shot = CaptureEngineFrame("hud_target.png", width);
+        const DXRect& first = target->buttons[0]->drawRect;
+        const uint32_t pixel = PixelAt(shot, width, first.left + 6.0f, first.top + 6.0f);
+        EXPECT_TRUE(PixelNear(pixel, Rgb(SampleButtonColour), 40) || PixelNear(pixel, Rgb(SampleButtonHovered), 40))
+            << PixelRgb(pixel);
+        const DXRect& hp = target->sliders[2]->barRect;
+        EXPECT_TRUE(PixelNear(PixelAt(shot, width, hp.left + 3.0f, Centre(hp.top, hp.bottom)), Rgb(SampleBarRed), 40))
+            << PixelRgb(PixelAt(shot, width, hp.left + 3.0f, Centre(hp.top, hp.bottom)));
+    }
+    // A count past the ten buttons fills ten, in two rows of five.
+    Dispatch(TargetActionsMessage(boar->id, 50010, 1000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    Frames(2);
+    for (DXButton* button : target->buttons)
+        EXPECT_EQ(button->visible, 1);
+    EXPECT_FLOAT_EQ(target->buttons[5]->drawRect.left, target->buttons[0]->drawRect.left);
+    EXPECT_GT(target->buttons[5]->drawRect.top, target->buttons[0]->drawRect.top);
+
+    // Name plates: the target has one at its projected head; in combat mode
+    // a creature 10 units away gets one too, one 30 units away none.
+    ASSERT_EQ(ui.nearbyCharacters.size(), 1u);
+    {
+        const NearbyCharacterEntry plate = ui.nearbyCharacters[0];
+        EXPECT_NEAR(PlateHeight(*boar), 2.0f, 0.3f) << "just over the head";
+        YPosition head = boar->position;
+        head.y += PlateHeight(*boar);
+        float hx = 0.0f, hy = 0.0f;
+        e.WorldToScreen(head, hx, hy);
+        EXPECT_NEAR(plate.x, hx * static_cast<float>(e.renderer->window.width), 1.0f);
+        EXPECT_NEAR(plate.y, hy * static_cast<float>(e.renderer->window.height), 1.0f);
+        EXPECT_EQ(plate.firstBar, 80) << "the status message's health";
+        const std::vector<uint32_t> shot = CaptureEngineFrame("hud_plate.png", width);
+        const float s = e.options.uiScale / 100.0f;
+        EXPECT_TRUE(PixelNear(PixelAt(shot, width, plate.x - 200.0f * s, plate.y), Rgb(SamplePlatePanelColour), 40))
+            << PixelRgb(PixelAt(shot, width, plate.x - 200.0f * s, plate.y));
+    }
+    YorvuCreature* nearWolf = SpawnCreature(6202, 2, Ahead(10.0f, 3.0f, 0.0f), [] { RunFrame(); });
+    YorvuCreature* farWolf = SpawnCreature(6203, 2, Ahead(30.0f, -3.0f, 0.0f), [] { RunFrame(); });
+    ASSERT_NE(nearWolf, nullptr);
+    ASSERT_NE(farWolf, nullptr);
+    Frames(1);
+    EXPECT_EQ(ui.nearbyCharacters.size(), 1u) << "outside combat mode only the target";
+    {
+        YScopedLock hold(e.engineLock);
+        e.player->combatMode = 1;
+    }
+    Frames(2);
+    ASSERT_EQ(ui.nearbyCharacters.size(), 3u) << "the target, again within 25 units, and the near creature";
+    EXPECT_GE(ui.nearbyCharacters[0].ordering, ui.nearbyCharacters[1].ordering) << "farthest first";
+    EXPECT_GE(ui.nearbyCharacters[1].ordering, ui.nearbyCharacters[2].ordering);
+    for (const NearbyCharacterEntry& plate : ui.nearbyCharacters)
+        EXPECT_LT(plate.ordering, 25.0f);
+    CaptureEngineFrame("hud_plates_combat.png", width);
+    {
+        YScopedLock hold(e.engineLock);
+        e.player->combatMode = 0;
+    }
+
+    // The minimap: the sample's zone tiles around the player, its texts, and
+    // the arrow turning with the player.
+    ASSERT_TRUE(e.TogglePanel(122));
+    Frames(2);
+    DXPanel* map = ui.FindPanel(122);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(FirstRow(*map->textLists[2]).rfind("Zone: ", 0), 0u) << FirstRow(*map->textLists[2]);
+    const std::vector<uint32_t> before = CaptureEngineFrame("hud_minimap_a.png", width);
+    const DXRect arrow = map->images[5]->drawRect;
+    const float yaw = e.player->position.yaw;
+    KeyDown('Q');
+    Frames(12);
+    KeyUp('Q');
+    Frames(2);
+    ASSERT_GT(std::fabs(e.player->position.yaw - yaw), 0.3f);
+    EXPECT_FLOAT_EQ(map->images[5]->rotation, e.player->position.yaw);
+    const std::vector<uint32_t> after = CaptureEngineFrame("hud_minimap_b.png", width);
+    EXPECT_GT(ChangedShare(before, after, width, arrow), 0.02f) << "the arrow turned";
+    e.TogglePanel(122);
+
+    // A window bound to a place 2 units ahead, with a reach of 3, closes
+    // once the player steps back from it.
+    DXPanel* stats = ui.FindPanel(23);
+    ASSERT_NE(stats, nullptr);
+    stats->open = 1;
+    stats->BindObject(0, 0, 0, 0, Ahead(2.0f, 0.0f, 0.0f), YBoundingVolume(), 3.0f);
+    RunFrame();
+    EXPECT_EQ(stats->open, 1) << "within reach";
+    ASSERT_GT(Walk('S', 40), 1.2f) << "the player stepped back";
+    EXPECT_EQ(stats->open, 0) << "walked out of reach";
+
+    e.circleSelection->Clear();
+    Frames(1);
+    EXPECT_EQ(target->open, 0) << "no selection, no frame";
+    YScopedLock hold(e.engineLock);
+    for (uint32_t id : {6201u, 6202u, 6203u})
+        e.world->RemoveCharacter(id);
+    experience->open = 0;
+    health->open = 0;
+}
+
+// The per-frame heads-up update with every world window open (gauges,
+// buffs, target frame, minimap, stats) and the characters around the player
+// in combat mode, each with a name plate; outside the device calls.
+TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
+{
+    YorvuEngine& e = Engine();
+    DXInterface& ui = *e.renderer->ui;
+    const int32_t count = BenchSize(10, 200);
+    const uint32_t firstId = 6300;
+    const YPosition centre = Ahead(12.0f, 0.0f, 0.0f);
+    for (int32_t i = 0; i < count; ++i) {
+        SpawnFields fields;
+        fields.id = firstId + static_cast<uint32_t>(i);
+        fields.kind = 2;
+        fields.sector = centre.sector;
+        fields.x = centre.x + static_cast<float>(i % 20) * 0.8f - 8.0f;
+        fields.y = centre.y;
+        fields.z = centre.z + static_cast<float>(i / 20) * 0.8f - 4.0f;
+        fields.halfY = 0.9f;
+        Dispatch(SpawnMessage(fields));
+    }
+    auto loaded = [&] {
+        YScopedLock hold(e.engineLock);
+        int32_t n = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const YorvuCreature* c = e.world->GetCharacterById(firstId + static_cast<uint32_t>(i));
+            n += c != nullptr && c->modelLoaded ? 1 : 0;
+        }
+        return n;
+    };
+    for (int i = 0; i < 600 && loaded() < count; ++i)
+        RunFrame();
+    ASSERT_EQ(loaded(), count);
+    std::vector<int32_t> opened;
+    for (int32_t id : {123, 125, 126, 127, 128, 130, 121, 122, 23, 6}) {
+        DXPanel* window = ui.FindPanel(id);
+        ASSERT_NE(window, nullptr) << id;
+        if (window->open == 0) {
+            window->open = 1;
+            opened.push_back(id);
+        }
+    }
+    const int32_t frames = BenchSize(20, 300);
+    double seconds = 0.0;
+    size_t plates = 0;
+    {
+        YScopedLock hold(e.engineLock);
+        e.player->combatMode = 1;
+        e.circleSelection->Clear();
+        BenchTimer timer;
+        for (int32_t f = 0; f < frames; ++f) {
+            e.RefreshGauges();
+            e.UpdateHudPerFrame();
+        }
+        seconds = timer.Seconds();
+        plates = ui.nearbyCharacters.size();
+        e.player->combatMode = 0;
+    }
+    EXPECT_GE(plates, static_cast<size_t>(count)) << "every character in reach has a plate";
+    BenchFigure("HUD per-frame update, world windows open, combat mode", std::to_string(count) + " characters",
+                seconds / frames * 1e3, "ms/frame", "<= 0.3");
+    // The whole frame of the loaded world with the HUD built and open.
+    BenchTimer frameTimer;
+    const int32_t worldFrames = BenchSize(5, 60);
+    for (int32_t f = 0; f < worldFrames; ++f)
+        e.Frame();
+    BenchFigure("Loaded-world frame with the HUD built, device calls included", std::to_string(count) + " characters",
+                frameTimer.Seconds() / worldFrames * 1e3, "ms/frame");
+    for (int32_t id : opened)
+        ui.FindPanel(id)->open = 0;
+    YScopedLock hold(e.engineLock);
+    for (int32_t i = 0; i < count; ++i)
+        e.world->RemoveCharacter(firstId + static_cast<uint32_t>(i));
 }

@@ -18,6 +18,7 @@ struct SpawnFields {
     uint32_t mountId = 0;
     uint32_t riderId = 0;
     int32_t classId = 7;
+    int32_t kind = 1;  // 1: a player's character
     int32_t creatureClass = 50000;
     const char* modelName = "human";
     // Appearance values in message order: 0, 1, 2 (gender), 3 (body
@@ -31,7 +32,7 @@ struct SpawnFields {
 inline MessageBytes SpawnMessage(const SpawnFields& s)
 {
     ByteWriter w;
-    w.U32(s.id).I32(s.classId).I32(1).I32(s.creatureClass).I32(0);
+    w.U32(s.id).I32(s.classId).I32(s.kind).I32(s.creatureClass).I32(0);
     w.Text(s.name, 64).Text(s.modelName, 64).Text(s.name, 64).Text("", 64).Text("", 32).Text("", 16);
     for (int32_t value : s.looks)
         w.I32(value);

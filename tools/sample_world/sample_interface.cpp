@@ -50,15 +50,12 @@ void AddHudItemArt(std::vector<PackFixtureFile>& files)
         files.push_back(Flat(name + "_on_f", 32, 32, SampleButtonHovered, SampleButtonBorder));
     }
     AddIcon(files, "button_level_up", SampleButtonColour);
-    // The close button of the windows that have one.
-    AddIcon(files, "button_close", SampleButtonColour);
-    for (const char* bar : {"slider_green_256", "slider_green"}) {
-        const std::string name(bar);
-        files.push_back(Flat(name, 64, 16, 0xFF202020u, 0));
-        files.push_back(Flat(name + "_slide_00", 16, 16, 0xFF30C030u, 0));
-        files.push_back(Flat(name + "_head_00", 16, 16, 0xFF30C030u, 0));
-        files.push_back(Flat(name + "_overlay", 64, 16, 0x00000000u, 0));
-    }
+    // The control bar's long bar ("slider_green" is with the heads-up art).
+    const std::string bar = "slider_green_256";
+    files.push_back(Flat(bar, 64, 16, 0xFF202020u, 0));
+    files.push_back(Flat(bar + "_slide_00", 16, 16, 0xFF30C030u, 0));
+    files.push_back(Flat(bar + "_head_00", 16, 16, 0xFF30C030u, 0));
+    files.push_back(Flat(bar + "_overlay", 64, 16, 0x00000000u, 0));
     for (const char* panel : {"panel_action_combat_hor", "panel_action_combat_ver", "panel_action_skills_hor",
                               "panel_action_skills_ver", "panel_action_packs_hor", "panel_action_packs_ver"})
         files.push_back(Flat(panel, 64, 64, SampleActionBarColour, 0));
@@ -129,5 +126,6 @@ SamplePack SampleInterfacePack()
         pack.files.push_back(Flat(std::string(name) + "_wide", 64, 64, 0xFF101040u, 0));
     }
     AddHudItemArt(pack.files);
+    AddSampleHudArt(pack.files);
     return pack;
 }

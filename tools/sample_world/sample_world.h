@@ -44,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 22;
+constexpr uint32_t SampleSetVersion = 23;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -174,6 +174,23 @@ constexpr uint32_t SampleInventoryColour = 0xFF2C4C5Cu;
 constexpr uint32_t SampleArrowColour = 0xFFE0E020u;
 constexpr uint32_t SampleAxeIconColour = 0xFFD03030u;
 constexpr uint32_t SampleLanternIconColour = 0xFFF0B020u;
+// The heads-up windows' art, added to the interface pack: the gauges' frames
+// and switches, every bar's track, fill and cap ("_slide_00", "_head_00")
+// in its colour, the target frame, the name plate, the stats and plant
+// windows, the buff icons "buff_blank", "buff_50" and "buff_96", and the
+// minimap's mask (a round opaque disc), frame, arrow (a bar pointing up from
+// the middle), dot and season icons.
+void AddSampleHudArt(std::vector<PackFixtureFile>& files);
+constexpr uint32_t SampleTargetPanelColour = 0xFF305068u;
+constexpr uint32_t SamplePlatePanelColour = 0xFF503050u;
+constexpr uint32_t SampleBarRed = 0xFFE02020u;
+constexpr uint32_t SampleBarGreen = 0xFF20C040u;
+constexpr uint32_t SampleBarYellow = 0xFFE0D020u;
+constexpr uint32_t SampleBarTrack = 0xFF202020u;
+constexpr uint32_t SampleBuffBlank = 0xFF808080u;
+constexpr uint32_t SampleBuffColour50 = 0xFF20E0E0u;
+constexpr uint32_t SampleBuffColour96 = 0xFFE020E0u;
+constexpr uint32_t SampleMinimapArrow = 0xFFFFFF00u;
 
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);

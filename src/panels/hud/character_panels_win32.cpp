@@ -1,7 +1,6 @@
 // The HUD's steps that the player's movement and the world's character
-// handlers reach: leaving combat mode, the interface of the player's death
-// and the target frame. The HUD windows (target frame, the windows saved at
-// death) are not built yet: those parts do nothing.
+// handlers reach: leaving combat mode and the interface of the player's
+// death. The windows saved at death are not built yet.
 #include "core/engine.h"
 
 #include "environment/scene_effects.h"
@@ -16,8 +15,6 @@ void YorvuEngine::EnterDeathPanels()
             glow->Clear();
     }
 }
-
-void YorvuEngine::RefreshTargetFrame(uint32_t) {}
 
 // The stack-split window is not built yet: its apply only clears the raw
 // key-down flags, as the key routing expects of it.

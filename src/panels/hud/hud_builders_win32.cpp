@@ -3,13 +3,6 @@
 #include "core/engine.h"
 #include "panels/stand_in_window.h"
 
-bool YorvuEngine::BuildGaugePanels()
-{
-    const int32_t ids[] = {123, 124, 125, 126, 127, 128, 129, 130};
-    return AddStandInWindows(*this, "Gauge", ids, 8);
-}
-
-bool YorvuEngine::BuildStatsPanel() { return AddStandInWindow(*this, "Stats", 23) >= 0; }
 
 bool YorvuEngine::BuildSkillsPanel() { return AddStandInWindow(*this, "Skills", 24) >= 0; }
 
@@ -33,12 +26,6 @@ bool YorvuEngine::BuildTerraformingPanel() { return AddStandInWindow(*this, "Ter
 
 bool YorvuEngine::BuildStackSplitPanel() { return AddStandInWindow(*this, "StackSplit", 112) >= 0; }
 
-bool YorvuEngine::BuildCharInteractPanel() { return AddStandInWindow(*this, "CharInteract", 30) >= 0; }
-
-bool YorvuEngine::BuildPlantInteractPanel() { return AddStandInWindow(*this, "PlantInteract", 31) >= 0; }
-
-bool YorvuEngine::BuildMiniMapPanel() { return AddStandInWindow(*this, "MiniMap", 122) >= 0; }
-
 bool YorvuEngine::BuildPartyPanel() { return AddStandInWindow(*this, "Party", 63) >= 0; }
 
 bool YorvuEngine::BuildConsoleChannelsPanel() { return AddStandInWindow(*this, "ConsoleChannels", 5) >= 0; }
@@ -47,11 +34,7 @@ bool YorvuEngine::BuildExitPanel() { return AddStandInWindow(*this, "Exit", 3) >
 
 bool YorvuEngine::BuildHelpPanel() { return AddStandInWindow(*this, "Help", 11) >= 0; }
 
-bool YorvuEngine::BuildInteractPanel() { return AddStandInWindow(*this, "Interact", 29) >= 0; }
-
 bool YorvuEngine::BuildEmotesPanel() { return AddStandInWindow(*this, "Emotes", 120) >= 0; }
-
-bool YorvuEngine::BuildBuffsPanel() { return AddStandInWindow(*this, "Buffs", 121) >= 0; }
 
 bool YorvuEngine::BuildToolTipPanel() { return AddStandInWindow(*this, "ToolTip", 113) >= 0; }
 

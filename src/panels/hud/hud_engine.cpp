@@ -1,5 +1,6 @@
 // Per-frame steps of the HUD windows.
 #include "core/engine.h"
+#include "entities/player.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/text/text_input.h"
@@ -31,14 +32,21 @@ bool YorvuEngine::InterfaceHasKeyboard()
 
 void YorvuEngine::UpdateGatherProgress() { statusRefresh = false; }
 
-// The nearby-character and plant entries and the tooltip's place are the
-// HUD's (not built yet: least bodies); windows bound to an object close out
-// of its reach.
-void YorvuEngine::UpdateHudPerFrame()
+// Windows bound to an object close out of its reach (the player forgets the
+// open container they showed); then the target frame, the name plates, the
+// plant overlays and the minimap follow the world.
+bool YorvuEngine::UpdateHudPerFrame()
 {
     DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
+    bool closed = false;
     if (ui != nullptr && world != nullptr)
-        CloseWindowsOutOfReach(*ui, *world);
+        closed = CloseWindowsOutOfReach(*ui, *world, player) > 0;
+    if (ui != nullptr && player != nullptr)
+        UpdateTargetFrame();
+    UpdateCharInteract();
+    UpdatePlantInteract();
+    UpdateMiniMap();
+    return closed;
 }
 
 void YorvuEngine::UpdateChatOpacity() {}

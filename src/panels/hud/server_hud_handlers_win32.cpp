@@ -16,7 +16,6 @@ void YorvuEngine::ServerControlState(int32_t level, int32_t experience, int32_t 
 }
 void YorvuEngine::ServerSkillPoints(int32_t) {}
 void YorvuEngine::ServerStatPoints(int32_t) {}
-void YorvuEngine::RefreshBuffsPanel() {}
 void YorvuEngine::ServerOpenEntityPanel(int32_t, int32_t, int32_t, const YPosition&, float) {}
 void YorvuEngine::OpenEntityLabelPanel(int32_t) {}
 // Message 144: the use options of a target, by the action menu setting and
@@ -29,6 +28,3 @@ void YorvuEngine::ServerUseMenu(const uint8_t* message, uint32_t size)
     else
         ShowUseMenu(message, size);
 }
-// HUD, inventory and character panels: the target frame (window 29) is not
-// built yet.
-bool YorvuEngine::ServerTargetActions(const uint8_t*, uint32_t) { return false; }

@@ -3,7 +3,9 @@
 #include "ui/interface.h"
 #include "ui/windows/panel.h"
 
-int32_t CloseWindowsOutOfReach(DXInterface& ui, YorvuWorld& world)
+#include "entities/player.h"
+
+int32_t CloseWindowsOutOfReach(DXInterface& ui, YorvuWorld& world, YorvuPlayer* player)
 {
     int32_t closed = 0;
     for (DXPanel* panel : ui.panels) {
@@ -11,6 +13,8 @@ int32_t CloseWindowsOutOfReach(DXInterface& ui, YorvuWorld& world)
             continue;
         if (panel->BoundObjectInReach(world))
             continue;
+        if (player != nullptr)
+            player->ForgetOpenContainer(panel->boundAlternativeKey != 0 ? panel->boundAlternativeKey : panel->boundKey);
         panel->Close();
         ++closed;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class DXInterface;
+class YorvuPlayer;
 class YorvuWorld;
 
 // The revival window stays open wherever the player is.
@@ -12,6 +13,7 @@ constexpr int32_t ReviveWindowId = 95;
 
 // Closes every open window bound with a reach (except the revival window)
 // whose object the player is no longer near; the alternative key and kind
-// stand in for the key and kind when the alternative key is set. Returns
-// how many it closed.
-int32_t CloseWindowsOutOfReach(DXInterface& ui, YorvuWorld& world);
+// stand in for the key and kind when the alternative key is set. The player,
+// when given, forgets the open container of each closed window's object.
+// Returns how many it closed.
+int32_t CloseWindowsOutOfReach(DXInterface& ui, YorvuWorld& world, YorvuPlayer* player = nullptr);
