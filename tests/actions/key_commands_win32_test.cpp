@@ -77,7 +77,6 @@ protected:
         SampleWorldClientTest::SetUp();
         if (HasFatalFailure())
             return;
-        std::fill(std::begin(held), std::end(held), false);
         ASSERT_TRUE(EnsureOfflineWorld());
         Engine().clientState.RequestScreenMode(1);
         Settle();
@@ -112,48 +111,16 @@ protected:
 
     static HWND Window() { return static_cast<HWND>(Engine().renderer->window.handle); }
 
-    // The test programs share one display, so another program's window may
-    // take the activation for a moment, and the client rightly lets go of
-    // every key then. A key the test holds is held on, as a held key's
-    // repeats reach the window again once it is active.
-    static inline WNDPROC clientProc = nullptr;
-    static inline int deactivations = 0;
-    static inline bool held[256] = {};
-    static LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_ACTIVATE && wParam == 0)
-            ++deactivations;
-        return CallWindowProcA(clientProc, window, message, wParam, lParam);
-    }
-    static void WatchActivation()
-    {
-        const auto counting = reinterpret_cast<LONG_PTR>(&CountingProc);
-        if (GetWindowLongPtrA(Window(), GWLP_WNDPROC) != counting)
-            clientProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(Window(), GWLP_WNDPROC, counting));
-    }
-    static void DrainMessages()
+    // One frame of the main loop: the window's messages, then the frame.
+    static void RunFrame()
     {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-    }
-
-    // One frame of the main loop: the window's messages, then the frame.
-    static void RunFrame()
-    {
-        WatchActivation();
-        const int before = deactivations;
-        DrainMessages();
         if (!Engine().windowActive)
             SendMessageA(Window(), WM_ACTIVATE, WA_ACTIVE, 0);
-        if (deactivations != before) {
-            for (uint32_t vk = 0; vk < 256; ++vk)
-                if (held[vk])
-                    PostKey(vk, WM_KEYDOWN, 1);
-            DrainMessages();
-        }
         Engine().Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -173,20 +140,15 @@ protected:
         }
     }
 
-    static void PostKey(uint32_t vk, UINT message, LPARAM flags)
-    {
-        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
-        PostMessageA(Window(), message, vk, scan | flags);
-    }
     static void KeyDown(uint32_t vk)
     {
-        held[vk & 0xFF] = true;
-        PostKey(vk, WM_KEYDOWN, 1);
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageA(Window(), WM_KEYDOWN, vk, scan | 1);
     }
     static void KeyUp(uint32_t vk)
     {
-        held[vk & 0xFF] = false;
-        PostKey(vk, WM_KEYUP, static_cast<LPARAM>(0xC0000001u));
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageA(Window(), WM_KEYUP, vk, scan | static_cast<LPARAM>(0xC0000001u));
     }
 
     // Horizontal distance of the player from a place, across sectors.
