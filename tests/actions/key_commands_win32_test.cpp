@@ -435,6 +435,7 @@ TEST_F(KeyCommands, ARebindingSavedInTheKeyFileIsUsedAfterARestart)
     e.keyBindings = KeyBindingTable();
     started = e.Initialize(GetModuleHandleA(nullptr));
     ASSERT_TRUE(started);
+    KeepClientWindowActive();
     UseScriptedMouse();
     EXPECT_EQ(e.keyBindings.entries[0].key, 'Z');
     ASSERT_TRUE(EnsureOfflineWorld());

@@ -42,6 +42,15 @@ protected:
     static inline MessageBoxDismisser* errorBoxes = nullptr;
 };
 
+// Keeps the started client's window active while other programs come and
+// go: test programs running side by side on one desktop take the activation
+// from one another, and a deactivation lets the mouse buttons go and throws
+// away the mouse records a test has queued. Deactivations in favour of a
+// window of another thread or program (or of none) no longer reach the
+// engine; one naming a window of the client's thread still does. Called by
+// StartClient; again after a test starts the engine anew.
+void KeepClientWindowActive();
+
 // The lines of the client's log in the Log folder of the client's folder
 // (the working folder by default), without their time stamps.
 std::vector<std::string> ClientLogTexts(const std::string& folder = ".");

@@ -95,6 +95,8 @@ void SampleWorldClientTest::StartClient(const char* folder, const char* protocol
     fs::current_path(folder);
     errorBoxes = new MessageBoxDismisser("Error");
     started = Engine().Initialize(GetModuleHandleA(nullptr));
+    if (started)
+        KeepClientWindowActive();
 }
 
 void SampleWorldClientTest::StopClient()
@@ -105,6 +107,37 @@ void SampleWorldClientTest::StopClient()
     errorBoxes = nullptr;
     if (made)
         fs::current_path("..");
+}
+
+namespace {
+
+// The client window's own procedure, under the one that filters its
+// deactivations. Main thread only.
+WNDPROC clientWindowProc = nullptr;
+
+LRESULT CALLBACK KeepActiveWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ACTIVATE && wParam == 0) {
+        const HWND next = reinterpret_cast<HWND>(lParam);
+        if (next == nullptr || GetWindowThreadProcessId(next, nullptr) != GetWindowThreadProcessId(window, nullptr))
+            return 0;
+    }
+    return CallWindowProcA(clientWindowProc, window, message, wParam, lParam);
+}
+
+} // namespace
+
+void KeepClientWindowActive()
+{
+    const YorvuEngine& e = Engine();
+    HWND window = e.renderer != nullptr ? static_cast<HWND>(e.renderer->window.handle) : nullptr;
+    if (window == nullptr)
+        return;
+    const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    if (current == KeepActiveWindowProc)
+        return;
+    clientWindowProc = current;
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeepActiveWindowProc));
 }
 
 std::vector<std::string> ClientLogTexts(const std::string& folder)
