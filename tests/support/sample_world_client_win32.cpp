@@ -140,10 +140,10 @@ void KeepClientWindowActive()
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeepActiveWindowProc));
 }
 
-std::vector<std::string> ClientLogTexts()
+std::vector<std::string> ClientLogTexts(const std::string& folder)
 {
     std::vector<std::string> texts;
-    for (const fs::directory_entry& entry : fs::directory_iterator("Log")) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder) / "Log")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::string line;
         while (std::getline(in, line)) {
