@@ -90,7 +90,8 @@ bool CartPanelWord(YorvuWorld& world, const char*, const YTextLong&)
     float x = 0.0f;
     float z = 0.0f;
     world.ForEachGridSector([&](YorvuSector&, int32_t slot) {
-        for (const YObjectTable* table : {&world.slotObjects[slot].sectorObjects, &world.slotObjects[slot].itemObjects}) {
+        const YSectorObjects& objects = world.slotObjects[slot];
+        for (const YObjectTable* table : {&objects.sectorObjects, &objects.itemObjects}) {
             YObject* const* found = table->Find(window.key);
             if (found != nullptr && *found != nullptr) {
                 sector = (*found)->sector;

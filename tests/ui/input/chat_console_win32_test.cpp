@@ -751,7 +751,8 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     e.circleSelection->Clear();
     RunFrame();
     const std::string printed = Joined(*e.consoleLists[0]);
-    const std::string meshes = "Static Meshes: " + std::to_string(e.world->meshLists.meshes.size()) + "Static Models: ";
+    const std::string meshes =
+        "Static Meshes: " + std::to_string(e.world->meshLists.meshes.size()) + "Static Models: ";
     EXPECT_NE(printed.find(meshes), std::string::npos) << printed;
     EXPECT_NE(printed.find("Textures Character: " +
                            std::to_string(e.world->characterAssets.TextureSetCount()) + "Static Meshes: "),
@@ -838,8 +839,9 @@ TEST_F(ChatConsole, GameMasterLightShinesAroundThePlayer)
     for (int32_t y = height / 2; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-            const int32_t gain = static_cast<int32_t>((lit[i] >> 16) & 0xFF) - static_cast<int32_t>((dark[i] >> 16) & 0xFF);
-            const int32_t green = static_cast<int32_t>((lit[i] >> 8) & 0xFF) - static_cast<int32_t>((dark[i] >> 8) & 0xFF);
+            auto channel = [](uint32_t pixel, int shift) { return static_cast<int32_t>((pixel >> shift) & 0xFF); };
+            const int32_t gain = channel(lit[i], 16) - channel(dark[i], 16);
+            const int32_t green = channel(lit[i], 8) - channel(dark[i], 8);
             redder += gain > 30 && green < 10 ? 1 : 0;
         }
     }
