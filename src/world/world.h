@@ -1362,6 +1362,21 @@ public:
     // Whether the engine holds a game-server connection now; empty: a world
     // with a socket has one. Set by the engine.
     std::function<bool()> connected;
+    // The first external container window (47) as "*cartpanel" prints it:
+    // the key of the object it is bound to, the bound position and the
+    // window's reach. Main thread.
+    struct BoundWindow {
+        int32_t key = 0;
+        YPosition position;
+        float reach = 0.0f;
+    };
+    // False while window 47 is not open; set by the engine. Empty: no such
+    // window.
+    std::function<bool(BoundWindow& window)> cartWindow;
+    // The engine's lock (not owned), held by the words that read or re-seat
+    // what the message handlers fill; taken before the world's own locks.
+    // Set by the engine; null in a world without one.
+    YCriticalSection* engineLock = nullptr;
     // --- end of members: console words ---
 
     // --- members: terrain editing and change maps ---

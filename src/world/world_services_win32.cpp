@@ -13,10 +13,15 @@
 #include "net/socket.h"
 #include "panels/hud/engine_item_windows.h"
 #include "render/renderer.h"
+#include "ui/interface.h"
+#include "ui/windows/panel.h"
 #include "world/world.h"
 
 
 namespace {
+
+// The first of the external container windows (47 to 50).
+constexpr int32_t FirstExternalContainerWindowId = 47;
 
 // The character handlers' services on this engine: its windows, its
 // selections and its sound manager.
@@ -137,5 +142,16 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
     world.selection = engine.circleSelection;
     world.gameClock = &engine.gameClock;
     world.connected = [&engine] { return engine.socket != nullptr; };
+    world.engineLock = &engine.engineLock;
+    world.cartWindow = [&engine](YorvuWorld::BoundWindow& window) {
+        const DXInterface* ui = engine.renderer != nullptr ? engine.renderer->ui : nullptr;
+        const DXPanel* panel = ui != nullptr ? ui->FindPanel(FirstExternalContainerWindowId) : nullptr;
+        if (panel == nullptr || panel->open == 0)
+            return false;
+        window.key = panel->boundKey;
+        window.position = panel->boundPosition;
+        window.reach = panel->boundReach;
+        return true;
+    };
     ConnectObjectServices(engine, world);
 }

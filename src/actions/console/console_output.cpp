@@ -29,6 +29,12 @@ void ShowConsoleAlert(YorvuWorld& world, const char* text)
         world.alerts->ShowAlert(text, ConsoleAlertMs, false);
 }
 
+ConsoleEngineHold::ConsoleEngineHold(YorvuWorld& world)
+{
+    if (world.engineLock != nullptr)
+        m_hold.emplace(*world.engineLock);
+}
+
 bool ConsoleConnected(YorvuWorld& world)
 {
     return world.connected ? world.connected() : world.socket != nullptr;

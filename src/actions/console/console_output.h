@@ -6,7 +6,10 @@
 
 #include "core/text.h"
 
+#include "core/critical_section.h"
+
 #include <cstdint>
+#include <optional>
 
 class YObject;
 class YorvuCreature;
@@ -24,6 +27,15 @@ void ShowConsoleAlert(YorvuWorld& world, const char* text);
 bool ConsoleCanSend(YorvuWorld& world);
 // The engine holds a game-server connection.
 bool ConsoleConnected(YorvuWorld& world);
+
+// Holds the world's engine lock for a scope when the world has one.
+class ConsoleEngineHold {
+public:
+    explicit ConsoleEngineHold(YorvuWorld& world);
+
+private:
+    std::optional<YScopedLock> m_hold;
+};
 
 // What a game-master word acts on: a world object, a world creature or the
 // local player; none when the rule found nothing.

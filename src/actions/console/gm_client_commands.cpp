@@ -66,14 +66,8 @@ void SelectWordHeld(YorvuWorld& world, YorvuSelection* selection, const YTextLon
     selection->Clear();
     if (!rest.IsEmpty()) {
         const uint32_t id = RestUnsigned(rest);
-        YorvuCreature* creature = nullptr;
-        for (YorvuCreature* c : world.characters) {
-            if (c != nullptr && c->id == id) {
-                creature = c;
-                break;
-            }
-        }
-        if (creature != nullptr) {
+        // Free entries of the list keep no creature.
+        if (YorvuCreature* creature = world.GetCharacterById(id)) {
             selection->SelectCreature(creature);
         } else {
             world.ForEachGridSector([&](YorvuSector& sector, int32_t slot) {

@@ -9,6 +9,7 @@
 #include "core/game_options.h"
 #include "data/game_data.h"
 #include "data/skill_definition.h"
+#include "entities/construction/reseat_rules.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "environment/selection/selection.h"
@@ -439,6 +440,34 @@ bool DestroyByIdWord(YorvuWorld& world, const char*, const YTextLong& rest)
     return SendGMRequest(world, request);
 }
 
+// "*build": the selected object's construction group re-checked where it
+// stands, whoever owns it; the server is asked to build only on firm
+// ground.
+bool BuildWord(YorvuWorld& world, const char*, const YTextLong&)
+{
+    if (world.selection == nullptr || world.selection->object == nullptr)
+        return false;
+    const uint32_t id = world.selection->object->id;
+    int32_t placement = PlacementInvalid;
+    {
+        // Lock order: the engine lock, then the world's (taken by the
+        // re-check).
+        ConsoleEngineHold hold(world);
+        placement = world.ReseatObject(id, true);
+    }
+    if (placement == PlacementInvalid || placement == PlacementPending) {
+        const char* text = placement == PlacementInvalid
+                               ? "Unable to complete building: Invalid location!"
+                               : "Unable to complete building: Construction beneath must be completed first!";
+        ShowConsoleAlert(world, text);
+        PrintConsoleLine(world, YTextLong(text));
+        return true;
+    }
+    GMRequest request = MakeGmRequest(BuildCode);
+    request.valueA = id;
+    return SendGMRequest(world, request);
+}
+
 bool SetStateWord(YorvuWorld& world, const char*, const YTextLong& rest)
 {
     if (world.selection == nullptr || world.selection->object == nullptr)
@@ -717,38 +746,39 @@ bool DrawingSwitchWord(YorvuWorld& world, const char* word, const YTextLong&)
 
 // The table in the order its words are tried.
 const GMWordRow ServerWords[] = {
-    {"*getplayer", NameOrSelection},  {"*gettoon", TextWord},          {"*gettribe", TextWord},
-    {"*getinfo", CreatureRuleWord},   {"*getdamage", CodeWord},        {"*npcnear", NpcNearWord},
-    {"*npcreport", CodeWord},         {"*statreport", CodeWord},       {"*skillreport", SkillReportWord},
-    {"*rankreport", RankReportWord},  {"*online", ListWord},           {"*players", ListWord},
-    {"*newplayers", ListWord},        {"*guides", ListWord},           {"*getid", GetIdWord},
-    {"*getclassname", GetClassNameWord}, {"*getowner", GetOwnerWord},  {"*getpos", GetPosWord},
-    {"*gethome", CreatureRuleWord},   {"*getdist", GetDistWord},       {"*getscale", GetScaleWord},
-    {"*getcarts", NameOrSelection},   {"*tribelist", CodeWord},        {"*teleport", TeleportWord},
-    {"*tp", TeleportWord},            {"*teleporttoon", TeleportToonWord}, {"*tptoon", TeleportToonWord},
-    {"*teleportid", TeleportIdWord},  {"*tpid", TeleportIdWord},       {"*teleportreal", TeleportRealWord},
-    {"*tpreal", TeleportRealWord},    {"*summon", NameOrSelection},    {"*sum", NameOrSelection},
-    {"*hide", HideWord},              {"*heal", SelfRuleWord},         {"*rest", SelfRuleWord},
-    {"*feed", CodeWord},              {"*godmode", GodModeWord},       {"*gm", GodModeWord},
-    {"*kick", TextWord},              {"*mute", MuteWord},             {"*rename", RenameWord},
-    {"*ban", BanWord},                {"*unban", BanWord},             {"*setstatus", SetStatusWord},
-    {"*playermode", PlayerModeWord},  {"*coll", CollisionWord},        {"*freeobject", FreeObjectWord},
-    {"*destroy", DestroyWord},        {"*des", DestroyWord},           {"*destroybyid", DestroyByIdWord},
-    {"*setstate", SetStateWord},      {"*spawnstarter", SpawnItemWord}, {"*spawnworld", SpawnItemWord},
-    {"*spawnitem", SpawnItemWord},    {"*spawn", SpawnNamedWord},      {"*spawncreature", SpawnCreatureWord},
+    {"*getplayer", NameOrSelection}, {"*gettoon", TextWord}, {"*gettribe", TextWord},
+    {"*getinfo", CreatureRuleWord}, {"*getdamage", CodeWord}, {"*npcnear", NpcNearWord},
+    {"*npcreport", CodeWord}, {"*statreport", CodeWord}, {"*skillreport", SkillReportWord},
+    {"*rankreport", RankReportWord}, {"*online", ListWord}, {"*players", ListWord},
+    {"*newplayers", ListWord}, {"*guides", ListWord}, {"*getid", GetIdWord},
+    {"*getclassname", GetClassNameWord}, {"*getowner", GetOwnerWord}, {"*getpos", GetPosWord},
+    {"*gethome", CreatureRuleWord}, {"*getdist", GetDistWord}, {"*getscale", GetScaleWord},
+    {"*getcarts", NameOrSelection}, {"*worldinfo", WorldInfoWord}, {"*cartpanel", CartPanelWord},
+    {"*tribelist", CodeWord}, {"*teleport", TeleportWord}, {"*tp", TeleportWord},
+    {"*teleporttoon", TeleportToonWord}, {"*tptoon", TeleportToonWord}, {"*teleportid", TeleportIdWord},
+    {"*tpid", TeleportIdWord}, {"*teleportreal", TeleportRealWord}, {"*tpreal", TeleportRealWord},
+    {"*summon", NameOrSelection}, {"*sum", NameOrSelection}, {"*hide", HideWord},
+    {"*heal", SelfRuleWord}, {"*rest", SelfRuleWord}, {"*feed", CodeWord},
+    {"*godmode", GodModeWord}, {"*gm", GodModeWord}, {"*kick", TextWord},
+    {"*mute", MuteWord}, {"*rename", RenameWord}, {"*ban", BanWord},
+    {"*unban", BanWord}, {"*setstatus", SetStatusWord}, {"*playermode", PlayerModeWord},
+    {"*coll", CollisionWord}, {"*freeobject", FreeObjectWord}, {"*destroy", DestroyWord},
+    {"*des", DestroyWord}, {"*destroybyid", DestroyByIdWord}, {"*build", BuildWord},
+    {"*setstate", SetStateWord}, {"*spawnstarter", SpawnItemWord}, {"*spawnworld", SpawnItemWord},
+    {"*spawnitem", SpawnItemWord}, {"*spawn", SpawnNamedWord}, {"*spawncreature", SpawnCreatureWord},
     {"*spawnnpc", SpawnCreatureWord}, {"*spawndist", SpawnDistanceWord}, {"*setstat", SetStatOrSkillWord},
-    {"*setstatguide", SelfRuleWord},  {"*setskill", SetStatOrSkillWord}, {"*setskillguide", SelfRuleWord},
-    {"*setage", SetAgeWord},          {"*setlegend", SetLegendWord},   {"*setdamage", SetDamageWord},
-    {"*setpower", SelfNumberWord},    {"*sethp", SelfNumberWord},      {"*skill", SkillWord},
-    {"*skillto", SkillWord},          {"*craftlearn", CraftLearnWord}, {"*unlearn", UnlearnWord},
-    {"*addxp", SelfNumberWord},       {"*addscheme", SelfNumberWord},  {"*aiswitch", AiSwitchWord},
-    {"*itemquality", ItemQualityWord}, {"*itempower", ItemPowerWord},  {"*groundsurface", GroundSurfaceWord},
+    {"*setstatguide", SelfRuleWord}, {"*setskill", SetStatOrSkillWord}, {"*setskillguide", SelfRuleWord},
+    {"*setage", SetAgeWord}, {"*setlegend", SetLegendWord}, {"*setdamage", SetDamageWord},
+    {"*setpower", SelfNumberWord}, {"*sethp", SelfNumberWord}, {"*skill", SkillWord},
+    {"*skillto", SkillWord}, {"*craftlearn", CraftLearnWord}, {"*unlearn", UnlearnWord},
+    {"*addxp", SelfNumberWord}, {"*addscheme", SelfNumberWord}, {"*aiswitch", AiSwitchWord},
+    {"*itemquality", ItemQualityWord}, {"*itempower", ItemPowerWord}, {"*groundsurface", GroundSurfaceWord},
     {"*groundlevel", GroundLevelWord}, {"*groundclear", GroundClearWord}, {"*groundheal", HealGroundWord},
-    {"*wateradd", WaterAddWord},      {"*waterremove", WaterRemoveWord}, {"*waterheal", HealGroundWord},
-    {"*spawntree", SpawnTreeWord},    {"*weather", WeatherWord},       {"*warzone", OnWord},
-    {"*tribename", TribeNameWord},    {"*tribemove", TribeMoveWord},   {"*tribeexpand", TextWord},
-    {"*tribenear", TextWord},         {"*tribenearmax", TextWord},     {"*totemnear", TextWord},
-    {"*tribegetid", TextWord},        {"*tribedist", TribeDistWord},   {"*tribelocation", TextWord},
+    {"*wateradd", WaterAddWord}, {"*waterremove", WaterRemoveWord}, {"*waterheal", HealGroundWord},
+    {"*spawntree", SpawnTreeWord}, {"*weather", WeatherWord}, {"*warzone", OnWord},
+    {"*tribename", TribeNameWord}, {"*tribemove", TribeMoveWord}, {"*tribeexpand", TextWord},
+    {"*tribenear", TextWord}, {"*tribenearmax", TextWord}, {"*totemnear", TextWord},
+    {"*tribegetid", TextWord}, {"*tribedist", TribeDistWord}, {"*tribelocation", TextWord},
     {"*npcbounds", DrawingSwitchWord}, {"*npcboxes", DrawingSwitchWord},
 };
 

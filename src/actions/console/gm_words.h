@@ -33,6 +33,9 @@ bool GroundLevelWord(YorvuWorld& world, const char* word, const YTextLong& rest)
 bool HealGroundWord(YorvuWorld& world, const char* word, const YTextLong& rest);
 bool WaterAddWord(YorvuWorld& world, const char* word, const YTextLong& rest);
 bool WaterRemoveWord(YorvuWorld& world, const char* word, const YTextLong& rest);
+// "*worldinfo" and "*cartpanel" (gm_world_reports.cpp).
+bool WorldInfoWord(YorvuWorld& world, const char* word, const YTextLong& rest);
+bool CartPanelWord(YorvuWorld& world, const char* word, const YTextLong& rest);
 
 // The tribe list's senders of the building list window.
 void SendTribeTeleportRequest(YorvuWorld& world, uint32_t tribeKey, uint32_t value);

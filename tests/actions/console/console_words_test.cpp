@@ -4,7 +4,10 @@
 // (spelled from the layouts), the texts and refusals of the words that do
 // not send, and the player's "/" words with the unstuck move and cool-down.
 #include "actions/console/console_requests.h"
+#include "data/item_record.h"
+#include "entities/construction/reseat_rules.h"
 #include "core/alert_list.h"
+#include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/client_state.h"
 #include "core/game_options.h"
@@ -15,13 +18,19 @@
 #include "environment/selection/selection_target_drawer.h"
 #include "support/alert_texts.h"
 #include "support/message_builder.h"
+#include "support/object_mesh_fixture.h"
 #include "support/recording_socket.h"
+#include "render/lights/entity_light.h"
+#include "render/meshes/mesh_set.h"
+#include "render/textures/texture_pack.h"
+#include "world/sectors/sector.h"
 #include "world/world.h"
 #include "world/world_object.h"
 #include "world/world_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -515,4 +524,395 @@ TEST_F(ConsoleWords, UnstuckTowardsWastelandAndWaterAddOverEvenWaterDoNothing)
         std::fill(world.sectors[k]->surfaces.begin(), world.sectors[k]->surfaces.end(), uint8_t(1));
     EXPECT_TRUE(world.RunPlayerCommand("/unstuck"));
     EXPECT_EQ(player->unstuckCooldown, 180.0f) << "ordinary ground lets the player move";
+}
+
+namespace {
+
+// A placed, collidable object of kind 6 (a tree) whose box is a unit
+// square around its foot and five units high.
+void MakeTree(YObject& tree, uint32_t id, int32_t sector, float x, float z)
+{
+    tree.id = id;
+    tree.kind = 6;
+    tree.sector = sector;
+    tree.x = x;
+    tree.z = z;
+    tree.scale = 1.0f;
+    tree.flags[YEntity::PlacedFlag] = 1;
+    tree.flags[YEntity::CollidableFlag] = 1;
+    tree.volumes[0].SetFromPoints(YVector3(-0.5f, 0.0f, -0.5f), YVector3(0.5f, 5.0f, 0.5f));
+}
+
+} // namespace
+
+TEST_F(ConsoleWords, UnstuckIsRefusedByATreeOnThePathInAnySectorOfTheGrid)
+{
+    constexpr int32_t Sector = 5000;
+    PlaceGridAround(world, Sector);
+    const struct {
+        const char* name;
+        float playerX, yaw;       // the player in the centre sector
+        int32_t treeSlot;         // the tree's grid slot
+        float treeX, treeZ;       // local to that slot's sector
+        bool blocked;
+    } cases[] = {
+        {"straight ahead", 100.0f, 0.0f, 4, 100.0f, 102.5f, true},
+        {"beside the path", 100.0f, 0.0f, 4, 103.0f, 102.5f, false},
+        {"behind the player", 100.0f, 0.0f, 4, 100.0f, 97.0f, false},
+        {"across the seam", 510.0f, 1.5707964f, 5, 1.5f, 100.0f, true},
+    };
+    for (const auto& c : cases) {
+        YObject tree;
+        MakeTree(tree, 9001, world.sectors[c.treeSlot]->sectorIndex, c.treeX, c.treeZ);
+        world.slotObjects[c.treeSlot].sectorObjects.FindOrInsert(9001) = &tree;
+        player->position.sector = Sector;
+        player->position.x = c.playerX;
+        player->position.z = 100.0f;
+        player->position.yaw = c.yaw;
+        player->unstuckCooldown = 0.0f;
+        alerts.ClearAlerts();
+        const YPosition start = player->position;
+        EXPECT_TRUE(world.RunPlayerCommand("/unstuck")) << c.name;
+        const std::vector<std::string> shown = AlertTexts(alerts);
+        if (c.blocked) {
+            EXPECT_EQ(player->position.sector, start.sector) << c.name;
+            EXPECT_EQ(player->position.x, start.x) << c.name;
+            EXPECT_EQ(player->position.z, start.z) << c.name;
+            EXPECT_EQ(player->unstuckCooldown, 0.0f) << c.name << ": no cool-down after a refusal";
+            ASSERT_EQ(shown.size(), 1u) << c.name;
+            EXPECT_EQ(shown[0], "There are objects in the way.") << c.name;
+        } else {
+            EXPECT_NEAR(player->position.HorizontalDistance(start), 5.0f, 1e-3f) << c.name;
+            EXPECT_EQ(player->unstuckCooldown, 180.0f) << c.name;
+            EXPECT_TRUE(shown.empty()) << c.name;
+        }
+        world.slotObjects[c.treeSlot].sectorObjects.Remove(9001);
+    }
+    EXPECT_TRUE(socket.sent.empty()) << "the move is local";
+}
+
+TEST_F(ConsoleWords, GroundLevelBrushesTheSquareFromItsCorner)
+{
+    constexpr int32_t Sector = 5000;
+    PlaceGridAround(world, Sector);
+    std::vector<std::vector<uint8_t>> sent;
+    world.terrainEdit.send = [&sent](const std::vector<uint8_t>& m) { sent.push_back(m); };
+    world.terrainEdit.clientState = &state;
+    player->position.sector = Sector;
+    // Odd sizes centre on the nearest cell corner, even ones start half a
+    // size back from the cell the player stands in; the size is kept in 1
+    // to 10.
+    const struct {
+        const char* line;
+        float x, z;
+        int32_t firstX, firstZ, size;
+    } cases[] = {
+        {"*groundlevel 3 2", 10.6f, 20.2f, 10, 19, 3},
+        {"*groundlevel 4 2", 10.6f, 20.2f, 9, 19, 4},
+        {"*groundlevel 2 2", 10.4f, 20.7f, 10, 20, 2},
+        {"*groundlevel 0 2", 10.6f, 20.4f, 11, 20, 1},
+        {"*groundlevel 15 2", 100.6f, 200.2f, 96, 196, 10},
+        {"*groundlevel 5 2", 30.5f, 40.49f, 29, 38, 5},
+    };
+    for (const auto& c : cases) {
+        for (YorvuSector* sector : world.sectors)
+            std::fill(sector->groundLevels.begin(), sector->groundLevels.end(), int16_t(1500));
+        player->position.x = c.x;
+        player->position.z = c.z;
+        sent.clear();
+        world.RunGMCommand(c.line);
+        // Message 43: sector, count, layer, then (cell x, cell z, level).
+        int32_t minX = 1 << 30, minZ = 1 << 30, maxX = -1, maxZ = -1;
+        size_t cells = 0;
+        for (const std::vector<uint8_t>& m : sent) {
+            ByteReader r(m.data(), m.size());
+            ASSERT_EQ(r.U16(), 43) << c.line;
+            r.Skip(10);
+            EXPECT_EQ(r.U32(), static_cast<uint32_t>(Sector)) << c.line;
+            const uint16_t count = r.U16();
+            r.Skip(2);
+            for (uint16_t i = 0; i < count; ++i) {
+                const int32_t x = static_cast<int32_t>(r.U32());
+                const int32_t z = static_cast<int32_t>(r.U32());
+                EXPECT_FLOAT_EQ(r.F32(), 152.0f) << c.line << ": the level raised by value A";
+                minX = std::min(minX, x);
+                minZ = std::min(minZ, z);
+                maxX = std::max(maxX, x);
+                maxZ = std::max(maxZ, z);
+                ++cells;
+            }
+            EXPECT_TRUE(r.Ok()) << c.line;
+        }
+        EXPECT_EQ(cells, static_cast<size_t>(c.size * c.size)) << c.line;
+        EXPECT_EQ(minX, c.firstX) << c.line;
+        EXPECT_EQ(minZ, c.firstZ) << c.line;
+        EXPECT_EQ(maxX, c.firstX + c.size - 1) << c.line;
+        EXPECT_EQ(maxZ, c.firstZ + c.size - 1) << c.line;
+    }
+    EXPECT_TRUE(socket.sent.empty()) << "no game-master request";
+}
+
+TEST_F(ConsoleWords, SelectFindsCreaturesBeforeObjectsAndClearsOnAnUnknownId)
+{
+    constexpr int32_t Sector = 5000;
+    PlaceGridAround(world, Sector);
+    auto* listed = new YorvuCreature;  // the world owns its characters
+    listed->id = 700;
+    listed->setUp = 1;
+    world.characters.push_back(listed);
+    auto* free = new YorvuCreature;  // a free entry of the list: no creature
+    free->id = 702;
+    world.characters.push_back(free);
+    YObject shared, alone;
+    shared.id = 700;  // a creature has the same id
+    alone.id = 701;
+    world.slotObjects[2].sectorObjects.FindOrInsert(700) = &shared;
+    world.slotObjects[7].itemObjects.FindOrInsert(701) = &alone;
+    const struct {
+        const char* line;
+        const YorvuCreature* creature;
+        const YObject* object;
+        int32_t sector;
+    } cases[] = {
+        {"*select 700", listed, nullptr, 0},
+        {"*SELECT 701", nullptr, &alone, world.sectors[7]->sectorIndex},
+        {"*select 702", nullptr, nullptr, 0},
+        {"*select", nullptr, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        selection.SelectCreature(&creature);
+        world.RunGMCommand(c.line);
+        EXPECT_EQ(selection.creature, c.creature) << c.line;
+        EXPECT_EQ(selection.object, c.object) << c.line;
+        EXPECT_EQ(selection.objectSector, c.sector) << c.line;
+    }
+    world.slotObjects[2].sectorObjects.Remove(700);
+    world.slotObjects[7].itemObjects.Remove(701);
+    selection.Clear();
+}
+
+TEST_F(ConsoleWords, EffectLightDeleteAndReviveActOnTheTargetInTheWorld)
+{
+    auto* listed = new YorvuCreature;
+    listed->id = CreatureId;
+    listed->setUp = 1;
+    world.characters.push_back(listed);
+    selection.SelectCreature(listed);
+
+    // "*effect": the old effect goes (not reported), a number makes and
+    // reports the new one as request 54 {id, character flag, number}.
+    auto effect = [](uint32_t id, uint8_t character, int32_t number) {
+        ByteWriter w;
+        w.U32(id).U8(character).Zeros(3).I32(number);
+        return BuildMessage(54, w);
+    };
+    world.RunGMCommand("*effect 7");
+    EXPECT_EQ(socket.sent, std::vector<MessageBytes>{effect(CreatureId, 1, 7)});
+    socket.sent.clear();
+    world.RunGMCommand("*effect");
+    EXPECT_TRUE(socket.sent.empty()) << "alone it only removes the effect";
+
+    // "*light": red, green, blue and range with the flicker 1.0 by default;
+    // alone it switches the light off; a word changes nothing.
+    const struct {
+        const char* line;
+        bool on;
+        float red, green, blue, range, fade;
+    } lights[] = {
+        {"*light 255 128 0 10", true, 1.0f, 128.0f / 255.0f, 0.0f, 10.0f, 1.0f},
+        {"*light 0 0 255 4 0.5", true, 0.0f, 0.0f, 1.0f, 4.0f, 0.5f},
+        {"*light bright", true, 0.0f, 0.0f, 1.0f, 4.0f, 0.5f},
+        {"*light", false, 0.0f, 0.0f, 1.0f, 4.0f, 0.5f},
+    };
+    for (const auto& c : lights) {
+        world.RunGMCommand(c.line);
+        ASSERT_EQ(world.lights.size(), 1u) << c.line;
+        const EntityLight& light = world.lights[0];
+        EXPECT_EQ(light.owner, CreatureId) << c.line;
+        EXPECT_NE(light.kind, 0) << c.line;
+        EXPECT_EQ(light.on, c.on) << c.line;
+        if (c.on) {
+            EXPECT_NEAR(light.light.Diffuse.r, c.red, 1e-4f) << c.line;
+            EXPECT_NEAR(light.light.Diffuse.g, c.green, 1e-4f) << c.line;
+            EXPECT_NEAR(light.light.Diffuse.b, c.blue, 1e-4f) << c.line;
+            EXPECT_EQ(light.light.Range, c.range) << c.line;
+            EXPECT_EQ(light.fade, c.fade) << c.line;
+        }
+    }
+
+    // "*delete": an object selected is left alone; a creature goes.
+    selection.SelectObject(&object, 0);
+    world.RunGMCommand("*delete");
+    ASSERT_EQ(world.characters.size(), 1u);
+    EXPECT_NE(world.characters[0], nullptr);
+    selection.Clear();
+    selection.SelectCreature(listed);
+    world.RunGMCommand("*delete");
+    EXPECT_EQ(world.GetCharacterById(CreatureId), nullptr);
+    EXPECT_EQ(listed->setUp, 0) << "its list entry is free";
+    selection.Clear();
+
+    // "*revive": nothing while conscious; request 159 in the world; before
+    // entering it the client revives the player itself.
+    ByteWriter revive;
+    revive.U32(PlayerId).U32(0);
+    socket.sent.clear();
+    player->unconscious = 0;
+    world.RunGMCommand("*revive");
+    EXPECT_TRUE(socket.sent.empty());
+    player->unconscious = 1;
+    world.RunGMCommand("*revive");
+    EXPECT_EQ(socket.sent, std::vector<MessageBytes>{BuildMessage(159, revive)});
+    socket.sent.clear();
+    state.SetEnteredWorld(false);
+    world.RunGMCommand("*revive");
+    EXPECT_TRUE(socket.sent.empty());
+    EXPECT_EQ(player->unconscious, 0) << "revived by the client";
+}
+
+TEST_F(ConsoleWords, WorldInfoCountsTheResourceListsAndCartPanelFindsTheWindowsObject)
+{
+    // Three world textures, two character texture sets, four meshes; object
+    // mesh sets using textures 0, 2 and 2 (two static textures), one
+    // collision set and two volume sets.
+    world.textures.assign(3, nullptr);
+    world.characterAssets.AddTextureSet(std::make_unique<DXTexturePack>());
+    world.characterAssets.AddTextureSet(std::make_unique<DXTexturePack>());
+    world.meshLists.meshes.assign(4, nullptr);
+    auto set = [](std::vector<int32_t> textures) {
+        auto* made = new MeshSet;
+        made->textureIndices = std::move(textures);
+        return made;
+    };
+    world.meshLists.objectSets = {set({0, 2}), set({2, -1}), nullptr};
+    world.meshLists.helperSets = {set({})};
+    world.meshLists.volSets = {set({}), set({})};
+    Printed().clear();
+    world.RunGMCommand("*WorldInfo");
+    const std::vector<std::string> info{
+        "Textures World: 3",  "Textures Statics: 2",       "Textures Character: 2",   "Static Meshes: 4",
+        "Static Models: 3",   "Static Collision Models: 1", "Static Volume Models: 2",
+    };
+    EXPECT_EQ(Printed(), info);
+    EXPECT_TRUE(socket.sent.empty());
+
+    constexpr int32_t Sector = 5000;
+    PlaceGridAround(world, Sector);
+    YObject cart;
+    cart.id = 3100;
+    cart.sector = world.sectors[5]->sectorIndex;
+    cart.x = 12.5f;
+    cart.z = 40.25f;
+    YorvuWorld::BoundWindow window;
+    window.key = 3100;
+    window.position.sector = Sector;
+    window.position.x = 7.0f;
+    window.position.z = 8.5f;
+    window.reach = 4.0f;
+    bool open = false;
+    world.cartWindow = [&](YorvuWorld::BoundWindow& out) {
+        out = window;
+        return open;
+    };
+    const std::string cartZone = std::to_string(cart.sector);
+    const struct {
+        bool open;
+        bool cartLoaded;
+        std::vector<std::string> printed;
+    } cases[] = {
+        {false, true, {"No Panel Open!"}},
+        {true, true,
+         {"CartPanel ID: 3100 Zone: 5000 X: 7.00 Z: 8.50 Dist: 4.00",
+          "Cart Location:  Zone: " + cartZone + " X: 12.50 Z: 40.25"}},
+        {true, false,
+         {"CartPanel ID: 3100 Zone: 5000 X: 7.00 Z: 8.50 Dist: 4.00", "Cart Location:  Zone: 0 X: 0.00 Z: 0.00"}},
+    };
+    for (const auto& c : cases) {
+        open = c.open;
+        if (c.cartLoaded)
+            world.slotObjects[5].itemObjects.FindOrInsert(3100) = &cart;
+        else
+            world.slotObjects[5].itemObjects.Remove(3100);
+        Printed().clear();
+        world.RunGMCommand("*cartpanel");
+        EXPECT_EQ(Printed(), c.printed);
+    }
+    world.slotObjects[5].itemObjects.Remove(3100);
+    EXPECT_TRUE(socket.sent.empty());
+}
+
+TEST_F(ConsoleWords, BuildRechecksTheSelectedSiteAndAsksTheServerOnlyOnFirmGround)
+{
+    // Unit-box sites of category 9 on a flat grid: a site on the ground is
+    // firm, one in the air has no valid place.
+    ObjectMeshFixture files;
+    ObjectClassCsv site;
+    site.classID = "500";
+    site.catID = "9";
+    site.className = "site";
+    files.AddClass(site);
+    ASSERT_TRUE(files.LoadClasses());
+    ASSERT_TRUE(files.AddBoxSet("site.mesh", {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}));
+    world.meshLists.device.device = MeshTestDevice();
+    constexpr int32_t Sector = 3281;
+    PlaceGridAround(world, Sector);
+    player->position.sector = Sector;
+    auto place = [&](uint32_t id, float x, float y, float z, uint32_t owner) {
+        ItemRecord item;
+        item.itemId = static_cast<int32_t>(id);
+        item.classId = 500;
+        item.flags[1] = 1;
+        YPosition p;
+        p.sector = Sector;
+        p.x = x;
+        p.y = y;
+        p.z = z;
+        EXPECT_TRUE(world.ServerObjectUpdate(item, p, 1.0f, 0, 0));
+        YObject* object = world.FindServerObject(id, true);
+        object->kind = 13;
+        object->ownerId = static_cast<int32_t>(owner);
+        return object;
+    };
+    YObject* ground = place(1, 100.0f, 0.0f, 100.0f, PlayerId);
+    YObject* floating = place(3, 110.0f, 5.0f, 100.0f, PlayerId);
+    YObject* others = place(4, 104.0f, 0.0f, 100.0f, 5);  // a game master builds any player's site
+    const std::string invalid = "Unable to complete building: Invalid location!";
+    const struct {
+        YObject* selected;
+        int32_t placement;
+        std::string text;  // alert and console line; empty for none
+        bool asks;
+    } cases[] = {
+        {ground, PlacementValid, "", true},
+        {floating, PlacementInvalid, invalid, false},
+        {others, PlacementValid, "", true},
+    };
+    for (const auto& c : cases) {
+        selection.Clear();
+        selection.SelectObject(c.selected, Sector);
+        socket.sent.clear();
+        Printed().clear();
+        alerts.ClearAlerts();
+        world.RunGMCommand("*build");
+        EXPECT_EQ(c.selected->placementState, c.placement) << c.selected->id;
+        std::vector<MessageBytes> asked;
+        for (const MessageBytes& m : socket.sent) {
+            if (m[0] == 24)
+                asked.push_back(m);
+        }
+        EXPECT_EQ(asked, c.asks ? std::vector<MessageBytes>{Gm(56, c.selected->id)} : std::vector<MessageBytes>{})
+            << c.selected->id;
+        const std::vector<std::string> shown = AlertTexts(alerts);
+        if (c.text.empty()) {
+            EXPECT_TRUE(shown.empty()) << c.selected->id;
+            EXPECT_TRUE(Printed().empty()) << c.selected->id;
+        } else {
+            EXPECT_EQ(shown, std::vector<std::string>{c.text}) << c.selected->id;
+            EXPECT_EQ(Printed(), std::vector<std::string>{c.text}) << c.selected->id;
+        }
+    }
+    selection.Clear();
+    socket.sent.clear();
+    world.RunGMCommand("*build");
+    EXPECT_TRUE(socket.sent.empty()) << "no object selected";
 }

@@ -13,6 +13,7 @@
 #include "core/byte_writer.h"
 #include "core/engine.h"
 #include "data/game_data.h"
+#include "environment/selection/selection.h"
 #include "environment/weather/precipitation.h"
 #include "entities/player.h"
 #include "net/engine_dispatch.h"
@@ -20,6 +21,7 @@
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
 #include "net/socket.h"
+#include "render/lights/entity_light.h"
 #include "render/renderer.h"
 #include "support/bench.h"
 #include "support/engine_frames.h"
@@ -38,6 +40,7 @@
 #include "ui/widgets/text_list.h"
 #include "ui/windows/panel.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 #include <winsock2.h>
@@ -721,6 +724,48 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
 
     typeLine("*spawn Torch 3");
     RunFrame();
+
+    // Words that print through the engine's bindings: the world's list
+    // sizes, the cart window the test opens and binds (to a key no loaded
+    // object has), and "*build" on an object that stands nowhere.
+    typeLine("*worldinfo");
+    DXPanel* cartWindow = e.renderer->ui->FindPanel(47);
+    ASSERT_NE(cartWindow, nullptr);
+    cartWindow->open = 1;
+    cartWindow->boundKey = 4321;
+    cartWindow->boundPosition = player.position;
+    cartWindow->boundReach = 3.5f;
+    typeLine("*cartpanel");
+    cartWindow->open = 0;
+    cartWindow->boundKey = 0;
+    typeLine("*cartpanel");
+    YObject nowhere;
+    nowhere.id = 987654;
+    if (line->focused == 0) {
+        Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        mouse->cursorX = mouse->cursorY = 4;
+    }
+    e.circleSelection->SelectObject(&nowhere, player.position.sector);
+    Type("*build");
+    Key(VK_RETURN);
+    e.circleSelection->Clear();
+    RunFrame();
+    const std::string printed = Joined(*e.consoleLists[0]);
+    const std::string meshes =
+        "Static Meshes: " + std::to_string(e.world->meshLists.meshes.size()) + "Static Models: ";
+    EXPECT_NE(printed.find(meshes), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Textures Character: " +
+                           std::to_string(e.world->characterAssets.TextureSetCount()) + "Static Meshes: "),
+              std::string::npos)
+        << printed;
+    YTextLong cartText("CartPanel ID: 4321 Zone: ");
+    cartText.AppendInt(player.position.sector).Append(" X: ").AppendFloat2(player.position.x);
+    cartText.Append(" Z: ").AppendFloat2(player.position.z).Append(" Dist: 3.50");
+    EXPECT_NE(printed.find(std::string(cartText.c_str()) + "Cart Location:  Zone: 0 X: 0.00 Z: 0.00"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("*cartpanelNo Panel Open!"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("*buildUnable to complete building: Invalid location!"), std::string::npos) << printed;
     typeLine("*teleportid 5");
     EXPECT_TRUE(e.clientState.teleportHold.load());
     for (int i = 0; i < 30; ++i)
@@ -746,6 +791,67 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     e.world->precipitation->SetWeather(0);
     RunFrame();
     std::memcpy(e.hudLayout.chatFilters, filters, sizeof filters);
+}
+
+// "*light" typed by a game master (the flag set by the test) lights the
+// ground around the local player in the frame; "*light" alone puts it out.
+TEST_F(ChatConsole, GameMasterLightShinesAroundThePlayer)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_TRUE(EnsureOfflineWorld());
+    ASSERT_NE(e.player, nullptr);
+    DXTextInput* line = e.chatLine;
+    ASSERT_NE(line, nullptr);
+    const DXRect at = line->rect;
+    auto typeLine = [&](const char* text) {
+        if (line->focused == 0) {
+            Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+            mouse->cursorX = mouse->cursorY = 4;
+        }
+        ASSERT_EQ(line->focused, 1) << text;
+        Type(text);
+        Key(VK_RETURN);
+        RunFrame();
+        RunFrame();
+    };
+    auto playerLight = [&e]() -> const EntityLight* {
+        for (const EntityLight& light : e.world->lights) {
+            if (light.owner == e.player->id)
+                return &light;
+        }
+        return nullptr;
+    };
+    e.options.gmMode = true;
+    RunFrame();
+    int32_t width = 0;
+    typeLine("*light");
+    const std::vector<uint32_t> dark = Frame("console_light_off.png", width);
+    typeLine("*light 255 0 0 12");
+    const std::vector<uint32_t> lit = Frame("console_light_on.png", width);
+    const EntityLight* light = playerLight();
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->on);
+    EXPECT_EQ(light->light.Range, 12.0f);
+    // Pixels of the lower half (the ground the player stands on) that turned
+    // clearly redder.
+    const int32_t height = static_cast<int32_t>(lit.size()) / width;
+    int32_t redder = 0;
+    for (int32_t y = height / 2; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            auto channel = [](uint32_t pixel, int shift) { return static_cast<int32_t>((pixel >> shift) & 0xFF); };
+            const int32_t gain = channel(lit[i], 16) - channel(dark[i], 16);
+            const int32_t green = channel(lit[i], 8) - channel(dark[i], 8);
+            redder += gain > 30 && green < 10 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(redder, 500) << "red light on the ground";
+    typeLine("*light");
+    Frame("console_light_out.png", width);
+    light = playerLight();
+    ASSERT_NE(light, nullptr);
+    EXPECT_FALSE(light->on);
+    e.options.gmMode = false;
 }
 
 TEST_F(ChatConsole, AddChatLineBenchmark)
