@@ -150,6 +150,11 @@ MessageBytes InventoryRemoveMessage(uint32_t characterId, int32_t itemId, int32_
     return BuildMessage(120, ByteWriter().I32(itemId).U32(0).U32(characterId).I32(slot));
 }
 
+MessageBytes ToolBeltMessage(int32_t itemId, int32_t classId, int32_t place)
+{
+    return BuildMessage(118, ByteWriter().I32(itemId).I32(classId).I32(place));
+}
+
 MessageBytes ContainerAddMessage(int32_t containerId, int32_t slot, const ItemFixture& item)
 {
     ByteWriter w;

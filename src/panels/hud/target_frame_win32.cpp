@@ -145,7 +145,7 @@ bool YorvuEngine::BuildInteractPanel()
     window.sliders[CreatureAttitude]->textMode = 1;
     const int32_t thump = soundManager != nullptr ? soundManager->FindSound(SoundKindInterface, "button_thump") : -1;
     for (int32_t i = 0; i < TargetActionSlots; ++i) {
-        auto* command = new YorvuAction_Action();
+        auto* command = new YorvuAction_Action(*this);
         command->argument1 = 12;
         command->argument2 = i;
         YAction* sound = soundManager != nullptr ? new YorvuAction_PlaySound(*soundManager, thump) : nullptr;
