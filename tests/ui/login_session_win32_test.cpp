@@ -620,7 +620,7 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
         .Timeout(600000)
         .WaitUntil(turn(1))
         .Timeout(HangGuardMs)
-        .Send(InventoryAddMessage(OnlinePlayerId, axe), 1)
+        .Send(InventorySetMessage(OnlinePlayerId, axe), 1)
         .Expect(118, ScriptedServerPeer::Exactly(equip, &mismatch), 1)
         .Timeout(600000)
         .WaitUntil(turn(2))
@@ -827,7 +827,8 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
             const std::vector<PeerMessage> got = peer.Received();
             return std::any_of(got.begin() + static_cast<std::ptrdiff_t>(std::min(beforeDrop, got.size())), got.end(),
                                [](const PeerMessage& m) { return m.Id() == 120; });
-        })) << peer.Finish(0).message() << mismatch;
+        })) << peer.Finish(0).message() << mismatch << " alerts: " << ::testing::PrintToString(Alerts())
+            << " question: " << (Ui().FindPanel(10)->open != 0 ? Ui().FindPanel(10)->labels[0]->text.c_str() : "");
         CursorToCorner();
         const std::vector<uint32_t> dropped = CaptureEngineFrame("online_put_down_sent.png", width);
         EXPECT_TRUE(PixelNear(iconPixel(dropped, width, heldRect), Rgb(SampleAxeIconColour), 24))
