@@ -983,10 +983,15 @@ TEST_F(KeyCommands, AppliedKeyBindingsRewriteTheActionBarsKeyLabels)
         entry = e.keyBindings.entries[i].command == 50 ? i : -1;
     ASSERT_GE(entry, 0);
     const int32_t oldKey = e.keyBindings.entries[entry].key;
-    const int32_t newKey = 'J';
-    ASSERT_NE(oldKey, newKey);
-    for (const KeyBinding& binding : e.keyBindings.entries)
-        ASSERT_NE(binding.key, newKey) << "J is bound to command " << binding.command;
+    // A letter no entry holds.
+    int32_t newKey = -1;
+    for (int32_t letter = 'A'; letter <= 'Z' && newKey < 0; ++letter) {
+        const bool free = std::none_of(std::begin(e.keyBindings.entries), std::end(e.keyBindings.entries),
+                                       [&](const KeyBinding& b) { return b.key == letter; });
+        newKey = free ? letter : -1;
+    }
+    ASSERT_GT(newKey, 0) << "every letter is bound";
+    const std::string newName = e.keyNames.GetName(static_cast<uint32_t>(newKey)).c_str();
     const DXButton& first = *belt->iconSlots[0];
     const DXButton& second = *belt->iconSlots[1];
     const std::string oldName = e.keyNames.GetName(static_cast<uint32_t>(oldKey)).c_str();
@@ -997,7 +1002,8 @@ TEST_F(KeyCommands, AppliedKeyBindingsRewriteTheActionBarsKeyLabels)
     const std::vector<uint32_t> before = CaptureEngineFrame("key_label_before.png", width);
     e.keyBindings.entries[entry].key = newKey;
     e.ApplyKeyBindings();
-    EXPECT_STREQ(first.subText.text.c_str(), "J");
+    EXPECT_EQ(std::string(first.subText.text.c_str()), newName);
+    EXPECT_NE(newName, oldName);
     EXPECT_EQ(first.subText.enabled, 1);
     const std::vector<uint32_t> after = CaptureEngineFrame("key_label_after.png", width);
     EXPECT_GT(ChangedShare(before, after, width, first.hitRect), 0.01f) << "the label's pixels change";
