@@ -1006,8 +1006,9 @@ TEST_F(KeyCommands, AppliedKeyBindingsRewriteTheActionBarsKeyLabels)
     EXPECT_NE(newName, oldName);
     EXPECT_EQ(first.subText.enabled, 1);
     const std::vector<uint32_t> after = CaptureEngineFrame("key_label_after.png", width);
-    EXPECT_GT(ChangedShare(before, after, width, first.hitRect), 0.01f) << "the label's pixels change";
-    EXPECT_LT(ChangedShare(before, after, width, second.hitRect), 0.005f) << "the neighbour's stay";
+    // The label's few dots of a small font in the corner of the slot.
+    EXPECT_GT(ChangedShare(before, after, width, first.hitRect), 0.003f) << "the label's pixels change";
+    EXPECT_LT(ChangedShare(before, after, width, second.hitRect), 0.002f) << "the neighbour's stay";
     KeyBindingTable saved;
     std::vector<std::string> notes;
     std::ifstream file("Save/Keybind.sav", std::ios::binary);
