@@ -1,5 +1,5 @@
 // The key-binding file of the working folder: read once at start-up,
-// written by the key-binding window's Apply. A save goes through a
+// written by the key-binding window's Apply, which puts the keys to use. A save goes through a
 // temporary file, so a failed save keeps the old file; a file of another
 // version is kept as well, and the defaults are used.
 #include "core/engine.h"
@@ -54,4 +54,12 @@ bool YorvuEngine::SaveKeyBindings()
         return false;
     }
     return true;
+}
+
+void YorvuEngine::ApplyKeyBindings()
+{
+    BuildKeyMap();
+    SaveKeyBindings();
+    SaveOptions();
+    UpdateActionBarKeyLabels();
 }

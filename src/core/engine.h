@@ -230,6 +230,10 @@ public:
     // writes the live keys; false when nothing was written.
     bool LoadKeyBindings();
     bool SaveKeyBindings();
+    // The live keys put to use after the key-binding window's Apply has
+    // copied its edits into them: the key map rebuilt, the key file and the
+    // options saved, the action bars' key labels rewritten.
+    void ApplyKeyBindings();
     void BuildKeyMap();
     // The frame's key dispatch (actions/key_dispatch.cpp).
     void DispatchFixedKeys();

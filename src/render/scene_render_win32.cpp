@@ -11,6 +11,9 @@
 #include "render/renderer.h"
 #include "render/scene/device_scene_services.h"
 #include "render/scene/scene_render.h"
+#include "ui/interface.h"
+#include "ui/widgets/render_target_overlay.h"
+#include "ui/windows/panel.h"
 #include "world/position.h"
 #include "world/world.h"
 
@@ -19,6 +22,8 @@
 #include <memory>
 
 namespace {
+
+constexpr int32_t InventoryWindowId = 26;
 
 SceneSettings SettingsOf(const GameOptions& options)
 {
@@ -58,6 +63,17 @@ ShadowCasterSettings CastersOf(const GameOptions& options)
     return casters;
 }
 
+// The inventory window's character picture while the window is open; null
+// otherwise.
+DXRenderTargetOverlay* OpenInventoryPicture(YorvuEngine& engine)
+{
+    DXInterface* ui = engine.renderer != nullptr ? engine.renderer->ui : nullptr;
+    const DXPanel* window = ui != nullptr ? ui->FindPanel(InventoryWindowId) : nullptr;
+    if (window == nullptr || window->open == 0 || window->frameImages.empty())
+        return nullptr;
+    return dynamic_cast<DXRenderTargetOverlay*>(window->frameImages[0]);
+}
+
 SceneFrameState FrameOf(YorvuEngine& engine)
 {
     SceneFrameState state;
@@ -80,6 +96,7 @@ SceneFrameState FrameOf(YorvuEngine& engine)
     state.loadingFlag = engine.clientState.IsLoading();
     state.previewFlag = engine.clientState.characterScreen.load();
     state.playerHasModel = player != nullptr && static_cast<YorvuCreature*>(player)->model != nullptr;
+    state.portraitOpen = state.worldReady && state.playerHasModel && OpenInventoryPicture(engine) != nullptr;
     state.freeCameraMode = FreeCameraMode(options);
     state.freeCameraDepthOfField = options.dofFocus;
     state.cameraMode = engine.camera != nullptr ? engine.camera->mode : DXCamera::FollowMode;
@@ -162,6 +179,7 @@ void BindEngineServices(YorvuEngine& engine, DeviceSceneServices& services)
     services.bloom = options.bloom;
     services.forcedSeason = options.terrainDebugIndex;
     services.previewFieldOfView = options.fieldOfView;
+    services.portrait = OpenInventoryPicture(engine);
     services.playerInWorld = engine.clientState.HasEnteredWorld();
     // The free-camera mode as the player's control reads it; the camera's
     // own mode tells first person (0) from third (1).

@@ -20,6 +20,8 @@
 #include "net/engine_dispatch.h"
 #include "core/byte_writer.h"
 #include "support/mesh_writer.h"
+#include "actions/keys/key_binding_file.h"
+#include "entities/inventory/item_requests.h"
 #include "panels/hud/items/item_requests.h"
 #include "support/message_builder.h"
 #include "support/recording_socket.h"
@@ -30,8 +32,11 @@
 #include "ui/input/dx_input.h"
 #include "ui/input/mouse_source.h"
 #include "protocol/record_writer.h"
+#include "protocol/server_messages.h"
 #include "ui/interface.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/render_target_overlay.h"
+#include "render/textures/texture_pack.h"
 #include "ui/widgets/slider_fixed.h"
 #include "ui/widgets/switch.h"
 #include "ui/windows/hud_windows.h"
@@ -62,6 +67,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -784,11 +790,6 @@ namespace {
 float CentreX(const DXRect& r) { return (r.left + r.right) / 2.0f; }
 float CentreY(const DXRect& r) { return (r.top + r.bottom) / 2.0f; }
 
-MessageBytes ToolBeltMessage(uint32_t item, uint32_t objectClass, uint32_t place)
-{
-    return BuildMessage(118, ByteWriter().U32(item).U32(objectClass).U32(place));
-}
-
 // Dispatched on a thread of its own, as a connection reader runs it.
 void DispatchOnReaderThread(const MessageBytes& message)
 {
@@ -796,16 +797,6 @@ void DispatchOnReaderThread(const MessageBytes& message)
         DispatchToEngine(Engine(), message.data(), static_cast<uint32_t>(message.size()));
     });
     reader.join();
-}
-
-// The colour at a point of a captured frame (0 off the picture).
-uint32_t PixelAt(const std::vector<uint32_t>& pixels, int32_t width, float x, float y)
-{
-    const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
-    const int32_t height = width > 0 ? static_cast<int32_t>(pixels.size()) / width : 0;
-    if (ix < 0 || iy < 0 || ix >= width || iy >= height)
-        return 0;
-    return pixels[static_cast<size_t>(iy) * static_cast<size_t>(width) + static_cast<size_t>(ix)] & 0xFFFFFFu;
 }
 
 uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFFu; }
@@ -979,6 +970,64 @@ TEST_F(KeyCommands, TheControlBarAndTheActionBarsAreBuiltAndDrawnInTheWorld)
     }
 }
 
+// Applied key bindings rewrite the action bars' key labels: the tool belt's
+// first place shows the new key's name in the pixels, its neighbour keeps
+// its own; the file keeps the new key.
+TEST_F(KeyCommands, AppliedKeyBindingsRewriteTheActionBarsKeyLabels)
+{
+    YorvuEngine& e = Engine();
+    DXPanel* belt = e.renderer->ui->FindPanel(ShownBarWindow(e.options, 15));
+    ASSERT_NE(belt, nullptr);
+    ASSERT_EQ(belt->open, 1);
+    int32_t entry = -1;
+    for (int32_t i = 0; i < KeyBindingTable::EntryCount && entry < 0; ++i)
+        entry = e.keyBindings.entries[i].command == 50 ? i : -1;
+    ASSERT_GE(entry, 0);
+    const int32_t oldKey = e.keyBindings.entries[entry].key;
+    // A letter no entry holds.
+    int32_t newKey = -1;
+    for (int32_t letter = 'A'; letter <= 'Z' && newKey < 0; ++letter) {
+        const bool free = std::none_of(std::begin(e.keyBindings.entries), std::end(e.keyBindings.entries),
+                                       [&](const KeyBinding& b) { return b.key == letter; });
+        newKey = free ? letter : -1;
+    }
+    ASSERT_GT(newKey, 0) << "every letter is bound";
+    const std::string newName = e.keyNames.GetName(static_cast<uint32_t>(newKey)).c_str();
+    const DXButton& first = *belt->iconSlots[0];
+    const DXButton& second = *belt->iconSlots[1];
+    const std::string oldName = e.keyNames.GetName(static_cast<uint32_t>(oldKey)).c_str();
+    EXPECT_EQ(std::string(first.subText.text.c_str()), oldName);
+    const bool hadFile = fs::exists("Save/Keybind.sav");
+
+    int32_t width = 0;
+    const std::vector<uint32_t> before = CaptureEngineFrame("key_label_before.png", width);
+    e.keyBindings.entries[entry].key = newKey;
+    e.ApplyKeyBindings();
+    EXPECT_EQ(std::string(first.subText.text.c_str()), newName);
+    EXPECT_NE(newName, oldName);
+    EXPECT_EQ(first.subText.enabled, 1);
+    const std::vector<uint32_t> after = CaptureEngineFrame("key_label_after.png", width);
+    // The label's few dots of a small font in the corner of the slot.
+    EXPECT_GT(ChangedShare(before, after, width, first.hitRect), 0.003f) << "the label's pixels change";
+    EXPECT_LT(ChangedShare(before, after, width, second.hitRect), 0.002f) << "the neighbour's stay";
+    KeyBindingTable saved;
+    std::vector<std::string> notes;
+    std::ifstream file("Save/Keybind.sav", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(ReadKeyFile(bytes.data(), bytes.size(), saved, notes), KeyFileReadResult::Read);
+    EXPECT_EQ(saved.entries[entry].key, newKey);
+    // The key map runs the command by the new key at once.
+    EXPECT_EQ(e.keyMaps.bound[newKey], 50);
+    EXPECT_NE(e.keyMaps.bound[oldKey], 50);
+
+    e.keyBindings.entries[entry].key = oldKey;
+    e.ApplyKeyBindings();
+    EXPECT_EQ(std::string(first.subText.text.c_str()), oldName);
+    file.close();
+    if (!hadFile)
+        fs::remove("Save/Keybind.sav");
+}
+
 // Message 118 sets a tool-belt place: read on a reader thread, shown by the
 // main thread in its next frame; a place outside the belt changes nothing.
 TEST_F(KeyCommands, TheToolBeltFollowsMessage118InTheNextFrame)
@@ -1139,7 +1188,7 @@ TEST_F(KeyCommands, TheInventoryShowsTheServersItemsAndDragsSendTheirRequests)
     RunFrame();
     EXPECT_EQ(ui.dragIcon->visible, 0);
     ASSERT_EQ(recorder.Count(118), 1u);
-    const ToolBeltRequest equip = MakeToolBeltRequest(701, 1005, 0);
+    const EquipItemRequest equip = MakeEquipItem(701, 1005, 0);
     EXPECT_EQ(recorder.sent.back(), std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&equip),
                                                          reinterpret_cast<const uint8_t*>(&equip) + sizeof equip));
     Frames(2);
@@ -1189,6 +1238,80 @@ TEST_F(KeyCommands, TheInventoryShowsTheServersItemsAndDragsSendTheirRequests)
     RunFrame();
     world.socket = savedSocket;
     e.options.offlineMode = savedOffline;
+}
+
+// The inventory's character picture: while the window is open the frame
+// draws the player's model into the picture's target, which the window shows;
+// while it is closed the target is left alone.
+TEST_F(KeyCommands, TheInventorysPictureShowsThePlayersCharacterWhileItIsOpen)
+{
+    YorvuEngine& e = Engine();
+    DXPanel* inventory = e.renderer->ui->FindPanel(26);
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_EQ(inventory->open, 0);
+    ASSERT_EQ(inventory->frameImages.size(), 1u);
+    auto* picture = dynamic_cast<DXRenderTargetOverlay*>(inventory->frameImages[0]);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->textureList, nullptr);
+    IDirect3DDevice9* device = e.renderer->device;
+    const auto target = [&]() -> IDirect3DSurface9* {
+        DXTexturePack* set = (*picture->textureList)[static_cast<size_t>(picture->textureIndex)];
+        IDirect3DBaseTexture9* texture = set != nullptr ? set->GetCurrentTexture() : nullptr;
+        IDirect3DSurface9* level = nullptr;
+        if (texture == nullptr || texture->GetType() != D3DRTYPE_TEXTURE ||
+            FAILED(static_cast<IDirect3DTexture9*>(texture)->GetSurfaceLevel(0, &level)))
+            return nullptr;
+        return level;
+    };
+    const auto lit = [](const std::vector<uint32_t>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0; });
+    };
+    IDirect3DSurface9* surface = target();
+    ASSERT_NE(surface, nullptr);
+    // A colour no frame clears to: the closed window's frames leave it.
+    ASSERT_TRUE(SUCCEEDED(device->ColorFill(surface, nullptr, D3DCOLOR_XRGB(0x10, 0x80, 0x10))));
+    Frames(2);
+    std::vector<uint32_t> closed = ReadSurface(device, surface, nullptr);
+    surface->Release();
+    ASSERT_EQ(closed.size(), 256u * 256u);
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), 0x108010u), static_cast<std::ptrdiff_t>(closed.size()))
+        << "nothing drawn while the window is closed";
+
+    const int32_t key = e.keyBindings.FindKey(39);
+    ASSERT_GT(key, 0);
+    Press(static_cast<uint32_t>(key));
+    ASSERT_EQ(inventory->open, 1);
+    Frames(2);
+    surface = target();
+    ASSERT_NE(surface, nullptr);
+    const std::vector<uint32_t> open = ReadSurface(device, surface, "../inventory_picture_target.png");
+    surface->Release();
+    ASSERT_EQ(open.size(), 256u * 256u);
+    EXPECT_EQ(std::count(open.begin(), open.end(), 0x108010u), 0) << "cleared by the frame";
+    // The character: lit texels in the middle column, black at the sides.
+    const auto litShare = static_cast<float>(lit(open)) / static_cast<float>(open.size());
+    EXPECT_GT(litShare, 0.03f) << "the character fills part of the picture";
+    EXPECT_LT(litShare, 0.8f) << "around it the cleared black";
+    int32_t middle = 0;
+    for (int32_t y = 0; y < 256; ++y)
+        middle += (open[static_cast<size_t>(y) * 256u + 128u] & 0xFFFFFFu) != 0 ? 1 : 0;
+    EXPECT_GT(middle, 64) << "a standing figure down the middle";
+    EXPECT_EQ(open[0] & 0xFFFFFFu, 0u) << "the corner is clear";
+
+    // On the screen the window shows the picture.
+    int32_t width = 0;
+    const std::vector<uint32_t> frame = CaptureEngineFrame("inventory_picture.png", width);
+    const DXRect& r = picture->drawRect;
+    int32_t other = 0, total = 0;
+    for (float y = r.top + 2.0f; y < r.bottom - 2.0f; y += 2.0f) {
+        for (float x = r.left + 2.0f; x < r.right - 2.0f; x += 2.0f) {
+            other += PixelNear(PixelAt(frame, width, x, y), Rgb(SampleInventoryColour), 16) ? 0 : 1;
+            ++total;
+        }
+    }
+    EXPECT_GT(other, total / 30) << "the character over the window's art";
+    Press(static_cast<uint32_t>(key));
+    EXPECT_EQ(inventory->open, 0);
 }
 
 // The slot command in the running client: each kind's effect, read on the

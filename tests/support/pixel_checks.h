@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 inline uint32_t PackRgb(int32_t r, int32_t g, int32_t b)
 {
@@ -27,4 +28,15 @@ inline std::string PixelRgb(uint32_t pixel)
 {
     return std::to_string(pixel >> 16 & 0xFF) + "," + std::to_string(pixel >> 8 & 0xFF) + "," +
            std::to_string(pixel & 0xFF);
+}
+
+// The colour at a point of a captured picture of 0x00RRGGBB rows (0 off the
+// picture).
+inline uint32_t PixelAt(const std::vector<uint32_t>& pixels, int32_t width, float x, float y)
+{
+    const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+    const int32_t height = width > 0 ? static_cast<int32_t>(pixels.size()) / width : 0;
+    if (ix < 0 || iy < 0 || ix >= width || iy >= height)
+        return 0;
+    return pixels[static_cast<size_t>(iy) * static_cast<size_t>(width) + static_cast<size_t>(ix)] & 0xFFFFFFu;
 }

@@ -5,13 +5,15 @@
 // from the world, end at a login window that logs in again; the account-link
 // window's buttons; the character screen the server's list fills, entered
 // with its button; the confirm window answered with its buttons and the
-// keys Y and N. The pictures of the login window after each return, of the
-// character screen and of the confirm window are kept as PNG files under
-// build/.
+// keys Y and N; an item the server sends, shown in the inventory and dragged
+// with the system's mouse onto the tool belt and the ground. The pictures of
+// the login window after each return, of the character screen, of the
+// confirm window and of the drags are kept as PNG files under build/.
 #include "sample_world/sample_world.h"
 
 #include "actions/login_actions.h"
 #include "core/byte_writer.h"
+#include "entities/inventory/item_requests.h"
 #include "core/engine.h"
 #include "entities/player.h"
 #include "entities/player/player_reports.h"
@@ -19,6 +21,7 @@
 #include "net/net_test_messages.h"
 #include "net/online_engine_win32.h"
 #include "net/session_messages.h"
+#include "protocol/server_messages.h"
 #include "render/renderer.h"
 #include "render/scene/scene_render.h"
 #include "support/alert_texts.h"
@@ -33,9 +36,11 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/switch.h"
 #include "ui/widgets/text_list.h"
+#include "ui/windows/hud_windows.h"
 #include "ui/windows/panel.h"
 #include "world/world.h"
 #include "world/world_messages.h"
+#include "world/placement/placement_checker.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -359,6 +364,34 @@ protected:
         RunFrame();
     }
 
+    // The system's cursor on the client pixel, seen by the frames there.
+    static void MouseTo(float x, float y)
+    {
+        POINT at = {static_cast<LONG>(x), static_cast<LONG>(y)};
+        ClientToScreen(Window(), &at);
+        SetCursorPos(at.x, at.y);
+        const MouseState& mouse = Engine().input->mouse;
+        const int32_t cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
+        ASSERT_TRUE(FramesUntil([&] { return mouse.x == cx && mouse.y == cy; }))
+            << "the cursor at " << cx << ", " << cy << " is read as " << mouse.x << ", " << mouse.y;
+        RunFrame();
+    }
+
+    // The item of the slot pulled out with the system's left button held
+    // and let go at the point (the frame of the release is the drop).
+    static void DragWithTheMouse(const DXRect& from, float x, float y)
+    {
+        const MouseState& mouse = Engine().input->mouse;
+        ASSERT_NO_FATAL_FAILURE(MouseTo((from.left + from.right) / 2, (from.top + from.bottom) / 2));
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        ASSERT_TRUE(FramesUntil([&] { return mouse.left == MouseHeld; })) << "the press";
+        ASSERT_NO_FATAL_FAILURE(MouseTo(x, y));
+        EXPECT_EQ(Ui().dragIcon->visible, 1) << "the item is on the drag icon";
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(FramesUntil([&] { return mouse.left != MouseHeld; })) << "the release";
+        EXPECT_EQ(Ui().dragIcon->visible, 0);
+    }
+
     static void ExpectColourAt(const CapturingSceneServices& shot, float x, float y, uint32_t argb, const char* what)
     {
         const uint32_t pixel = shot.At(static_cast<int32_t>(x), static_cast<int32_t>(y));
@@ -529,7 +562,9 @@ TEST_F(LoginSession, TheAccountLinkWindowCancelsOpensTheSignUpPageAndClosesOnALi
 // (19, of a kind whose Yes would abandon a tribe) shows Ok alone, which Y
 // and N do not answer; the discard question is answered once with its Yes
 // button and once with Y, each sending request 121; the server's player
-// dialog (138) shows the buttons of its kind.
+// dialog (138) shows the buttons of its kind. In between, the inventory shows
+// an item the server sends, which the system's mouse drags onto the tool
+// belt and onto the ground.
 TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQuestionsNotNotices)
 {
     YorvuEngine& e = Engine();
@@ -542,6 +577,28 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
     };
     std::atomic<bool> inWorld{false};
     std::string mismatch;
+    // The item the server puts into the inventory: an axe whose placement
+    // form (2) puts it down as an object; in belt place 26.
+    ItemFixture axe;
+    axe.itemId = 701;
+    axe.classId = 1005;
+    axe.values[5] = 2;
+    axe.values[6] = 1;
+    axe.values[7] = 1;
+    axe.slot = 26;
+    axe.name = "Axe";
+    // 118 equipping it on the tool belt's logging place: +12 item, +16
+    // class, +20 place.
+    const MessageBytes equip =
+        BuildMessage(118, ByteWriter().I32(701).I32(1005).I32(0));
+    // 120 putting it down, spelled once the test knows where (+12 item,
+    // +16 first placement value, +20/+24 zero, +28 the position, +56
+    // amount, +60 second placement value).
+    MessageBytes putDown;
+    // The drag's turns: 1 the item comes, 2 the belt's answer, 3 the
+    // removal from the inventory.
+    std::atomic<int> dragTurn{0};
+    const auto turn = [&](int n) { return [&dragTurn, n] { return dragTurn.load() >= n; }; };
     ScriptedServerPeer peer;
     Patient(peer)
         .Expect(6, {}, 1)
@@ -560,6 +617,20 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
         .Send(BuildMessage(19, ByteWriter().I32(66).Text("", 1024)), 1)
         .Expect(121, ScriptedServerPeer::Exactly(bytes(byButton), &mismatch), 1)
         .Expect(121, ScriptedServerPeer::Exactly(bytes(byKey), &mismatch), 1)
+        .Timeout(600000)
+        .WaitUntil(turn(1))
+        .Timeout(HangGuardMs)
+        .Send(InventorySetMessage(OnlinePlayerId, axe), 1)
+        .Expect(118, ScriptedServerPeer::Exactly(equip, &mismatch), 1)
+        .Timeout(600000)
+        .WaitUntil(turn(2))
+        .Timeout(HangGuardMs)
+        .Send(ToolBeltMessage(701, 1005, 0), 1)
+        .Expect(120, [&](const MessageBytes& m) { return ScriptedServerPeer::Exactly(putDown, &mismatch)(m); }, 1)
+        .Timeout(600000)
+        .WaitUntil(turn(3))
+        .Timeout(HangGuardMs)
+        .Send(InventoryRemoveMessage(OnlinePlayerId, 701, 26), 1)
         .Send(BuildMessage(138, ByteWriter().U32(2).I32(0)), 1)
         .Expect(2, {}, 1)
         .Close(1)
@@ -669,6 +740,108 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
     Tap('Y');
     EXPECT_EQ(confirm.open, 0);
 
+    // The inventory key opens the inventory, which shows the item the server
+    // sends; the system's mouse drags it onto the tool belt (118) and onto
+    // the ground (120), each read by the server byte for byte. Nothing moves
+    // on the screen until the server answers, and then it does.
+    {
+        DXPanel& inventory = *Ui().FindPanel(26);
+        const int32_t key = e.keyBindings.FindKey(39);
+        ASSERT_GT(key, 0);
+        Tap(static_cast<WORD>(key));
+        ASSERT_EQ(inventory.open, 1) << "the inventory key opens it";
+        DXButton* held = nullptr;
+        for (DXButton* slot : inventory.iconSlots)
+            held = slot->slotNumbers[0] == 26 ? slot : held;
+        ASSERT_NE(held, nullptr);
+        dragTurn = 1;
+        ASSERT_TRUE(FramesUntil([&] { return held->visible == 1 && held->item.itemId == 701; }))
+            << peer.Finish(0).message();
+        const float s = e.options.uiScale / 100.0f;
+        // Inside an icon's border, clear of its count in the middle.
+        const auto iconPixel = [&](const std::vector<uint32_t>& picture, int32_t width, const DXRect& r) {
+            return PixelAt(picture, width, r.left + 12.0f * s, r.top + 12.0f * s);
+        };
+        const DXRect heldRect = held->hitRect;
+        const DXPanel& belt = *Ui().FindPanel(ShownBarWindow(e.options, 15));
+        ASSERT_EQ(belt.open, 1);
+        const DXRect logging = belt.iconSlots[0]->hitRect;
+        CursorToCorner();
+        int32_t width = 0;
+        const std::vector<uint32_t> shown = CaptureEngineFrame("online_inventory_item.png", width);
+        EXPECT_TRUE(PixelNear(iconPixel(shown, width, heldRect), Rgb(SampleAxeIconColour), 24))
+            << "the axe's icon: " << PixelRgb(iconPixel(shown, width, heldRect));
+        EXPECT_FALSE(PixelNear(iconPixel(shown, width, logging), Rgb(SampleAxeIconColour), 24))
+            << "the belt's logging place is empty";
+
+        // Onto the tool belt's logging place: 118; the belt waits for the
+        // answer.
+        const size_t before = peer.Received().size();
+        ASSERT_NO_FATAL_FAILURE(DragWithTheMouse(heldRect, (logging.left + logging.right) / 2,
+                                                 (logging.top + logging.bottom) / 2));
+        ASSERT_TRUE(FramesUntil([&] {
+            const std::vector<PeerMessage> got = peer.Received();
+            return std::any_of(got.begin() + static_cast<std::ptrdiff_t>(std::min(before, got.size())), got.end(),
+                               [](const PeerMessage& m) { return m.Id() == 118; });
+        })) << peer.Finish(0).message() << mismatch;
+        CursorToCorner();
+        const std::vector<uint32_t> sent = CaptureEngineFrame("online_belt_request_sent.png", width);
+        EXPECT_FALSE(PixelNear(iconPixel(sent, width, logging), Rgb(SampleAxeIconColour), 24))
+            << "nothing on the belt before the answer: " << PixelRgb(iconPixel(sent, width, logging));
+        EXPECT_STREQ(belt.iconSlots[0]->name.c_str(), "Drag an Axe here for Logging");
+        dragTurn = 2;
+        ASSERT_TRUE(FramesUntil([&] { return belt.iconSlots[0]->item.itemId == 701; })) << peer.Finish(0).message();
+        const std::vector<uint32_t> equipped = CaptureEngineFrame("online_belt_answered.png", width);
+        EXPECT_TRUE(PixelNear(iconPixel(equipped, width, logging), Rgb(SampleAxeIconColour), 24))
+            << "the answer puts the axe on the belt: " << PixelRgb(iconPixel(equipped, width, logging));
+        EXPECT_STREQ(belt.iconSlots[0]->name.c_str(), "Logging - Axe");
+
+        // Onto the ground, outside every window: put down where the
+        // placement check says, the whole stack of one.
+        const float groundX = static_cast<float>(e.renderer->window.width) / 2.0f;
+        const float groundY = static_cast<float>(e.renderer->window.height) * 2.0f / 3.0f;
+        ASSERT_EQ(e.FindDropWindow(groundX, groundY), nullptr) << "the point is on the world";
+        YPosition place = e.player->position;
+        int32_t firstValue = 0, secondValue = 0, amount = 1;
+        uint8_t flag = 0;
+        ASSERT_TRUE(PlacementChecker(e.world).CheckObject(held->item, place, firstValue, flag, amount, secondValue,
+                                                          false));
+        putDown = BuildMessage(120, ByteWriter()
+                                        .I32(701)
+                                        .I32(firstValue)
+                                        .U32(0)
+                                        .U32(0)
+                                        .I32(place.sector)
+                                        .F32(place.x)
+                                        .F32(place.y)
+                                        .F32(place.z)
+                                        .F32(place.pitch)
+                                        .F32(place.yaw)
+                                        .F32(place.roll)
+                                        .I32(amount)
+                                        .I32(secondValue));
+        ASSERT_EQ(putDown.size(), 64u);
+        const size_t beforeDrop = peer.Received().size();
+        ASSERT_NO_FATAL_FAILURE(DragWithTheMouse(heldRect, groundX, groundY));
+        ASSERT_TRUE(FramesUntil([&] {
+            const std::vector<PeerMessage> got = peer.Received();
+            return std::any_of(got.begin() + static_cast<std::ptrdiff_t>(std::min(beforeDrop, got.size())), got.end(),
+                               [](const PeerMessage& m) { return m.Id() == 120; });
+        })) << peer.Finish(0).message() << mismatch << " alerts: " << ::testing::PrintToString(Alerts())
+            << " question: " << (Ui().FindPanel(10)->open != 0 ? Ui().FindPanel(10)->labels[0]->text.c_str() : "");
+        CursorToCorner();
+        const std::vector<uint32_t> dropped = CaptureEngineFrame("online_put_down_sent.png", width);
+        EXPECT_TRUE(PixelNear(iconPixel(dropped, width, heldRect), Rgb(SampleAxeIconColour), 24))
+            << "still in the inventory until the server removes it: " << PixelRgb(iconPixel(dropped, width, heldRect));
+        dragTurn = 3;
+        ASSERT_TRUE(FramesUntil([&] { return held->visible == 0; })) << peer.Finish(0).message();
+        const std::vector<uint32_t> removed = CaptureEngineFrame("online_put_down_answered.png", width);
+        EXPECT_FALSE(PixelNear(iconPixel(removed, width, heldRect), Rgb(SampleAxeIconColour), 24))
+            << "the removal empties the place: " << PixelRgb(iconPixel(removed, width, heldRect));
+        Tap(static_cast<WORD>(key));
+        EXPECT_EQ(inventory.open, 0);
+    }
+
     // The server's player dialog of kind 2: Yes and No (commandless
     // buttons; the logout below closes the dialog).
     const DXPanel& dialog = *Ui().FindPanel(12);
@@ -685,4 +858,10 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
             ids.push_back(m.Id());
     }
     EXPECT_EQ(ids, (std::vector<uint16_t>{28, 121, 121})) << "the notice's keys sent nothing";
+    std::vector<uint16_t> drags;
+    for (const PeerMessage& m : peer.Received()) {
+        if (m.Id() == 118 || m.Id() == 120)
+            drags.push_back(m.Id());
+    }
+    EXPECT_EQ(drags, (std::vector<uint16_t>{118, 120})) << "one request a drop";
 }

@@ -97,8 +97,14 @@ MessageBytes ChatLineMessage(uint32_t chatType, const char* sender, const char* 
 
 // 119: +12 character id, +16 0, +20 the item.
 MessageBytes InventoryAddMessage(uint32_t characterId, const ItemFixture& item);
+// 123: +12 character id, +16 the item: the whole item into its slot (119
+// links an item to a slot; 123 gives all its fields).
+MessageBytes InventorySetMessage(uint32_t characterId, const ItemFixture& item);
 // 120: +12 item id, +16 0, +20 character id, +24 slot.
 MessageBytes InventoryRemoveMessage(uint32_t characterId, int32_t itemId, int32_t slot);
+// 118: +12 item id, +16 object class id (0: the place is emptied), +20
+// tool-belt place.
+MessageBytes ToolBeltMessage(int32_t itemId, int32_t classId, int32_t place);
 // 124: +12 container id, +16 slot, +20 the item.
 MessageBytes ContainerAddMessage(int32_t containerId, int32_t slot, const ItemFixture& item);
 // 125: +12 item id.

@@ -422,12 +422,13 @@ void ServerSession::ItemMove(const MessageBytes& m, std::vector<MessageBytes>& o
 void ServerSession::ToolBelt(const MessageBytes& m, std::vector<MessageBytes>& out)
 {
     EquipItemRequest r;
-    if (!ReadRecord(m, r) || FindItem(r.itemId) == nullptr || r.toolSlot < 0 || r.toolSlot > 4) {
+    const HeldItem* held = ReadRecord(m, r) ? FindItem(r.itemId) : nullptr;
+    if (held == nullptr || r.toolSlot < 0 || r.toolSlot > 4) {
         Note("tool-belt place of an item the player does not hold: refused");
         return;
     }
-    // 118: +12 item id, +16 value, +20 tool slot.
-    out.push_back(BuildMessage(118, ByteWriter().I32(r.itemId).I32(0).I32(r.toolSlot)));
+    // The item's class: a class of 0 would empty the place again.
+    out.push_back(ToolBeltMessage(r.itemId, held->item.classId, r.toolSlot));
 }
 
 void ServerSession::PutDown(const MessageBytes& m, std::vector<MessageBytes>& out)

@@ -21,6 +21,7 @@ struct IDirect3DSurface9;
 struct WaterSectorMesh;
 class DXShaderEffect;
 class YorvuAction_ObjectScan;
+class DXRenderTargetOverlay;
 class DXCamera;
 class YorvuWorld;
 class AlertList;
@@ -144,6 +145,9 @@ public:
     // The local player's model in front of the preview camera
     // (device_screen_texts_win32.cpp).
     void DrawPreview() override;
+    // The local player's model in the inventory window's character picture
+    // (portrait_pass_win32.cpp); nothing without the picture.
+    void DrawPortrait() override;
     // The sky, sun, moon, clouds, halo and particle effects of the world
     // (environment_passes_win32.cpp); nothing without the world's objects.
     SceneColour HorizonColour() override;
@@ -240,6 +244,9 @@ public:
     bool playerInWorld = true;
     // The engine's field of view of the character preview.
     float previewFieldOfView = 0.7853982f;
+    // The inventory window's character picture (null: none; the
+    // interface's).
+    DXRenderTargetOverlay* portrait = nullptr;
     // Characters drawn this frame.
     int32_t drawnCharacters = 0;
     // The object passes with their counters and the frame's lights; the

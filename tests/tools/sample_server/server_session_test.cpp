@@ -291,6 +291,22 @@ TEST_F(SampleServerSession, ItemMovesChangeTheServersRecordAndAreAnswered)
     ASSERT_TRUE(item.Assign(added.data() + 20, added.size() - 20));
     EXPECT_EQ(item.itemId, 8001);
     EXPECT_EQ(item.slot, 24);
+
+    // A tool put on the belt comes back with its class, which the client
+    // shows (a class of 0 would empty the place); one not held, or a place
+    // off the belt, is refused.
+    const struct {
+        const char* what;
+        EquipItemRequest request;
+        std::vector<MessageBytes> answers;
+    } belts[] = {
+        {"the rock on place 1", MakeEquipItem(8002, 1001, 1), {ToolBeltMessage(8002, 1001, 1)}},
+        {"an item not held", MakeEquipItem(9999, 1001, 1), {}},
+        {"place 5", MakeEquipItem(8002, 1001, 5), {}},
+        {"place -1", MakeEquipItem(8002, 1001, -1), {}},
+    };
+    for (const auto& belt : belts)
+        EXPECT_EQ(Deliver(Answer(Bytes(belt.request))), belt.answers) << belt.what;
 }
 
 TEST_F(SampleServerSession, TheWorldMovesByItselfAndTheChatComesBack)

@@ -8,6 +8,7 @@
 
 #include "core/alert_list.h"
 #include "core/engine.h"
+#include "entities/inventory/item_requests.h"
 #include "entities/player.h"
 #include "net/socket.h"
 #include "panels/hud/items/item_requests.h"
@@ -197,8 +198,7 @@ bool YorvuEngine::DropFromToolBelt(DXButton& source, float x, float y)
     const int32_t place = use != nullptr ? ToolBeltPlaceOfSkill(use->argument2) : -1;
     if (!IsToolBeltPlace(place))
         return false;
-    const ToolBeltRequest request = MakeToolBeltRequest(0, 0, static_cast<uint32_t>(place));
-    Send(*this, &request);
+    SendEquipItem(world != nullptr ? world->socket : nullptr, 0, 0, place);
     return true;
 }
 
@@ -219,10 +219,7 @@ bool YorvuEngine::DropFromInventory(DXButton& source, float x, float y)
     const int32_t place = use != nullptr ? ToolBeltPlaceOfSkill(use->argument2) : -1;
     if (!IsToolBeltPlace(place))
         return false;
-    const ToolBeltRequest request = MakeToolBeltRequest(static_cast<uint32_t>(source.item.itemId),
-                                                        static_cast<uint32_t>(source.item.classId),
-                                                        static_cast<uint32_t>(place));
-    Send(*this, &request);
+    SendEquipItem(world != nullptr ? world->socket : nullptr, source.item.itemId, source.item.classId, place);
     return true;
 }
 

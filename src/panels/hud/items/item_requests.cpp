@@ -4,17 +4,6 @@
 
 #include <cstring>
 
-ToolBeltRequest MakeToolBeltRequest(uint32_t itemId, uint32_t classId, uint32_t place)
-{
-    ToolBeltRequest request{};
-    request.header.id = ToolBeltRequestId;
-    request.header.totalLength = sizeof request;
-    request.itemId = itemId;
-    request.classId = classId;
-    request.place = place;
-    return request;
-}
-
 std::vector<uint8_t> BuildPutDownRequest(uint32_t itemId, uint32_t firstValue, const YPosition& position,
                                          uint32_t amount, uint32_t secondValue)
 {

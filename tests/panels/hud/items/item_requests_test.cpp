@@ -1,5 +1,7 @@
 #include "panels/hud/items/item_requests.h"
 
+#include "entities/inventory/item_requests.h"
+
 #include "core/byte_writer.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +23,13 @@ std::vector<uint8_t> Bytes(const void* record, size_t size)
 TEST(ItemRequests, TheToolBeltRequestIsSpelledByteForByte)
 {
     const struct {
-        uint32_t item, cls, place;
-    } cases[] = {{0, 0, 2}, {0x01020304u, 1005, 0}, {0xFFFFFFFFu, 0x80000000u, 4}};
+        int32_t item, cls, place;
+    } cases[] = {{0, 0, 2}, {0x01020304, 1005, 0}, {-1, INT32_MIN, 4}};
     for (const auto& c : cases) {
         // +0 u16 118, +4 u32 24, +8 u16 0, +12 item, +16 class, +20 place.
         const std::vector<uint8_t> expected =
-            ByteWriter().U16(118).U16(0).U32(24).U16(0).U16(0).U32(c.item).U32(c.cls).U32(c.place).Release();
-        const ToolBeltRequest request = MakeToolBeltRequest(c.item, c.cls, c.place);
+            ByteWriter().U16(118).U16(0).U32(24).U16(0).U16(0).I32(c.item).I32(c.cls).I32(c.place).Release();
+        const EquipItemRequest request = MakeEquipItem(c.item, c.cls, c.place);
         EXPECT_EQ(Bytes(&request, sizeof request), expected) << c.place;
     }
 }
