@@ -12,6 +12,7 @@
 #include "environment/selection/selection.h"
 #include "panels/hud/interact_switch_action.h"
 #include "panels/hud/nearby_characters.h"
+#include "panels/hud/target_object_lines.h"
 #include "panels/hud/target_rules.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
@@ -133,9 +134,10 @@ bool YorvuEngine::BuildInteractPanel()
     }
     DXPanel& window = *ui->panels[static_cast<size_t>(w)];
     const float middle = (rect.left + rect.right) / 2.0f;
+    // Centred lists stand at their middle.
     for (float below : {6.0f, 42.0f}) {
-        if (ui->AddTextList(w, 5, 5, 1, middle - 400.0f * s, top + below * s, 800.0f * s, 22.0f * s, 0xFFFFFFFFu,
-                            false, true, false, false) < 0)
+        if (ui->AddTextList(w, 5, 5, 1, middle, top + below * s, 800.0f * s, 22.0f * s, 0xFFFFFFFFu, false, true,
+                            false, false) < 0)
             return false;
     }
     for (const char* name : {"slider_red", "slider_green", "slider_red", "slider_white_128_h"}) {
@@ -145,7 +147,7 @@ bool YorvuEngine::BuildInteractPanel()
     window.sliders[CreatureAttitude]->textMode = 1;
     const int32_t thump = soundManager != nullptr ? soundManager->FindSound(SoundKindInterface, "button_thump") : -1;
     for (int32_t i = 0; i < TargetActionSlots; ++i) {
-        auto* command = new YorvuAction_Action();
+        auto* command = new YorvuAction_Action(*this);
         command->argument1 = 12;
         command->argument2 = i;
         YAction* sound = soundManager != nullptr ? new YorvuAction_PlaySound(*soundManager, thump) : nullptr;
@@ -383,40 +385,9 @@ void YorvuEngine::ShowTargetObjectInfo(YObject& object)
     for (DXTextList* list : window->textLists)
         list->Clear();
     DXTextList& lines = *window->textLists[0];
-    YTextLong name(object.displayName);
-    if (object.facility != 0)
-        name.Append(" : ").Append(YorvuGameData::GetFacilityName(object.facility).c_str());
-    lines.AddLine(name.c_str(), TextColour, 0, 0, 0);
-    if (!object.ownerName.IsEmpty()) {
-        YTextLong owner("Property of ");
-        owner.Append(object.ownerName.c_str());
-        if (object.kind == 6) {
-            owner.Append(" (Quality ");
-            owner.AppendFloat2(object.quality);
-            owner.Append(")");
-        }
-        lines.AddLine(owner.c_str(), TextColour, 0, 0, 0);
-    }
-    switch (object.facility) {
-    case 1: {
-        YTextLong text("Commissary : Reduces food decay by ");
-        text.AppendFloat2(object.quality * 0.5f);
-        text.Append("%");
-        lines.AddLine(text.c_str(), TextColour, 0, 0, 0);
-        break;
-    }
-    case 2:
-        lines.AddLine("Trading Post : Allows trade with tribes beyond the mist.", TextColour, 0, 0, 0);
-        break;
-    case 3:
-        lines.AddLine("Infirmary : Provides a location for reviving survivors.", TextColour, 0, 0, 0);
-        break;
-    case 4:
-        lines.AddLine("Welcome Station : Provides an entrance point for new survivors.", TextColour, 0, 0, 0);
-        break;
-    default:
-        break;
-    }
+    const int32_t playerId = player != nullptr ? static_cast<int32_t>(player->id) : 0;
+    for (const TargetObjectLine& line : TargetObjectLines(object, playerId, GameData()))
+        lines.AddLine(line.text.c_str(), line.colour, 0, 0, 0);
     window->open = 1;
 }
 
