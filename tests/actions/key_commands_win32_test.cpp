@@ -1478,10 +1478,15 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     const float corner = health->windowRect.left;
     DXButton& knob = *health->buttons[0];
     ASSERT_EQ(knob.visible, 1);
-    ASSERT_NE(knob.clickAction, nullptr);
-    knob.clickAction->Run();
-    Frames(1);
-    EXPECT_EQ(health->builderWords[0], 3);
+    // A real click on the drawn knob (a button acts on its release).
+    mouse->cursorX = static_cast<int32_t>(Centre(knob.drawRect.left, knob.drawRect.right));
+    mouse->cursorY = static_cast<int32_t>(Centre(knob.drawRect.top, knob.drawRect.bottom));
+    Frames(2);
+    mouse->Press(MouseOffsetButton0);
+    RunFrame();
+    mouse->Release(MouseOffsetButton0);
+    Frames(2);
+    EXPECT_EQ(health->builderWords[0], 3) << "the click stepped the layout";
     EXPECT_NEAR(health->windowRect.left, corner - 112.0f * e.options.uiScale / 100.0f, 0.5f);
     EXPECT_EQ(health->buttons[2]->visible, 1);
     EXPECT_EQ(health->buttons[0]->visible, 0);
