@@ -1649,7 +1649,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
 
 // A crop under the cursor gets the plant overlay over it: window 31 drawn
 // at the crop's projected point with the name and the state line centred
-// on it.
+// on it; clicked, the object view of the target frame shows it.
 TEST_F(KeyCommands, AHoveredCropShowsItsOverlayWithItsStateTexts)
 {
     YorvuEngine& e = Engine();
@@ -1731,6 +1731,47 @@ TEST_F(KeyCommands, AHoveredCropShowsItsOverlayWithItsStateTexts)
     }
     EXPECT_GE(leftText, 20) << "text left of the middle";
     EXPECT_GE(rightText, 20) << "text right of the middle";
+
+    // Selected by a click, a container object shows its contents and
+    // condition in the target frame, centred on its middle.
+    {
+        YScopedLock hold(e.engineLock);
+        crop->subKind = 4;
+        crop->itemValues[1] = 3;
+        crop->itemValues[2] = 8;
+        crop->label = "Logs";
+        crop->fillRatio = 0.5f;
+    }
+    mouse->Press(MouseOffsetButton0);
+    RunFrame();
+    mouse->Release(MouseOffsetButton0);
+    Frames(2);
+    ASSERT_EQ(e.circleSelection->object, crop);
+    DXPanel* target = ui.FindPanel(29);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->open, 1);
+    const DXTextList& lines = *target->textLists[0];
+    ASSERT_EQ(lines.rowCount, 2);
+    EXPECT_STREQ(lines.rows[0].columns[0].c_str(), "Wheat");
+    EXPECT_STREQ(lines.rows[1].columns[0].c_str(), "Logs: 3/8 Normal");
+    const std::vector<uint32_t> framed = CaptureEngineFrame("hud_target_object.png", width);
+    const float frameMiddle = Centre(target->windowRect.left, target->windowRect.right);
+    const DXRect row = lines.displayRows[1].rect;
+    int32_t beforeMiddle = 0;
+    int32_t afterMiddle = 0;
+    for (float y = row.top; y < row.top + 14.0f * s; y += 1.0f) {
+        for (float x = frameMiddle - 120.0f * s; x < frameMiddle + 120.0f * s; x += 1.0f) {
+            if (PixelNear(PixelAt(framed, width, x, y), Rgb(SampleTargetPanelColour), 60))
+                continue;
+            (x < frameMiddle ? beforeMiddle : afterMiddle) += 1;
+        }
+    }
+    EXPECT_GE(beforeMiddle, 20) << "the contents line reaches left of the middle";
+    EXPECT_GE(afterMiddle, 20) << "and right of it";
+    const uint32_t beside = PixelAt(framed, width, frameMiddle + 200.0f * s, row.top + 7.0f * s);
+    EXPECT_TRUE(PixelNear(beside, Rgb(SampleTargetPanelColour), 40)) << "the background holds the line "
+                                                                      << PixelRgb(beside);
+    e.circleSelection->Clear();
     mouse->cursorX = e.renderer->window.width / 2;
     mouse->cursorY = 2;
     Frames(1);

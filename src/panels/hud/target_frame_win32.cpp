@@ -24,6 +24,8 @@
 #include "world/world_object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,8 @@ constexpr float BarWidth = 256.0f;
 constexpr float BarHeight = 14.0f;
 constexpr float ButtonWidth = 128.0f;
 constexpr float ButtonHeight = 32.0f;
+// The object view's background with more than its name line.
+constexpr float ObjectViewWidth = 512.0f;
 
 DXInterface* TargetUi(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
 
@@ -386,8 +390,19 @@ void YorvuEngine::ShowTargetObjectInfo(YObject& object)
         list->Clear();
     DXTextList& lines = *window->textLists[0];
     const int32_t playerId = player != nullptr ? static_cast<int32_t>(player->id) : 0;
-    for (const TargetObjectLine& line : TargetObjectLines(object, playerId, GameData()))
+    const std::vector<TargetObjectLine> shown = TargetObjectLines(object, playerId, GameData());
+    for (const TargetObjectLine& line : shown)
         lines.AddLine(line.text.c_str(), line.colour, 0, 0, 0);
+    // The background holds every line; it is remade only when its size
+    // changes.
+    const float s = TargetScale(*this);
+    const float rows = static_cast<float>(std::min<size_t>(shown.size(), 5));
+    const float width = shown.size() > 1 ? ObjectViewWidth : 256.0f;
+    const float height = shown.size() > 1 ? 6.0f + 22.0f * rows + 4.0f : 28.0f;
+    const DXOverlay* background = window->background;
+    if (background == nullptr || std::fabs(background->drawRect.bottom - background->drawRect.top - height * s) > 0.5f ||
+        std::fabs(background->drawRect.right - background->drawRect.left - width * s) > 0.5f)
+        SizeBackground(*ui, *window, width, height, s);
     window->open = 1;
 }
 
