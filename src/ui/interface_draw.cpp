@@ -108,6 +108,20 @@ void DrawSlider(DXSliderFixed& slider, DXFont* font, InterfaceDrawDevice& device
     }
 }
 
+// How far a template window is drawn from where it stands so that its full
+// rectangle is centred on (x, y); a background kept on screen brings the
+// whole window back inside the screen.
+void TemplateShift(const DXPanel& window, float x, float y, int32_t width, int32_t height, float& dx, float& dy)
+{
+    dx = x - (window.drawRect.right - window.drawRect.left) / 2.0f - window.drawRect.left;
+    dy = y - (window.drawRect.bottom - window.drawRect.top) / 2.0f - window.drawRect.top;
+    if (window.background == nullptr || window.background->keepOnScreen == 0)
+        return;
+    DXRect moved = window.background->hitRect;
+    moved.Offset(dx, dy);
+    ClampRectToScreen(moved, 0.0f, static_cast<float>(height), 0.0f, static_cast<float>(width), &dx, &dy);
+}
+
 } // namespace
 
 void DrawPanelPass(DXInterface& ui, DXPanel& panel, InterfaceDrawDevice& device, uint32_t timeMs)
@@ -247,7 +261,8 @@ void DrawInterfacePass(DXInterface& ui, InterfaceDrawDevice& device, uint32_t ti
     // 2. One nearby-character window per entry.
     if (DXPanel* window = ui.FindPanel(CharInteractWindowId)) {
         for (const NearbyCharacterEntry& entry : ui.nearbyCharacters) {
-            window->CenterAt(entry.x, entry.y, width, height);
+            float dx = 0.0f, dy = 0.0f;
+            TemplateShift(*window, entry.x, entry.y, width, height, dx, dy);
             if (!window->sliders.empty()) {
                 DXSliderFixed& bar = *window->sliders[0];
                 bar.showValueText = 1;
@@ -272,13 +287,16 @@ void DrawInterfacePass(DXInterface& ui, InterfaceDrawDevice& device, uint32_t ti
                 if (!entry.secondLine.IsEmpty())
                     list.AddLine(entry.secondLine.c_str(), entry.colourIndex, 0, 0, 0);
             }
+            device.SetShift(dx, dy);
             DrawPanelPass(ui, *window, device, timeMs);
+            device.SetShift(0.0f, 0.0f);
         }
     }
     // 3. One plant window per entry.
     if (DXPanel* window = ui.FindPanel(PlantInteractWindowId)) {
         for (const PlantEntry& entry : ui.plants) {
-            window->CenterAt(entry.x, entry.y, width, height);
+            float dx = 0.0f, dy = 0.0f;
+            TemplateShift(*window, entry.x, entry.y, width, height, dx, dy);
             for (int32_t i = 0; i < 6; ++i) {
                 const size_t slider = static_cast<size_t>(PlantBarSlider[i]);
                 if (slider >= window->sliders.size())
@@ -294,7 +312,9 @@ void DrawInterfacePass(DXInterface& ui, InterfaceDrawDevice& device, uint32_t ti
                 list.AddLine(entry.firstLine.c_str(), entry.colourIndex, 0, 0, 0);
                 list.AddLine(entry.secondLine.c_str(), entry.colourIndex, 0, 0, 0);
             }
+            device.SetShift(dx, dy);
             DrawPanelPass(ui, *window, device, timeMs);
+            device.SetShift(0.0f, 0.0f);
         }
     }
     // 4. Open windows back to front.

@@ -57,6 +57,10 @@ public:
     virtual void PopMaterial() = 0;
     // Where texts drawn with the font go.
     virtual TextSink& Texts(DXFont& font) = 0;
+    // Quads and texts drawn after this land moved by (dx, dy) screen pixels
+    // (0, 0: where their pieces stand): a template window is drawn at each
+    // entry's place without moving its pieces and rewriting their buffers.
+    virtual void SetShift(float dx, float dy) = 0;
 };
 
 // The whole pass (after the 2D set-up, UI lock held).

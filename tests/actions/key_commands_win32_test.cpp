@@ -18,6 +18,9 @@
 #include "actions/object_scan.h"
 #include "environment/selection/selection.h"
 #include "net/engine_dispatch.h"
+#include "net/message_frame.h"
+#include "net/net_test_messages.h"
+#include "net/socket.h"
 #include "core/byte_writer.h"
 #include "support/mesh_writer.h"
 #include "actions/keys/key_binding_file.h"
@@ -29,6 +32,9 @@
 #include "support/pixel_checks.h"
 #include "support/sample_world_client.h"
 #include "support/scripted_mouse.h"
+#include "support/scripted_server_peer.h"
+#include "support/engine_frames.h"
+#include "protocol/server_messages.h"
 #include "ui/input/dx_input.h"
 #include "ui/input/mouse_source.h"
 #include "protocol/record_writer.h"
@@ -48,6 +54,7 @@
 #include "data/condition_table.h"
 #include "protocol/character_messages.h"
 #include "panels/hud/nearby_characters.h"
+#include "panels/hud/plant_rules.h"
 #include "world/position.h"
 #include "world/character_messages.h"
 #include "world/world.h"
@@ -55,6 +62,7 @@
 
 #include <d3dx9.h>
 #include <gtest/gtest.h>
+#include <winsock2.h>
 #include <windows.h>
 #include <d3d9.h>
 
@@ -1520,6 +1528,50 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     } reopen{closed};
     int32_t width = 0;
 
+    // The server's messages 72, 156 and 144 come from the scripted peer
+    // through the real socket, each once the test is ready for it.
+    const uint32_t boarId = 6201;
+    ByteWriter progress;
+    progress.I32(3).I32(250).I32(0);
+    ConditionTable conditions;
+    conditions.slots[96].active = 1;
+    conditions.slots[50].active = 1;
+    conditions.slots[50].strength = 61.0f;
+    ByteWriter buffs;
+    buffs.U32(e.player->id).I32(0).Bytes(&conditions, sizeof conditions);
+    ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
+    std::atomic<int32_t> ready{0};
+    ScriptedServerPeer peer;
+    peer.Expect(6).Send(LoginReply(0)).Accept(2);
+    for (uint16_t id = 1; id < 256; ++id)
+        peer.Ignore(id);
+    peer.Timeout(HangGuardMs)
+        .Send(BuildMessage(72, progress))
+        .WaitUntil([&ready] { return ready.load() >= 1; })
+        .Send(BuildMessage(156, buffs))
+        .WaitUntil([&ready] { return ready.load() >= 2; })
+        .Send(TargetActionsMessage(boarId, 50010, 3, {5, 6, 4, 1}));
+    ASSERT_TRUE(peer.Start());
+    auto socket = std::make_unique<YorvuSocket>(SessionHost(e));
+    uint8_t ticket[1024] = {};
+    ASSERT_EQ(socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40), 0);
+    e.socket = socket.get();
+    e.clientState.SetEnteredWorld(true);
+    struct Disconnect {
+        YorvuEngine& e;
+        YorvuSocket& socket;
+        ~Disconnect()
+        {
+            e.socket = nullptr;
+            e.clientState.SetEnteredWorld(false);
+            socket.pair.skipDrain = true;
+            socket.DisconnectServer();
+            WSACleanup();
+        }
+    } disconnect{e, *socket};
+
     // Gauges: experience 250 of 1000 fills a quarter of the yellow bar.
     DXPanel* experience = ui.FindPanel(126);
     DXPanel* health = ui.FindPanel(123);
@@ -1527,10 +1579,8 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     ASSERT_NE(health, nullptr);
     experience->open = 1;
     health->open = 1;
-    ByteWriter progress;
-    progress.I32(3).I32(250).I32(0);
-    Dispatch(BuildMessage(72, progress));
-    Frames(2);
+    ASSERT_TRUE(StepsUntil([&e] { return e.player->experience == 250; }, [] { RunFrame(); })) << "message 72";
+    Frames(1);
     EXPECT_EQ(e.player->experience, 250);
     ASSERT_EQ(experience->builderWords[0], 2) << "the default layout is horizontal";
     const DXSliderFixed& bar = *experience->sliders[0];
@@ -1552,10 +1602,15 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     const float corner = health->windowRect.left;
     DXButton& knob = *health->buttons[0];
     ASSERT_EQ(knob.visible, 1);
-    ASSERT_NE(knob.clickAction, nullptr);
-    knob.clickAction->Run();
-    Frames(1);
-    EXPECT_EQ(health->builderWords[0], 3);
+    // A real click on the drawn knob (a button acts on its release).
+    mouse->cursorX = static_cast<int32_t>(Centre(knob.drawRect.left, knob.drawRect.right));
+    mouse->cursorY = static_cast<int32_t>(Centre(knob.drawRect.top, knob.drawRect.bottom));
+    Frames(2);
+    mouse->Press(MouseOffsetButton0);
+    RunFrame();
+    mouse->Release(MouseOffsetButton0);
+    Frames(2);
+    EXPECT_EQ(health->builderWords[0], 3) << "the click stepped the layout";
     EXPECT_NEAR(health->windowRect.left, corner - 112.0f * e.options.uiScale / 100.0f, 0.5f);
     EXPECT_EQ(health->buttons[2]->visible, 1);
     EXPECT_EQ(health->buttons[0]->visible, 0);
@@ -1565,16 +1620,13 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     // Buffs: condition 96 (priority 1) and 50 (priority 67); 50 comes first,
     // in the top right corner, with its time.
     ui.FindPanel(6)->open = 1;
-    ConditionTable conditions;
-    conditions.slots[96].active = 1;
-    conditions.slots[50].active = 1;
-    conditions.slots[50].strength = 61.0f;
-    ByteWriter buffs;
-    buffs.U32(e.player->id).I32(0).Bytes(&conditions, sizeof conditions);
-    Dispatch(BuildMessage(156, buffs));
-    RunFrame();
     DXPanel* buffWindow = ui.FindPanel(121);
     ASSERT_NE(buffWindow, nullptr);
+    ready = 1;
+    ASSERT_TRUE(StepsUntil([buffWindow] { return buffWindow->open == 1 && buffWindow->images[1]->visible == 1; },
+                           [] { RunFrame(); }))
+        << "message 156";
+    RunFrame();
     EXPECT_EQ(buffWindow->open, 1);
     EXPECT_EQ(buffWindow->images[0]->visible, 1);
     EXPECT_EQ(buffWindow->images[1]->visible, 1);
@@ -1590,7 +1642,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     }
 
     // The target frame: a creature spawned ahead and clicked.
-    YorvuCreature* boar = SpawnCreature(6201, 2, Ahead(4.0f, 0.0f, 0.0f), [] { RunFrame(); });
+    YorvuCreature* boar = SpawnCreature(boarId, 2, Ahead(4.0f, 0.0f, 0.0f), [] { RunFrame(); });
     ASSERT_NE(boar, nullptr);
     Dispatch(CreatureStatusMessage(boar->id));
     YPosition chest = boar->position;
@@ -1609,8 +1661,11 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->open, 1);
     EXPECT_EQ(FirstRow(*target->textLists[0]), "Boar");
-    Dispatch(TargetActionsMessage(boar->id, 50010, 3, {5, 6, 4, 1}));
-    Frames(2);
+    ready = 2;
+    ASSERT_TRUE(StepsUntil([target] { return target->buttons[2]->visible == 1; }, [] { RunFrame(); }))
+        << "message 144";
+    EXPECT_TRUE(peer.Finish());
+    Frames(1);
     const char* captions[3] = {"Use", "Open", "Examine"};
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(target->buttons[static_cast<size_t>(i)]->visible, 1) << i;
@@ -1716,6 +1771,136 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     health->open = 0;
 }
 
+// A crop under the cursor gets the plant overlay over it: window 31 drawn
+// at the crop's projected point with the name and the state line centred
+// on it; clicked, the object view of the target frame shows it.
+TEST_F(KeyCommands, AHoveredCropShowsItsOverlayWithItsStateTexts)
+{
+    YorvuEngine& e = Engine();
+    YorvuWorld& world = *e.world;
+    DXInterface& ui = *e.renderer->ui;
+    std::vector<DXPanel*> closed;
+    for (DXPanel* panel : ui.panels) {
+        if (panel->open == 1) {
+            panel->open = 0;
+            closed.push_back(panel);
+        }
+    }
+    struct Reopen {
+        std::vector<DXPanel*>& panels;
+        ~Reopen()
+        {
+            for (DXPanel* panel : panels)
+                panel->open = 1;
+        }
+    } reopen{closed};
+    const YPosition at = Ahead(5.0f, 0.0f, 0.0f);
+    SectorObjectFixture plant;
+    plant.id = 7401;
+    plant.classId = 1002;
+    plant.position = YVector3(at.x, world.GetGroundHeight(at), at.z);
+    plant.scale = 2.0f;
+    const MeshBytes batch = WriteObjectBatchMessage(at.sector, {plant});
+    DispatchToEngine(e, batch.data(), static_cast<uint32_t>(batch.size()));
+    Frames(3);
+    YPosition middle = at;
+    middle.y = plant.position.y + 0.4f;
+    ASSERT_TRUE(CursorOver(*mouse, middle));
+    Frames(3);
+    YObject* crop = e.hoverSelection->object;
+    ASSERT_NE(crop, nullptr);
+    ASSERT_EQ(crop->id, plant.id);
+    int32_t kind = 0;
+    {
+        YScopedLock hold(e.engineLock);
+        kind = crop->kind;
+        crop->kind = CropKind;
+        TextCopy(crop->displayName, "Wheat");
+        crop->placementState = 0;
+        crop->fillRatio = 2.1f;
+        const int32_t values[6] = {20, 30, 40, 50, 60, 40};
+        std::copy(std::begin(values), std::end(values), crop->smallValues);
+    }
+    struct Restore {
+        YorvuEngine& e;
+        YObject& crop;
+        int32_t kind;
+        ~Restore()
+        {
+            YScopedLock hold(e.engineLock);
+            crop.kind = kind;
+        }
+    } restore{e, *crop, kind};
+    Frames(2);
+    ASSERT_EQ(ui.plants.size(), 1u) << "the hovered crop";
+    const PlantEntry entry = ui.plants[0];
+    EXPECT_STREQ(entry.firstLine.c_str(), "Wheat");
+    EXPECT_STREQ(entry.secondLine.c_str(), "Growing: 3.00 Days Left / Maturity 40%");
+    int32_t width = 0;
+    const std::vector<uint32_t> shot = CaptureEngineFrame("hud_plant_overlay.png", width);
+    const float s = e.options.uiScale / 100.0f;
+    const float left = entry.x - 64.0f * s;
+    const float top = entry.y - 64.0f * s;
+    EXPECT_TRUE(PixelNear(PixelAt(shot, width, left + 4.0f * s, top + 124.0f * s), Rgb(SamplePlatePanelColour), 40))
+        << PixelRgb(PixelAt(shot, width, left + 4.0f * s, top + 124.0f * s));
+    // The two text rows: drawn over the panel on both sides of the middle.
+    int32_t leftText = 0;
+    int32_t rightText = 0;
+    for (float y = top + 4.0f * s; y < top + 32.0f * s; y += 1.0f) {
+        for (float x = left; x < left + 128.0f * s; x += 1.0f) {
+            if (PixelNear(PixelAt(shot, width, x, y), Rgb(SamplePlatePanelColour), 60))
+                continue;
+            (x < entry.x ? leftText : rightText) += 1;
+        }
+    }
+    EXPECT_GE(leftText, 20) << "text left of the middle";
+    EXPECT_GE(rightText, 20) << "text right of the middle";
+
+    // Selected by a click, a container object shows its contents and
+    // condition in the target frame, centred on its middle.
+    {
+        YScopedLock hold(e.engineLock);
+        crop->subKind = 4;
+        crop->itemValues[1] = 3;
+        crop->itemValues[2] = 8;
+        crop->label = "Logs";
+        crop->fillRatio = 0.5f;
+    }
+    mouse->Press(MouseOffsetButton0);
+    RunFrame();
+    mouse->Release(MouseOffsetButton0);
+    Frames(2);
+    ASSERT_EQ(e.circleSelection->object, crop);
+    DXPanel* target = ui.FindPanel(29);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->open, 1);
+    const DXTextList& lines = *target->textLists[0];
+    ASSERT_EQ(lines.rowCount, 2);
+    EXPECT_STREQ(lines.rows[0].columns[0].c_str(), "Wheat");
+    EXPECT_STREQ(lines.rows[1].columns[0].c_str(), "Logs: 3/8 Normal");
+    const std::vector<uint32_t> framed = CaptureEngineFrame("hud_target_object.png", width);
+    const float frameMiddle = Centre(target->windowRect.left, target->windowRect.right);
+    const DXRect row = lines.displayRows[1].rect;
+    int32_t beforeMiddle = 0;
+    int32_t afterMiddle = 0;
+    for (float y = row.top; y < row.top + 14.0f * s; y += 1.0f) {
+        for (float x = frameMiddle - 120.0f * s; x < frameMiddle + 120.0f * s; x += 1.0f) {
+            if (PixelNear(PixelAt(framed, width, x, y), Rgb(SampleTargetPanelColour), 60))
+                continue;
+            (x < frameMiddle ? beforeMiddle : afterMiddle) += 1;
+        }
+    }
+    EXPECT_GE(beforeMiddle, 20) << "the contents line reaches left of the middle";
+    EXPECT_GE(afterMiddle, 20) << "and right of it";
+    const uint32_t beside = PixelAt(framed, width, frameMiddle + 200.0f * s, row.top + 7.0f * s);
+    EXPECT_TRUE(PixelNear(beside, Rgb(SampleTargetPanelColour), 40)) << "the background holds the line "
+                                                                      << PixelRgb(beside);
+    e.circleSelection->Clear();
+    mouse->cursorX = e.renderer->window.width / 2;
+    mouse->cursorY = 2;
+    Frames(1);
+}
+
 // The per-frame heads-up update with every world window open (gauges,
 // buffs, target frame, minimap, stats) and the characters around the player
 // in combat mode, each with a name plate; outside the device calls.
@@ -1765,6 +1950,10 @@ TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
         YScopedLock hold(e.engineLock);
         e.player->combatMode = 1;
         e.circleSelection->Clear();
+        // The windows' first update after opening (the minimap loads its
+        // zone tiles) is not a per-frame cost.
+        e.RefreshGauges();
+        e.UpdateHudPerFrame();
         BenchTimer timer;
         for (int32_t f = 0; f < frames; ++f) {
             e.RefreshGauges();

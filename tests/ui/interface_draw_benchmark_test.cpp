@@ -33,6 +33,7 @@ public:
     void PushMaterial(const float (&)[4]) override {}
     void PopMaterial() override {}
     TextSink& Texts(DXFont&) override { return texts; }
+    void SetShift(float, float) override {}
     uint64_t quads = 0;
     NullTextSink texts;
 };

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,18 @@ public:
         calls.push_back(text);
     }
     void PopMaterial() override { calls.push_back("material back"); }
-    TextSink& Texts(DXFont&) override { return texts; }
+    TextSink& Texts(DXFont&) override
+    {
+        if (m_dx == 0.0f && m_dy == 0.0f)
+            return texts;
+        return m_shiftedTexts;
+    }
+    void SetShift(float dx, float dy) override
+    {
+        m_dx = dx;
+        m_dy = dy;
+        m_shiftedTexts.Shift(dx, dy);
+    }
 
     std::vector<std::string> Quads() const
     {
@@ -58,16 +70,21 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::vector<float>> tints;
-    RecordingTextSink texts;
+    std::vector<std::pair<float, float>> shifts;  // of each quad
+    RecordingTextSink texts;  // shifted texts land here moved
 
 private:
     void Quad(int32_t textureIndex, const float* tint)
     {
+        shifts.emplace_back(m_dx, m_dy);
         const bool named = textureIndex >= 0 && static_cast<size_t>(textureIndex) < m_graphics.names.size();
         calls.push_back("quad " + (named ? m_graphics.names[static_cast<size_t>(textureIndex)] : std::string("-")));
         tints.push_back(tint != nullptr ? std::vector<float>(tint, tint + 4) : std::vector<float>{1, 1, 1, 1});
     }
     const TestInterfaceGraphics& m_graphics;
+    float m_dx = 0.0f;
+    float m_dy = 0.0f;
+    ShiftedTextSink m_shiftedTexts{texts};
 };
 
 int32_t AddWindow(DXInterface& ui, int32_t id, const char* background, float top, float left)
@@ -141,22 +158,33 @@ TEST(InterfaceDrawTest, TemplateWindowsAreDrawnOncePerEntry)
     }
     RecordingDrawDevice device(t.graphics);
     DrawInterfacePass(ui, device, 0);
-    int32_t backgrounds = 0;
+    // Each entry's copy is centred on its point (the template's full
+    // rectangle, 200 x 100 at 0, 0, is drawn shifted; its pieces stay).
+    const DXPanel& window = *ui.panels[static_cast<size_t>(w)];
+    std::vector<std::pair<float, float>> backgroundCentres;
     int32_t attitudeTracks = 0;
-    for (const std::string& quad : device.Quads()) {
-        backgrounds += quad == "bars" ? 1 : 0;
-        attitudeTracks += quad == "attitude" ? 1 : 0;
+    size_t call = 0;
+    for (const std::string& line : device.calls) {
+        if (line.rfind("quad ", 0) != 0)
+            continue;
+        const std::pair<float, float> shift = device.shifts[call++];
+        if (line == "quad bars")
+            backgroundCentres.emplace_back(100.0f + shift.first, 50.0f + shift.second);
+        attitudeTracks += line == "quad attitude" ? 1 : 0;
     }
-    EXPECT_EQ(3, backgrounds);
+    EXPECT_EQ((std::vector<std::pair<float, float>>{{100.0f, 200.0f}, {200.0f, 200.0f}, {300.0f, 200.0f}}),
+              backgroundCentres);
     EXPECT_EQ(1, attitudeTracks) << "the second bar of entry 1 only";
     std::vector<std::string> names;
     for (const auto& line : device.texts.lines) {
-        if (line.text.rfind("Name", 0) == 0)
-            names.push_back(line.text);
+        if (line.text.rfind("Name", 0) != 0)
+            continue;
+        names.push_back(line.text);
+        EXPECT_FLOAT_EQ(100.0f * static_cast<float>(names.size()) - 100.0f, line.x) << line.text << " moved along";
+        EXPECT_FLOAT_EQ(150.0f, line.y) << line.text;
     }
     EXPECT_EQ((std::vector<std::string>{"Name0", "Name1", "Name2"}), names);
-    const DXPanel& window = *ui.panels[static_cast<size_t>(w)];
-    EXPECT_FLOAT_EQ(300.0f, (window.drawRect.left + window.drawRect.right) / 2.0f) << "centred on the last entry";
+    EXPECT_FLOAT_EQ(0.0f, window.drawRect.left) << "the template itself stays where it was built";
     EXPECT_EQ(40, window.sliders[0]->value);
     EXPECT_FLOAT_EQ(10.0f, window.sliders[0]->secondNumber);
 }

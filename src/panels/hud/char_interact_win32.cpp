@@ -30,8 +30,8 @@ bool YorvuEngine::BuildCharInteractPanel()
     const float middle = 256.0f * s;
     const float barLeft = middle - 64.0f * s;
     const float barRight = middle + 64.0f * s;
-    if (ui->AddTextList(w, 2, 2, 1, middle - 256.0f * s, 0.0f, 512.0f * s, 14.0f * s, 0xFFFFFFFFu, false, true, false,
-                        false) < 0)
+    // A centred list stands at its middle.
+    if (ui->AddTextList(w, 2, 2, 1, middle, 0.0f, 512.0f * s, 14.0f * s, 0xFFFFFFFFu, false, true, false, false) < 0)
         return false;
     const DXRect health = MakeRect(30.0f * s, barLeft, 38.0f * s, barRight);
     const DXRect energy = MakeRect(39.0f * s, barLeft, 47.0f * s, barRight);

@@ -12,6 +12,7 @@
 #include "world/world.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -37,8 +38,11 @@ constexpr float MapDegreesToRadians = 0.017453292f;
 
 DXInterface* MapUi(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
 
+// The list's one row; a row that reads the same is left as it is.
 void MapRow(DXTextList& list, const char* text)
 {
+    if (list.rowCount == 1 && !list.displayRows.empty() && std::strcmp(list.displayRows[0].text.c_str(), text) == 0)
+        return;
     list.Clear();
     list.AddLine(text, 0, 0, 0, 0);
 }

@@ -39,7 +39,8 @@ bool YorvuEngine::BuildPlantInteractPanel()
                                    PlantInteractWindowId, false, 0, nullptr, false, false);
     if (w < 0)
         return false;
-    ui->AddTextList(w, 2, 2, 1, -64.0f * s, 4.0f * s, 256.0f * s, 14.0f * s, 0xFFFFFFFFu, false, true, false, false);
+    // A centred list stands at its middle.
+    ui->AddTextList(w, 2, 2, 1, 64.0f * s, 4.0f * s, 256.0f * s, 14.0f * s, 0xFFFFFFFFu, false, true, false, false);
     const char* const bars[6] = {"slider_yellow_50", "slider_green_50", "slider_orange_50",
                                  "slider_cyan_50",   "slider_brown_50", "slider_purple_50"};
     for (int32_t i = 0; i < 6; ++i) {

@@ -12,6 +12,7 @@
 #include "environment/selection/selection.h"
 #include "panels/hud/interact_switch_action.h"
 #include "panels/hud/nearby_characters.h"
+#include "panels/hud/target_object_lines.h"
 #include "panels/hud/target_rules.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
@@ -23,6 +24,8 @@
 #include "world/world_object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,8 @@ constexpr float BarWidth = 256.0f;
 constexpr float BarHeight = 14.0f;
 constexpr float ButtonWidth = 128.0f;
 constexpr float ButtonHeight = 32.0f;
+// The object view's background with more than its name line.
+constexpr float ObjectViewWidth = 512.0f;
 
 DXInterface* TargetUi(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
 
@@ -133,9 +138,10 @@ bool YorvuEngine::BuildInteractPanel()
     }
     DXPanel& window = *ui->panels[static_cast<size_t>(w)];
     const float middle = (rect.left + rect.right) / 2.0f;
+    // Centred lists stand at their middle.
     for (float below : {6.0f, 42.0f}) {
-        if (ui->AddTextList(w, 5, 5, 1, middle - 400.0f * s, top + below * s, 800.0f * s, 22.0f * s, 0xFFFFFFFFu,
-                            false, true, false, false) < 0)
+        if (ui->AddTextList(w, 5, 5, 1, middle, top + below * s, 800.0f * s, 22.0f * s, 0xFFFFFFFFu, false, true,
+                            false, false) < 0)
             return false;
     }
     for (const char* name : {"slider_red", "slider_green", "slider_red", "slider_white_128_h"}) {
@@ -383,40 +389,20 @@ void YorvuEngine::ShowTargetObjectInfo(YObject& object)
     for (DXTextList* list : window->textLists)
         list->Clear();
     DXTextList& lines = *window->textLists[0];
-    YTextLong name(object.displayName);
-    if (object.facility != 0)
-        name.Append(" : ").Append(YorvuGameData::GetFacilityName(object.facility).c_str());
-    lines.AddLine(name.c_str(), TextColour, 0, 0, 0);
-    if (!object.ownerName.IsEmpty()) {
-        YTextLong owner("Property of ");
-        owner.Append(object.ownerName.c_str());
-        if (object.kind == 6) {
-            owner.Append(" (Quality ");
-            owner.AppendFloat2(object.quality);
-            owner.Append(")");
-        }
-        lines.AddLine(owner.c_str(), TextColour, 0, 0, 0);
-    }
-    switch (object.facility) {
-    case 1: {
-        YTextLong text("Commissary : Reduces food decay by ");
-        text.AppendFloat2(object.quality * 0.5f);
-        text.Append("%");
-        lines.AddLine(text.c_str(), TextColour, 0, 0, 0);
-        break;
-    }
-    case 2:
-        lines.AddLine("Trading Post : Allows trade with tribes beyond the mist.", TextColour, 0, 0, 0);
-        break;
-    case 3:
-        lines.AddLine("Infirmary : Provides a location for reviving survivors.", TextColour, 0, 0, 0);
-        break;
-    case 4:
-        lines.AddLine("Welcome Station : Provides an entrance point for new survivors.", TextColour, 0, 0, 0);
-        break;
-    default:
-        break;
-    }
+    const int32_t playerId = player != nullptr ? static_cast<int32_t>(player->id) : 0;
+    const std::vector<TargetObjectLine> shown = TargetObjectLines(object, playerId, GameData());
+    for (const TargetObjectLine& line : shown)
+        lines.AddLine(line.text.c_str(), line.colour, 0, 0, 0);
+    // The background holds every line; it is remade only when its size
+    // changes.
+    const float s = TargetScale(*this);
+    const float rows = static_cast<float>(std::min<size_t>(shown.size(), 5));
+    const float width = shown.size() > 1 ? ObjectViewWidth : 256.0f;
+    const float height = shown.size() > 1 ? 6.0f + 22.0f * rows + 4.0f : 28.0f;
+    const DXOverlay* background = window->background;
+    if (background == nullptr || std::fabs(background->drawRect.bottom - background->drawRect.top - height * s) > 0.5f ||
+        std::fabs(background->drawRect.right - background->drawRect.left - width * s) > 0.5f)
+        SizeBackground(*ui, *window, width, height, s);
     window->open = 1;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/text/text_sink.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The interface's render states and values are the device's.
@@ -39,12 +40,38 @@ public:
     }
     void DrawQuad(IDirect3DVertexBuffer9* buffer, int32_t textureIndex, const float* tint) override
     {
-        m_renderer.DrawRotatedQuad(&m_ui, buffer, textureIndex, 0.0f, YVector3{0.0f, 0.0f, 0.0f}, tint);
+        DrawRotatedQuad(buffer, textureIndex, 0.0f, YVector3{0.0f, 0.0f, 0.0f}, tint);
     }
     void DrawRotatedQuad(IDirect3DVertexBuffer9* buffer, int32_t textureIndex, float rotation,
                          const YVector3& offset, const float* tint) override
     {
-        m_renderer.DrawRotatedQuad(&m_ui, buffer, textureIndex, rotation, offset, tint);
+        if (m_dx == 0.0f && m_dy == 0.0f) {
+            m_renderer.DrawRotatedQuad(&m_ui, buffer, textureIndex, rotation, offset, tint);
+            return;
+        }
+        IDirect3DBaseTexture9* texture = Texture(textureIndex);
+        if (buffer == nullptr || texture == nullptr)
+            return;
+        // Turned about the pivot, then moved; the quads' space has y up.
+        D3DXMATRIX world;
+        D3DXMatrixIdentity(&world);
+        if (rotation != 0.0f) {
+            D3DXMATRIX toPivot;
+            D3DXMATRIX turn;
+            D3DXMATRIX back;
+            D3DXMatrixTranslation(&toPivot, -offset.x, -offset.y, -offset.z);
+            D3DXMatrixRotationZ(&turn, -rotation);
+            D3DXMatrixTranslation(&back, offset.x, offset.y, offset.z);
+            world = toPivot * turn * back;
+        }
+        D3DXMATRIX shift;
+        D3DXMatrixTranslation(&shift, m_dx, -m_dy, 0.0f);
+        world = world * shift;
+        m_renderer.device->SetTransform(D3DTS_WORLD, &world);
+        m_renderer.DrawTexturedQuad(buffer, texture, tint);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        m_renderer.device->SetTransform(D3DTS_WORLD, &identity);
     }
     void PushMaterial(const float (&diffuse)[4]) override
     {
@@ -67,19 +94,46 @@ public:
     }
     TextSink& Texts(DXFont& font) override
     {
-        for (const std::unique_ptr<FontTextSink>& sink : m_sinks) {
-            if (&sink->Font() == &font)
-                return *sink;
+        FontSink* found = nullptr;
+        for (FontSink& sink : m_sinks) {
+            if (&sink.plain->Font() == &font)
+                found = &sink;
         }
-        m_sinks.push_back(std::make_unique<FontTextSink>(font));
-        return *m_sinks.back();
+        if (found == nullptr) {
+            auto plain = std::make_unique<FontTextSink>(font);
+            auto shifted = std::make_unique<ShiftedTextSink>(*plain);
+            m_sinks.push_back(FontSink{std::move(plain), std::move(shifted)});
+            found = &m_sinks.back();
+        }
+        if (m_dx == 0.0f && m_dy == 0.0f)
+            return *found->plain;
+        found->shifted->Shift(m_dx, m_dy);
+        return *found->shifted;
+    }
+    void SetShift(float dx, float dy) override
+    {
+        m_dx = dx;
+        m_dy = dy;
     }
 
 private:
+    IDirect3DBaseTexture9* Texture(int32_t index) const
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_ui.textureSets.size() || m_ui.textureSets[index] == nullptr)
+            return nullptr;
+        return m_ui.textureSets[index]->GetCurrentTexture();
+    }
+
     DXRenderer& m_renderer;
     const DXInterface& m_ui;
     std::vector<D3DMATERIAL9> m_saved;
-    std::vector<std::unique_ptr<FontTextSink>> m_sinks;
+    struct FontSink {
+        std::unique_ptr<FontTextSink> plain;
+        std::unique_ptr<ShiftedTextSink> shifted;  // over plain, moved by the current shift
+    };
+    std::vector<FontSink> m_sinks;
+    float m_dx = 0.0f;
+    float m_dy = 0.0f;
 };
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "panels/hud/minimap_rules.h"
 #include "panels/hud/nearby_characters.h"
 #include "panels/hud/plant_rules.h"
+#include "panels/hud/target_object_lines.h"
 #include "panels/hud/target_rules.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,75 @@ TEST(TargetRules, NameLinesAndLayoutsAboveAndBelowTheTopEdge)
         EXPECT_EQ(l.firstRowCount, c.firstRow) << c.shown;
         EXPECT_EQ(l.secondRowCount, c.secondRow) << c.shown;
         EXPECT_FLOAT_EQ(l.backgroundWidth, c.width) << c.shown;
+    }
+}
+
+// The object view's lines by kind; the position of the player's own
+// building or site (sector -1 lies outside any world: the local position is
+// shown as it is).
+TEST(TargetRules, ObjectLinesByKindOwnerFacilityAndContents)
+{
+    struct Case {
+        const char* what;
+        int32_t kind, facility, ownerId, subKind, state, time, safe, count, capacity, permission;
+        const char* owner;
+        float quality, condition;
+        std::vector<std::pair<std::string, int32_t>> lines;
+    };
+    const Case cases[] = {
+        {"a building of another owner with a commissary", 6, 1, 9, 0, 0, 0, 0, 0, 0, 0, "Ada", 40.0f, 0.0f,
+         {{"Hut : Commissary", 0}, {"Property of Ada (Quality 40.00)", 0},
+          {"Commissary : Reduces food decay by 20.00%", 0}}},
+        {"the player's own building shows where it stands", 6, 0, 77, 0, 0, 0, 0, 0, 0, 0, "Me", 1.0f, 0.0f,
+         {{"Hut", 0}, {"Property of Me (Quality 1.00)", 0}, {"X: 100.50   Z: 200.00   Height: 12.25", 0}}},
+        {"the player's pending site", 13, 0, 77, 0, 1, 0, 0, 0, 0, 0, "", 0.0f, 0.0f,
+         {{"Hut", 0}, {"X: 100.50   Z: 200.00   Height: 12.25", 0}, {"Position Pending", 30}}},
+        {"an invalid site", 13, 0, 77, 0, 0, 0, 0, 0, 0, 0, "", 0.0f, 0.0f,
+         {{"Hut", 0}, {"X: 100.50   Z: 200.00   Height: 12.25", 0}, {"Position Invalid", 27}}},
+        {"a valid site", 13, 0, 77, 0, 2, 0, 0, 0, 0, 0, "", 0.0f, 0.0f,
+         {{"Hut", 0}, {"X: 100.50   Z: 200.00   Height: 12.25", 0}, {"Position Valid", 28}}},
+        {"another's site has no position", 13, 0, 9, 0, 2, 0, 0, 0, 0, 0, "", 0.0f, 0.0f, {{"Hut", 0}}},
+        {"abandoned", 16, 0, 0, 0, 0, 500, 0, 0, 0, 0, "", 0.0f, 0.0f, {{"Hut", 0}, {"Abandoned", 0}}},
+        {"deserted past 404 days", 16, 0, 9, 0, 0, 405, 1, 0, 0, 0, "Ada", 0.0f, 0.0f,
+         {{"Hut", 0}, {"Property of Ada", 0}, {"Deserted : Last used 405 days ago : Safe", 0}}},
+        {"404 days is only inactive", 16, 0, 9, 0, 0, 404, 0, 0, 0, 0, "Ada", 0.0f, 0.0f,
+         {{"Hut", 0}, {"Property of Ada", 0}, {"Inactive : Last used 404 days ago : Unsafe", 0}}},
+        {"17 days is in use", 16, 0, 9, 0, 0, 17, 1, 0, 0, 0, "Ada", 0.0f, 0.0f,
+         {{"Hut", 0}, {"Property of Ada", 0}, {"Last used 17 days ago : Safe", 0}}},
+        {"a burning fire, no permissions shown", 15, 0, 9, 0, 3, 6, 0, 4, 10, 1, "Ada", 0.0f, 0.0f,
+         {{"Hut", 0}, {"Property of Ada", 0}, {"Fuel: 4 / 10 6 Hours Left", 0}}},
+        {"a fire ready to light", 15, 0, 0, 0, 2, 0, 0, 10, 10, 0, "", 0.0f, 0.0f,
+         {{"Hut", 0}, {"Fuel: 10 / 10 Ready To Light", 0}}},
+        {"a spent fire", 15, 0, 0, 0, 0, 0, 0, 0, 10, 0, "", 0.0f, 0.0f, {{"Hut", 0}, {"Fuel: 0 / 10 Depleted", 0}}},
+        {"a full chest", 5, 0, 0, 4, 0, 0, 0, 3, 8, 0, "", 0.0f, 0.5f, {{"Hut", 0}, {"Logs: 3/8 Normal", 0}}},
+        {"an empty chest", 5, 0, 0, 4, 0, 0, 0, 0, 8, 0, "", 0.0f, 0.95f, {{"Hut", 0}, {"Empty: 0/8 Pristine", 0}}},
+        {"no container flag, no contents", 5, 0, 0, 3, 0, 0, 0, 3, 8, 0, "", 0.0f, 0.5f, {{"Hut", 0}}},
+    };
+    for (const Case& c : cases) {
+        YObject object;
+        object.kind = c.kind;
+        object.facility = c.facility;
+        object.ownerId = c.ownerId;
+        object.subKind = c.subKind;
+        object.placementState = c.state;
+        object.timeValue = c.time;
+        object.safe = c.safe;
+        object.itemValues[1] = c.count;
+        object.itemValues[2] = c.capacity;
+        object.groupIds[0] = c.permission;
+        object.ownerName = c.owner;
+        object.quality = c.quality;
+        object.fillRatio = c.condition;
+        object.label = "Logs";
+        std::strcpy(object.displayName, "Hut");
+        object.sector = -1;
+        object.x = 100.5f;
+        object.y = 12.25f;
+        object.z = 200.0f;
+        std::vector<std::pair<std::string, int32_t>> lines;
+        for (const TargetObjectLine& line : TargetObjectLines(object, 77, GameData()))
+            lines.emplace_back(line.text.c_str(), line.colour);
+        EXPECT_EQ(lines, c.lines) << c.what;
     }
 }
 
