@@ -242,7 +242,7 @@ TEST(OnlinePlay, LogsInThroughTheWindowsAndEntersTheSampleWorldOnline)
     for (const char* line : {"received ticket login (6)", "sent login reply (5)", "sent character (15)",
                              "sent character (59)", "received enter world (28)", "sent enter world (29)",
                              "sent player record (16)", "sent zone load (32)", "sent world ready (31)",
-                             "sent inventory add (119)", "sent character snapshot (105)", "received quit (2)"})
+                             "sent inventory set (123)", "sent character snapshot (105)", "received quit (2)"})
         EXPECT_TRUE(logged(line)) << line;
     EXPECT_TRUE(WaitUntil([&] { return logged("sample server: stopped"); }, 30));
     // Everything the sample characters and their world ask for is there:

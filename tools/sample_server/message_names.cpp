@@ -88,6 +88,7 @@ constexpr Name ServerMessages[] = {
     {118, "tool slot"},
     {119, "inventory add"},
     {120, "inventory remove"},
+    {123, "inventory set"},
     {124, "container add"},
     {125, "container remove"},
     {220, "bundle"},

@@ -338,7 +338,7 @@ void ServerSession::WorldReady(std::vector<MessageBytes>& out)
     m_readySince = m_now;
     m_lastWeather = m_now;
     for (const HeldItem& held : m_items) {
-        out.push_back(held.container == 0 ? InventoryAddMessage(m_playerId, held.item)
+        out.push_back(held.container == 0 ? InventorySetMessage(m_playerId, held.item)
                                           : ContainerAddMessage(held.container, held.item.slot, held.item));
     }
     out.push_back(ChatLineMessage(SystemChatType, "", "",
@@ -415,7 +415,7 @@ void ServerSession::ItemMove(const MessageBytes& m, std::vector<MessageBytes>& o
     held->container = container;
     held->item.slot = r.targetSlot;
     held->item.link = r.targetSlot;
-    out.push_back(container == 0 ? InventoryAddMessage(m_playerId, held->item)
+    out.push_back(container == 0 ? InventorySetMessage(m_playerId, held->item)
                                  : ContainerAddMessage(container, held->item.slot, held->item));
 }
 

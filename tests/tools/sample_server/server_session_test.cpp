@@ -175,7 +175,7 @@ TEST_F(SampleServerSession, EveryMessageOfAWholeSessionIsTakenByTheClient)
 
     // Every kind of message the server sends.
     const std::vector<uint16_t> kinds = {1,  5,  9,  15, 16,  29,  31,  32,  37,  40,  45, 49,
-                                         59, 102, 105, 112, 113, 114, 118, 119, 120, 124};
+                                         59, 102, 105, 112, 113, 114, 118, 120, 123, 124};
     std::vector<uint16_t> seen = Ids(sent);
     for (uint16_t id : kinds)
         EXPECT_NE(std::find(seen.begin(), seen.end(), id), seen.end()) << ServerMessageName(id) << " was not sent";
@@ -195,9 +195,9 @@ TEST_F(SampleServerSession, EveryMessageOfAWholeSessionIsTakenByTheClient)
             EXPECT_NE(std::find(numbers.begin(), numbers.end(), static_cast<int32_t>(zone.zoneNumber)), numbers.end());
             ++zones;
         }
-        if (MessageId(m) == 119) {
+        if (MessageId(m) == 123) {
             ItemMessage item;
-            ASSERT_TRUE(item.Assign(m.data() + 20, m.size() - 20));
+            ASSERT_TRUE(item.Assign(m.data() + 16, m.size() - 16));
             EXPECT_TRUE(item.itemId >= 8001 && item.itemId <= 8006) << item.itemId;
         }
     }
@@ -266,11 +266,11 @@ TEST_F(SampleServerSession, ItemMovesChangeTheServersRecordAndAreAnswered)
         int32_t slot;
     };
     const Move moves[] = {
-        {"to a free slot", Bytes(MakeItemMove(8001, 20, 0, 5001, 0, 0, 23, 0, 0)), {120, 119}, 0, 23},
+        {"to a free slot", Bytes(MakeItemMove(8001, 20, 0, 5001, 0, 0, 23, 0, 0)), {120, 123}, 0, 23},
         {"onto the rock's slot", Bytes(MakeItemMove(8001, 23, 0, 5001, 0, 8002, 21, 0, 0)), {}, 0, 23},
         {"into the bag", Bytes(MakeItemMove(8001, 23, 0, 5001, 0, 0, 4, SampleBagItemId, 0)), {120, 124},
          SampleBagItemId, 4},
-        {"out of the bag", Bytes(MakeItemMove(8001, 4, SampleBagItemId, 5001, 0, 0, 24, 0, 0)), {125, 119}, 0, 24},
+        {"out of the bag", Bytes(MakeItemMove(8001, 4, SampleBagItemId, 5001, 0, 0, 24, 0, 0)), {125, 123}, 0, 24},
         {"an item not held", Bytes(MakeItemMove(9999, 1, 0, 5001, 0, 0, 25, 0, 0)), {}, 0, 24},
         {"the bag into itself", Bytes(MakeItemMove(SampleBagItemId, 26, 0, 5001, 0, 0, 2, SampleBagItemId, 0)),
          {}, 0, 24},
@@ -283,12 +283,12 @@ TEST_F(SampleServerSession, ItemMovesChangeTheServersRecordAndAreAnswered)
         EXPECT_EQ(axe->container, move.container) << move.what;
         EXPECT_EQ(axe->item.slot, move.slot) << move.what;
     }
-    // The item a move adds is the client's item record at +20 (inventory)
-    // or +20 (container), in its new place.
+    // The item a move adds is the client's whole item record at +16
+    // (inventory) or +20 (container), in its new place.
     const MessageBytes& added = sent.back();
-    ASSERT_EQ(MessageId(added), 119);
+    ASSERT_EQ(MessageId(added), 123);
     ItemMessage item;
-    ASSERT_TRUE(item.Assign(added.data() + 20, added.size() - 20));
+    ASSERT_TRUE(item.Assign(added.data() + 16, added.size() - 16));
     EXPECT_EQ(item.itemId, 8001);
     EXPECT_EQ(item.slot, 24);
 
