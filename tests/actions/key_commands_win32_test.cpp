@@ -219,6 +219,31 @@ protected:
             RunFrame();
     }
 
+    // The open windows closed for a scope, all but the one kept, and open
+    // again when it ends.
+    class WindowsClosed {
+    public:
+        explicit WindowsClosed(int32_t kept = -1)
+        {
+            for (DXPanel* panel : Engine().renderer->ui->panels) {
+                if (panel->open == 1 && panel->id != kept) {
+                    panel->open = 0;
+                    m_closed.push_back(panel);
+                }
+            }
+        }
+        ~WindowsClosed()
+        {
+            for (DXPanel* panel : m_closed)
+                panel->open = 1;
+        }
+        WindowsClosed(const WindowsClosed&) = delete;
+        WindowsClosed& operator=(const WindowsClosed&) = delete;
+
+    private:
+        std::vector<DXPanel*> m_closed;
+    };
+
     static inline ScriptedMouse* mouse = nullptr;
 };
 
@@ -550,21 +575,7 @@ TEST_F(KeyCommands, ThePickerFindsWhatIsDrawnUnderTheCursorAndALeftClickSelectsI
     const Case cases[] = {{"the character", chest}, {"the crate", crateMiddle}};
     // No window over the world while the cursor is on it (the heads-up
     // windows stand where their layout puts them); open again after.
-    std::vector<DXPanel*> closed;
-    for (DXPanel* panel : e.renderer->ui->panels) {
-        if (panel->open == 1) {
-            panel->open = 0;
-            closed.push_back(panel);
-        }
-    }
-    struct Reopen {
-        std::vector<DXPanel*>& panels;
-        ~Reopen()
-        {
-            for (DXPanel* panel : panels)
-                panel->open = 1;
-        }
-    } reopen{closed};
+    const WindowsClosed closed;
     for (const Case& c : cases) {
         ASSERT_TRUE(CursorOver(*mouse, c.point)) << c.what;
         Frames(3);
@@ -1511,21 +1522,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
 {
     YorvuEngine& e = Engine();
     DXInterface& ui = *e.renderer->ui;
-    std::vector<DXPanel*> closed;
-    for (DXPanel* panel : ui.panels) {
-        if (panel->open == 1 && panel->id != 6) {
-            panel->open = 0;
-            closed.push_back(panel);
-        }
-    }
-    struct Reopen {
-        std::vector<DXPanel*>& panels;
-        ~Reopen()
-        {
-            for (DXPanel* panel : panels)
-                panel->open = 1;
-        }
-    } reopen{closed};
+    const WindowsClosed closed(6);
     int32_t width = 0;
 
     // The server's messages 72, 156 and 144 come from the scripted peer
@@ -1779,21 +1776,7 @@ TEST_F(KeyCommands, AHoveredCropShowsItsOverlayWithItsStateTexts)
     YorvuEngine& e = Engine();
     YorvuWorld& world = *e.world;
     DXInterface& ui = *e.renderer->ui;
-    std::vector<DXPanel*> closed;
-    for (DXPanel* panel : ui.panels) {
-        if (panel->open == 1) {
-            panel->open = 0;
-            closed.push_back(panel);
-        }
-    }
-    struct Reopen {
-        std::vector<DXPanel*>& panels;
-        ~Reopen()
-        {
-            for (DXPanel* panel : panels)
-                panel->open = 1;
-        }
-    } reopen{closed};
+    const WindowsClosed closed;
     const YPosition at = Ahead(5.0f, 0.0f, 0.0f);
     SectorObjectFixture plant;
     plant.id = 7401;
