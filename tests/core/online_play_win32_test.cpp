@@ -245,4 +245,8 @@ TEST(OnlinePlay, LogsInThroughTheWindowsAndEntersTheSampleWorldOnline)
                              "sent inventory add (119)", "sent character snapshot (105)", "received quit (2)"})
         EXPECT_TRUE(logged(line)) << line;
     EXPECT_TRUE(WaitUntil([&] { return logged("sample server: stopped"); }, 30));
+    // Everything the sample characters and their world ask for is there:
+    // the client reports nothing missing from the login to the exit.
+    for (const std::string& line : ClientLogTexts(folder.string()))
+        EXPECT_FALSE(IsUnexpectedReport(line)) << line;
 }

@@ -42,9 +42,9 @@ protected:
     static inline MessageBoxDismisser* errorBoxes = nullptr;
 };
 
-// The lines of the client's log in the working folder's Log folder,
-// without their time stamps.
-std::vector<std::string> ClientLogTexts();
+// The lines of the client's log in the Log folder of the client's folder
+// (the working folder by default), without their time stamps.
+std::vector<std::string> ClientLogTexts(const std::string& folder = ".");
 // Whether a log line reports an error or a warning that a sound first
 // start does not give (it gives only that no key bindings are saved yet).
 bool IsUnexpectedReport(const std::string& line);

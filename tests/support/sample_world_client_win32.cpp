@@ -107,10 +107,10 @@ void SampleWorldClientTest::StopClient()
         fs::current_path("..");
 }
 
-std::vector<std::string> ClientLogTexts()
+std::vector<std::string> ClientLogTexts(const std::string& folder)
 {
     std::vector<std::string> texts;
-    for (const fs::directory_entry& entry : fs::directory_iterator("Log")) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder) / "Log")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::string line;
         while (std::getline(in, line)) {
