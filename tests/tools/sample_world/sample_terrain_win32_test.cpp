@@ -283,12 +283,16 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
     Scenery noLand = all;
     noLand.distantLand = false;
     const std::vector<bool> land = Differences(bare, EngineFrame(&camera, noLand, ""));
+    Scenery noGrass = all;
+    noGrass.grass = false;
+    const std::vector<bool> grass = Differences(bare, EngineFrame(&camera, noGrass, ""));
 
     world.snowAmount = 0.7f;
     world.snowRate = 0.0f;
     StillFrame();
     ASSERT_FLOAT_EQ(world.snow->coverage, 0.7f);
     const GroundPicture snowy = EngineFrame(&camera, all, "sample_terrain_snow.png");
+    const GroundPicture snowyNoGrass = EngineFrame(&camera, noGrass, "");
     world.snowAmount = 0.0f;
     PacedFrame();
     ASSERT_FALSE(snowy.pixels.empty());
@@ -318,6 +322,19 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
     const int32_t kept = CountWhere(snowy, 0, h / 2, &trees,
                                     [&](uint32_t p, size_t i) { return PixelNear(p, bare.pixels[i], 24); });
     EXPECT_GT(kept, crowns * 9 / 10) << "the trees stay before the sky and the land";
+
+    // The grass, drawn after the ground's snow, still shows: the pixels it
+    // alone draws outside the trees differ from the snowy picture without it.
+    std::vector<bool> blades(grass.size());
+    for (size_t i = 0; i < grass.size(); ++i)
+        blades[i] = grass[i] && !trees[i];
+    const int32_t bladePixels = CountWhere(bare, 0, h, &blades, [](uint32_t, size_t) { return true; });
+    ASSERT_GT(bladePixels, 200) << "grass in view";
+    ASSERT_EQ(snowyNoGrass.pixels.size(), snowy.pixels.size());
+    const int32_t snowyBlades = CountWhere(snowy, 0, h, &blades, [&](uint32_t p, size_t i) {
+        return !PixelNear(p, snowyNoGrass.pixels[i], 8);
+    });
+    EXPECT_GT(snowyBlades, bladePixels / 2) << "the grass stays drawn over the snow";
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
 }
 
