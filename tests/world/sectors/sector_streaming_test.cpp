@@ -88,10 +88,13 @@ TEST_F(SectorStreaming, DiagonalCrossesXFirstAndZAfterTheHandleIsClosed)
     world.MoveWorld(228, 228);
     EXPECT_EQ(world.moveDirection, 5);
     ASSERT_TRUE(Eventually([this] { return world.pendingSwap != 0; }));
-    world.MoveWorld(0, 0); // swap
+    // The swap lowers the flag, so the same move closes the handle; the
+    // next one starts the pending z crossing (a later one could already
+    // find its swap ready).
+    world.MoveWorld(0, 0);
     EXPECT_EQ(world.moveDirection, 4);
-    world.MoveWorld(0, 0); // closes the handle
-    world.MoveWorld(0, 0); // the pending z crossing
+    EXPECT_EQ(world.ownSectorMoveThread, nullptr);
+    world.MoveWorld(0, 0);
     EXPECT_EQ(world.moveDirection, 7);
     ASSERT_TRUE(Eventually([this] { return world.pendingSwap != 0; }));
     world.MoveWorld(0, 0);
