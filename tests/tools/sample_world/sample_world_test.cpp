@@ -151,8 +151,9 @@ TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
     EXPECT_EQ(sounds, 5u + 7u + 3u + 64u);
     EXPECT_EQ(definitions, 64u);
     ImageSize cursor;
-    ASSERT_EQ(BuiltSampleSet().workingFolderFiles.size(), 1u);
-    EXPECT_TRUE(ReadImageSize(BuiltSampleSet().workingFolderFiles[0].data.data(), BuiltSampleSet().workingFolderFiles[0].data.size(), cursor));
+    const std::vector<PackFixtureFile>& working = BuiltSampleSet().workingFolderFiles;
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_TRUE(ReadImageSize(working[0].data.data(), working[0].data.size(), cursor));
     EXPECT_EQ(cursor.width, 32u);
     EXPECT_GE(images, 4u * 32 + 1 + 18 + 2) << "surfaces, water, zone bitmaps and font textures";
 
