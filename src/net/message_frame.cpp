@@ -58,19 +58,21 @@ void XorWithKey(uint8_t* bytes, size_t count, size_t keyIndex)
     }
 }
 
-// One zlib inflate state kept for a thread's messages: reset for each
+}  // namespace
+
+// One zlib inflate state kept for a reader's messages: reset for each
 // payload instead of set up and torn down as uncompress does.
-class Inflater {
+class YInflater {
 public:
-    Inflater() { m_ready = inflateInit(&m_stream) == Z_OK; }
-    ~Inflater()
+    YInflater() { m_ready = inflateInit(&m_stream) == Z_OK; }
+    ~YInflater()
     {
         if (m_ready) {
             inflateEnd(&m_stream);
         }
     }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
+    YInflater(const YInflater&) = delete;
+    YInflater& operator=(const YInflater&) = delete;
 
     // True when the input holds one complete zlib stream of exactly
     // expected bytes (what uncompress accepts with that output size). out
@@ -92,6 +94,17 @@ private:
     z_stream m_stream = {};
     bool m_ready = false;
 };
+
+YUnpackState::YUnpackState() : m_inflater(std::make_unique<YInflater>()) {}
+
+YUnpackState::~YUnpackState() = default;
+
+bool YUnpackState::Inflate(const uint8_t* in, size_t inSize, uint8_t* out, size_t room, size_t expected)
+{
+    return m_inflater->Inflate(in, inSize, out, room, expected);
+}
+
+namespace {
 
 // Output room zlib's fast loop needs left over (its longest match).
 constexpr size_t InflateSlack = 258;
@@ -184,14 +197,13 @@ bool IsPackedMessage(const YMessageHeader& header)
 }
 
 bool UnpackPayload(const uint8_t* headerBytes, const YMessageHeader& header, const uint8_t* payload,
-                   size_t payloadSize, std::vector<uint8_t>& record)
+                   size_t payloadSize, std::vector<uint8_t>& record, YUnpackState& state)
 {
-    thread_local Inflater inflater;
     const size_t total = header.totalLength;
     const size_t unpackedSize = total - MessageHeaderSize;
     record.resize(total + InflateSlack);
     std::memcpy(record.data(), headerBytes, MessageHeaderSize);
-    if (!inflater.Inflate(payload, payloadSize, record.data() + MessageHeaderSize, unpackedSize + InflateSlack,
+    if (!state.Inflate(payload, payloadSize, record.data() + MessageHeaderSize, unpackedSize + InflateSlack,
                           unpackedSize)) {
         record.clear();
         return false;
@@ -200,7 +212,7 @@ bool UnpackPayload(const uint8_t* headerBytes, const YMessageHeader& header, con
     return true;
 }
 
-bool UnpackMessage(std::vector<uint8_t>& message)
+bool UnpackMessage(std::vector<uint8_t>& message, YUnpackState& state)
 {
     YMessageHeader header;
     if (!ReadMessageHeader(message.data(), message.size(), header) || !ValidateHeader(header)) {
@@ -217,14 +229,13 @@ bool UnpackMessage(std::vector<uint8_t>& message)
         return true;
     }
 
-    // The payload cannot unpack over itself: it unpacks into a buffer the
-    // thread keeps, which then trades places with the message.
-    thread_local std::vector<uint8_t> unpacked;
+    // The payload cannot unpack over itself: it unpacks into the reader's
+    // buffer, which then trades places with the message.
     if (!UnpackPayload(message.data(), header, message.data() + MessageHeaderSize, wire - MessageHeaderSize,
-                       unpacked)) {
+                       state.unpacked, state)) {
         return false;
     }
-    message.swap(unpacked);
+    message.swap(state.unpacked);
     return true;
 }
 

@@ -6,17 +6,45 @@
 // bytes (key index 0), check them with ValidateHeader, read and unscramble
 // the rest of the wire length (key index 12), then UnpackMessage.
 //
-// Thread use: PackMessage and the header helpers keep no state;
-// UnpackMessage and UnpackPayload keep their inflate state and buffer per
-// thread; any thread. The scrambling key is process state: set it once at
-// start-up, before any connection opens; after that it is only read.
+// Thread use: PackMessage and the header helpers keep no state; unpacking
+// uses the caller's YUnpackState, one per thread that unpacks. The
+// scrambling key is process state: set it once at start-up, before any
+// connection opens; after that it is only read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "net/message_header.h"
+
+class YInflater;
+
+// What a reader keeps between messages: one inflate state, reset for each
+// payload instead of set up and torn down, and the buffers packed bytes pass
+// through. Owned by the reader (a connection's reader thread, a peer), never
+// by the thread itself: thread-local objects with destructors end inside
+// the loader's thread-exit work, where they can deadlock with a thread
+// that is ending at the same time.
+class YUnpackState {
+public:
+    YUnpackState();
+    ~YUnpackState();
+    YUnpackState(const YUnpackState&) = delete;
+    YUnpackState& operator=(const YUnpackState&) = delete;
+
+    // True when in holds one complete zlib stream of exactly expected bytes,
+    // written to out (room bytes, at least expected). Always false when zlib
+    // could not set up its state.
+    bool Inflate(const uint8_t* in, size_t inSize, uint8_t* out, size_t room, size_t expected);
+
+    std::vector<uint8_t> packed;    // a packed payload as read
+    std::vector<uint8_t> unpacked;  // where a message unpacks before it trades places
+
+private:
+    std::unique_ptr<YInflater> m_inflater;
+};
 
 // Characters of the scrambling key.
 constexpr size_t ScrambleKeyLength = 19;
@@ -49,7 +77,7 @@ uint16_t PackMessage(std::vector<uint8_t>& message);
 // bytes. False, with message unchanged, when the header is invalid, the
 // wire bytes are not all there, or the payload does not uncompress to
 // exactly total length - 12 bytes: the caller drops the message.
-bool UnpackMessage(std::vector<uint8_t>& message);
+bool UnpackMessage(std::vector<uint8_t>& message, YUnpackState& state);
 
 // True when a message with this header carries a packed payload: a packed
 // length is set and the total length passes PackThreshold.
@@ -62,7 +90,7 @@ bool IsPackedMessage(const YMessageHeader& header);
 // uncompress to exactly total length - 12 bytes. header must pass
 // ValidateHeader.
 bool UnpackPayload(const uint8_t* headerBytes, const YMessageHeader& header, const uint8_t* payload,
-                   size_t payloadSize, std::vector<uint8_t>& record);
+                   size_t payloadSize, std::vector<uint8_t>& record, YUnpackState& state);
 
 // Sets the process-wide scrambling key: exactly ScrambleKeyLength printable
 // ASCII characters. False, keeping the previous key, for anything else.

@@ -15,7 +15,7 @@ YReceiveStatus Unfinished(YReadStatus status)
 
 }  // namespace
 
-YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message)
+YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message, YUnpackState& state)
 {
     uint8_t head[MessageHeaderSize];
     size_t got = 0;
@@ -37,9 +37,9 @@ YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message
     const uint32_t wire = WireLength(header);
     const size_t rest = wire - MessageHeaderSize;
     if (IsPackedMessage(header)) {
-        // The packed bytes wait in a buffer the thread keeps and unpack
-        // straight into the message.
-        thread_local std::vector<uint8_t> packed;
+        // The packed bytes wait in the reader's buffer and unpack straight
+        // into the message.
+        std::vector<uint8_t>& packed = state.packed;
         if (packed.size() < rest) {
             packed.resize(rest);
         }
@@ -50,7 +50,7 @@ YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message
             }
             UnscrambleBytes(packed.data(), rest, MessageHeaderSize);
         }
-        return UnpackPayload(head, header, packed.data(), rest, message) ? YReceiveStatus::Message
+        return UnpackPayload(head, header, packed.data(), rest, message, state) ? YReceiveStatus::Message
                                                                           : YReceiveStatus::Dropped;
     }
 
@@ -69,10 +69,10 @@ YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message
     return YReceiveStatus::Message;
 }
 
-bool UnpackToRecord(std::vector<uint8_t>& message)
+bool UnpackToRecord(std::vector<uint8_t>& message, YUnpackState& state)
 {
     YMessageHeader header;
-    if (!UnpackMessage(message) || !ReadMessageHeader(message.data(), message.size(), header)) {
+    if (!UnpackMessage(message, state) || !ReadMessageHeader(message.data(), message.size(), header)) {
         return false;
     }
     message.resize(header.totalLength);

@@ -4,12 +4,14 @@
 // closed stream ends the reading.
 //
 // Thread use: one reader per stream; no shared state beyond the scrambling
-// key. The packed bytes of a message wait in a buffer each thread keeps.
+// key. The packed bytes of a message wait in the reader's YUnpackState.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+class YUnpackState;
 
 enum class YReadStatus : uint8_t {
     Done,    // all the bytes asked for arrived
@@ -39,12 +41,12 @@ enum class YReceiveStatus : uint8_t {
 // Reads one message. On Message the vector holds it unscrambled and unpacked,
 // exactly its total length long. Closed, ProtocolError and Failed leave the stream out of step: the
 // connection must end. Needs the scrambling key.
-YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message);
+YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message, YUnpackState& state);
 
 // Unpacks a received message (UnpackMessage) and cuts the vector to its
 // total length, so that it holds exactly the record. False, with the message
 // to be dropped, when the payload does not unpack.
-bool UnpackToRecord(std::vector<uint8_t>& message);
+bool UnpackToRecord(std::vector<uint8_t>& message, YUnpackState& state);
 
 // A short text for a log line ("closed", "message cut short", ...).
 const char* ReceiveStatusText(YReceiveStatus status);

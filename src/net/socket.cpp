@@ -122,7 +122,7 @@ void YNetSocketClient::RunBundleParts()
 {
     std::vector<uint8_t> part;
     while (TakeBundlePart(part)) {
-        if (!UnpackToRecord(part)) {
+        if (!UnpackToRecord(part, m_bundleUnpack)) {
             YTextLong text("Bundle part dropped: it does not unpack, id ");
             text.AppendInt(IdOf(part.data(), static_cast<uint32_t>(part.size())));
             ReportWarning(text);

@@ -31,6 +31,7 @@
 
 #include "core/critical_section.h"
 #include "core/text.h"
+#include "net/message_frame.h"
 #include "net/queued_message.h"
 #include "net/receive_routes.h"
 
@@ -164,6 +165,11 @@ private:
     // allocates only when a message is longer than any before. Each is its
     // connection's reader thread's only.
     std::vector<uint8_t> m_received[2];
+    // The unpack state of each connection's reader (connection 1's also
+    // reads the login reply, before the readers start) and of the bundle
+    // thread.
+    YUnpackState m_unpack[2];
+    YUnpackState m_bundleUnpack;
 };
 
 // What the router needs of the client: the engine in the program, a recorder

@@ -236,7 +236,7 @@ int32_t YNetSocketClient::OpenConnections(const char* address, int32_t port, con
     std::vector<uint8_t> reply;
     bool found = false;
     for (uint32_t pass = 0; pass < LoginReplyPasses && !found; ++pass) {
-        const YReceiveStatus status = ReceiveMessage(source, reply);
+        const YReceiveStatus status = ReceiveMessage(source, reply, m_unpack[0]);
         if (status == YReceiveStatus::Message) {
             YMessageHeader header;
             found = ReadMessageHeader(reply.data(), reply.size(), header) && header.id == LoginReplyId;
@@ -373,7 +373,7 @@ bool YNetSocketClient::ReceiveOneMessage(int32_t connection)
     SocketSource source(s);
     std::vector<uint8_t>& message = m_received[connection == 2 ? 1 : 0];
     do {
-        const YReceiveStatus status = ReceiveMessage(source, message);
+        const YReceiveStatus status = ReceiveMessage(source, message, m_unpack[connection == 2 ? 1 : 0]);
         if (status == YReceiveStatus::Message) {
             OnReceive(pair, message.data(), static_cast<uint32_t>(message.size()));
         } else if (status == YReceiveStatus::Dropped) {

@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (message.size() > 12)
         UnscrambleBytes(message.data() + 12, message.size() - 12, 12);
     std::vector<uint8_t> plain(data, data + size);
-    UnpackMessage(plain);
+    YUnpackState unpack;
+    UnpackMessage(plain, unpack);
     return 0;
 }

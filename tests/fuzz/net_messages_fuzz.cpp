@@ -112,8 +112,9 @@ void ReadStream(YorvuSocket& socket, const uint8_t* data, size_t size)
     const Bytes wire = ScrambleStream(data, size);
     BytesSource source(wire);
     Bytes message;
+    YUnpackState unpack;
     for (;;) {
-        const YReceiveStatus status = ReceiveMessage(source, message);
+        const YReceiveStatus status = ReceiveMessage(source, message, unpack);
         if (status == YReceiveStatus::Dropped)
             continue;
         if (status != YReceiveStatus::Message)
@@ -127,8 +128,9 @@ void ReadBundle(YorvuSocket& socket, const uint8_t* data, size_t size)
 {
     std::vector<Bytes> parts;
     if (SplitBundle(data, static_cast<uint32_t>(size), parts)) {
+        YUnpackState unpack;
         for (Bytes& part : parts)
-            UnpackToRecord(part);
+            UnpackToRecord(part, unpack);
     }
     Bytes bundle(data, data + size);
     if (bundle.size() >= 2) {

@@ -18,6 +18,8 @@ constexpr const char* TestKey = "k3Y.f0r+t3sts_0nly!";
 class MessageFrameTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(SetScrambleKey(TestKey)); }
+
+    YUnpackState unpack;
 };
 
 MessageBytes RandomBytes(size_t count, uint32_t seed)
@@ -212,7 +214,7 @@ TEST_F(MessageFrameTest, PackRefusesWhatCannotBeFramed)
     const uint16_t wire = PackMessage(large);
     ASSERT_NE(0, wire);
     large.resize(wire);
-    ASSERT_TRUE(UnpackMessage(large));
+    ASSERT_TRUE(UnpackMessage(large, unpack));
     EXPECT_EQ(wire, HeaderOf(large).packedLength);
     EXPECT_EQ(BuildMessage(5, MessageBytes(200000, 7)), WithoutPackedLength(large));
 }
@@ -234,7 +236,7 @@ TEST_F(MessageFrameTest, UnpackRestoresWhatWasPacked)
         const uint16_t wire = PackMessage(message);
         ASSERT_LT(wire, original.size());
         message.resize(wire);
-        ASSERT_TRUE(UnpackMessage(message)) << payload.size();
+        ASSERT_TRUE(UnpackMessage(message, unpack)) << payload.size();
         // The packed length stays in the header; the rest is the record.
         EXPECT_EQ(wire, HeaderOf(message).packedLength);
         EXPECT_EQ(original, WithoutPackedLength(message)) << payload.size();
@@ -246,7 +248,7 @@ TEST_F(MessageFrameTest, UnpackKeepsUnpackedAndSmallMessagesAsReceived)
     // Not packed: unchanged.
     MessageBytes plain = BuildMessage(1, MessageBytes{1, 2, 3, 4});
     const MessageBytes plainBefore = plain;
-    ASSERT_TRUE(UnpackMessage(plain));
+    ASSERT_TRUE(UnpackMessage(plain, unpack));
     EXPECT_EQ(plainBefore, plain);
 
     // Packed length set but total 64 or less: passed on, not unpacked.
@@ -255,7 +257,7 @@ TEST_F(MessageFrameTest, UnpackKeepsUnpackedAndSmallMessagesAsReceived)
         const MessageBytes tail = RandomBytes(packed - 12u, packed);
         small.insert(small.end(), tail.begin(), tail.end());
         const MessageBytes before = small;
-        ASSERT_TRUE(UnpackMessage(small)) << packed;
+        ASSERT_TRUE(UnpackMessage(small, unpack)) << packed;
         ASSERT_GE(small.size(), 40u);
         ASSERT_GE(small.size(), before.size());
         EXPECT_TRUE(std::equal(before.begin(), before.end(), small.begin())) << packed;
@@ -310,11 +312,11 @@ TEST_F(MessageFrameTest, UnpackRefusesCorruptPayloads)
     };
     for (const Case& c : cases) {
         MessageBytes message = c.message;
-        EXPECT_FALSE(UnpackMessage(message)) << c.what;
+        EXPECT_FALSE(UnpackMessage(message, unpack)) << c.what;
         EXPECT_EQ(c.message, message) << c.what;
         // A refused payload leaves nothing behind for the next one.
         MessageBytes next = packed;
-        ASSERT_TRUE(UnpackMessage(next)) << c.what;
+        ASSERT_TRUE(UnpackMessage(next, unpack)) << c.what;
         EXPECT_EQ(original, WithoutPackedLength(next)) << c.what;
     }
 }

@@ -52,6 +52,8 @@ private:
 class MessageReaderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(SetScrambleKey(TestScrambleKey)); }
+
+    YUnpackState unpack;
 };
 
 TEST_F(MessageReaderTest, ReadsWholeMessagesOneAfterAnother)
@@ -64,12 +66,12 @@ TEST_F(MessageReaderTest, ReadsWholeMessagesOneAfterAnother)
 
     MessageBytes message;
     for (const MessageBytes* expected : {&small, &packed, &bare}) {
-        ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
+        ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message, unpack));
         MessageBytes record = message;
         record[8] = record[9] = 0;
         EXPECT_EQ(*expected, record);
     }
-    EXPECT_EQ(YReceiveStatus::Idle, ReceiveMessage(source, message));
+    EXPECT_EQ(YReceiveStatus::Idle, ReceiveMessage(source, message, unpack));
 }
 
 TEST_F(MessageReaderTest, PackedSmallMessageIsCutToItsTotalLength)
@@ -79,7 +81,7 @@ TEST_F(MessageReaderTest, PackedSmallMessageIsCutToItsTotalLength)
     const MessageBytes wire = Scrambled(Joined(RawHeader(18, 20, 30), MessageBytes(18, 9)));
     MemorySource source(wire, false);
     MessageBytes message;
-    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
+    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message, unpack));
     EXPECT_EQ(20u, message.size());
 }
 
@@ -110,7 +112,7 @@ TEST_F(MessageReaderTest, HostileStreamsEndTheReadingWithoutHandingAnythingOn)
     for (const auto& c : cases) {
         MemorySource source(c.wire, c.closeAtEnd);
         MessageBytes message;
-        EXPECT_EQ(c.expected, ReceiveMessage(source, message)) << c.what;
+        EXPECT_EQ(c.expected, ReceiveMessage(source, message, unpack)) << c.what;
         EXPECT_EQ(c.consumed, source.Offset()) << c.what;
         EXPECT_LE(message.size(), 70000u) << c.what << ": nothing large is allocated";
     }
@@ -122,8 +124,8 @@ TEST_F(MessageReaderTest, MessageThatDoesNotUnpackIsSkippedAndTheStreamStaysInSt
     const MessageBytes next = BuildMessage(1, ByteWriter().U32(9));
     MemorySource source(Joined(broken, WireBytes(next)), false);
     MessageBytes message;
-    EXPECT_EQ(YReceiveStatus::Dropped, ReceiveMessage(source, message));
-    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
+    EXPECT_EQ(YReceiveStatus::Dropped, ReceiveMessage(source, message, unpack));
+    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message, unpack));
     EXPECT_EQ(next, message);
 }
 
@@ -143,14 +145,14 @@ TEST_F(MessageReaderTest, OneMessageVectorReadsEachRecordWholeAndRefusesAPayload
                         false);
 
     MessageBytes message;
-    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
+    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message, unpack));
     ASSERT_EQ(large.size(), message.size());
-    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
+    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message, unpack));
     ASSERT_EQ(60u, message.size());
     EXPECT_EQ(MessageBytes(18, 9), MessageBytes(message.begin() + 12, message.begin() + 30));
     EXPECT_EQ(MessageBytes(30, 0), MessageBytes(message.begin() + 30, message.end()));
-    EXPECT_EQ(YReceiveStatus::Dropped, ReceiveMessage(source, message));
-    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message));
+    EXPECT_EQ(YReceiveStatus::Dropped, ReceiveMessage(source, message, unpack));
+    ASSERT_EQ(YReceiveStatus::Message, ReceiveMessage(source, message, unpack));
     EXPECT_EQ(next, message);
 }
 

@@ -121,6 +121,7 @@ TEST(ReceiveBenchmark, ReceivePathAgainstBareUncompress)
     QuietSocket socket(host);
     const int Passes = BenchSize(2, 200);
     MessageBytes message;
+    YUnpackState unpack;
     MessageBytes out(70000);
     size_t routed = 0;
     size_t refused = 0;
@@ -130,7 +131,7 @@ TEST(ReceiveBenchmark, ReceivePathAgainstBareUncompress)
     for (int pass = 0; pass < Passes; ++pass) {
         BenchTimer timer;
         StreamSource source(stream);
-        while (ReceiveMessage(source, message) == YReceiveStatus::Message) {
+        while (ReceiveMessage(source, message, unpack) == YReceiveStatus::Message) {
             if (socket.Route(message.data(), static_cast<uint32_t>(message.size())) == YRouteResult::Refused) {
                 ++refused;
             }

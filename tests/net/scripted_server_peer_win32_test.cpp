@@ -225,6 +225,7 @@ TEST_F(ScriptedServerPeerTest, SendsBundleOfThreeParts)
     EXPECT_EQ(220, MessageId(bundle));
     EXPECT_EQ(0u, reader.U32());
     ASSERT_EQ(3u, reader.U32());
+    YUnpackState unpack;
     for (size_t i = 0; i < parts.size(); ++i) {
         YMessageHeader header;
         ASSERT_TRUE(ReadMessageHeader(bundle.data() + reader.Offset(), reader.Remaining(), header));
@@ -233,7 +234,7 @@ TEST_F(ScriptedServerPeerTest, SendsBundleOfThreeParts)
         ASSERT_TRUE(reader.Ok());
         EXPECT_EQ(i == 1, header.packedLength != 0) << i;  // only the large part packs
         MessageBytes part(at, at + WireLength(header));
-        ASSERT_TRUE(UnpackMessage(part)) << i;
+        ASSERT_TRUE(UnpackMessage(part, unpack)) << i;
         part[8] = 0;
         part[9] = 0;
         EXPECT_EQ(parts[i], part) << i;

@@ -98,6 +98,8 @@ struct ScriptedServerPeer::Impl {
     int accepted = 0;
     uint16_t port = 0;
     int timeoutMs = DefaultStepTimeoutMs;
+    // The script thread's, for the messages it reads.
+    YUnpackState unpack;
 
     std::thread thread;
     std::atomic<bool> stop{false};
@@ -326,7 +328,7 @@ struct ScriptedServerPeer::Impl {
         out.connection = connection;
         out.wire = wire;
         out.message = wire;
-        const bool unpacked = UnpackMessage(out.message);
+        const bool unpacked = UnpackMessage(out.message, unpack);
         if (unpacked) {
             out.message[8] = 0;
             out.message[9] = 0;

@@ -63,7 +63,8 @@ bool DecodeWire(const MessageBytes& wire, MessageBytes& message)
         return false;
     }
     UnscrambleBytes(bytes.data() + MessageHeaderSize, bytes.size() - MessageHeaderSize, MessageHeaderSize);
-    if (!UnpackMessage(bytes)) {
+    YUnpackState unpack;
+    if (!UnpackMessage(bytes, unpack)) {
         return false;
     }
     bytes[8] = 0;
