@@ -204,7 +204,7 @@ bool UnpackPayload(const uint8_t* headerBytes, const YMessageHeader& header, con
     record.resize(total + InflateSlack);
     std::memcpy(record.data(), headerBytes, MessageHeaderSize);
     if (!state.Inflate(payload, payloadSize, record.data() + MessageHeaderSize, unpackedSize + InflateSlack,
-                          unpackedSize)) {
+                       unpackedSize)) {
         record.clear();
         return false;
     }

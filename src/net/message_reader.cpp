@@ -51,7 +51,7 @@ YReceiveStatus ReceiveMessage(YByteSource& source, std::vector<uint8_t>& message
             UnscrambleBytes(packed.data(), rest, MessageHeaderSize);
         }
         return UnpackPayload(head, header, packed.data(), rest, message, state) ? YReceiveStatus::Message
-                                                                          : YReceiveStatus::Dropped;
+                                                                                 : YReceiveStatus::Dropped;
     }
 
     // Resized from its last length, not from empty: only growth is cleared.
