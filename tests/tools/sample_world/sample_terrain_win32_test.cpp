@@ -73,6 +73,9 @@ GroundPicture EngineFrame(DXCamera* camera, const Scenery& scenery, const std::s
     CapturingSceneServices services(*e.renderer, e.world, camera != nullptr ? camera : e.camera, e.sceneCull,
                                     e.player->position.sector);
     BindEngineServices(e, services);
+    // The grass's wind at one moment in every picture: pictures taken a few
+    // frames apart on a slow machine would otherwise show the blades moved.
+    services.totalMilliseconds = 0;
     if (!scenery.player)
         services.player = nullptr;
     services.png = png.empty() ? std::string() : "../" + png;
