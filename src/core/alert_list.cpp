@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-AlertLine::AlertLine() : durationMs(0), elapsedMs(0), active(false), text{} {}
+AlertLine::AlertLine() : durationMs(0), elapsedMs(0), active(false), shown(false), text{} {}
 
 AlertList::AlertList(int32_t screenWidth, int32_t screenHeight)
     : x(static_cast<float>(screenWidth) * 0.5f),
@@ -20,6 +20,7 @@ void AlertList::TakeLine(AlertLine& line, const char* text, int32_t durationMs)
     line.durationMs = durationMs;
     line.elapsedMs = 0;
     line.active = true;
+    line.shown = false;
 }
 
 bool AlertList::ShowAlert(const char* text, int32_t durationMs, bool replace)
@@ -57,7 +58,9 @@ int32_t AlertList::Update(uint32_t frameMs)
         AlertLine& line = lines[i];
         if (!line.active)
             continue;
-        int64_t elapsed = static_cast<int64_t>(line.elapsedMs) + frameMs;
+        const int64_t added = line.shown ? frameMs : 0;
+        line.shown = true;
+        int64_t elapsed = static_cast<int64_t>(line.elapsedMs) + added;
         if (elapsed > maxElapsed)
             elapsed = maxElapsed;
         line.elapsedMs = static_cast<int32_t>(elapsed);

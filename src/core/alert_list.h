@@ -19,6 +19,7 @@ struct AlertLine {
     int32_t durationMs;  // 0 or less: until cleared
     int32_t elapsedMs;
     bool active;         // the slot holds a line
+    bool shown;          // an update has passed since the line was taken
     char text[TextCapacity];  // zero-terminated, at most 1023 characters
 };
 
@@ -40,7 +41,8 @@ public:
     // Empties all ten lines.
     void ClearAlerts();
     // Once a frame, before the list is drawn: adds frameMs to every live
-    // line, removes the lines whose positive duration has run out by moving
+    // line that an earlier update has already seen (a line is drawn at least
+    // once, however long the frame it was added in), removes the lines whose positive duration has run out by moving
     // the following ones up, and returns the number of live lines. A line
     // that moves up is aged and counted in the same call. Elapsed time
     // saturates instead of overflowing.

@@ -66,6 +66,7 @@ TEST(AlertList, EleventhLineDropsTheOldest)
     // The new line in slot 9 starts fresh.
     AlertLine lines[AlertList::LineCount];
     list.Update(100);
+    list.Update(100);
     list.Snapshot(lines);
     EXPECT_EQ(lines[9].elapsedMs, 100);
     EXPECT_EQ(lines[9].durationMs, 3000);
@@ -79,6 +80,7 @@ TEST(AlertList, ReplaceTakesSlotZero)
 
     list.ShowAlert("second", 0, false);
     list.ShowAlert("third", 0, false);
+    list.Update(50);
     list.Update(50);
     EXPECT_TRUE(list.ShowAlert("replaced", 500, true));
     EXPECT_EQ(LiveTexts(list), (std::vector<std::string>{"replaced", "second", "third"}));
@@ -120,6 +122,7 @@ TEST(AlertList, AgeingExpiresTimedLinesAndClosesGaps)
     list.ShowAlert("long", 1000, false);
     list.ShowAlert("medium", 300, false);
 
+    EXPECT_EQ(list.Update(5000), 5);  // the lines' first update only marks them shown
     EXPECT_EQ(list.Update(99), 5);
     EXPECT_EQ(list.Update(1), 4);  // "short" reached its duration exactly
     EXPECT_EQ(LiveTexts(list), (std::vector<std::string>{"forever", "negative", "long", "medium"}));
@@ -152,6 +155,7 @@ TEST(AlertList, UpdateMovesTheNextLineUpAndCountsIt)
     AlertList list(800, 600);
     list.ShowAlert("expiring", 100, false);
     list.ShowAlert("staying", 400, false);
+    EXPECT_EQ(list.Update(100), 2);
     EXPECT_EQ(list.Update(100), 1);
     AlertLine lines[AlertList::LineCount];
     EXPECT_EQ(list.Snapshot(lines), 1);
@@ -160,6 +164,26 @@ TEST(AlertList, UpdateMovesTheNextLineUpAndCountsIt)
     EXPECT_FALSE(lines[1].active);
     EXPECT_FALSE(lines[9].active);
     EXPECT_EQ(list.Update(300), 0);
+}
+
+// A line added before a frame longer than its duration lives through that
+// frame's update, so it is drawn once, and expires at the next; a line added
+// later is aged from its own first update on.
+TEST(AlertList, ALineIsAgedFromTheUpdateAfterItWasAdded)
+{
+    AlertList list(800, 600);
+    list.ShowAlert("old", 3000, false);
+    EXPECT_EQ(list.Update(2000), 1);
+    list.ShowAlert("new", 3000, false);
+    EXPECT_EQ(list.Update(2000), 2);
+    EXPECT_EQ(LiveTexts(list), (std::vector<std::string>{"old", "new"}));
+    EXPECT_EQ(list.Update(2000), 1);
+    EXPECT_EQ(LiveTexts(list), std::vector<std::string>{"new"});
+    EXPECT_EQ(list.Update(2000), 0);
+
+    list.ShowAlert("late", 3000, false);
+    EXPECT_EQ(list.Update(60000), 1);
+    EXPECT_EQ(list.Update(1), 0);
 }
 
 // Writers on several threads while the render ages the list: the list keeps
