@@ -183,7 +183,7 @@ TEST(AlertList, ALineIsAgedFromTheUpdateAfterItWasAdded)
 
     list.ShowAlert("late", 3000, false);
     EXPECT_EQ(list.Update(60000), 1);
-    EXPECT_EQ(list.Update(1), 0);
+    EXPECT_EQ(list.Update(3000), 0);
 }
 
 // Writers on several threads while the render ages the list: the list keeps
