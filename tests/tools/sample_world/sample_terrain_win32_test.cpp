@@ -19,6 +19,7 @@
 #include "render/engine_scene_binding.h"
 #include "render/renderer.h"
 #include "render/scene/scene_render.h"
+#include "terrain/grass/sector_grass.h"
 #include "world/world.h"
 
 #include "support/capturing_scene_services_win32.h"
@@ -272,6 +273,18 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
     ASSERT_NE(world.backdropTerrain, nullptr);
     StandAt(SampleStartSector, SampleStartX, SampleStartZ);
     PlantSampleGrove();
+    // The grass grows one cell a frame after the player's jump: every cell
+    // grown before the pictures, so no frame between them adds blades.
+    ASSERT_NE(world.grass, nullptr);
+    const auto growing = [&world] {
+        for (const YorvuArborGrassSector* cell : world.grass->grid)
+            if (cell->dirty)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 1000 && growing(); ++i)
+        StillFrame();
+    ASSERT_FALSE(growing());
     // From the grove's middle, low, over the trees of its ring toward the
     // mountains beyond.
     const float ground = world.GetTerrainHeightXZ(SampleStartSector, SampleStartX, SampleStartZ);
@@ -289,6 +302,9 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
     Scenery noGrass = all;
     noGrass.grass = false;
     const std::vector<bool> grass = Differences(bare, EngineFrame(&camera, noGrass, ""));
+    // What changed between pictures of the same scenery (a texture that
+    // finished loading) is nobody's: it counts as no one's pixels below.
+    const std::vector<bool> unsettled = Differences(bare, EngineFrame(&camera, all, ""));
 
     world.snowAmount = 0.7f;
     world.snowRate = 0.0f;
@@ -330,7 +346,7 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
     // alone draws outside the trees differ from the snowy picture without it.
     std::vector<bool> blades(grass.size());
     for (size_t i = 0; i < grass.size(); ++i)
-        blades[i] = grass[i] && !trees[i];
+        blades[i] = grass[i] && !trees[i] && !unsettled[i];
     const int32_t bladePixels = CountWhere(bare, 0, h, &blades, [](uint32_t, size_t) { return true; });
     ASSERT_GT(bladePixels, 200) << "grass in view";
     ASSERT_EQ(snowyNoGrass.pixels.size(), snowy.pixels.size());
