@@ -104,13 +104,17 @@ bool YorvuAction_Action::Run()
                 world->BeginScavenging();
             return true;
         case 54:
+            // Hunting does nothing more.
+            return true;
         case 55:
-            // Hunting does nothing more; the felling check belongs to the
-            // felling and terraforming actions (not built yet).
+            if (world != nullptr)
+                world->BeginFelling();
             return true;
         case 92:
             if (parameter == 0)
                 ToggleWindow(m_engine, 60);
+            else if (world != nullptr)
+                world->BeginTerraforming(parameter);
             return true;
         default:
             break;
@@ -136,6 +140,8 @@ bool YorvuAction_Action::Run()
         if (id == 51) {
             if (parameter == 0)
                 ToggleWindow(m_engine, 59);
+            else if (world != nullptr)
+                world->BeginPlowing();
             return true;
         }
         break;
@@ -173,6 +179,8 @@ bool YorvuAction_Action::Run()
     }
     case 12: {
         const int32_t code = parameter;
+        if (code == 128 && world != nullptr && !world->CanDismantleSelected())
+            return false;
         if (code == 3 || code == 128 || code == 156) {
             m_engine.ShowConfirmDialog(73, id, code, owner, YTextLong(), false);
             return true;

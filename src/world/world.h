@@ -406,6 +406,9 @@ public:
         // a tree collision shape in the cells it crosses.
         bool (*collide)(YorvuSector& sector, const YSegment& segment, const YSegment& sweep,
                         YVector3& contact, YVector3& normal, int32_t& instance) = nullptr;
+        // Marks the model's tree instance felled (later picks pass it by)
+        // and describes it; false when the sector holds no such tree.
+        bool (*fell)(YorvuSector& sector, const class DXArbor* model, int32_t instance, YFelledTree& tree) = nullptr;
     };
 
     // Sets each point's y: with groundOnly the terrain height, otherwise the
@@ -563,12 +566,77 @@ public:
     bool StartScavenging();
     bool StartGathering();
     bool StartSpying();
-    // Felling, plowing and terraforming starters, the use-code starters and
-    // the use completions of butchering, cooking, crafting and construction:
-    // those actions are not built yet (least bodies, world_actions.cpp).
-    bool StartGroundAction(int32_t action);
-    bool StartUseAction(int32_t useCode, int32_t id, float value);
+    // The use completions of cooking, crafting and construction: not built
+    // yet (least bodies, world_actions.cpp).
     bool FinishUseStep(int32_t useCode);
+    // --- use actions, felling, plowing and terraforming
+    // (actions/timed/use/): main thread under the engine lock ---
+    // Message 112 with action -1: the starter of the use code; false when
+    // it refused or the code has none.
+    bool StartUseAction(int32_t useCode, int32_t id, float value);
+    // The named starters of the use codes; those that serve several codes
+    // take the code.
+    bool StartPickUp(int32_t useCode);
+    bool StartDestroy(int32_t useCode);
+    bool StartHandleItem(int32_t useCode);
+    bool StartOpen();
+    bool StartPermissions();
+    bool StartEat(float seconds);
+    bool StartDrink();
+    bool StartFill();
+    bool StartEmpty(int32_t useCode);
+    bool StartBarrel(int32_t useCode);
+    bool StartSkin(int32_t useCode);
+    bool StartGut(int32_t useCode);
+    bool StartDissect();
+    bool StartTame();
+    // Use code 57, from the pet feed window.
+    bool StartFeedAnimal();
+    bool StartChop(int32_t useCode);
+    bool StartChopFirewood();
+    bool StartSetFire();
+    bool StartExtinguish();
+    // Code 110 with the clearance of message 112: the record and countdown
+    // begin before the checks, so a refusal's interrupt sends request 146.
+    bool StartPlantTree(float clearance);
+    // Codes 111-116: the crop checks, then the animation.
+    bool StartAgriculture(int32_t useCode);
+    bool StartAgricultureAnimation(int32_t useCode);
+    bool StartTimedUse();
+    bool StartDrinkRiver();
+    bool FinishEat();
+    bool FinishButchering();
+    bool FinishToolWorkAction();
+    bool FinishDissect();
+    // Use code 128: false (with its alert and chat line) when something
+    // rests on the selected object or creature.
+    bool CanDismantleSelected();
+    // Checks of the slot commands: true when request 111 was sent.
+    bool BeginFelling();
+    bool BeginPlowing();
+    bool BeginTerraforming(int32_t mode);
+    bool StartFelling();
+    bool StartPlowing();
+    bool StartTerraforming();
+    bool SendLoggingDone();
+    bool SendPlowDone();
+    bool SendTerraformDone();
+    bool SendLoggingProgress();
+    bool SendTerraformProgress();
+    // The brushes centred on the pending record's position.
+    bool ApplySurfaceBrush(int32_t size, int32_t surface);
+    bool ApplyTerraformBrush(bool roundBrush, int32_t size, float amount, float blend, float heightLimit,
+                             int32_t targetKind, float& uneven);
+    // Tool-belt entry e's tool in the right hand (entry 1 in its working
+    // placement); false when the entry is empty or out of range.
+    bool ShowToolBeltItem(int32_t entry);
+    // The refusal on the alert list for 3000 ms; with toChat also a System
+    // line of the chat and the client log.
+    void ShowActionRefusal(const YTextLong& text, bool toChat);
+    // The engine's windows the use starters open (set by the engine; null:
+    // none opens).
+    class YUseActionServices* useActionServices = nullptr;
+    // --- end of use actions ---
     bool SendFishingDone();
     bool SendForagingDone();
     bool SendScavengingDone();
@@ -978,6 +1046,13 @@ public:
     // Whether another object stands on top of an object of category 2 (kind
     // 0 to 5, higher, less than 0.05 away horizontally). Takes the locks.
     bool HasObjectAbove(const YObject& object);
+    // Whether another placed object of the target's grid sector rests on
+    // the object, or on the creature when object is null (its box overlaps
+    // the target's box raised by 0.2), with that object's name (the
+    // default when it has none). Takes the read hold and the sector's lock
+    // (world/placement/resting_objects.cpp).
+    bool FindRestingObject(const YObject* object, const class YorvuCreature* creature, const char* defaultName,
+                           YTextShort& name);
     // The objects of a grid slot's sector; null for a slot outside 0 to 8.
     YSectorObjects* SlotObjects(int32_t slot);
     // The meshes of a class's mesh set (entities/objects/object_meshes.cpp):
@@ -1015,8 +1090,9 @@ public:
     // Main thread. Raises (mode 2), lowers (1) or flattens (0) the ground
     // under the n x n brush from cell (x0, z0): sends the new levels, or
     // applies them when the client is not in a served world. changed = 1.0
-    // when the area's height spread exceeds 0.1.
-    void TerraformBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n, bool circular,
+    // when the area's height spread exceeds 0.1. True when a cell's level
+    // changed.
+    bool TerraformBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n, bool circular,
                         float offset, float blend, float limit, int32_t mode, float& changed);
     // Sends the surface under the brush; offline nothing happens.
     void SurfaceBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n, uint8_t surface,
@@ -1056,6 +1132,10 @@ public:
     // or a sector outside the grid. Sets the record's reported flag and
     // hands the request to terrainEdit.send.
     bool SendFelledTree(int32_t sectorIndex, const YFelledTree& tree, YFelledTreeRecord& record);
+    // The felling of a picked tree: the instance marked felled and request
+    // 38 sent for it. False when the sector is not in the grid or holds no
+    // such tree. Takes the read lock and the sector's lock.
+    bool SendTerrainChange(int32_t sectorIndex, const class DXArbor* model, int32_t instance);
     // --- end of terrain editing and change maps ---
 
     // --- Members ---

@@ -1,11 +1,9 @@
 // The actions subsystem's operations on the local player, by their own
-// names, that are not built yet: felling, plowing and terraforming, the
-// use-code starters and the use completions, the attacks and their
-// requests. Each does nothing and answers false.
+// names, that are not built yet: the use completions of cooking, crafting
+// and construction, the attacks and their requests. Each does nothing and
+// answers false.
 #include "world/world.h"
 
-bool YorvuWorld::StartGroundAction(int32_t) { return false; }
-bool YorvuWorld::StartUseAction(int32_t, int32_t, float) { return false; }
 bool YorvuWorld::FinishUseStep(int32_t) { return false; }
 bool YorvuWorld::BeginAttack(int32_t) { return false; }
 bool YorvuWorld::StartAttackAnimation(int32_t, int32_t) { return false; }

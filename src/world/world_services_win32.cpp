@@ -16,6 +16,7 @@
 #include "ui/interface.h"
 #include "ui/windows/panel.h"
 #include "world/world.h"
+#include "actions/timed/use/use_action_services.h"
 
 
 namespace {
@@ -136,6 +137,8 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
 
     // The character handlers' windows, selections and sounds.
     world.characterServices = &EngineCharacterServices(engine);
+    // The windows the use starters open.
+    world.useActionServices = &EngineUseActionServicesOf(engine);
     world.alerts = engine.alertList;
     // The console's words: the selection they act on, the clock they set
     // and whether a game server is there to ask.

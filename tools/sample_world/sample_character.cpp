@@ -464,6 +464,45 @@ SamplePack SampleCharacterPack()
     return pack;
 }
 
+const std::vector<SampleActionAnimation>& SampleActionAnimations()
+{
+    // Frame counts apart, so that every sum of lengths names its parts.
+    static const std::vector<SampleActionAnimation> animations = {
+        {3001, "3001_action_pickup", 24},
+        {3002, "3002_action_drop", 21},
+        {3003, "3003_action_chop", 27},
+        {3004, "3004_action_dig", 33},
+        {3006, "3006_action_craft_hands", 36},
+        {3011, "3011_action_gather_grass_down", 12},
+        {3012, "3012_action_gather_grass", 18},
+        {3017, "3017_action_gather_carcass_down", 15},
+        {3018, "3018_action_gather_carcass", 39},
+        {3019, "3019_action_gather_water_down", 9},
+        {3020, "3020_action_gather_water", 42},
+        {3025, "3025_action_gather_barrel_down", 6},
+        {3026, "3026_action_gather_barrel", 45},
+        {3030, "3030_action_gather_up", 30},
+        {3060, "3060_action_terraform", 48},
+        {3061, "3061_action_build_road", 51},
+        {3062, "3062_action_eat", 90},
+        {3063, "3063_action_drink_bottle", 54},
+        {3064, "3064_action_drink_river_down", 3},
+        {3065, "3065_action_drink_river", 57},
+        {3066, "3066_action_drink_river_up", 60},
+        {3069, "3069_action_firestart", 63},
+        {3070, "3070_action_firestop", 66},
+        {3071, "3071_action_choplogs", 69},
+        {3080, "3080_action_destroy_left", 72},
+        {3081, "3081_action_destroy_right", 75},
+        {3082, "3082_action_destroy_center", 78},
+        {3092, "3092_action_animal_tame", 81},
+        {3093, "3093_action_animal_feed", 84},
+        {3101, "3101_action_sit_eat", 87},
+        {3102, "3102_action_sit_drink", 93},
+    };
+    return animations;
+}
+
 SamplePack SampleAnimationPack()
 {
     SamplePack pack;
@@ -472,6 +511,11 @@ SamplePack SampleAnimationPack()
         for (const SampleAnimation& animation : Animations(set == 0 ? 1.0f : 1.3f)) {
             const std::string name = (set == 0 ? "" : std::to_string(set)) + animation.name;
             pack.files.push_back({name + ".anim", WriteAnimationFile(GaitAnimation(animation.gait, animation.frames)).bytes});
+        }
+        for (const SampleActionAnimation& action : SampleActionAnimations()) {
+            const std::string name = (set == 0 ? "" : std::to_string(set)) + action.name;
+            const Gait swing = {0.1f, 0.6f, 0, 1, 0.2f, 0};
+            pack.files.push_back({name + ".anim", WriteAnimationFile(GaitAnimation(swing, action.frames)).bytes});
         }
         const std::string death = (set == 0 ? "" : std::to_string(set)) + "2621_combat_death1_left";
         pack.files.push_back({death + ".anim", WriteAnimationFile(DeathAnimation(20)).bytes});

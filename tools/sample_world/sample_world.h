@@ -14,7 +14,7 @@
 // star points ("Environment"), mesh sets of every object class with their
 // texture lists ("Meshes"; their textures in "Texture"), a human character (skeleton, body-part
 // meshes, texture lists and description files in "Character", its texture
-// sets in "Texture", idle, walk and run animations and a death of
+// sets in "Texture", idle, walk, run and action animations and a death of
 // animation sets 0 and 1 in "Anim"), the interface sounds, the login music
 // theme, the player's splash and the world environment's sounds ("Sound"),
 // the ambient and fog maps ("Environment"), the interface's images
@@ -44,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 23;
+constexpr uint32_t SampleSetVersion = 24;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -88,6 +88,14 @@ SamplePack SampleMeshPack();
 std::vector<PackFixtureFile> SampleMeshTextures();
 SamplePack SampleCharacterPack();
 SamplePack SampleAnimationPack();
+// The action animations of the "Anim" pack (sets 0 and 1) with their
+// vocabulary names and frame counts: the timed actions' animation table.
+struct SampleActionAnimation {
+    int32_t id;
+    const char* name;
+    int32_t frames;
+};
+const std::vector<SampleActionAnimation>& SampleActionAnimations();
 // The character's texture sets, which go into the "Texture" pack.
 std::vector<PackFixtureFile> SampleCharacterTextures();
 // A tree model (".srt") for every tree species of the game data, with its

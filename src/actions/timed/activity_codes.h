@@ -18,3 +18,14 @@ constexpr int32_t Terraforming = 92;
 constexpr int32_t Gathering = 204;
 
 } // namespace ActivityCode
+
+// The posture the player's state report carries while a timed action runs.
+namespace Posture {
+
+constexpr int32_t PickingUp = 30;
+constexpr int32_t Handling = 31;
+constexpr int32_t ToolWork = 32;
+constexpr int32_t Digging = 33;
+constexpr int32_t Eating = 40;
+
+} // namespace Posture

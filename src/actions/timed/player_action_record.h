@@ -36,6 +36,9 @@ struct PlayerActionRecord {
     YPosition position;
     // Frame seconds until a confirmed action may repeat its request.
     float resendWait = 0.0f;
+    // Felling: the hit tree's instance id in its forest (treeInstance is not
+    // kept: the forest may move its instances).
+    int32_t treeInstanceId = -1;
 
     void Begin(int32_t kind_, int32_t action_, int32_t value_, const YPosition& where);
     // Stage 3 with the duration, elapsed 0; active, kind and action stay. A

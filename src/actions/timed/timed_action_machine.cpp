@@ -3,6 +3,7 @@
 // interrupt (message 113 and the local callers).
 #include "actions/timed/action_requests.h"
 #include "actions/timed/player_action_record.h"
+#include "actions/timed/use/use_starter_rules.h"
 #include "entities/animation/character.h"
 #include "entities/character_appearance.h"
 #include "actions/timed/activity_codes.h"
@@ -100,9 +101,9 @@ bool YorvuWorld::StartAction(int32_t action, int32_t useCode, int32_t id, float 
     case ActivityCode::Scavenging: return StartScavenging();
     case ActivityCode::Gathering: return StartGathering();
     case ActivityCode::Spying: return StartSpying();
-    case ActivityCode::Farming:
-    case ActivityCode::Logging:
-    case ActivityCode::Terraforming: return StartGroundAction(action);
+    case ActivityCode::Farming: return StartPlowing();
+    case ActivityCode::Logging: return StartFelling();
+    case ActivityCode::Terraforming: return StartTerraforming();
     case ActivityCode::Hiding: return UpdateHiding(static_cast<uint32_t>(id), std::isfinite(value) ? static_cast<int32_t>(value) : -100);
     case -1: return StartUseAction(useCode, id, value);
     default: return false;
@@ -124,9 +125,9 @@ bool YorvuWorld::AdvanceAction(float dt)
         if (record.resendWait <= 0.0f && (record.action == ActivityCode::Logging || record.action == ActivityCode::Terraforming)) {
             record.resendWait = ActionResendSeconds;
             if (record.action == ActivityCode::Logging)
-                SendActionRequest(1, ActivityCode::Logging, 0, 0.0f);
+                SendLoggingProgress();
             else
-                SendActionRequest(0, ActivityCode::Terraforming, 0, 0.0f);
+                SendTerraformProgress();
         }
     }
     if (record.stage != PlayerActionRecord::Timing || !record.Advance(seconds))
@@ -135,32 +136,28 @@ bool YorvuWorld::AdvanceAction(float dt)
     const int32_t code = record.action;
     if (record.kind == PlayerActionRecord::SkillKind) {
         switch (code) {
-        case ActivityCode::Farming: SendActionRequest(0, ActivityCode::Farming, 0, 0.0f); break;
+        case ActivityCode::Farming: SendPlowDone(); break;
         case ActivityCode::Fishing: SendFishingDone(); break;
         case ActivityCode::Foraging: SendForagingDone(); break;
         case ActivityCode::Scavenging: SendScavengingDone(); break;
-        case ActivityCode::Logging: SendActionRequest(0, ActivityCode::Logging, 0, 0.0f); break;
-        case ActivityCode::Terraforming: SendActionRequest(0, ActivityCode::Terraforming, record.value >= 4 ? record.value : 0, 0.0f); break;
+        case ActivityCode::Logging: SendLoggingDone(); break;
+        case ActivityCode::Terraforming: SendTerraformDone(); break;
         case ActivityCode::Gathering: SendGatherDone(); break;
         default: break;
         }
     } else if (record.kind == PlayerActionRecord::UseKind) {
-        if (IsOneOf(code, {1, 2, 3, 4, 5, 10, 12, 13, 14, 15, 16, 17, 18, 55, 57, 84, 86, 90, 92, 110, 117, 190, 200}))
-            SendActionDone();
-        else if (code == 11)
-            SendActionDone();
-        else if (code >= 111 && code <= 116)
-            FinishAgricultureAction(code);
-        else if (IsOneOf(code, {40, 42, 48, 49}))
-            FinishUseStep(code);
-        else if (code == 51) {
-            SendActionDone();
-            RestoreHandItems();
-        } else if (IsOneOf(code, {80, 81, 82, 85, 91})) {
-            RestoreHandItems();
-            SendActionDone();
-        } else if (IsOneOf(code, {70, 100, 122, 123, 124, 125, 127, 130, 131}))
-            FinishUseStep(code);
+        switch (UseCompletionOf(code)) {
+        case UseCompletion::ActionDone: SendActionDone(); break;
+        case UseCompletion::Eat: FinishEat(); break;
+        case UseCompletion::Agriculture: FinishAgricultureAction(code); break;
+        case UseCompletion::Butchering: FinishButchering(); break;
+        case UseCompletion::Dissect: FinishDissect(); break;
+        case UseCompletion::ToolWork: FinishToolWorkAction(); break;
+        case UseCompletion::None:
+            if (IsOneOf(code, {70, 100, 122, 123, 124, 125, 127, 130, 131}))
+                FinishUseStep(code);
+            break;
+        }
     }
     ShowHandObjects(*player);
     player->actionRecord.Clear();

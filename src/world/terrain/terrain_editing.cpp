@@ -543,13 +543,13 @@ float YorvuWorld::GetPendingWater(int32_t sectorIndex, int32_t cellX, int32_t ce
                          static_cast<float>(cellZ * cellSize));
 }
 
-void YorvuWorld::TerraformBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n,
+bool YorvuWorld::TerraformBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int32_t n,
                                 bool circular, float offset, float blend, float limit,
                                 int32_t mode, float& changed)
 {
     changed = 0.0f;
     if (n <= 0)
-        return;
+        return false;
     const std::vector<float> mask = MakeBrushMask(n, circular);
     const float* weights = mask.empty() ? nullptr : mask.data();
     const BrushStats stats = MeasureBrush(*this, sectorIndex, x0, z0, n, weights);
@@ -563,7 +563,7 @@ void YorvuWorld::TerraformBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int
     switch (mode) {
     case 0:
         if (!stats.HasAverage())
-            return;
+            return false;
         target = average;
         break;
     case 1:
@@ -573,7 +573,7 @@ void YorvuWorld::TerraformBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int
         target = maximum;
         break;
     default:
-        return;
+        return false;
     }
     const float ring = GetRingAverageHeight(sectorIndex, x0 - 1, z0 - 1, n + 2);
     target = std::max(ring - limit, std::min(ring + limit, target));
@@ -603,6 +603,7 @@ void YorvuWorld::TerraformBrush(int32_t sectorIndex, int32_t x0, int32_t z0, int
         SendGroundLevelChanges(groundMap, 0);
         SendGroundLevelChanges(waterMap, 1);
     }
+    return recorded;
 }
 
 void YorvuWorld::SendGroundLevelChanges(const TerrainChangeMap& map, uint8_t layer)

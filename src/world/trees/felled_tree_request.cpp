@@ -49,3 +49,21 @@ bool YorvuWorld::SendFelledTree(int32_t sectorIndex, const YFelledTree& tree,
         terrainEdit.send(request.Buffer());
     return true;
 }
+
+bool YorvuWorld::SendTerrainChange(int32_t sectorIndex, const DXArbor* model, int32_t instance)
+{
+    if (treeQueries.fell == nullptr)
+        return false;
+    YFelledTree tree;
+    {
+        YReadHold read(sectorsCS);
+        const int32_t slot = FindGridSlot(sectorIndex);
+        if (slot < 0 || sectors[slot] == nullptr)
+            return false;
+        YSectorAccess access(*sectors[slot], slot);
+        if (!treeQueries.fell(*sectors[slot], model, instance, tree))
+            return false;
+    }
+    YFelledTreeRecord record;
+    return SendFelledTree(sectorIndex, tree, record);
+}

@@ -50,6 +50,32 @@ bool Collide(YorvuSector& sector, const YSegment& segment, const YSegment&, YVec
     return true;
 }
 
+// The instance with the id under the model, flagged out of later picks;
+// its place, species and height in feet (the model's height by the
+// instance's scale).
+bool FellInstance(YorvuSector& sector, const DXArbor* model, int32_t instance, YFelledTree& tree)
+{
+    if (sector.forestSector == nullptr || model == nullptr)
+        return false;
+    for (auto& cell : sector.forestSector->cells) {
+        const auto kind = cell.second.instances.find(model);
+        if (kind == cell.second.instances.end())
+            continue;
+        for (Arbor::CInstance& placed : kind->second) {
+            if (placed.id != instance)
+                continue;
+            placed.flag = 1;
+            tree.x = placed.position.x;
+            tree.z = placed.position.z;
+            tree.species = model->species;
+            const float height = model->extents[4] >= model->extents[1] ? model->extents[4] - model->extents[1] : 0.0f;
+            tree.height = height * placed.scale / 0.3048f;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void ConnectForestServices(YorvuWorld& world)
@@ -74,4 +100,5 @@ void ConnectForestServices(YorvuWorld& world)
     };
     world.treeQueries.pick = Pick;
     world.treeQueries.collide = Collide;
+    world.treeQueries.fell = FellInstance;
 }
