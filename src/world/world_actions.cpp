@@ -1,16 +1,11 @@
 // The actions subsystem's operations on the local player, by their own
-// names, that are not built yet: felling, plowing and terraforming, the
-// use-code starters and the use completions, the attacks and their
-// requests. Each does nothing and answers false.
+// names, that are not built yet: felling, plowing and terraforming and the
+// use-code starters and completions other than crafting, cooking and
+// construction (actions/timed/crafting/). Each does nothing and answers
+// false.
 #include "world/world.h"
 
 bool YorvuWorld::StartGroundAction(int32_t) { return false; }
-bool YorvuWorld::StartUseAction(int32_t, int32_t, float) { return false; }
-bool YorvuWorld::FinishUseStep(int32_t) { return false; }
-bool YorvuWorld::BeginAttack(int32_t) { return false; }
-bool YorvuWorld::StartAttackAnimation(int32_t, int32_t) { return false; }
+bool YorvuWorld::StartUseAction(int32_t useCode, int32_t, float) { return StartCraftingUse(useCode); }
+bool YorvuWorld::FinishUseStep(int32_t useCode) { return FinishCraftingUse(useCode); }
 void YorvuWorld::ReleaseAttack(int32_t, bool, int32_t) {}
-void YorvuWorld::SendAttack(int32_t) {}
-void YorvuWorld::SendPlayerOffsetPosition() {}
-void YorvuWorld::BeginCraftAction() {}
-void YorvuWorld::BeginCookAction() {}
