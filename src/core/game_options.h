@@ -128,6 +128,7 @@ public:
     bool actionMenuTop = true;
     std::vector<YConsoleLine> consoleBacklog[ConsoleTabs];
     int32_t mouseCombat = 0;       // 32-bit switch, 1 = on
+    uint8_t combatArrows = 0;      // the swings light the combat arrows
     bool attackOption = false;
     bool combatBarVertical = true;
     bool skillsBarVertical = false;

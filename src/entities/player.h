@@ -1,6 +1,8 @@
 // The local player (and the characters of the select screen).
 #pragma once
 
+#include "actions/timed/combat/combat_state.h"
+#include "actions/timed/crafting/crafting_state.h"
 #include "actions/timed/player_action_record.h"
 #include "core/math/bounding_volume.h"
 #include "core/text.h"
@@ -278,6 +280,10 @@ public:
     // The value of the last loop stop asked while an action or attack loop
     // played; 0 when none is pending.
     int32_t pendingLoopStop = 0;
+    // The windows' construction, crafting and cooking choices and the
+    // swing state (actions/timed/crafting/, actions/timed/combat/).
+    YCraftingState crafting;
+    YCombatState combat;
 
     // --- records the server keeps up to date ---
     // Written by the dispatcher (reader, worker and main threads, mostly

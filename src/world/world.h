@@ -17,6 +17,7 @@
 #include "entities/models/animation_library.h"
 #include "entities/models/character_assets.h"
 #include "environment/weather/precipitation_simulation.h"
+#include "actions/timed/combat/combat_state.h"
 #include "world/character_services.h"
 #include "world/message_queue.h"
 #include "world/object_services.h"
@@ -322,7 +323,7 @@ public:
     // places it where the player fell and puts the player and the windows
     // into the death state; false otherwise.
     bool PlaceDeathMarker();
-    // Advances the thrown objects (the actions layer has none yet).
+    // Advances the thrown objects (actions/timed/combat/thrown_objects.cpp).
     void UpdateProjectiles();
     // The active characters: far ones (more than a column or row from the
     // player's sector) removed, the others' bounds, last position and
@@ -566,8 +567,8 @@ public:
     bool StartScavenging();
     bool StartGathering();
     bool StartSpying();
-    // The use completions of cooking, crafting and construction: not built
-    // yet (least bodies, world_actions.cpp).
+    // The use completions of cooking, crafting and construction (70, 100,
+    // 122-131); false for any other code.
     bool FinishUseStep(int32_t useCode);
     // --- use actions, felling, plowing and terraforming
     // (actions/timed/use/): main thread under the engine lock ---
@@ -940,6 +941,64 @@ public:
     void SendPlayerOffsetPosition();
     void BeginCraftAction();
     void BeginCookAction();
+    // --- construction, crafting and cooking steps (actions/timed/crafting/) ---
+    // The windows' construction command (121 place the selected scheme,
+    // 127 build the open site, any other code its starter); false on a
+    // refusal or without a scheme or site.
+    bool CompleteConstruction(int32_t code);
+    // The starter of codes 121-127, 130 and 131 (message 112 and the
+    // command's last step) and the completion of 122-131.
+    bool StartConstructionAction(int32_t code);
+    bool FinishConstructionAction(int32_t code);
+    // The cooking and crafting windows' starts; the steps the player's
+    // update runs when one is due; their completions (use codes 70, 100).
+    bool StartCooking();
+    bool StartCraft();
+    void StartCookStep();
+    void StartCraftStep();
+    void SendCookRequest();
+    void SendCraftStepRequest();
+    // List 1 the selected construction scheme, else the crafting one; false
+    // with "Please select a scheme to unlearn." when none is selected.
+    bool CanUnlearnScheme(int32_t list);
+    // The use codes these steps start (70, 100, 121-131); false for any
+    // other code.
+    bool StartCraftingUse(int32_t useCode);
+    // Once a frame from the player's update: the crafting step when due
+    // while a count remains, the cooking step when due once armed.
+    void RunDueSteps();
+    // The point distance ahead of the player along its yaw, at its height,
+    // with its angles, carried into its sector and rounded (RoundPlacement);
+    // false without a player.
+    bool GetPlacementAhead(float distance, float angleStep, YPosition& placement);
+    // True when no placed object (kind 14 aside) overlaps the class's bounds
+    // at the placement; else false with the first one's name (defaultName
+    // when it has none), id and position.
+    bool FindPlacementBlocker(int32_t classId, const YPosition& placement, const char* defaultName, char name[64],
+                              int32_t& id, YPosition& where);
+    // The group of the site re-seated on the ground: its placement state.
+    int32_t ReseatGroupObjects(int32_t objectId, bool checking);
+    // The open site's placement state (0 invalid, 1 a construction beneath
+    // unfinished, 2 valid) and position; 0 when it is not loaded.
+    int32_t CheckSiteLocation(int32_t siteId, YPosition& where);
+    // Set by the engine (ConnectWorldServices); null in a world without one.
+    class YCraftingServices* craftingServices = nullptr;
+    // --- melee swings, parries, attacks and thrown objects (actions/timed/combat/) ---
+    // A mouse press in combat mode with hand 0 (left arm) or 1.
+    bool SwingWeapon(int32_t hand);
+    // Direction 4: the mouse's movement decides.
+    bool PlaySwingAnimation(int32_t hand, bool bothHands, int32_t direction);
+    bool StartParry(int32_t mode, int32_t hand);
+    // Request 211 for the local player.
+    bool SendCombatPoseEnd();
+    // The swing's progress, once a frame from the player's update; at its
+    // end the attack, the shot or (on a stop) request 211.
+    void UpdateSwing(float frameSeconds);
+    // Set by the engine (ConnectWorldServices); without it nothing swings.
+    class YCombatServices* combatServices = nullptr;
+    // Request 52 sent per thrown object (UpdateProjectiles).
+    YThrownReports thrownReports;
+    // --- end of the steps and swings ---
     // The windows that show items: itemWindows, or none at all for a world
     // without an engine.
     YItemWindows& ItemWindows();

@@ -56,8 +56,6 @@ bool YorvuWorld::PlaceDeathMarker()
     return place();
 }
 
-void YorvuWorld::UpdateProjectiles() {}
-
 void YorvuWorld::UpdateCharacters(float frameSeconds)
 {
     std::vector<uint32_t> far;

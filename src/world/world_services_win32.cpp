@@ -1,3 +1,5 @@
+#include "actions/timed/combat/combat_services.h"
+#include "actions/timed/crafting/crafting_services.h"
 #include "world/world_services.h"
 
 #include "core/engine.h"
@@ -157,4 +159,6 @@ void ConnectWorldServices(YorvuEngine& engine, YorvuWorld& world)
         return true;
     };
     ConnectObjectServices(engine, world);
+    ConnectCraftingServices(engine, world);
+    ConnectCombatServices(engine, world);
 }

@@ -46,6 +46,8 @@ public:
     }
     void SendAttack(int32_t hand) override { calls.push_back("attack " + std::to_string(hand)); }
     void SendPlayerOffsetPosition() override { calls.push_back("offset position"); }
+    void RunDueSteps() override {}
+    void UpdateSwing(float) override {}
     void BeginCraftAction() override { calls.push_back("craft"); }
     void BeginCookAction() override { calls.push_back("cook"); }
 

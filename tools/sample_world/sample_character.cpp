@@ -346,6 +346,25 @@ AnimationFixture DeathAnimation(int32_t frames)
     return animation;
 }
 
+// An arm raised and lowered once (a swing), or both arms (crafting by
+// hand): the upper arms turn about x by up to `raise` radians.
+AnimationFixture ArmAnimation(bool left, bool right, float raise, int32_t frames)
+{
+    AnimationFixture animation;
+    for (const SampleBone& bone : kBones)
+        animation.boneNames.push_back(bone.name);
+    for (int32_t f = 0; f < frames; ++f) {
+        const float lift = -raise * std::sin(Pi * static_cast<float>(f) / static_cast<float>(frames - 1));
+        std::vector<YMatrix4> frame;
+        for (const std::string& name : animation.boneNames) {
+            const bool turns = (left && name == "Bip01 L UpperArm") || (right && name == "Bip01 R UpperArm");
+            frame.push_back(turns ? Turn(lift, 0.0f) : YMatrix4());
+        }
+        animation.frames.push_back(frame);
+    }
+    return animation;
+}
+
 struct SampleAnimation {
     int32_t id;
     const char* name; // the animation vocabulary's name of the id
@@ -519,6 +538,19 @@ SamplePack SampleAnimationPack()
         }
         const std::string death = (set == 0 ? "" : std::to_string(set)) + "2621_combat_death1_left";
         pack.files.push_back({death + ".anim", WriteAnimationFile(DeathAnimation(20)).bytes});
+        // The unarmed swings of both arms in the five directions, and crafting
+        // by hand.
+        const std::string prefix = set == 0 ? "" : std::to_string(set);
+        const char* const directions[] = {"up", "down", "left", "right", "mid"};
+        for (int32_t arm = 0; arm < 2; ++arm) {
+            for (int32_t d = 0; d < 5; ++d) {
+                const std::string name = prefix + std::to_string(5001 + 10 * arm + d) + "_combat_unarmed1_" +
+                                         (arm == 0 ? "larm_" : "rarm_") + directions[d];
+                pack.files.push_back({name + ".anim", WriteAnimationFile(ArmAnimation(arm == 0, arm == 1, 1.6f, 20)).bytes});
+            }
+        }
+        pack.files.push_back({prefix + "3006_action_craft_hands.anim",
+                              WriteAnimationFile(ArmAnimation(true, true, 0.8f, 30)).bytes});
     }
     return pack;
 }

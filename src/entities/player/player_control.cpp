@@ -331,6 +331,9 @@ bool UpdatePlayerModel(YorvuPlayer& player, const DXCamera& camera, const YPlaye
         s->BeginCookAction();
         player.cookStart = 0;
     }
+    // 10. The steps due this frame and the swing's progress.
+    s->RunDueSteps();
+    s->UpdateSwing(settings.frameSeconds);
     return true;
 }
 

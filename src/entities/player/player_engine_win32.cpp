@@ -107,6 +107,16 @@ public:
         if (m_engine.world != nullptr)
             m_engine.world->BeginCookAction();
     }
+    void RunDueSteps() override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->RunDueSteps();
+    }
+    void UpdateSwing(float frameSeconds) override
+    {
+        if (m_engine.world != nullptr)
+            m_engine.world->UpdateSwing(frameSeconds);
+    }
 
 private:
     YorvuEngine& m_engine;

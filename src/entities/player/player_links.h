@@ -65,6 +65,10 @@ public:
     virtual void SendPlayerOffsetPosition() = 0;
     virtual void BeginCraftAction() = 0;
     virtual void BeginCookAction() = 0;
+    // Once a frame: the crafting or cooking step when one is due
+    // (RunDueSteps) and the swing's progress to its end (UpdateSwing).
+    virtual void RunDueSteps() = 0;
+    virtual void UpdateSwing(float frameSeconds) = 0;
 };
 
 // Filled by the engine (or a test) before the player moves; the player

@@ -142,7 +142,7 @@ bool YorvuWorld::StartUseAction(int32_t code, int32_t id, float value)
         return StartSkin(code);
     if (code >= 111 && code <= 116)
         return StartAgriculture(code);
-    return false;
+    return StartCraftingUse(code);
 }
 
 bool YorvuWorld::StartPickUp(int32_t code) { return player != nullptr && RunUsePlan(*this, player, PlanFor(*player, code)); }
