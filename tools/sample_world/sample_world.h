@@ -44,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 23;
+constexpr uint32_t SampleSetVersion = 24;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -191,6 +191,11 @@ constexpr uint32_t SampleBuffBlank = 0xFF808080u;
 constexpr uint32_t SampleBuffColour50 = 0xFF20E0E0u;
 constexpr uint32_t SampleBuffColour96 = 0xFFE020E0u;
 constexpr uint32_t SampleMinimapArrow = 0xFFFFFF00u;
+// The stack split window's art, added to the interface pack: "panel_split",
+// the arrows "button_arrow_left" and "button_arrow_right" and "button_80"
+// (each with "_f" and "_s").
+void AddSampleSplitArt(std::vector<PackFixtureFile>& files);
+constexpr uint32_t SampleSplitPanelColour = 0xFF2C5C3Cu;
 
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);
