@@ -57,6 +57,7 @@ class DXTextList;
 class DXTextInput;
 class DXPanel;
 class DXButton;
+class DXOverlay;
 class Tutorial;
 class CharCreator;
 struct IDirect3DDevice9;
@@ -126,10 +127,8 @@ public:
     void EnterDeathPanels();
     void SendPetOrder(int32_t commandKey);
     void RefreshPetControlPanel();
-    // The stack-split window's apply (HUD, panels/hud/); the vendor purchase
-    // typed into input 37 (trade, panels/trade/); an emote on the local
-    // player (HUD).
-    void ApplyStackSplit();
+    // The vendor purchase typed into input 37 (trade, panels/trade/); an
+    // emote on the local player (HUD).
     void SendVendorBuy();
     void PlayEmote(int32_t id);
     void RefreshTargetFrame(uint32_t id);
@@ -193,7 +192,6 @@ public:
     // town and permits windows (panels/social/), the pet, stable and
     // vendor windows (panels/trade/) and the key-binding window (actions/).
     void RefreshSkillsList();
-    void CloseItemTooltip(DXPanel* window);
     bool SelectTribeTab(int32_t tab);
     bool SelectTownTab(int32_t tab);
     // The town window's page routines 1-4, a page back (direction 0) or on
@@ -213,7 +211,6 @@ public:
     // was closed (panels/hud/hud_engine.cpp). Under the engine lock.
     bool UpdateHudPerFrame();
     bool ReleaseDraggedItem();
-    void OnHoverChanged(void* newHover, void* oldHover, void* newPressed, void* oldPressed);
     void UpdateChatOpacity();
     void UpdatePartyBars();
     // Runs the command of a slot of an action bar (13, 15, 17, 19, 21 in
@@ -507,6 +504,30 @@ public:
     bool DropFromToolBelt(DXButton& source, float x, float y);
     bool DropFromInventory(DXButton& source, float x, float y);
     bool DropInWorld(DXButton& source);
+    // The stack split window (112, panels/hud/items/split_window_win32.cpp):
+    // opened beside a slot instead of a drag when Shift is held on a stack;
+    // the arrows step its amount, Cancel hides it, Ok and Enter in its field
+    // start the drag of the amount (kept within 1..stack). Each false
+    // without the window (Cancel also while it is closed). The amount check
+    // runs while its field holds the keyboard: false when it does not.
+    bool OpenStackSplit(DXButton* slot);
+    bool AdjustSplitAmount(bool more);
+    bool CancelStackSplit();
+    bool ApplyStackSplit();
+    bool CheckStackSplitAmount();
+    // The tooltip window (113, panels/hud/items/item_tooltip_win32.cpp): the
+    // frame's interface step runs the hover dispatch when the hovered icon
+    // slot or image changed; a slot's first hover in a second sends request
+    // 181 (when connected), a new hover within it shows the slot's own copy;
+    // message 182 for the slot still hovered refreshes the slots showing the
+    // item and shows the answer beside the anchor. The window toggles hide
+    // it when they hold its item.
+    void UpdateToolTipHover(DXButton* slot, DXButton* previousSlot, DXOverlay* image, DXOverlay* previousImage);
+    void SendItemToolTipRequest(DXButton* slot);
+    void ShowItemToolTip(const struct ItemRecord& item, float x, float y);
+    void ShowStatusToolTip(DXOverlay* image);
+    void ServerItemDetails(const uint8_t* message, uint32_t size);
+    void HideToolTipForPanel(DXPanel* window);
     // Windows that show the local player's records (panels/hud/,
     // panels/character/, panels/social/); not built yet, so they do nothing.
     void ClearInventoryPanel() {}
@@ -656,6 +677,9 @@ public:
     // The chat console's line (text input 1), set by the window builder that
     // adds it; owned by its window.
     DXTextInput* chatLine = nullptr;
+    // The stack split window's amount field (text input 36), set by its
+    // builder; owned by its window.
+    DXTextInput* stackSplitInput = nullptr;
     uint8_t ticketBuffer[1024] = {};
     uint32_t ticketLength = 0;
     CCallResult<YorvuEngine, EncryptedAppTicketResponse_t> ticketCallResult;

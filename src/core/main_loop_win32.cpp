@@ -321,12 +321,12 @@ bool YorvuEngine::ModeStep(bool withMouse)
     UpdateHudBars();
     if (ui == nullptr || input == nullptr)
         return false;
-    void* hovered = ui->hoveredIconSlot;
-    void* image = ui->hoveredImage;
+    DXButton* hovered = ui->hoveredIconSlot;
+    DXOverlay* image = ui->hoveredImage;
     int32_t handled = ui->HandleInput(input->mouse, withMouse, renderer->window.width,
                                       renderer->window.height);
     if (withMouse && (ui->hoveredIconSlot != hovered || ui->hoveredImage != image))
-        OnHoverChanged(ui->hoveredIconSlot, hovered, ui->hoveredImage, image);
+        UpdateToolTipHover(ui->hoveredIconSlot, hovered, ui->hoveredImage, image);
     UpdateChatOpacity();
     UpdatePartyBars();
     return handled >= 0;

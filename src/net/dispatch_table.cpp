@@ -72,7 +72,7 @@ constexpr Case Cases[] = {
     {54, E, 24, "YorvuWorld::SetCharacterEffect"},
     {55, E, 44, "YorvuWorld::ServerReseatObjects"},
     {144, E, 108, "YorvuEngine::ServerUseMenu"},
-    {182, N, 860, "YorvuEngine::ServerItemName"},
+    {182, N, 860, "YorvuEngine::ServerItemDetails"},
     // Inventory and containers
     {118, E, 24, "YorvuEngine::RefreshToolSlots"},
     {119, E, 860, "YorvuWorld::ServerInventoryAdd"},

@@ -525,7 +525,7 @@ YEngineCaseTable BuildCases()
     cases[168] = EntityPanel;
     cases[213] = EntityLabel;
     cases[144] = Whole<&YorvuEngine::ServerUseMenu>;
-    cases[182] = Whole<&YorvuEngine::ServerItemName>;
+    cases[182] = Whole<&YorvuEngine::ServerItemDetails>;
     cases[68] = Skill;
     cases[82] = Whole<&YorvuEngine::ServerConstructSite>;
     cases[84] = Whole<&YorvuEngine::ServerCookRecipe>;

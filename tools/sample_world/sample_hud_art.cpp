@@ -79,3 +79,13 @@ void AddSampleHudArt(std::vector<PackFixtureFile>& files)
     for (const char* season : {"winter", "spring", "summer", "fall"})
         Add(files, std::string("minimap_season_") + season, 16, 16, 0xFF40A0FFu);
 }
+
+void AddSampleSplitArt(std::vector<PackFixtureFile>& files)
+{
+    Add(files, "panel_split", 64, 32, SampleSplitPanelColour);
+    for (const char* button : {"button_arrow_left", "button_arrow_right", "button_80"}) {
+        Add(files, button, 32, 32, 0xFF606060u);
+        Add(files, std::string(button) + "_f", 32, 32, 0xFF808080u);
+        Add(files, std::string(button) + "_s", 32, 32, 0xFFA0A0A0u);
+    }
+}

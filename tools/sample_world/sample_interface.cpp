@@ -127,5 +127,6 @@ SamplePack SampleInterfacePack()
     }
     AddHudItemArt(pack.files);
     AddSampleHudArt(pack.files);
+    AddSampleSplitArt(pack.files);
     return pack;
 }

@@ -16,17 +16,8 @@ void YorvuEngine::EnterDeathPanels()
     }
 }
 
-// The stack-split window is not built yet: its apply only clears the raw
-// key-down flags, as the key routing expects of it.
-void YorvuEngine::ApplyStackSplit()
-{
-    for (uint8_t& flag : keyStates)
-        flag = 0;
-}
-
 // The emotes window and the player's emote playing are not built yet.
 void YorvuEngine::PlayEmote(int32_t) {}
 
-// The skills window and the item tooltip are not built yet.
+// The skills window is not built yet.
 void YorvuEngine::RefreshSkillsList() {}
-void YorvuEngine::CloseItemTooltip(DXPanel*) {}

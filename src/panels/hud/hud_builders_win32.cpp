@@ -24,8 +24,6 @@ bool YorvuEngine::BuildSkillActionPanel() { return AddStandInWindow(*this, "Skil
 
 bool YorvuEngine::BuildTerraformingPanel() { return AddStandInWindow(*this, "Terraforming", 60) >= 0; }
 
-bool YorvuEngine::BuildStackSplitPanel() { return AddStandInWindow(*this, "StackSplit", 112) >= 0; }
-
 bool YorvuEngine::BuildPartyPanel() { return AddStandInWindow(*this, "Party", 63) >= 0; }
 
 bool YorvuEngine::BuildConsoleChannelsPanel() { return AddStandInWindow(*this, "ConsoleChannels", 5) >= 0; }
@@ -35,8 +33,6 @@ bool YorvuEngine::BuildExitPanel() { return AddStandInWindow(*this, "Exit", 3) >
 bool YorvuEngine::BuildHelpPanel() { return AddStandInWindow(*this, "Help", 11) >= 0; }
 
 bool YorvuEngine::BuildEmotesPanel() { return AddStandInWindow(*this, "Emotes", 120) >= 0; }
-
-bool YorvuEngine::BuildToolTipPanel() { return AddStandInWindow(*this, "ToolTip", 113) >= 0; }
 
 bool YorvuEngine::BuildLevelUpPanel() { return AddStandInWindow(*this, "Char_LevelUp", 114) >= 0; }
 

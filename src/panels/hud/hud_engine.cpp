@@ -9,8 +9,9 @@
 
 // Whether a text input holds the keyboard this frame: not while the options
 // or key-binding window is the active one (they capture keys themselves);
-// else the first focused input of an open window. The stack and vendor split
-// amount checks are the HUD's and the trade windows' (not built yet).
+// then the stack split's amount check while its field holds the keyboard;
+// else the first focused input of an open window. The vendor split amount
+// check is the trade windows' (not built yet).
 bool YorvuEngine::InterfaceHasKeyboard()
 {
     const DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
@@ -19,6 +20,8 @@ bool YorvuEngine::InterfaceHasKeyboard()
     const int32_t active = ActivePanelId();
     if (active == 8 || active == 116)
         return false;
+    if (CheckStackSplitAmount())
+        return true;
     for (const DXPanel* panel : ui->panels) {
         if (panel->open == 0)
             continue;
@@ -52,5 +55,3 @@ bool YorvuEngine::UpdateHudPerFrame()
 void YorvuEngine::UpdateChatOpacity() {}
 
 void YorvuEngine::UpdatePartyBars() {}
-
-void YorvuEngine::OnHoverChanged(void*, void*, void*, void*) {}

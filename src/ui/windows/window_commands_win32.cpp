@@ -75,7 +75,7 @@ bool YorvuEngine::TogglePanel(int32_t id)
         if (panel->openAction != nullptr)
             panel->openAction->Run();
     }
-    CloseItemTooltip(panel);
+    HideToolTipForPanel(panel);
     SyncControlBarSwitches();
     return panel->open != 0;
 }

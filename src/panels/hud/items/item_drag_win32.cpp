@@ -12,6 +12,7 @@
 #include "entities/player.h"
 #include "net/socket.h"
 #include "panels/hud/items/item_requests.h"
+#include "panels/hud/items/split_window.h"
 #include "panels/hud/tool_belt.h"
 #include "render/renderer.h"
 #include "ui/input/dx_input.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t StackSplitWindowId = 112;
 constexpr int32_t RefusalMs = 3000;
 
 DXInterface* Interface(YorvuEngine& engine) { return engine.renderer != nullptr ? engine.renderer->ui : nullptr; }
@@ -71,9 +71,12 @@ bool YorvuAction_PanelDragIcon::RunWithSource(void* source)
         return true;
     if (slot->item.itemId == 0)
         return true;
-    const bool shift = m_engine.keyStates[VirtualKey::Shift] != 0;
+    // The key messages record Shift as its left or right key.
+    const uint8_t* keys = m_engine.keyStates;
+    const bool shift = keys[VirtualKey::LeftShift] != 0 || keys[VirtualKey::RightShift] != 0 ||
+                       keys[VirtualKey::Shift] != 0;
     if (shift && slot->item.GetQuantity() >= 2 && ItemPlacementForm(slot->item) != 2) {
-        ui->OpenPanel(StackSplitWindowId);
+        m_engine.OpenStackSplit(slot);
         return true;
     }
     m_engine.StartIconDrag(slot, 0);
