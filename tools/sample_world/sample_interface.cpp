@@ -127,5 +127,6 @@ SamplePack SampleInterfacePack()
     }
     AddHudItemArt(pack.files);
     AddSampleHudArt(pack.files);
+    AddSampleSkillsArt(pack.files);
     return pack;
 }

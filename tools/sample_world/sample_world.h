@@ -44,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 23;
+constexpr uint32_t SampleSetVersion = 24;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -181,6 +181,9 @@ constexpr uint32_t SampleLanternIconColour = 0xFFF0B020u;
 // minimap's mask (a round opaque disc), frame, arrow (a bar pointing up from
 // the middle), dot and season icons.
 void AddSampleHudArt(std::vector<PackFixtureFile>& files);
+// The skills, level-up, stat-up and action windows' art, the crafts bars'
+// skill icons and the gather slots' resource icons.
+void AddSampleSkillsArt(std::vector<PackFixtureFile>& files);
 constexpr uint32_t SampleTargetPanelColour = 0xFF305068u;
 constexpr uint32_t SamplePlatePanelColour = 0xFF503050u;
 constexpr uint32_t SampleBarRed = 0xFFE02020u;

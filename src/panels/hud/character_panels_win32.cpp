@@ -27,6 +27,5 @@ void YorvuEngine::ApplyStackSplit()
 // The emotes window and the player's emote playing are not built yet.
 void YorvuEngine::PlayEmote(int32_t) {}
 
-// The skills window and the item tooltip are not built yet.
-void YorvuEngine::RefreshSkillsList() {}
+// The item tooltip is not built yet.
 void YorvuEngine::CloseItemTooltip(DXPanel*) {}
