@@ -23,6 +23,8 @@
 #include "core/game_options.h"
 #include "core/text.h"
 #include "entities/player/panel_updates.h"
+#include "panels/hud/skills/gather_slot_watch.h"
+#include "panels/hud/skills/skill_point_allocator.h"
 #include "render/scene/sector_culling.h"
 #include "render/shadows/shadow_map.h"
 #include "ui/files/layout_file.h"
@@ -191,7 +193,6 @@ public:
     // What the window commands reach in the HUD (panels/hud/), the tribe,
     // town and permits windows (panels/social/), the pet, stable and
     // vendor windows (panels/trade/) and the key-binding window (actions/).
-    void RefreshSkillsList();
     bool SelectTribeTab(int32_t tab);
     bool SelectTownTab(int32_t tab);
     // The town window's page routines 1-4, a page back (direction 0) or on
@@ -327,9 +328,10 @@ public:
     // Request 183 for the container the window shows, when connected;
     // false without the window (panels/hud/container_stack_win32.cpp).
     bool SendContainerStack(int32_t windowId);
-    void ServerControlState(int32_t a, int32_t b, int32_t c);
-    void ServerSkillPoints(int32_t points);
-    void ServerStatPoints(int32_t points);
+    // Messages 72, 151 and 154 (panels/hud/skills/).
+    void ServerCharacterProgress(int32_t level, int32_t experience, int32_t levelUp);
+    void ServerLevelUpPoints(int32_t points);
+    void ServerStatUpPoints(int32_t adjustments);
     void RefreshBuffsPanel();
     // The HUD's windows of the world (panels/hud/): the gauges' layout step
     // (false for a missing window, Faith and Comfort); the target frame
@@ -542,8 +544,28 @@ public:
     void ShowInventoryIcons();
     void RefreshStatsPanel();
     bool RefreshStatUses();
-    void RefreshSkillValues() {}
-    void FillCraftsBars() {}
+    // The skills window (24), the crafts bars (21, 22), the level-up (114)
+    // and stat-up (115) windows and the gather slots (panels/hud/skills/).
+    // Each false without its window.
+    bool RefreshSkillsList();
+    bool RefreshSkillValues();
+    bool SendSkillLock(int32_t row);
+    bool ShowSkillUseCounts(int32_t row);
+    void FillCraftsBars();
+    bool SendLevelUpRequest();
+    bool SelectLevelSkill(int32_t row, int32_t step);
+    bool AdjustLevelSkill(int32_t row, int32_t step);
+    bool SendLevelUpApply();
+    bool CancelLevelUp();
+    bool SendStatUpRequest();
+    bool AdjustStat(int32_t index, int32_t step);
+    bool SendStatUpApply();
+    bool CancelStatUp();
+    // Once a frame in the screen modes 1, 2 and 5: true when the slots of
+    // the resource bar (19, 20) were refilled.
+    bool UpdateGatherSlots();
+    // Once a frame: sets the world's gather refresh flag every 30000 ms.
+    void AdvanceGatherRefresh(uint32_t frameMs);
     void RefreshSocialList(int32_t) {}
     // Windows that show items, poked by the inventory and container
     // messages through the world's item windows (panels/hud/
@@ -589,6 +611,12 @@ public:
     // The window refreshes posted by the reader threads' handlers (16, 118,
     // the inventory messages); taken by the main thread's frame.
     YPanelUpdates panelUpdates;
+    // The level-up and stat-up windows' choices, reset by messages 151 and
+    // 154 and by the windows' Cancel; the gather slots' last spot. Main
+    // thread only; they live as long as the engine.
+    SkillPointAllocator skillAllocator;
+    StatPointAllocator statAllocator;
+    GatherSlotWatch gatherWatch;
     // The four login inputs of the last build (name and password of window
     // 1, then of window 2); owned by their windows, valid until the next
     // build.

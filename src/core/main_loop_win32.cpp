@@ -136,6 +136,9 @@ bool YorvuEngine::Frame()
         }
     }
 
+    // The gather slots refill at least every 30000 ms.
+    AdvanceGatherRefresh(frameMs);
+
     // 9. Interface rebuild after a scale change.
     int32_t mode = clientState.GetScreenMode();
     if (options.rebuildInterface) {
@@ -151,6 +154,7 @@ bool YorvuEngine::Frame()
         interfaceTookMouse = ModeStep(true);
         bool panels = UpdateOpenPanels();
         UpdateGatherProgress();
+        UpdateGatherSlots();
         if (!keyboard && !panels) {
             DispatchFixedKeys();
             DispatchBoundKeys(interfaceTookMouse);
@@ -162,6 +166,7 @@ bool YorvuEngine::Frame()
         bool keyboard = InterfaceHasKeyboard();
         ModeStep(false);
         UpdateOpenPanels();
+        UpdateGatherSlots();
         if (!keyboard) {
             UpdateGatherProgress();
             DispatchFixedKeys();
@@ -180,6 +185,7 @@ bool YorvuEngine::Frame()
         break;
     case 5:
         UpdateGatherProgress();
+        UpdateGatherSlots();
         UpdateOpenPanels();
         ModeStep(true);
         break;

@@ -313,6 +313,13 @@ public:
                            int32_t spare, int32_t species, bool bonus, bool water);
     // Targets whose completed gathering re-rolls the rare extras.
     static bool IsRerollTarget(int32_t kind);
+    // Fills up to five gather slots (GatherSlotCount, each made empty) with
+    // what the spot offers: water and reeds in water, branches and twigs of
+    // a tree in reach (sap when touching it), dirt on ground up to 123 (and
+    // grass in spring and summer); the others stay -1. The picks are fixed:
+    // the refresh flag draws nothing new.
+    void FillGatherSlots(int32_t ground, struct GatherSlot* slots, uint8_t refresh, int32_t season, int32_t tree,
+                         bool contact, uint8_t water) const;
     // --- end of records, character, society and crafting vocabularies, resources ---
 
 private:

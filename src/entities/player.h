@@ -432,6 +432,8 @@ public:
     int32_t level = 0;
     int32_t experience = 0;
     int32_t levelUpFlag = 0;
+    // The ground value the gather slots were last filled for; -1 at start.
+    int32_t gatherGround = -1;
 
     // From the world-entry record.
     int32_t birthDay = 0;

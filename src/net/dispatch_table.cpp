@@ -99,10 +99,10 @@ constexpr Case Cases[] = {
     {63, E, 32, "YorvuPlayer::UpdatePartyMember"},
     {67, E, 21, "YorvuPlayer::SetSocialOnline"},
     {68, N, 40, "YorvuPlayer::SetSkill"},
-    {72, E, 24, "YorvuEngine::ServerControlState"},
+    {72, E, 24, "YorvuEngine::ServerCharacterProgress"},
     {149, N, 88, "YorvuPlayer::SetTerritory"},
-    {151, E, 16, "YorvuEngine::ServerSkillPoints"},
-    {154, E, 16, "YorvuEngine::ServerStatPoints"},
+    {151, E, 16, "YorvuEngine::ServerLevelUpPoints"},
+    {154, E, 16, "YorvuEngine::ServerStatUpPoints"},
     {206, E, 108, "YorvuPlayer::SetStats"},
     // Crafting, construction and cooking
     {70, N, 1616, "YorvuPlayer::AddScheme"},

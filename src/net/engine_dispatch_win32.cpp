@@ -105,17 +105,17 @@ void ContainersClosed(YorvuEngine& engine, const uint8_t* message, uint32_t size
 void ControlState(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
     const Fields f(message, size);
-    engine.ServerControlState(f.I(12), f.I(16), f.I(20));
+    engine.ServerCharacterProgress(f.I(12), f.I(16), f.I(20));
 }
 
 void SkillPoints(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
-    engine.ServerSkillPoints(Fields(message, size).I(12));
+    engine.ServerLevelUpPoints(Fields(message, size).I(12));
 }
 
 void StatPoints(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
-    engine.ServerStatPoints(Fields(message, size).I(12));
+    engine.ServerStatUpPoints(Fields(message, size).I(12));
 }
 
 void EntityPanel(YorvuEngine& engine, const uint8_t* message, uint32_t size)

@@ -128,5 +128,6 @@ SamplePack SampleInterfacePack()
     AddHudItemArt(pack.files);
     AddSampleHudArt(pack.files);
     AddSampleSplitArt(pack.files);
+    AddSampleSkillsArt(pack.files);
     return pack;
 }

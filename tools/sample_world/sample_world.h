@@ -189,6 +189,9 @@ constexpr uint32_t SampleLanternIconColour = 0xFFF0B020u;
 // minimap's mask (a round opaque disc), frame, arrow (a bar pointing up from
 // the middle), dot and season icons.
 void AddSampleHudArt(std::vector<PackFixtureFile>& files);
+// The skills, level-up, stat-up and action windows' art, the crafts bars'
+// skill icons and the gather slots' resource icons.
+void AddSampleSkillsArt(std::vector<PackFixtureFile>& files);
 constexpr uint32_t SampleTargetPanelColour = 0xFF305068u;
 constexpr uint32_t SamplePlatePanelColour = 0xFF503050u;
 constexpr uint32_t SampleBarRed = 0xFFE02020u;

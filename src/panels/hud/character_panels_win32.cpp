@@ -19,5 +19,3 @@ void YorvuEngine::EnterDeathPanels()
 // The emotes window and the player's emote playing are not built yet.
 void YorvuEngine::PlayEmote(int32_t) {}
 
-// The skills window is not built yet.
-void YorvuEngine::RefreshSkillsList() {}

@@ -5,7 +5,7 @@
 #include "core/engine.h"
 
 #include "actions/interface_actions.h"
-#include "actions/level_up_actions.h"
+#include "panels/hud/skills/skill_actions.h"
 #include "entities/player.h"
 #include "panels/hud/hud_window_place.h"
 #include "render/renderer.h"
@@ -112,7 +112,7 @@ bool YorvuEngine::BuildControlPanel()
         window.switches[static_cast<size_t>(piece)]->SetSubText(row.caption, SubTextMiddle);
     }
 
-    YAction* buttons[2] = {new YorvuAction_LevelUp(), new YorvuAction_StatUpRequest()};
+    YAction* buttons[2] = {new YorvuAction_LevelUp(*this), new YorvuAction_StatUpRequest(*this)};
     for (int32_t b = 0; b < 2; ++b) {
         const float buttonTop = top + 32.0f * s * static_cast<float>(b);
         const DXRect icon = MakeRect(buttonTop, left, buttonTop + 32.0f * s, left + 32.0f * s);

@@ -4,8 +4,6 @@
 #include "panels/stand_in_window.h"
 
 
-bool YorvuEngine::BuildSkillsPanel() { return AddStandInWindow(*this, "Skills", 24) >= 0; }
-
 bool YorvuEngine::BuildContainerPanels()
 {
     const int32_t ids[] = {40, 41, 42, 43, 44, 45};
@@ -20,9 +18,6 @@ bool YorvuEngine::BuildExternalContainerPanel()
     return AddStandInWindows(*this, "Container_External", ids, 4);
 }
 
-bool YorvuEngine::BuildSkillActionPanel() { return AddStandInWindow(*this, "SkillAction", 59) >= 0; }
-
-bool YorvuEngine::BuildTerraformingPanel() { return AddStandInWindow(*this, "Terraforming", 60) >= 0; }
 
 bool YorvuEngine::BuildPartyPanel() { return AddStandInWindow(*this, "Party", 63) >= 0; }
 
@@ -34,9 +29,6 @@ bool YorvuEngine::BuildHelpPanel() { return AddStandInWindow(*this, "Help", 11) 
 
 bool YorvuEngine::BuildEmotesPanel() { return AddStandInWindow(*this, "Emotes", 120) >= 0; }
 
-bool YorvuEngine::BuildLevelUpPanel() { return AddStandInWindow(*this, "Char_LevelUp", 114) >= 0; }
-
-bool YorvuEngine::BuildStatUpPanel() { return AddStandInWindow(*this, "Char_StatUp", 115) >= 0; }
 
 bool YorvuEngine::BuildOptionsPanel() { return AddStandInWindow(*this, "Options", 8) >= 0; }
 

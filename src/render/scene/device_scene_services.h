@@ -189,6 +189,9 @@ public:
     void UpdateCrosshair(bool shown) override;
     void AgeAndDrawAlerts() override;
     void DrawScreenText(const std::string& text, float x, float y, TextAlign align) override;
+    // The player's place in the terraforming window's title
+    // (panels/hud/skills/).
+    void ShowZoneLine(const std::string& text) override;
 
     // The selection circle, glow and transition
     // (device_selection_passes_win32.cpp); nothing without their objects.

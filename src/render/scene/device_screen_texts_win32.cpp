@@ -12,6 +12,7 @@
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/widgets/overlay.h"
+#include "panels/hud/skills/skill_action_windows.h"
 
 #include <d3d9.h>
 
@@ -111,3 +112,5 @@ void DeviceSceneServices::DrawPreview()
     DrawPlayer(false, false, false);
     SetFogEnabled(false);
 }
+
+void DeviceSceneServices::ShowZoneLine(const std::string& text) { ShowTerraformingPlace(renderer.ui, text.c_str()); }

@@ -672,7 +672,7 @@ TEST_F(KeyCommands, TheControlBarAndTheActionBarsAreBuiltAndDrawnInTheWorld)
         int32_t command;
         int32_t shown;
     } labels[] = {{13, 0, 28, 1}, {13, 1, 29, 1}, {13, 4, 54, 1}, {15, 0, 50, 1}, {16, 3, 53, 1},
-                  {19, 0, 55, 1}, {19, 2, 57, 0}, {20, 6, 61, 0}, {21, 10, 72, 0}};
+                  {19, 0, 55, 1}, {19, 6, 61, 0}, {20, 6, 61, 0}, {21, 10, 72, 0}};
     for (const auto& l : labels) {
         const DXButton& slot = *ui.FindPanel(l.window)->iconSlots[l.slot];
         EXPECT_EQ(std::string(slot.subText.text.c_str()), label(l.command)) << l.window << "/" << l.slot;
@@ -682,8 +682,9 @@ TEST_F(KeyCommands, TheControlBarAndTheActionBarsAreBuiltAndDrawnInTheWorld)
     EXPECT_STREQ(ui.FindPanel(16)->iconSlots[1]->name.c_str(), "Drag a Shovel here for Terraforming");
     EXPECT_STREQ(ui.FindPanel(19)->iconSlots[0]->name.c_str(), "Scavenging");
 
-    // A bar key on a gather slot that still shows "icon_blank" does nothing.
-    EXPECT_FALSE(e.RunActionBarSlot(19, 3));
+    // A bar key on a gather slot that still shows "icon_blank" does nothing
+    // (the last: the spot offers fewer than five resources).
+    EXPECT_FALSE(e.RunActionBarSlot(19, 6));
     EXPECT_TRUE(e.RunActionBarSlot(19, 0)) << "the scavenging slot has its command";
     EXPECT_FALSE(e.RunActionBarSlot(19, 7)) << "no eighth slot";
 
