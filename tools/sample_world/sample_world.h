@@ -44,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 23;
+constexpr uint32_t SampleSetVersion = 24;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -160,6 +160,11 @@ constexpr uint32_t SampleButtonPressed = 0xFF28286Eu;
 constexpr uint32_t SampleButtonBorder = 0xFFC8C8C8u;
 constexpr uint32_t SampleSwitchOnColour = 0xFF3C8C3Cu;
 constexpr uint32_t SampleCharacterBackground = 0xFF402040u;
+// The options window's "panel_options_new" and the key-binding window's
+// "panel_keybinds" (both in this colour), the arrows "button_arrow_left" and
+// "button_arrow_right", "button_exit", "button_keybinds" and the key box
+// "switch_keybinds" with its four states.
+constexpr uint32_t SampleOptionsPanelColour = 0xFF5A3C64u;
 SamplePack SampleInterfacePack();
 // The heads-up display's and the inventory's art in "Interface": the
 // control bar's eight switches ("switch_help" ... "switch_stats", each

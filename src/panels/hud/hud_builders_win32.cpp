@@ -42,6 +42,4 @@ bool YorvuEngine::BuildLevelUpPanel() { return AddStandInWindow(*this, "Char_Lev
 
 bool YorvuEngine::BuildStatUpPanel() { return AddStandInWindow(*this, "Char_StatUp", 115) >= 0; }
 
-bool YorvuEngine::BuildOptionsPanel() { return AddStandInWindow(*this, "Options", 8) >= 0; }
-
 bool YorvuEngine::BuildEntityLabelPanel() { return AddStandInWindow(*this, "Entity_Label", 9) >= 0; }
