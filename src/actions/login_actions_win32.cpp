@@ -50,12 +50,6 @@ bool WindowCommandsBlocked(YorvuEngine& engine)
     return confirm != nullptr && confirm->open != 0;
 }
 
-bool ToggleWindow(YorvuEngine& engine, int32_t id)
-{
-    DXInterface* ui = Interface(engine);
-    return ui != nullptr && ui->TogglePanel(id);
-}
-
 } // namespace
 
 bool YorvuAction_LoginClose::Run()
@@ -131,7 +125,7 @@ bool YorvuAction_Panel_Options::Run()
     if (WindowCommandsBlocked(m_engine))
         return false;
     m_engine.savedOptions = m_engine.options;
-    return ToggleWindow(m_engine, OptionsWindowId);
+    return m_engine.TogglePanel(OptionsWindowId);
 }
 
 bool YorvuAction_Panel_Keybinds::Run()
@@ -139,7 +133,7 @@ bool YorvuAction_Panel_Keybinds::Run()
     if (WindowCommandsBlocked(m_engine))
         return false;
     m_engine.savedOptions = m_engine.options;
-    return ToggleWindow(m_engine, KeybindWindowId);
+    return m_engine.TogglePanel(KeybindWindowId);
 }
 
 bool YorvuAction_QuitYes::Run()

@@ -152,6 +152,10 @@ public:
     bool RestoreChatLines();
     bool RescaleInterfaceLayout(float ratio);
     bool DeleteOldLayoutFile();
+    // Deletes the layout file of the screen size the settings hold, the one
+    // the next start reads (a missing file is no error); after a change
+    // that needs a restart, the windows start from the defaults.
+    bool DeleteLayoutFile();
     // The root builder (ui/root_builder_win32.cpp): the whole interface with
     // the login windows; the rebuild keeps the layout, chat lines,
     // containers and open windows.
@@ -203,7 +207,9 @@ public:
     bool SelectPetsTab(int32_t tab);
     bool SendVendorList(int32_t tab);
     bool SelectStablesTab(int32_t tab, const YTextShort& name);
-    void RefreshKeybindRows();
+    // The key-binding window's boxes from the live keys, all off; false
+    // without window 116 (actions/keys/keybind_window_win32.cpp).
+    bool RefreshKeybindRows();
     bool InterfaceHasKeyboard();
     bool UpdateOpenPanels();
     void UpdateGatherProgress();
@@ -597,6 +603,8 @@ public:
     bool UpdateTownPanel();
     bool UpdateTownRankSelect();
     bool UpdateVendorSelection();
+    // The key-binding window's capture while it is the active window: true
+    // when it took the frame's key press (the key dispatch then leaves it).
     bool PollKeybindCapture();
     // The window whose active mark is set first in the window order; -1
     // when none (ui/).

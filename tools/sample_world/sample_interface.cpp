@@ -129,5 +129,16 @@ SamplePack SampleInterfacePack()
     AddSampleHudArt(pack.files);
     AddSampleSplitArt(pack.files);
     AddSampleSkillsArt(pack.files);
+    // The options and key-binding windows, their arrows, boxes and buttons.
+    pack.files.push_back(Flat("panel_options_new", 256, 128, SampleOptionsPanelColour, SampleButtonBorder));
+    pack.files.push_back(Flat("panel_keybinds", 256, 128, SampleOptionsPanelColour, SampleButtonBorder));
+    AddButton(pack, "button_arrow_left", 32, SampleButtonColour);
+    AddButton(pack, "button_arrow_right", 32, SampleButtonColour);
+    AddButton(pack, "button_exit", 128, SampleButtonColour);
+    AddButton(pack, "button_keybinds", 128, SampleButtonColour);
+    pack.files.push_back(Flat("switch_keybinds_off", 128, 32, SampleButtonColour, SampleButtonBorder));
+    pack.files.push_back(Flat("switch_keybinds_off_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
+    pack.files.push_back(Flat("switch_keybinds_on", 128, 32, SampleSwitchOnColour, SampleButtonBorder));
+    pack.files.push_back(Flat("switch_keybinds_on_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
     return pack;
 }

@@ -168,6 +168,11 @@ constexpr uint32_t SampleButtonPressed = 0xFF28286Eu;
 constexpr uint32_t SampleButtonBorder = 0xFFC8C8C8u;
 constexpr uint32_t SampleSwitchOnColour = 0xFF3C8C3Cu;
 constexpr uint32_t SampleCharacterBackground = 0xFF402040u;
+// The options window's "panel_options_new" and the key-binding window's
+// "panel_keybinds" (both in this colour), the arrows "button_arrow_left" and
+// "button_arrow_right", "button_exit", "button_keybinds" and the key box
+// "switch_keybinds" with its four states.
+constexpr uint32_t SampleOptionsPanelColour = 0xFF5A3C64u;
 SamplePack SampleInterfacePack();
 // The heads-up display's and the inventory's art in "Interface": the
 // control bar's eight switches ("switch_help" ... "switch_stats", each

@@ -41,4 +41,7 @@ public:
     int32_t selectedEntry = -1;
     KeyBinding entries[EntryCount];
     int32_t editKeys[EntryCount] = {};
+    // The key the window's capture took, kept from the key dispatch until
+    // it is released; -1 none.
+    int32_t capturedKey = -1;
 };

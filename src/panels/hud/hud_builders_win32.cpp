@@ -30,6 +30,4 @@ bool YorvuEngine::BuildHelpPanel() { return AddStandInWindow(*this, "Help", 11) 
 bool YorvuEngine::BuildEmotesPanel() { return AddStandInWindow(*this, "Emotes", 120) >= 0; }
 
 
-bool YorvuEngine::BuildOptionsPanel() { return AddStandInWindow(*this, "Options", 8) >= 0; }
-
 bool YorvuEngine::BuildEntityLabelPanel() { return AddStandInWindow(*this, "Entity_Label", 9) >= 0; }

@@ -177,3 +177,9 @@ bool YorvuEngine::DeleteOldLayoutFile()
     std::remove(OldLayoutFileName);
     return true;
 }
+
+bool YorvuEngine::DeleteLayoutFile()
+{
+    std::remove(LayoutFileName(options.width, options.height).c_str());
+    return true;
+}

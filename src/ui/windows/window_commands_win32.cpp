@@ -68,6 +68,14 @@ bool YorvuEngine::TogglePanel(int32_t id)
     default:
         break;
     }
+    // The options (8) and key-binding (116) windows share window group 1:
+    // toggling the one hides the other.
+    if (id == 8 || id == WindowIds::Keybind) {
+        if (DXPanel* other = ui->FindPanel(id == 8 ? WindowIds::Keybind : 8)) {
+            other->open = 0;
+            other->active = 0;
+        }
+    }
     if (panel->open != 0) {
         panel->Close();
     } else {
