@@ -127,5 +127,6 @@ SamplePack SampleInterfacePack()
     }
     AddHudItemArt(pack.files);
     AddSampleHudArt(pack.files);
+    AddSampleSocialArt(pack.files);
     return pack;
 }

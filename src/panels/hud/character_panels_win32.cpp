@@ -24,9 +24,6 @@ void YorvuEngine::ApplyStackSplit()
         flag = 0;
 }
 
-// The emotes window and the player's emote playing are not built yet.
-void YorvuEngine::PlayEmote(int32_t) {}
-
 // The skills window and the item tooltip are not built yet.
 void YorvuEngine::RefreshSkillsList() {}
 void YorvuEngine::CloseItemTooltip(DXPanel*) {}

@@ -26,15 +26,11 @@ bool YorvuEngine::BuildTerraformingPanel() { return AddStandInWindow(*this, "Ter
 
 bool YorvuEngine::BuildStackSplitPanel() { return AddStandInWindow(*this, "StackSplit", 112) >= 0; }
 
-bool YorvuEngine::BuildPartyPanel() { return AddStandInWindow(*this, "Party", 63) >= 0; }
-
 bool YorvuEngine::BuildConsoleChannelsPanel() { return AddStandInWindow(*this, "ConsoleChannels", 5) >= 0; }
 
 bool YorvuEngine::BuildExitPanel() { return AddStandInWindow(*this, "Exit", 3) >= 0; }
 
 bool YorvuEngine::BuildHelpPanel() { return AddStandInWindow(*this, "Help", 11) >= 0; }
-
-bool YorvuEngine::BuildEmotesPanel() { return AddStandInWindow(*this, "Emotes", 120) >= 0; }
 
 bool YorvuEngine::BuildToolTipPanel() { return AddStandInWindow(*this, "ToolTip", 113) >= 0; }
 
@@ -43,5 +39,3 @@ bool YorvuEngine::BuildLevelUpPanel() { return AddStandInWindow(*this, "Char_Lev
 bool YorvuEngine::BuildStatUpPanel() { return AddStandInWindow(*this, "Char_StatUp", 115) >= 0; }
 
 bool YorvuEngine::BuildOptionsPanel() { return AddStandInWindow(*this, "Options", 8) >= 0; }
-
-bool YorvuEngine::BuildEntityLabelPanel() { return AddStandInWindow(*this, "Entity_Label", 9) >= 0; }

@@ -51,6 +51,4 @@ bool YorvuEngine::UpdateHudPerFrame()
 
 void YorvuEngine::UpdateChatOpacity() {}
 
-void YorvuEngine::UpdatePartyBars() {}
-
 void YorvuEngine::OnHoverChanged(void*, void*, void*, void*) {}
