@@ -132,7 +132,7 @@ public:
     // The vendor purchase typed into input 37 (trade, panels/trade/); an
     // emote on the local player (HUD).
     void SendVendorBuy();
-    void PlayEmote(int32_t id);
+    bool PlayEmote(int32_t animation);
     void RefreshTargetFrame(uint32_t id);
     void RefreshSocialPanel(int32_t list);
     void CloseReviveWindow();
@@ -219,7 +219,7 @@ public:
     bool UpdateHudPerFrame();
     bool ReleaseDraggedItem();
     void UpdateChatOpacity();
-    void UpdatePartyBars();
+    bool UpdatePartyBars();
     // Runs the command of a slot of an action bar (13, 15, 17, 19, 21 in
     // their shown orientation) unless the slot is empty; its result.
     bool RunActionBarSlot(int32_t bar, int32_t slot);
@@ -356,7 +356,7 @@ public:
     bool UpdateMiniMap();
     void ServerOpenEntityPanel(int32_t windowId, int32_t entityId, int32_t value, const YPosition& position,
                                float extra);
-    void OpenEntityLabelPanel(int32_t entityId);
+    bool OpenEntityLabelPanel(int32_t entityId);
     void ServerUseMenu(const uint8_t* message, uint32_t size);
     // The use options of message 144 in the interact frame (window 29) or
     // the use menu (window 117); false when not shown.
@@ -490,6 +490,13 @@ public:
     bool BuildConstructMovePanel();
     bool BuildConstructRotatePanel();
     bool BuildEntityLabelPanel();
+    // The party window (63), the emote bar (120) and the entity label
+    // window (9) (panels/hud/social/). Main thread.
+    bool RefreshPartyPanel();
+    bool ScrollEmoteBar(int32_t step);
+    bool SwitchEmoteOrientation();
+    bool SendEntityLabel();
+    bool CloseEntityLabelPanel();
     // The control bar's three progress bars from the player, once a frame;
     // false without window 6 or its three bars (panels/hud/control_bar).
     bool UpdateHudBars();
@@ -766,6 +773,9 @@ public:
         bool relayout = false;
         bool refresh = false;
     } targetFrame;
+    // The emote bar's page, 1 to 3; kept across rebuilds of the interface.
+    // Main thread.
+    int32_t emotePage = 1;
 };
 
 // The process's engine object.

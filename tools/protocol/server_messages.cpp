@@ -194,3 +194,21 @@ MessageBytes ObjectUpdateMessage(const YPosition& place, const ItemFixture& item
     w.Bytes(bytes.data(), bytes.size());
     return BuildMessage(49, w);
 }
+
+MessageBytes SocialListMessage(const SocialListFields& change)
+{
+    ByteWriter w;
+    w.U32(change.characterId).U32(change.kind).I32(change.classId).I32(change.days);
+    w.Text(change.name.c_str(), 16).Text(change.secondName.c_str(), 16);
+    w.U32(change.rankId).U32(change.rankPower);
+    w.U8(change.leader).U8(change.add).U8(change.clear).U8(change.online);
+    return BuildMessage(62, w);
+}
+
+MessageBytes PartyMemberValuesMessage(uint32_t characterId, uint32_t healthMaximum, uint32_t health,
+                                      uint32_t energyMaximum, uint32_t energy)
+{
+    return BuildMessage(63, ByteWriter().U32(characterId).U32(healthMaximum).U32(health).U32(energyMaximum).U32(energy));
+}
+
+MessageBytes EntityLabelOpenMessage(uint32_t entityId) { return BuildMessage(213, ByteWriter().U32(entityId)); }

@@ -119,3 +119,29 @@ MessageBytes InterruptActionMessage(uint32_t characterId, int32_t code);
 // +52 placement state, +56 effect, +60 light colour, +64 range, +68 fade,
 // +72 fall, +76 the item.
 MessageBytes ObjectUpdateMessage(const YPosition& place, const ItemFixture& item);
+
+// 62, 72 bytes: one change of the player's lists: +12 character id, +16
+// list kind, +20 class id, +24 days, +28 char[16] name, +44 char[16] second
+// name, +60 rank id, +64 rank power, +68 leader, +69 add, +70 clear, +71
+// online.
+struct SocialListFields {
+    uint32_t characterId = 0;
+    uint32_t kind = 6;
+    int32_t classId = -1;
+    int32_t days = -1;
+    std::string name;
+    std::string secondName;
+    uint32_t rankId = 0;
+    uint32_t rankPower = 0;
+    uint8_t leader = 0;
+    uint8_t add = 1;
+    uint8_t clear = 0;
+    uint8_t online = 1;
+};
+MessageBytes SocialListMessage(const SocialListFields& change);
+// 63: +12 character id, +16 health maximum, +20 health, +24 energy maximum,
+// +28 energy.
+MessageBytes PartyMemberValuesMessage(uint32_t characterId, uint32_t healthMaximum, uint32_t health,
+                                      uint32_t energyMaximum, uint32_t energy);
+// 213: +12 the id of the entity to label.
+MessageBytes EntityLabelOpenMessage(uint32_t entityId);

@@ -2,7 +2,7 @@
 // feet on the ground, a box mesh per body part skinned rigidly to its bones,
 // a texture set per kind of cover (skin, shirt, trousers, boots, eyes) in
 // four variants, the heads, hair and beard the appearance names, the idle,
-// walk and run animations and a death (falling on the back) of both
+// walk and run animations, a death (falling on the back) and a wave of both
 // animation sets and the two description files (gender 0 on set 0, gender 1
 // on set 1).
 #include "sample_world/sample_world.h"
@@ -365,6 +365,31 @@ AnimationFixture ArmAnimation(bool left, bool right, float raise, int32_t frames
     return animation;
 }
 
+// Waving: the right arm raised out to the side and swung twice over the
+// cycle, the forearm bent up, the head turned to it.
+AnimationFixture WaveAnimation(int32_t frames)
+{
+    AnimationFixture animation;
+    for (const SampleBone& bone : kBones)
+        animation.boneNames.push_back(bone.name);
+    for (int32_t f = 0; f < frames; ++f) {
+        const float swing = std::sin(4.0f * Pi * static_cast<float>(f) / static_cast<float>(frames));
+        std::vector<YMatrix4> frame;
+        for (const std::string& name : animation.boneNames) {
+            if (name == "Bip01 R UpperArm")
+                frame.push_back(Turn(0.0f, -2.3f + 0.4f * swing));
+            else if (name == "Bip01 R Forearm")
+                frame.push_back(Turn(0.0f, -0.6f * swing));
+            else if (name == "Bip01 Head")
+                frame.push_back(Turn(0.0f, 0.2f));
+            else
+                frame.push_back(YMatrix4());
+        }
+        animation.frames.push_back(frame);
+    }
+    return animation;
+}
+
 struct SampleAnimation {
     int32_t id;
     const char* name; // the animation vocabulary's name of the id
@@ -538,8 +563,7 @@ SamplePack SampleAnimationPack()
         }
         const std::string death = (set == 0 ? "" : std::to_string(set)) + "2621_combat_death1_left";
         pack.files.push_back({death + ".anim", WriteAnimationFile(DeathAnimation(20)).bytes});
-        // The unarmed swings of both arms in the five directions, and crafting
-        // by hand.
+        // The unarmed swings of both arms in the five directions.
         const std::string prefix = set == 0 ? "" : std::to_string(set);
         const char* const directions[] = {"up", "down", "left", "right", "mid"};
         for (int32_t arm = 0; arm < 2; ++arm) {
@@ -549,8 +573,8 @@ SamplePack SampleAnimationPack()
                 pack.files.push_back({name + ".anim", WriteAnimationFile(ArmAnimation(arm == 0, arm == 1, 1.6f, 20)).bytes});
             }
         }
-        pack.files.push_back({prefix + "3006_action_craft_hands.anim",
-                              WriteAnimationFile(ArmAnimation(true, true, 0.8f, 30)).bytes});
+        const std::string wave = (set == 0 ? "" : std::to_string(set)) + "4001_emote_wave";
+        pack.files.push_back({wave + ".anim", WriteAnimationFile(WaveAnimation(60)).bytes});
     }
     return pack;
 }

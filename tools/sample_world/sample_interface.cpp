@@ -140,5 +140,6 @@ SamplePack SampleInterfacePack()
     pack.files.push_back(Flat("switch_keybinds_off_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
     pack.files.push_back(Flat("switch_keybinds_on", 128, 32, SampleSwitchOnColour, SampleButtonBorder));
     pack.files.push_back(Flat("switch_keybinds_on_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
+    AddSampleSocialArt(pack.files);
     return pack;
 }

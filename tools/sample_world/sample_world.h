@@ -44,7 +44,7 @@ struct SampleSet {
 // whose stamp holds the current version has the current set.
 constexpr const char* SampleStampName = "sample_world.stamp";
 // Raised whenever the set changes, so that older sets are made again.
-constexpr uint32_t SampleSetVersion = 24;
+constexpr uint32_t SampleSetVersion = 25;
 
 // The world's shape: the offline start of the settings (sector 210 at 1039,
 // 1878, which is sector 452 at 15, 342) lies in zone 106; the zones around it
@@ -212,6 +212,16 @@ constexpr uint32_t SampleMinimapArrow = 0xFFFFFF00u;
 // (each with "_f" and "_s").
 void AddSampleSplitArt(std::vector<PackFixtureFile>& files);
 constexpr uint32_t SampleSplitPanelColour = 0xFF2C5C3Cu;
+// The party window's, emote bar's and entity label window's art, added to
+// the interface pack: the portrait underlays, "panel_label", "button_100",
+// the emote bar's two backgrounds, its switch "switch_panel_orient", its
+// arrows and each emote's button (the animation's name without the id).
+void AddSampleSocialArt(std::vector<PackFixtureFile>& files);
+constexpr uint32_t SamplePortraitColour = 0xFF607080u;
+constexpr uint32_t SamplePortraitLeaderColour = 0xFFE0A000u;
+constexpr uint32_t SampleLabelPanelColour = 0xFF4A3A6Au;
+constexpr uint32_t SampleEmoteBarColour = 0xFF283C50u;
+constexpr uint32_t SampleEmoteButtonColour = 0xFFC06090u;
 
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);

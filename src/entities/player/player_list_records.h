@@ -22,8 +22,10 @@ struct YStartLocation {
 };
 
 // A member of one of the social lists (kinds 1 and 3 to 7): its key (the
-// member's id), three texts, the online value, two ids (-1 none), a value
-// and, in the party, the four vital values.
+// member's id), three texts, the online value, two ids (-1 none; message 62
+// puts the days since last active and the class id there), a value (the
+// leader flag of message 62) and, in the party, the four vital values
+// (health maximum and current, energy maximum and current).
 struct YSocialListEntry {
     int32_t values[3] = {};
     int32_t key = 0;

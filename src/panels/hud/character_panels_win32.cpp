@@ -16,6 +16,3 @@ void YorvuEngine::EnterDeathPanels()
     }
 }
 
-// The emotes window and the player's emote playing are not built yet.
-void YorvuEngine::PlayEmote(int32_t) {}
-

@@ -54,4 +54,3 @@ bool YorvuEngine::UpdateHudPerFrame()
 
 void YorvuEngine::UpdateChatOpacity() {}
 
-void YorvuEngine::UpdatePartyBars() {}

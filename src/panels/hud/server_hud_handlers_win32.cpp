@@ -7,7 +7,6 @@
 
 void YorvuEngine::CloseContainerPanels(int32_t, int32_t) {}
 void YorvuEngine::ServerOpenEntityPanel(int32_t, int32_t, int32_t, const YPosition&, float) {}
-void YorvuEngine::OpenEntityLabelPanel(int32_t) {}
 // Message 144: the use options of a target, by the action menu setting and
 // the target's class at +16.
 void YorvuEngine::ServerUseMenu(const uint8_t* message, uint32_t size)

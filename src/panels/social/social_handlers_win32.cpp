@@ -1,10 +1,23 @@
 // Tribe, town, social and quest windows reached from server messages.
-// Not built yet: each handler does nothing.
+// Not built yet: each handler does nothing, but message 62 keeps the
+// player's social lists and rebuilds the party window (panels/hud/social/).
 #include "core/engine.h"
+#include "entities/player.h"
+#include "entities/player/social_list_message.h"
 
 void YorvuEngine::ServerConfirmOffer(const uint8_t*, uint32_t) {}
 void YorvuEngine::ServerConfirmRequest(int32_t, const YTextShort&, int32_t) {}
-void YorvuEngine::ServerPartyUpdate(const uint8_t*, uint32_t) {}
+// Message 62, under the engine lock: the list change, then the party window
+// for the party's kind. The social, tribe and town windows are not built.
+void YorvuEngine::ServerPartyUpdate(const uint8_t* message, uint32_t size)
+{
+    SocialListChange change;
+    if (player == nullptr || !ReadSocialListChange(message, size, change))
+        return;
+    ApplySocialListChange(*player, change);
+    if (change.kind == YorvuPlayer::PartyListType)
+        RefreshPartyPanel();
+}
 void YorvuEngine::ServerTownListUpdate(const uint8_t*, uint32_t) {}
 void YorvuEngine::ServerTribeListUpdate(const uint8_t*, uint32_t) {}
 void YorvuEngine::ServerPermissions(int32_t, int32_t, int32_t, int32_t, int32_t) {}

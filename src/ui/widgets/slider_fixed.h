@@ -50,6 +50,8 @@ public:
     uint8_t alwaysShowText = 0;
     float firstNumber = 0.0f;
     float secondNumber = 0.0f;
+    // Whose values the bar shows (the party window's character ids).
+    int32_t ownerKey = 0;
     int32_t fillTexture = -1;
     int32_t capTexture = -1;
     int32_t overlayTexture = -1;
