@@ -83,7 +83,8 @@ void AddSampleHudArt(std::vector<PackFixtureFile>& files)
 void AddSampleSplitArt(std::vector<PackFixtureFile>& files)
 {
     Add(files, "panel_split", 64, 32, SampleSplitPanelColour);
-    for (const char* button : {"button_arrow_left", "button_arrow_right", "button_80"}) {
+    // Its arrows are the interface's own "button_arrow_left" and "_right".
+    for (const char* button : {"button_80"}) {
         Add(files, button, 32, 32, 0xFF606060u);
         Add(files, std::string(button) + "_f", 32, 32, 0xFF808080u);
         Add(files, std::string(button) + "_s", 32, 32, 0xFFA0A0A0u);

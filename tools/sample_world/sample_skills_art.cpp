@@ -33,10 +33,10 @@ void AddSampleSkillsArt(std::vector<PackFixtureFile>& files)
     for (const char* panel : {"panel_skills", "panel_level_up", "panel_stat_up", "panel_skillaction",
                               "panel_skillaction2"})
         AddSkillsArt(files, panel, 64, 64, SkillsPanelColour);
-    for (const char* button : {"button_scroll", "button_arrow_small_up", "button_arrow_small_down",
-                               "button_arrow_left", "button_arrow_right"})
+    // The arrows "button_arrow_left" and "_right" are the interface's own,
+    // "button_100" the social windows'.
+    for (const char* button : {"button_scroll", "button_arrow_small_up", "button_arrow_small_down"})
         AddSkillsStates(files, button, 16, SkillsArrowColour);
-    AddSkillsStates(files, "button_100", 64, SampleButtonColour);
     for (const char* suffix : {"_off", "_off_f", "_on", "_on_f"})
         AddSkillsArt(files, std::string("switch_skill_list") + suffix, 16, 16, 0x00000000u);
     for (const char* suffix : {"_0", "_1", "_2", "_3", "_0_f", "_1_f", "_2_f", "_3_f"})

@@ -207,9 +207,8 @@ constexpr uint32_t SampleBuffBlank = 0xFF808080u;
 constexpr uint32_t SampleBuffColour50 = 0xFF20E0E0u;
 constexpr uint32_t SampleBuffColour96 = 0xFFE020E0u;
 constexpr uint32_t SampleMinimapArrow = 0xFFFFFF00u;
-// The stack split window's art, added to the interface pack: "panel_split",
-// the arrows "button_arrow_left" and "button_arrow_right" and "button_80"
-// (each with "_f" and "_s").
+// The stack split window's art, added to the interface pack: "panel_split"
+// and "button_80" (with "_f" and "_s"); its arrows are the interface's.
 void AddSampleSplitArt(std::vector<PackFixtureFile>& files);
 constexpr uint32_t SampleSplitPanelColour = 0xFF2C5C3Cu;
 // The party window's, emote bar's and entity label window's art, added to
