@@ -3,23 +3,19 @@
 #include "sample_world/sample_world.h"
 
 #include "formats/image_writer.h"
+#include "sample_world/sample_art.h"
 
 #include <string>
 
 namespace {
 
-void Add(std::vector<PackFixtureFile>& files, const std::string& name, uint32_t width, uint32_t height, uint32_t argb)
-{
-    files.push_back({name + ".png", ImageFixture(width, height, argb).Png()});
-}
-
 // A bar: its track, fill, cap and a clear overlay.
 void AddBar(std::vector<PackFixtureFile>& files, const std::string& name, uint32_t fill)
 {
-    Add(files, name, 64, 8, SampleBarTrack);
-    Add(files, name + "_slide_00", 64, 8, fill);
-    Add(files, name + "_head_00", 8, 8, fill);
-    Add(files, name + "_overlay", 8, 8, 0x00000000u);
+    AddFlatImage(files, name, 64, 8, SampleBarTrack);
+    AddFlatImage(files, name + "_slide_00", 64, 8, fill);
+    AddFlatImage(files, name + "_head_00", 8, 8, fill);
+    AddFlatImage(files, name + "_overlay", 8, 8, 0x00000000u);
 }
 
 } // namespace
@@ -27,13 +23,13 @@ void AddBar(std::vector<PackFixtureFile>& files, const std::string& name, uint32
 void AddSampleHudArt(std::vector<PackFixtureFile>& files)
 {
     // Gauges.
-    Add(files, "panel_gauge_base", 32, 32, 0x00000000u);
+    AddFlatImage(files, "panel_gauge_base", 32, 32, 0x00000000u);
     for (int32_t k = 1; k <= 8; ++k) {
         for (const char* layout : {"h_", "v_", "hr_", "vr_"})
-            Add(files, std::string("panel_gauge_") + layout + std::to_string(k), 32, 32, 0xC0101010u);
+            AddFlatImage(files, std::string("panel_gauge_") + layout + std::to_string(k), 32, 32, 0xC0101010u);
     }
     for (const char* suffix : {"", "_f", "_s"})
-        Add(files, std::string("button_mini_switch") + suffix, 16, 16, SampleButtonBorder);
+        AddFlatImage(files, std::string("button_mini_switch") + suffix, 16, 16, SampleButtonBorder);
     const std::pair<const char*, uint32_t> colours[] = {
         {"red", SampleBarRed},        {"blue", 0xFF2040E0u},  {"green", SampleBarGreen}, {"yellow", SampleBarYellow},
         {"white", 0xFFF0F0F0u},       {"purple", 0xFF9030C0u}, {"brown", 0xFF805030u},   {"orange", 0xFFF08020u},
@@ -46,19 +42,19 @@ void AddSampleHudArt(std::vector<PackFixtureFile>& files)
     AddBar(files, "slider_green", SampleBarGreen);
     // A window's close button.
     for (const char* suffix : {"", "_f", "_s"})
-        Add(files, std::string("button_close") + suffix, 16, 16, SampleButtonBorder);
+        AddFlatImage(files, std::string("button_close") + suffix, 16, 16, SampleButtonBorder);
     // Target frame, name plate, stats and plant windows.
-    Add(files, "panel_interact_2020", 64, 32, SampleTargetPanelColour);
+    AddFlatImage(files, "panel_interact_2020", 64, 32, SampleTargetPanelColour);
     for (const char* suffix : {"_off", "_off_f", "_on", "_on_f"})
-        Add(files, std::string("switch_circle_tame") + suffix, 32, 32, SampleSwitchOnColour);
-    Add(files, "panel_char_interact", 64, 8, SamplePlatePanelColour);
-    Add(files, "panel_stats", 64, 64, SampleLinkPanelColour);
-    Add(files, "blank", 8, 8, 0x00000000u);
-    Add(files, "panel_interact_plant", 32, 32, SamplePlatePanelColour);
+        AddFlatImage(files, std::string("switch_circle_tame") + suffix, 32, 32, SampleSwitchOnColour);
+    AddFlatImage(files, "panel_char_interact", 64, 8, SamplePlatePanelColour);
+    AddFlatImage(files, "panel_stats", 64, 64, SampleLinkPanelColour);
+    AddFlatImage(files, "blank", 8, 8, 0x00000000u);
+    AddFlatImage(files, "panel_interact_plant", 32, 32, SamplePlatePanelColour);
     // Buffs.
-    Add(files, "buff_blank", 32, 32, SampleBuffBlank);
-    Add(files, "buff_50", 32, 32, SampleBuffColour50);
-    Add(files, "buff_96", 32, 32, SampleBuffColour96);
+    AddFlatImage(files, "buff_blank", 32, 32, SampleBuffBlank);
+    AddFlatImage(files, "buff_50", 32, 32, SampleBuffColour50);
+    AddFlatImage(files, "buff_96", 32, 32, SampleBuffColour96);
     // Minimap: the mask's disc fills the map square's place in the window.
     ImageFixture mask(128, 64, 0x00000000u);
     for (uint32_t y = 0; y < 64; ++y) {
@@ -72,21 +68,21 @@ void AddSampleHudArt(std::vector<PackFixtureFile>& files)
     ImageFixture arrow(32, 32, 0x00000000u);
     arrow.Fill(14, 2, 18, 16, SampleMinimapArrow);
     files.push_back({"minimap_arrow.png", arrow.Png()});
-    Add(files, "minimap_dot", 4, 4, 0xFFFF2020u);
-    Add(files, "minimap", 64, 32, 0x00000000u);
-    Add(files, "minimap_mercury", 32, 32, 0x00000000u);
-    Add(files, "minimap_overlay", 32, 32, 0x00000000u);
+    AddFlatImage(files, "minimap_dot", 4, 4, 0xFFFF2020u);
+    AddFlatImage(files, "minimap", 64, 32, 0x00000000u);
+    AddFlatImage(files, "minimap_mercury", 32, 32, 0x00000000u);
+    AddFlatImage(files, "minimap_overlay", 32, 32, 0x00000000u);
     for (const char* season : {"winter", "spring", "summer", "fall"})
-        Add(files, std::string("minimap_season_") + season, 16, 16, 0xFF40A0FFu);
+        AddFlatImage(files, std::string("minimap_season_") + season, 16, 16, 0xFF40A0FFu);
 }
 
 void AddSampleSplitArt(std::vector<PackFixtureFile>& files)
 {
-    Add(files, "panel_split", 64, 32, SampleSplitPanelColour);
+    AddFlatImage(files, "panel_split", 64, 32, SampleSplitPanelColour);
     // Its arrows are the interface's own "button_arrow_left" and "_right".
     for (const char* button : {"button_80"}) {
-        Add(files, button, 32, 32, 0xFF606060u);
-        Add(files, std::string(button) + "_f", 32, 32, 0xFF808080u);
-        Add(files, std::string(button) + "_s", 32, 32, 0xFFA0A0A0u);
+        AddFlatImage(files, button, 32, 32, 0xFF606060u);
+        AddFlatImage(files, std::string(button) + "_f", 32, 32, 0xFF808080u);
+        AddFlatImage(files, std::string(button) + "_s", 32, 32, 0xFFA0A0A0u);
     }
 }

@@ -6,36 +6,22 @@
 #include "sample_world/sample_world.h"
 
 #include "formats/image_writer.h"
+#include "sample_world/sample_art.h"
 
 #include <string>
 
 namespace {
 
-PackFixtureFile Flat(const std::string& name, uint32_t width, uint32_t height, uint32_t argb, uint32_t border)
-{
-    ImageFixture image(width, height, argb);
-    if (border != 0) {
-        image.Fill(0, 0, width, 2, border);
-        image.Fill(0, height - 2, width, height, border);
-        image.Fill(0, 0, 2, height, border);
-        image.Fill(width - 2, 0, width, height, border);
-    }
-    return {name + ".png", image.Png()};
-}
-
 // A button's three states: normal, hovered ("_f") and pressed ("_s").
 void AddButton(SamplePack& pack, const std::string& name, uint32_t width, uint32_t argb)
 {
-    pack.files.push_back(Flat(name, width, 32, argb, SampleButtonBorder));
-    pack.files.push_back(Flat(name + "_f", width, 32, SampleButtonHovered, SampleButtonBorder));
-    pack.files.push_back(Flat(name + "_s", width, 32, SampleButtonPressed, SampleButtonBorder));
+    AddImageStates(pack.files, name, width, 32, argb, SampleButtonHovered, SampleButtonPressed, SampleButtonBorder);
 }
 
 // An icon's three states: normal, hovered ("_f") and pressed ("_s").
 void AddIcon(std::vector<PackFixtureFile>& files, const std::string& name, uint32_t argb)
 {
-    for (const char* suffix : {"", "_f", "_s"})
-        files.push_back(Flat(name + suffix, 32, 32, argb, SampleButtonBorder));
+    AddImageStates(files, name, 32, 32, argb, argb, argb, SampleButtonBorder);
 }
 
 // The heads-up display's and the inventory's art (sample_world.h lists it).
@@ -44,31 +30,31 @@ void AddHudItemArt(std::vector<PackFixtureFile>& files)
     for (const char* base : {"switch_help", "switch_tribe", "switch_social", "switch_pets", "switch_actions",
                              "switch_inventory", "switch_skills", "switch_stats"}) {
         const std::string name(base);
-        files.push_back(Flat(name + "_off", 32, 32, SampleControlSwitchColour, SampleButtonBorder));
-        files.push_back(Flat(name + "_off_f", 32, 32, SampleButtonHovered, SampleButtonBorder));
-        files.push_back(Flat(name + "_on", 32, 32, SampleSwitchOnColour, SampleButtonBorder));
-        files.push_back(Flat(name + "_on_f", 32, 32, SampleButtonHovered, SampleButtonBorder));
+        files.push_back(FlatImage(name + "_off", 32, 32, SampleControlSwitchColour, SampleButtonBorder));
+        files.push_back(FlatImage(name + "_off_f", 32, 32, SampleButtonHovered, SampleButtonBorder));
+        files.push_back(FlatImage(name + "_on", 32, 32, SampleSwitchOnColour, SampleButtonBorder));
+        files.push_back(FlatImage(name + "_on_f", 32, 32, SampleButtonHovered, SampleButtonBorder));
     }
     AddIcon(files, "button_level_up", SampleButtonColour);
     // The control bar's long bar ("slider_green" is with the heads-up art).
     const std::string bar = "slider_green_256";
-    files.push_back(Flat(bar, 64, 16, 0xFF202020u, 0));
-    files.push_back(Flat(bar + "_slide_00", 16, 16, 0xFF30C030u, 0));
-    files.push_back(Flat(bar + "_head_00", 16, 16, 0xFF30C030u, 0));
-    files.push_back(Flat(bar + "_overlay", 64, 16, 0x00000000u, 0));
+    files.push_back(FlatImage(bar, 64, 16, 0xFF202020u, 0));
+    files.push_back(FlatImage(bar + "_slide_00", 16, 16, 0xFF30C030u, 0));
+    files.push_back(FlatImage(bar + "_head_00", 16, 16, 0xFF30C030u, 0));
+    files.push_back(FlatImage(bar + "_overlay", 64, 16, 0x00000000u, 0));
     for (const char* panel : {"panel_action_combat_hor", "panel_action_combat_ver", "panel_action_skills_hor",
                               "panel_action_skills_ver", "panel_action_packs_hor", "panel_action_packs_ver"})
-        files.push_back(Flat(panel, 64, 64, SampleActionBarColour, 0));
-    files.push_back(Flat("panel_inventory", 128, 128, SampleInventoryColour, SampleButtonBorder));
+        files.push_back(FlatImage(panel, 64, 64, SampleActionBarColour, 0));
+    files.push_back(FlatImage("panel_inventory", 128, 128, SampleInventoryColour, SampleButtonBorder));
     // A clear icon (empty slots show the bar behind them) and the slot frame.
     for (const char* suffix : {"", "_f", "_s"})
-        files.push_back(Flat(std::string("icon_invis") + suffix, 32, 32, 0x00000000u, 0));
-    files.push_back(Flat("icon_frame_overlay", 32, 32, 0x00000000u, 0));
+        files.push_back(FlatImage(std::string("icon_invis") + suffix, 32, 32, 0x00000000u, 0));
+    files.push_back(FlatImage("icon_frame_overlay", 32, 32, 0x00000000u, 0));
     for (const char* skill : {"icon_skill_hiding", "icon_skill_scavenging", "icon_skill_foraging"})
         AddIcon(files, skill, 0xFF806040u);
     for (const char* arrow : {"arrow_player_up", "arrow_player_down", "arrow_player_left", "arrow_player_right",
                               "arrow_player_center"})
-        files.push_back(Flat(arrow, 16, 16, SampleArrowColour, 0));
+        files.push_back(FlatImage(arrow, 16, 16, SampleArrowColour, 0));
     // The items' icons: "icon_" + the class's client name.
     AddIcon(files, "icon_sample_axe", SampleAxeIconColour);
     AddIcon(files, "icon_sample_lantern", SampleLanternIconColour);
@@ -82,19 +68,19 @@ SamplePack SampleInterfacePack()
 {
     SamplePack pack;
     pack.name = "Interface";
-    pack.files.push_back(Flat("panel_login_public", 256, 256, SampleLoginPanelColour, 0));
-    pack.files.push_back(Flat("panel_login_steam", 256, 256, SampleLinkPanelColour, 0));
+    pack.files.push_back(FlatImage("panel_login_public", 256, 256, SampleLoginPanelColour, 0));
+    pack.files.push_back(FlatImage("panel_login_steam", 256, 256, SampleLinkPanelColour, 0));
     AddButton(pack, "button_128", 128, SampleButtonColour);
     AddButton(pack, "button_220", 256, SampleButtonColour);
     // The character screen's switch, off and on, each also hovered.
-    pack.files.push_back(Flat("switch_128_off", 128, 32, SampleButtonColour, SampleButtonBorder));
-    pack.files.push_back(Flat("switch_128_off_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
-    pack.files.push_back(Flat("switch_128_on", 128, 32, SampleSwitchOnColour, SampleButtonBorder));
-    pack.files.push_back(Flat("switch_128_on_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
+    pack.files.push_back(FlatImage("switch_128_off", 128, 32, SampleButtonColour, SampleButtonBorder));
+    pack.files.push_back(FlatImage("switch_128_off_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
+    pack.files.push_back(FlatImage("switch_128_on", 128, 32, SampleSwitchOnColour, SampleButtonBorder));
+    pack.files.push_back(FlatImage("switch_128_on_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
     // The player dialog, the confirm dialog and their buttons.
-    pack.files.push_back(Flat("panel_dialog", 256, 128, SampleLinkPanelColour, SampleButtonBorder));
-    pack.files.push_back(Flat("panel_confirm", 256, 128, SampleLinkPanelColour, SampleButtonBorder));
-    pack.files.push_back(Flat("input_frame", 128, 32, 0xFF101010u, SampleButtonBorder));
+    pack.files.push_back(FlatImage("panel_dialog", 256, 128, SampleLinkPanelColour, SampleButtonBorder));
+    pack.files.push_back(FlatImage("panel_confirm", 256, 128, SampleLinkPanelColour, SampleButtonBorder));
+    pack.files.push_back(FlatImage("input_frame", 128, 32, 0xFF101010u, SampleButtonBorder));
     AddButton(pack, "button_64", 64, SampleButtonColour);
     AddButton(pack, "button_yes", 64, SampleButtonColour);
     // The selection circle: a bright ring on clear.
@@ -108,38 +94,38 @@ SamplePack SampleInterfacePack()
     }
     pack.files.push_back({"selection.dds", ring.Dds()});
     // Clear: the windows of subsystems not built yet show nothing.
-    pack.files.push_back(Flat("panel_blank", 128, 128, 0x00000000u, 0));
+    pack.files.push_back(FlatImage("panel_blank", 128, 128, 0x00000000u, 0));
     ImageFixture crosshair(16, 16, 0x00000000u);
     crosshair.Fill(7, 0, 9, 16, 0xFFFFFFFFu);
     crosshair.Fill(0, 7, 16, 9, 0xFFFFFFFFu);
     pack.files.push_back({"crosshair.png", crosshair.Png()});
     for (const char* suffix : {"", "_f", "_s"})
-        pack.files.push_back(Flat(std::string("icon_blank") + suffix, 32, 32, 0xFF202020u, 0));
+        pack.files.push_back(FlatImage(std::string("icon_blank") + suffix, 32, 32, 0xFF202020u, 0));
     // The login background and the character screen's of each aspect, the
     // others in their own colours.
-    pack.files.push_back(Flat("background", 64, 64, SampleLoginBackground, 0));
-    pack.files.push_back(Flat("background_wide", 64, 64, SampleLoginBackground, 0));
+    pack.files.push_back(FlatImage("background", 64, 64, SampleLoginBackground, 0));
+    pack.files.push_back(FlatImage("background_wide", 64, 64, SampleLoginBackground, 0));
     for (const char* suffix : {"_43", "_54", "_1610", "_169"})
-        pack.files.push_back(Flat(std::string("background_char") + suffix, 64, 64, SampleCharacterBackground, 0));
+        pack.files.push_back(FlatImage(std::string("background_char") + suffix, 64, 64, SampleCharacterBackground, 0));
     for (const char* name : {"background_loading", "background_teleport", "background_death"}) {
-        pack.files.push_back(Flat(name, 64, 64, 0xFF101040u, 0));
-        pack.files.push_back(Flat(std::string(name) + "_wide", 64, 64, 0xFF101040u, 0));
+        pack.files.push_back(FlatImage(name, 64, 64, 0xFF101040u, 0));
+        pack.files.push_back(FlatImage(std::string(name) + "_wide", 64, 64, 0xFF101040u, 0));
     }
     AddHudItemArt(pack.files);
     AddSampleHudArt(pack.files);
     AddSampleSplitArt(pack.files);
     AddSampleSkillsArt(pack.files);
     // The options and key-binding windows, their arrows, boxes and buttons.
-    pack.files.push_back(Flat("panel_options_new", 256, 128, SampleOptionsPanelColour, SampleButtonBorder));
-    pack.files.push_back(Flat("panel_keybinds", 256, 128, SampleOptionsPanelColour, SampleButtonBorder));
+    pack.files.push_back(FlatImage("panel_options_new", 256, 128, SampleOptionsPanelColour, SampleButtonBorder));
+    pack.files.push_back(FlatImage("panel_keybinds", 256, 128, SampleOptionsPanelColour, SampleButtonBorder));
     AddButton(pack, "button_arrow_left", 32, SampleButtonColour);
     AddButton(pack, "button_arrow_right", 32, SampleButtonColour);
     AddButton(pack, "button_exit", 128, SampleButtonColour);
     AddButton(pack, "button_keybinds", 128, SampleButtonColour);
-    pack.files.push_back(Flat("switch_keybinds_off", 128, 32, SampleButtonColour, SampleButtonBorder));
-    pack.files.push_back(Flat("switch_keybinds_off_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
-    pack.files.push_back(Flat("switch_keybinds_on", 128, 32, SampleSwitchOnColour, SampleButtonBorder));
-    pack.files.push_back(Flat("switch_keybinds_on_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
+    pack.files.push_back(FlatImage("switch_keybinds_off", 128, 32, SampleButtonColour, SampleButtonBorder));
+    pack.files.push_back(FlatImage("switch_keybinds_off_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
+    pack.files.push_back(FlatImage("switch_keybinds_on", 128, 32, SampleSwitchOnColour, SampleButtonBorder));
+    pack.files.push_back(FlatImage("switch_keybinds_on_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
     AddSampleSocialArt(pack.files);
     return pack;
 }

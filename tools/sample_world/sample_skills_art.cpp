@@ -2,7 +2,7 @@
 // skill icons and the gather slots' resource icons: flat colours.
 #include "sample_world/sample_world.h"
 
-#include "formats/image_writer.h"
+#include "sample_world/sample_art.h"
 
 #include <string>
 
@@ -14,16 +14,10 @@ constexpr uint32_t SkillsIconColour = 0xFF806040u;
 constexpr uint32_t SkillsResourceColour = 0xFF607040u;
 constexpr uint32_t SkillsTerrainColour = 0xFF705030u;
 
-void AddSkillsArt(std::vector<PackFixtureFile>& files, const std::string& name, uint32_t width, uint32_t height, uint32_t argb)
-{
-    files.push_back({name + ".png", ImageFixture(width, height, argb).Png()});
-}
-
-// A button's or an icon's three states: normal, "_f" and "_s".
+// A button's or an icon's three states, all of one colour.
 void AddSkillsStates(std::vector<PackFixtureFile>& files, const std::string& name, uint32_t size, uint32_t argb)
 {
-    for (const char* suffix : {"", "_f", "_s"})
-        AddSkillsArt(files, name + suffix, size, size, argb);
+    AddImageStates(files, name, size, size, argb, argb, argb);
 }
 
 } // namespace
@@ -32,15 +26,15 @@ void AddSampleSkillsArt(std::vector<PackFixtureFile>& files)
 {
     for (const char* panel : {"panel_skills", "panel_level_up", "panel_stat_up", "panel_skillaction",
                               "panel_skillaction2"})
-        AddSkillsArt(files, panel, 64, 64, SkillsPanelColour);
+        AddFlatImage(files, panel, 64, 64, SkillsPanelColour);
     // The arrows "button_arrow_left" and "_right" are the interface's own,
     // "button_100" the social windows'.
     for (const char* button : {"button_scroll", "button_arrow_small_up", "button_arrow_small_down"})
         AddSkillsStates(files, button, 16, SkillsArrowColour);
     for (const char* suffix : {"_off", "_off_f", "_on", "_on_f"})
-        AddSkillsArt(files, std::string("switch_skill_list") + suffix, 16, 16, 0x00000000u);
+        AddFlatImage(files, std::string("switch_skill_list") + suffix, 16, 16, 0x00000000u);
     for (const char* suffix : {"_0", "_1", "_2", "_3", "_0_f", "_1_f", "_2_f", "_3_f"})
-        AddSkillsArt(files, std::string("selector_lock") + suffix, 16, 16, SkillsArrowColour);
+        AddFlatImage(files, std::string("selector_lock") + suffix, 16, 16, SkillsArrowColour);
     for (const char* skill : {"basketry", "bonecraft", "firebuilding", "leathercraft", "tailoring", "toolcraft",
                               "weaponcraft", "woodcraft", "masonry", "wainwright", "architecture"})
         AddSkillsStates(files, std::string("icon_skill_") + skill, 32, SkillsIconColour);

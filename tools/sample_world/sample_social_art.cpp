@@ -3,37 +3,30 @@
 #include "sample_world/sample_world.h"
 
 #include "data/game_data.h"
-#include "formats/image_writer.h"
+#include "sample_world/sample_art.h"
 
 #include <string>
 
 namespace {
 
-void AddSocialImage(std::vector<PackFixtureFile>& files, const std::string& name, uint32_t width, uint32_t height, uint32_t argb)
-{
-    files.push_back({name + ".png", ImageFixture(width, height, argb).Png()});
-}
-
 void AddSocialStates(std::vector<PackFixtureFile>& files, const std::string& name, uint32_t width, uint32_t height,
-               uint32_t argb)
+                     uint32_t argb)
 {
-    AddSocialImage(files, name, width, height, argb);
-    AddSocialImage(files, name + "_f", width, height, SampleButtonHovered);
-    AddSocialImage(files, name + "_s", width, height, SampleButtonPressed);
+    AddImageStates(files, name, width, height, argb, SampleButtonHovered, SampleButtonPressed);
 }
 
 } // namespace
 
 void AddSampleSocialArt(std::vector<PackFixtureFile>& files)
 {
-    AddSocialImage(files, "underlay_portrait", 32, 32, SamplePortraitColour);
-    AddSocialImage(files, "underlay_portrait_leader", 32, 32, SamplePortraitLeaderColour);
-    AddSocialImage(files, "panel_label", 64, 64, SampleLabelPanelColour);
+    AddFlatImage(files, "underlay_portrait", 32, 32, SamplePortraitColour);
+    AddFlatImage(files, "underlay_portrait_leader", 32, 32, SamplePortraitLeaderColour);
+    AddFlatImage(files, "panel_label", 64, 64, SampleLabelPanelColour);
     AddSocialStates(files, "button_100", 100, 32, SampleButtonColour);
-    AddSocialImage(files, "panel_emote_horizontal_new", 128, 8, SampleEmoteBarColour);
-    AddSocialImage(files, "panel_emote_vertical_new", 8, 128, SampleEmoteBarColour);
+    AddFlatImage(files, "panel_emote_horizontal_new", 128, 8, SampleEmoteBarColour);
+    AddFlatImage(files, "panel_emote_vertical_new", 8, 128, SampleEmoteBarColour);
     for (const char* state : {"_off", "_off_f", "_on", "_on_f"})
-        AddSocialImage(files, std::string("switch_panel_orient") + state, 32, 32, SampleButtonBorder);
+        AddFlatImage(files, std::string("switch_panel_orient") + state, 32, 32, SampleButtonBorder);
     AddSocialStates(files, "emote_arrow_right", 16, 16, SampleArrowColour);
     AddSocialStates(files, "emote_arrow_left", 16, 16, SampleArrowColour);
     // Each emote's button: its animation's name without the id.
