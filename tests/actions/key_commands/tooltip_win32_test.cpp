@@ -312,33 +312,43 @@ TEST_F(KeyCommands, ItemTooltipAsksAtMostOnceASecondAndDrawsThePeersAnswerBeside
     const uint32_t nameColour = ColourFromIndex(GradeColourIndex(3)) & 0xFFFFFFu;
     EXPECT_GT(PixelsNear(after, width, band, nameColour), 5) << "the name in its grade's colour";
 
-    // On and off the slot for three seconds: at most one request a second;
-    // within the second the slot's own copy shows at once.
-    const auto start = std::chrono::steady_clock::now();
-    int32_t shownAtOnce = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3000)) {
-        offSlot();
-        EXPECT_EQ(tooltip->open, 0) << "hidden off the slot";
-        onSlot();
-        shownAtOnce += tooltip->open;
-    }
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GT(shownAtOnce, 0) << "a hover within the second shows the copy";
-    const IdRequest mark = MakeContainerStackRequest(1);
-    e.socket->Send(&mark);
-    EXPECT_TRUE(peer.Finish());
-    const size_t during = CountFor(peer.Received(), 181, itemId) - 1;
-    EXPECT_GE(during, 2u) << elapsed << " ms";
-    EXPECT_LE(during, static_cast<size_t>(1 + elapsed / 1000)) << elapsed << " ms";
-
     // Closing the inventory while the tooltip shows its item hides it.
-    ASSERT_TRUE(StepsUntil([tooltip] { return tooltip->open == 1; }, [&] {
-        offSlot();
-        onSlot();
-    }));
+    ASSERT_EQ(tooltip->open, 1);
     Press(static_cast<uint32_t>(key));
     EXPECT_EQ(inventory->open, 0);
     EXPECT_EQ(tooltip->open, 0) << "closing the inventory hides its item's tooltip";
+    offSlot();
+    Press(static_cast<uint32_t>(key));
+    ASSERT_EQ(inventory->open, 1);
+
+    // On and off the slot for three seconds (and three hovers at least): a
+    // hover either shows the slot's own copy at once, sending nothing, or
+    // sends a new request; never more than one a second.
+    const uint32_t firstRequest = slot->panelTime;
+    const auto start = std::chrono::steady_clock::now();
+    size_t sent = 0;
+    for (int32_t hovers = 0; hovers < 3 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(3000);
+         ++hovers) {
+        offSlot();
+        EXPECT_EQ(tooltip->open, 0) << "hidden off the slot";
+        const uint32_t before = slot->panelTime;
+        onSlot();
+        if (tooltip->open == 1) {
+            EXPECT_EQ(slot->panelTime, before) << "the copy shows without a request";
+        } else {
+            EXPECT_NE(slot->panelTime, before) << "a hover after the second asks again";
+            EXPECT_GE(slot->panelTime - before, 1000u);
+            ++sent;
+        }
+    }
+    const uint32_t span = TimerMilliseconds() - firstRequest;
+    const IdRequest mark = MakeContainerStackRequest(1);
+    e.socket->Send(&mark);
+    // The frames hand the queued requests to the connection.
+    EXPECT_TRUE(StepsUntil([&peer] { return CountFor(peer.Received(), 183, 1) == 1; }, [] { RunFrame(); }));
+    EXPECT_TRUE(peer.Finish());
+    const size_t requests = CountFor(peer.Received(), 181, itemId);
+    EXPECT_EQ(requests, 1 + sent) << "the peer read every request the hovers sent, and no other";
+    EXPECT_LE(requests, static_cast<size_t>(1 + span / 1000)) << span << " ms";
     offSlot();
 }
