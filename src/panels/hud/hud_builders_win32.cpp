@@ -6,20 +6,6 @@
 
 bool YorvuEngine::BuildSkillsPanel() { return AddStandInWindow(*this, "Skills", 24) >= 0; }
 
-bool YorvuEngine::BuildContainerPanels()
-{
-    const int32_t ids[] = {40, 41, 42, 43, 44, 45};
-    return AddStandInWindows(*this, "Container", ids, 6);
-}
-
-bool YorvuEngine::BuildLootPanel() { return AddStandInWindow(*this, "Container_Loot", 46) >= 0; }
-
-bool YorvuEngine::BuildExternalContainerPanel()
-{
-    const int32_t ids[] = {47, 48, 49, 50};
-    return AddStandInWindows(*this, "Container_External", ids, 4);
-}
-
 bool YorvuEngine::BuildSkillActionPanel() { return AddStandInWindow(*this, "SkillAction", 59) >= 0; }
 
 bool YorvuEngine::BuildTerraformingPanel() { return AddStandInWindow(*this, "Terraforming", 60) >= 0; }

@@ -5,7 +5,6 @@
 #include "entities/player.h"
 #include "net/message_fields.h"
 
-void YorvuEngine::CloseContainerPanels(int32_t, int32_t) {}
 void YorvuEngine::ServerControlState(int32_t level, int32_t experience, int32_t levelUp)
 {
     if (player == nullptr)
@@ -16,7 +15,6 @@ void YorvuEngine::ServerControlState(int32_t level, int32_t experience, int32_t 
 }
 void YorvuEngine::ServerSkillPoints(int32_t) {}
 void YorvuEngine::ServerStatPoints(int32_t) {}
-void YorvuEngine::ServerOpenEntityPanel(int32_t, int32_t, int32_t, const YPosition&, float) {}
 void YorvuEngine::OpenEntityLabelPanel(int32_t) {}
 // Message 144: the use options of a target, by the action menu setting and
 // the target's class at +16.
