@@ -330,7 +330,24 @@ public:
     // the engine lock for its whole run.
     bool ServerPlayerDialog(uint32_t kind, int32_t value);
     void RefreshToolSlots(int32_t itemId, int32_t value, int32_t slot);
-    void CloseContainerPanels(int32_t id, int32_t value);
+    // The container and loot windows (panels/hud/items/
+    // container_windows_win32.cpp): closing them by the object they hang on
+    // and the container they show (158, 162); filling and opening them
+    // (163); a window the server opens on an object (168); the world
+    // windows closed after death.
+    bool CloseContainerPanels(int32_t objectId, int32_t containerId);
+    bool SetupContainerPanel(int32_t containerId, int32_t kind, int32_t location, int32_t capacity,
+                             const YTextShort& title);
+    // Main thread: the carried-container windows set up since the last call
+    // take the background of their capacity.
+    void FitContainerBackgrounds();
+    bool ShowLootPanel(int32_t lootId, int32_t kind, const YPosition& position, uint8_t refreshOnly,
+                       const YTextShort& title);
+    bool OpenExternalContainer(int32_t containerId, int32_t kind, int32_t parentId, int32_t parentKind,
+                               const YPosition& position, uint8_t refreshOnly, const YTextShort& title);
+    bool ServerOpenObjectPanel(int32_t windowId, int32_t objectId, int32_t kind, const YPosition& position,
+                               float distance);
+    bool CloseWorldPanels();
     // Request 183 for the container the window shows, when connected;
     // false without the window (panels/hud/container_stack_win32.cpp).
     bool SendContainerStack(int32_t windowId);
@@ -354,8 +371,6 @@ public:
     void UpdateCharInteract();
     bool UpdatePlantInteract();
     bool UpdateMiniMap();
-    void ServerOpenEntityPanel(int32_t windowId, int32_t entityId, int32_t value, const YPosition& position,
-                               float extra);
     bool OpenEntityLabelPanel(int32_t entityId);
     void ServerUseMenu(const uint8_t* message, uint32_t size);
     // The use options of message 144 in the interact frame (window 29) or
@@ -543,6 +558,29 @@ public:
     void ShowStatusToolTip(DXOverlay* image);
     void ServerItemDetails(const uint8_t* message, uint32_t size);
     void HideToolTipForPanel(DXPanel* window);
+    // The drops out of the bars, the loot and external containers and the
+    // construction site (panels/hud/items/item_drops_win32.cpp); the first
+    // empty place of the packs; what a drop's rules answered, carried out.
+    bool DropFromCombatBar(DXButton& source, float x, float y);
+    bool DropFromPacksBar(DXButton& source, float x, float y);
+    bool DropFromBar(DXButton& source, int32_t firstId, float x, float y);
+    bool DropFromWorldContainer(DXButton& source, float x, float y);
+    bool DropFromConstructSite(DXButton& source, float x, float y);
+    bool FindFreePackSlot(int32_t& containerId, int32_t& place);
+    bool ApplyDrop(const struct DropOutcome& outcome, DXButton& dragged, int32_t sourceContainerId, float x, float y);
+    // Crafting, construction and cooking panels: not built yet.
+    bool DropCraftItem(DXButton&, float, float) { return false; }
+    bool DropConstructMaterial(DXButton&, int32_t, float, float) { return false; }
+    bool DropCookIngredient(DXButton&, float, float) { return false; }
+    void RemoveConstructSiteItem(int32_t) {}
+    void UpdateConstructHeight() {}
+    // Tribe, town, social and quest panels: not built yet.
+    bool AddUpkeepItem(DXButton&, float, float) { return false; }
+    bool AddQuestReward(DXButton&, float, float) { return false; }
+    bool SetQuestCompletionItem(DXButton&, float, float) { return false; }
+    bool RequestObjectPermissions(int32_t) { return false; }
+    // Trade, vendor and pet panels: not built yet.
+    bool SetVendorListingItem(DXButton&, float, float) { return false; }
     // Windows that show the local player's records (panels/hud/,
     // panels/character/, panels/social/); not built yet, so they do nothing.
     void ClearInventoryPanel() {}
@@ -583,9 +621,6 @@ public:
     // Windows that show items, poked by the inventory and container
     // messages through the world's item windows (panels/hud/
     // engine_item_windows_win32.cpp); not built yet, so they do nothing.
-    void SetupContainerPanel(int32_t, int32_t, int32_t, int32_t, const YTextShort&) {}
-    void OpenLootContainer(int32_t, int32_t, const YPosition&, uint8_t, const YTextShort&) {}
-    void OpenExternalContainer(int32_t, int32_t, int32_t, int32_t, const YPosition&, uint8_t, const YTextShort&) {}
     void RefreshCraftSelection2021() {}
     void RemoveCraftItem(int32_t) {}
     void UpdateCraftItemCount(int32_t, int32_t, int32_t) {}

@@ -83,7 +83,7 @@ constexpr Case Cases[] = {
     {125, N, 16, "YorvuWorld::ServerContainerRemove"},
     {126, N, 21, "YorvuWorld::ServerContainerItemValue"},
     {158, E, 16, "YorvuEngine::CloseContainerPanels"},
-    {162, N, 20, "YorvuEngine::CloseContainerPanels"},
+    {162, E, 20, "YorvuEngine::CloseContainerPanels"},
     {163, N, 136, "YorvuWorld::ServerContainerOpen"},
     // Terrain
     {38, N, 24, "YorvuWorld::ServerTreeRemoved"},
@@ -144,7 +144,7 @@ constexpr Case Cases[] = {
     {26, H, 96, "YorvuEngine::ServerBuildingListAdd"},
     {27, H, 16, "YorvuEngine::ServerBuildingListClear"},
     {196, H, 16, "YorvuEngine::ServerBuildingTip"},
-    {168, E, 56, "YorvuEngine::ServerOpenEntityPanel"},
+    {168, E, 56, "YorvuEngine::ServerOpenObjectPanel"},
     {213, E, 16, "YorvuEngine::OpenEntityLabelPanel"},
 };
 

@@ -1,3 +1,4 @@
+#include "entities/inventory/container_window_messages.h"
 #include "net/engine_dispatch.h"
 
 #include "core/byte_reader.h"
@@ -88,18 +89,22 @@ void ToolSlot(YorvuEngine& engine, const uint8_t* message, uint32_t size)
     engine.panelUpdates.PostToolBelt(f.I(20), f.I(12), f.I(16));
 }
 
+// Ids 158 and 162 close container windows and forget the player's open
+// container records: the main thread runs them, under the engine lock the
+// dispatcher holds, so neither the frame nor another handler sees the
+// records half changed. The local player's own id closes nothing.
 void ContainerClosed(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
-    const Fields f(message, size);
-    if (f.U(12) != LocalPlayerId(engine)) {
-        engine.CloseContainerPanels(f.I(12), 0);
-    }
+    ContainerClosedMessage closed;
+    if (ReadContainerClosed(message, size, closed) && static_cast<uint32_t>(closed.objectId) != LocalPlayerId(engine))
+        engine.CloseContainerPanels(closed.objectId, 0);
 }
 
 void ContainersClosed(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
-    const Fields f(message, size);
-    engine.CloseContainerPanels(f.I(16), f.I(12));
+    ContainerClosedMessage closed;
+    if (ReadContainersClosed(message, size, closed))
+        engine.CloseContainerPanels(closed.objectId, closed.containerId);
 }
 
 void ControlState(YorvuEngine& engine, const uint8_t* message, uint32_t size)
@@ -120,8 +125,9 @@ void StatPoints(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 
 void EntityPanel(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
-    const Fields f(message, size);
-    engine.ServerOpenEntityPanel(f.I(12), f.I(16), f.I(20), f.Position(24), f.F(52));
+    ObjectPanelMessage panel;
+    if (ReadObjectPanel(message, size, panel))
+        engine.ServerOpenObjectPanel(panel.windowId, panel.objectId, panel.kind, panel.position, panel.distance);
 }
 
 void EntityLabel(YorvuEngine& engine, const uint8_t* message, uint32_t size)

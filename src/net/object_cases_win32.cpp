@@ -1,5 +1,6 @@
 // Dispatcher cases of world objects, lights and effects, the local player's
 // items and containers, and the player's records (skills aside).
+#include "entities/inventory/container_window_messages.h"
 #include "net/engine_cases.h"
 
 #include "core/engine.h"
@@ -243,15 +244,20 @@ void ContainerItemValue(YorvuEngine& engine, const uint8_t* message, uint32_t si
         engine.world->ServerContainerItemValue(f.I(12), f.I(16), f.B(20));
 }
 
-// Id 163: the router has checked the count at +68 against the bytes.
+// Id 163, on the main thread under the engine lock: the count at +68 is
+// held to the items the message carries and the record takes.
 void ContainerOpen(YorvuEngine& engine, const uint8_t* message, uint32_t size)
 {
-    const Fields f(message, size);
+    ContainerOpenMessage open;
+    if (!ReadContainerOpen(message, size, open))
+        return;
     YScopedLock hold(engine.engineLock);
     if (engine.world == nullptr)
         return;
-    engine.world->ServerContainerOpen(f.I(12), f.I(16), f.I(20), f.I(24), f.I(28), f.I(32), f.Position(36),
-                                      f.I(68), f.Data(136), f.Left(136), f.B(65), f.Short(72, 64));
+    engine.world->ServerContainerOpen(open.containerId, open.value, open.kind, open.capacity, open.parentId,
+                                      open.parentKind, open.position, open.count, open.items,
+                                      static_cast<size_t>(open.count) * ContainerOpenMessage::ItemSize,
+                                      open.refreshOnly, open.title);
 }
 
 // The local player's records.

@@ -38,7 +38,7 @@ RouteTable BuildTable()
     // shared state runs under the engine lock.
     Put(table, {YRouteTarget::Receiver, dispatcher, YRouteLock::Engine},
         {13,  16,  47,  55,  101, 102, 104, 105, 106, 114, 116, 118, 119, 122, 134,
-         135, 137, 139, 140, 142, 158, 159, 160, 164, 209, 210, 211, 212, 213, 219});
+         135, 137, 139, 140, 142, 159, 160, 164, 209, 210, 211, 212, 213, 219});
     Put(table, {YRouteTarget::Receiver, dispatcher, YRouteLock::Handler}, {49, 51, 120, 123});
     Put(table, {YRouteTarget::Receiver, dispatcher, YRouteLock::None}, {109});
 
@@ -52,14 +52,17 @@ RouteTable BuildTable()
     Put(table, {YRouteTarget::QueueC, dispatcher, YRouteLock::Engine}, {42, 43});
     Put(table, {YRouteTarget::QueueC, dispatcher, YRouteLock::None}, {38, 39, 40});
 
-    // The main thread.
+    // The main thread. The container windows' closing (158, 162) and
+    // opening (163) change the player's container records and the windows
+    // that the frame reads: they run on the main thread, under the engine
+    // lock, as the other item messages do.
     Put(table, {YRouteTarget::MainQueue, dispatcher, YRouteLock::Engine},
-        {56, 57, 58, 60, 62, 63, 64, 65, 67, 72, 82, 84, 86, 88, 92, 93,
-         94, 110, 112, 113, 144, 151, 154, 156, 168, 170, 192, 193, 194, 195, 206, 217});
+        {56, 57, 58, 60, 62, 63, 64, 65, 67, 72, 82, 84, 86, 88, 92, 93, 94,
+         110, 112, 113, 144, 151, 154, 156, 158, 162, 168, 170, 192, 193, 194, 195, 206, 217});
     Put(table, {YRouteTarget::MainQueue, dispatcher, YRouteLock::Handler},
         {26, 27, 95, 96, 97, 98, 100, 138, 173, 178, 185, 186, 187, 189, 196, 198, 200});
     Put(table, {YRouteTarget::MainQueue, dispatcher, YRouteLock::None},
-        {18, 19, 68, 70, 71, 124, 125, 126, 149, 162, 163, 165, 166, 182, 205, 216});
+        {18, 19, 68, 70, 71, 124, 125, 126, 149, 163, 165, 166, 182, 205, 216});
     return table;
 }
 

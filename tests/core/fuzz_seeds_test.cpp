@@ -385,3 +385,28 @@ TEST(FuzzSeeds, DISABLED_WriteKeyBindings)
     WriteSeed("key_binding_file_fuzz", "rebound", rebound);
     WriteSeed("key_binding_file_fuzz", "short", Bytes(rebound.begin(), rebound.begin() + 42));
 }
+
+// The container windows' messages: the reader's selector (0 158, 1 162,
+// 2 163, 3 168), then the whole message.
+TEST(FuzzSeeds, DISABLED_WriteContainerMessages)
+{
+    WriteSeed("container_messages_fuzz", "closed", Selected(0, BuildMessage(158, ByteWriter().U32(950))));
+    WriteSeed("container_messages_fuzz", "containers_closed",
+              Selected(1, BuildMessage(162, ByteWriter().U32(800).U32(950))));
+    ItemFixture item;
+    item.itemId = 701;
+    item.classId = 1005;
+    item.slot = 3;
+    item.name = "Axe";
+    const RecordBytes itemBytes = WriteItemMessage(item);
+    for (int32_t kind : {1, 5}) {
+        ByteWriter open;
+        open.U32(800).U32(0).I32(kind).U32(25).U32(0).U32(0).U32(3281).Zeros(24).U8(0).U8(0).Zeros(2).U32(2)
+            .Text("Chest", 64);
+        open.Bytes(itemBytes.data(), itemBytes.size()).Bytes(itemBytes.data(), itemBytes.size());
+        WriteSeed("container_messages_fuzz", kind == 1 ? "loot_open" : "container_open",
+                  Selected(2, BuildMessage(163, open)));
+    }
+    WriteSeed("container_messages_fuzz", "object_panel",
+              Selected(3, BuildMessage(168, ByteWriter().U32(54).U32(3300).U32(4).U32(3281).Zeros(24).F32(2.0f))));
+}

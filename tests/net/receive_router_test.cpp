@@ -105,7 +105,7 @@ TEST_F(ReceiveRouterTest, EveryIdEndsWhereItsRouteSays)
             break;
         }
     }
-    EXPECT_EQ(65u + 8u, main);
+    EXPECT_EQ(66u + 8u, main);
     EXPECT_EQ(9u, b);
     EXPECT_EQ(5u, c);
     // The weather and the crafting notices went to the router's handler on

@@ -60,6 +60,15 @@ void AddHudItemArt(std::vector<PackFixtureFile>& files)
     AddIcon(files, "icon_sample_lantern", SampleLanternIconColour);
     AddIcon(files, "icon_sample_rock", 0xFF707070u);
     AddIcon(files, "icon_sample_crate", 0xFF8C6428u);
+    // The container and loot windows: a background per capacity, the Stack
+    // and permits buttons.
+    for (int32_t capacity = 5; capacity <= 50; capacity += 5) {
+        const std::string digits = (capacity < 10 ? "0" : "") + std::to_string(capacity);
+        files.push_back(Flat("panel_container_" + digits, 64, 128, SampleContainerColour, SampleButtonBorder));
+    }
+    files.push_back(Flat("panel_looting", 64, 128, SampleLootColour, SampleButtonBorder));
+    for (const char* button : {"button_bar_40", "button_bar_perm"})
+        AddIcon(files, button, SampleButtonColour);
 }
 
 } // namespace

@@ -187,6 +187,11 @@ constexpr uint32_t SampleInventoryColour = 0xFF2C4C5Cu;
 constexpr uint32_t SampleArrowColour = 0xFFE0E020u;
 constexpr uint32_t SampleAxeIconColour = 0xFFD03030u;
 constexpr uint32_t SampleLanternIconColour = 0xFFF0B020u;
+// The container windows' backgrounds ("panel_container_05" ... "_50"), the
+// loot window's ("panel_looting") and the buttons "button_bar_40" and
+// "button_bar_perm".
+constexpr uint32_t SampleContainerColour = 0xFF4C3C2Cu;
+constexpr uint32_t SampleLootColour = 0xFF3C2C4Cu;
 // The heads-up windows' art, added to the interface pack: the gauges' frames
 // and switches, every bar's track, fill and cap ("_slide_00", "_head_00")
 // in its colour, the target frame, the name plate, the stats and plant

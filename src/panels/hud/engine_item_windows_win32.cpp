@@ -5,6 +5,7 @@
 #include "net/socket.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
+#include "ui/widgets/button.h"
 #include "ui/windows/panel.h"
 
 namespace {
@@ -45,7 +46,7 @@ public:
     void OpenLootContainer(int32_t id, int32_t kind, const YPosition& place, uint8_t value,
                            const YTextShort& name) override
     {
-        m_engine.OpenLootContainer(id, kind, place, value, name);
+        m_engine.ShowLootPanel(id, kind, place, value, name);
     }
     void OpenExternalContainer(int32_t id, int32_t kind, int32_t a, int32_t b, const YPosition& place,
                                uint8_t value, const YTextShort& name) override
@@ -67,14 +68,55 @@ public:
     int32_t CraftPieceCount() const override { return 0; }
     int32_t CraftPieceItem(int32_t) const override { return 0; }
 
-    // HUD, inventory and character panels: the item pieces of the
-    // inventory, bag and container windows (and the dragged piece) are not
-    // built yet.
-    void ShowItemIcon(int32_t, int32_t, const ItemRecord&, const float*, bool) override {}
-    bool PieceShowsItem(int32_t, int32_t, int32_t) const override { return false; }
-    void SetPieceCount(int32_t, int32_t, int32_t) override {}
-    void ClearPieceIcon(int32_t, int32_t) override {}
-    void ResetDraggedItem(int32_t) override {}
+    // The item pieces of the inventory and container windows, found by
+    // their slot number (a location, or a place index). The inventory
+    // window's icons are drawn by its own refresh on the main thread
+    // (RefreshInventoryPanels): its handlers may run on a reader thread.
+    void ShowItemIcon(int32_t window, int32_t piece, const ItemRecord& item, const float* tint, bool) override
+    {
+        DXButton* slot = window != InventoryWindowId ? Piece(window, piece) : nullptr;
+        DXInterface* ui = Interface();
+        if (slot == nullptr || ui == nullptr || !ui->SetItemIcon(*slot, item))
+            return;
+        for (int32_t k = 0; k < 3; ++k)
+            slot->tint[k] = tint != nullptr ? tint[k] : 1.0f;
+        slot->inUse = 1;
+        slot->visible = 1;
+    }
+    bool PieceShowsItem(int32_t window, int32_t piece, int32_t itemId) const override
+    {
+        const DXButton* slot = Piece(window, piece);
+        return slot != nullptr && slot->visible != 0 && itemId != 0 && slot->item.itemId == itemId;
+    }
+    void SetPieceCount(int32_t window, int32_t piece, int32_t count) override
+    {
+        DXButton* slot = Piece(window, piece);
+        DXInterface* ui = Interface();
+        if (slot == nullptr || ui == nullptr || slot->item.itemId == 0)
+            return;
+        ItemRecord item = slot->item;
+        item.SetQuantity(count);
+        ui->SetItemIcon(*slot, item);
+    }
+    void ClearPieceIcon(int32_t window, int32_t piece) override
+    {
+        if (DXButton* slot = Piece(window, piece)) {
+            slot->ClearIcon();
+            slot->item.itemId = 0;
+            slot->item.classId = 0;
+            slot->inUse = 0;
+            slot->visible = 0;
+        }
+    }
+    // A drag of the item ends: the drag icon is hidden.
+    void ResetDraggedItem(int32_t itemId) override
+    {
+        DXInterface* ui = Interface();
+        if (ui == nullptr || ui->dragIcon == nullptr || itemId == 0 || ui->dragIcon->item.itemId != itemId)
+            return;
+        ui->dragIcon->visible = 0;
+        ui->dragSource = nullptr;
+    }
 
     // The container window closes unbound (its pieces are the panels').
     void ResetContainerPanel(int32_t window) override
@@ -99,6 +141,18 @@ public:
     }
 
 private:
+    DXInterface* Interface() const { return m_engine.renderer != nullptr ? m_engine.renderer->ui : nullptr; }
+    DXButton* Piece(int32_t window, int32_t piece) const
+    {
+        DXPanel* panel = Window(window);
+        if (panel == nullptr)
+            return nullptr;
+        for (DXButton* slot : panel->iconSlots) {
+            if (slot->slotNumbers[0] == piece)
+                return slot;
+        }
+        return nullptr;
+    }
     DXPanel* Window(int32_t id) const
     {
         return m_engine.renderer != nullptr && m_engine.renderer->ui != nullptr ? m_engine.renderer->ui->FindPanel(id)

@@ -5,8 +5,6 @@
 #include "entities/player.h"
 #include "net/message_fields.h"
 
-void YorvuEngine::CloseContainerPanels(int32_t, int32_t) {}
-void YorvuEngine::ServerOpenEntityPanel(int32_t, int32_t, int32_t, const YPosition&, float) {}
 // Message 144: the use options of a target, by the action menu setting and
 // the target's class at +16.
 void YorvuEngine::ServerUseMenu(const uint8_t* message, uint32_t size)

@@ -111,7 +111,9 @@ public:
     int32_t id = -1;
     int32_t layer = 0;  // 0 is the front
     int32_t boundKey = 0;
-    int32_t boundValue = 0;
+    int32_t boundValue = 0;  // a container window's parent: the object that carries the container
+    // A container window's kind: the category of the container it shows.
+    int32_t kind = 0;
     int32_t parentKey = 0;
     int32_t builderWords[BuilderWordCount] = {};
     int32_t dragState = 0;  // 0 idle, 1 armed, 2 dragging

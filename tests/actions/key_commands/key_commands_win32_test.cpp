@@ -886,6 +886,7 @@ TEST_F(KeyCommands, TheInventoryShowsTheServersItemsAndDragsSendTheirRequests)
     ItemFixture axe;
     axe.itemId = 701;
     axe.classId = 1005;
+    axe.values[1] = 1848;  // an axe's tool kind: the logging place takes it
     axe.values[5] = 2;  // placement form 2: put down as an object
     axe.values[6] = 1;
     axe.values[7] = 1;

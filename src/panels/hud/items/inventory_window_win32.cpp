@@ -77,6 +77,7 @@ bool YorvuEngine::BuildInventoryPanel()
 
 void YorvuEngine::ShowInventoryIcons()
 {
+    FitContainerBackgrounds();
     DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
     DXPanel* window = ui != nullptr ? ui->FindPanel(InventoryWindowId) : nullptr;
     if (window == nullptr || player == nullptr || !player->HasItems())

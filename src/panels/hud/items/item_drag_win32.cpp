@@ -1,7 +1,7 @@
 // The drag itself: lifting an item onto the drag icon, following the mouse,
 // the cancel and the drop, the table of drop routines by source window, the
-// window hit test every drop uses, and the drops out of the tool belt, the
-// inventory and into the world. Nothing moves here: the slots change only
+// window hit test every drop uses, and the drops out of the tool belt and
+// into the world (the other drops: item_drops_win32.cpp). Nothing moves here: the slots change only
 // when the server's inventory messages come back. Main thread only, inside
 // the frame step.
 #include "panels/hud/items/item_drag.h"
@@ -58,8 +58,6 @@ void PlaceDragIcon(DXButton& icon, float x, float y, float screenWidth, float sc
     icon.SetPosition(top, left, top + 32.0f, left + 32.0f);
     icon.hitRect = MakeRect(top, left, top + 24.0f, left + 24.0f);
 }
-
-bool IsToolBeltWindow(int32_t id) { return id == 15 || id == 16; }
 
 } // namespace
 
@@ -150,9 +148,23 @@ bool YorvuEngine::ReleaseDraggedItem()
     if (source->hitRect.Contains(x, y))
         return false;
     switch (source->ownerId) {
+    case 13:
+    case 14:
+        return DropFromCombatBar(*source, x, y);
     case 15:
     case 16:
         return DropFromToolBelt(*source, x, y);
+    case 17:
+    case 18:
+        return DropFromPacksBar(*source, x, y);
+    case 46:
+    case 47:
+    case 48:
+    case 49:
+    case 50:
+        return DropFromWorldContainer(*source, x, y);
+    case 54:
+        return DropFromConstructSite(*source, x, y);
     case 26:
     case 40:
     case 41:
@@ -181,20 +193,6 @@ DXPanel* YorvuEngine::FindDropWindow(float x, float y)
     return nullptr;
 }
 
-namespace {
-
-// The first enabled slot under the point; none when that is the source.
-DXButton* FindDropSlot(DXPanel& window, const DXButton& source, float x, float y)
-{
-    for (DXButton* slot : window.iconSlots) {
-        if (slot->disabled == 0 && slot->hitRect.Contains(x, y))
-            return slot == &source ? nullptr : slot;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 bool YorvuEngine::DropFromToolBelt(DXButton& source, float x, float y)
 {
     const YAction* use = source.secondAction;
@@ -202,27 +200,6 @@ bool YorvuEngine::DropFromToolBelt(DXButton& source, float x, float y)
     if (!IsToolBeltPlace(place))
         return false;
     SendEquipItem(world != nullptr ? world->socket : nullptr, 0, 0, place);
-    return true;
-}
-
-// Out of the inventory and the carried containers: onto a tool-belt slot
-// the tool is equipped there (request 118); onto no window it is thrown into
-// the world. The other targets are the equipment and container rules.
-bool YorvuEngine::DropFromInventory(DXButton& source, float x, float y)
-{
-    DXPanel* target = FindDropWindow(x, y);
-    if (target == nullptr)
-        return DropInWorld(source);
-    if (!IsToolBeltWindow(target->id))
-        return false;
-    DXButton* slot = FindDropSlot(*target, source, x, y);
-    if (slot == nullptr)
-        return false;
-    const YAction* use = slot->secondAction;
-    const int32_t place = use != nullptr ? ToolBeltPlaceOfSkill(use->argument2) : -1;
-    if (!IsToolBeltPlace(place))
-        return false;
-    SendEquipItem(world != nullptr ? world->socket : nullptr, source.item.itemId, source.item.classId, place);
     return true;
 }
 

@@ -23,3 +23,13 @@ std::vector<uint8_t> BuildPutDownRequest(uint32_t itemId, uint32_t firstValue, c
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&request);
     return std::vector<uint8_t>(bytes, bytes + sizeof request);
 }
+
+ContainerClosedRequest MakeContainerClosedRequest(uint32_t containerId, uint32_t lootId)
+{
+    ContainerClosedRequest request = {};
+    request.header.id = 162;
+    request.header.totalLength = sizeof(ContainerClosedRequest);
+    request.containerId = containerId;
+    request.lootId = lootId;
+    return request;
+}

@@ -68,3 +68,17 @@ TEST(ItemRequests, ThePutDownRequestIsSpelledByteForByte)
                                               .Release();
     EXPECT_EQ(BuildPutDownRequest(77, 3, at, 5, 9), expected);
 }
+
+TEST(ItemRequests, TheContainerClosedRequestIsSpelledByteForByte)
+{
+    const struct {
+        uint32_t container, loot;
+    } cases[] = {{800, 0}, {0, 950}, {0xFFFFFFFFu, 0x01020304u}};
+    for (const auto& c : cases) {
+        // +0 u16 162, +4 u32 20, +8 u16 0, +12 container, +16 looted character.
+        const std::vector<uint8_t> expected =
+            ByteWriter().U16(162).U16(0).U32(20).U16(0).U16(0).U32(c.container).U32(c.loot).Release();
+        const ContainerClosedRequest request = MakeContainerClosedRequest(c.container, c.loot);
+        EXPECT_EQ(Bytes(&request, sizeof request), expected) << c.container;
+    }
+}
