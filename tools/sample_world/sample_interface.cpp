@@ -127,5 +127,8 @@ SamplePack SampleInterfacePack()
     }
     AddHudItemArt(pack.files);
     AddSampleHudArt(pack.files);
+    // The exit and help windows.
+    pack.files.push_back(Flat("panel_exit", 256, 256, SampleExitPanelColour, SampleButtonBorder));
+    pack.files.push_back(Flat("panel_help", 256, 256, SampleHelpPanelColour, SampleButtonBorder));
     return pack;
 }

@@ -30,10 +30,6 @@ bool YorvuEngine::BuildPartyPanel() { return AddStandInWindow(*this, "Party", 63
 
 bool YorvuEngine::BuildConsoleChannelsPanel() { return AddStandInWindow(*this, "ConsoleChannels", 5) >= 0; }
 
-bool YorvuEngine::BuildExitPanel() { return AddStandInWindow(*this, "Exit", 3) >= 0; }
-
-bool YorvuEngine::BuildHelpPanel() { return AddStandInWindow(*this, "Help", 11) >= 0; }
-
 bool YorvuEngine::BuildEmotesPanel() { return AddStandInWindow(*this, "Emotes", 120) >= 0; }
 
 bool YorvuEngine::BuildToolTipPanel() { return AddStandInWindow(*this, "ToolTip", 113) >= 0; }
