@@ -21,9 +21,9 @@ private:
 };
 
 // Closes the help window (11) and turns its switch off; kind 0 opens it
-// again, 2 to 6 open the web page of that help code (core/web_page.h) on the
-// web host setting and return whether the shell took it; 1 and 7 do nothing
-// more; any other kind is false.
+// again, 1 opens the tutorial at its first page, 2 to 6 open the web page of
+// that help code (core/web_page.h) on the web host setting and return
+// whether the shell took it; 7 does nothing more; any other kind is false.
 class YorvuAction_Help : public YAction {
 public:
     YorvuAction_Help(YorvuEngine& engine, int32_t helpKind) : m_engine(engine) { argument1 = helpKind; }
@@ -53,8 +53,10 @@ private:
     YorvuEngine& m_engine;
 };
 
-// Ends the program at once when not connected; otherwise closes the exit
-// window, asks for screen mode 1 and sends the quit request.
+// Ends the program at once when the player is not in the world or not
+// connected; otherwise (false without the exit window 3) closes the exit
+// window, asks for screen mode 1 and sends the quit request (reason 7,
+// "direct dialog init", flag 0, no countdown).
 class YorvuAction_QuitYes : public YAction {
 public:
     explicit YorvuAction_QuitYes(YorvuEngine& engine) : m_engine(engine) {}

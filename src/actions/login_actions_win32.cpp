@@ -4,7 +4,9 @@
 #include "core/error_reporter.h"
 #include "core/text.h"
 #include "core/web_page.h"
+#include "entities/player/player_reports.h"
 #include "net/session_messages.h"
+#include "panels/character/tutorial.h"
 #include "net/socket.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
@@ -93,6 +95,9 @@ bool YorvuAction_Help::Run()
     case 0:
         return ui != nullptr && ui->OpenPanel(HelpWindowId);
     case 1:
+        if (m_engine.tutorial != nullptr)
+            m_engine.tutorial->Open();
+        return true;
     case 7:
         return true;
     default:
@@ -138,16 +143,17 @@ bool YorvuAction_Panel_Keybinds::Run()
 
 bool YorvuAction_QuitYes::Run()
 {
-    if (m_engine.socket == nullptr) {
+    if (!m_engine.clientState.HasEnteredWorld() || m_engine.socket == nullptr) {
         PostQuitMessage(0);
         return true;
     }
-    if (DXInterface* ui = Interface(m_engine)) {
-        if (DXPanel* exitWindow = ui->FindPanel(ExitWindowId))
-            exitWindow->Close();
-    }
+    DXInterface* ui = Interface(m_engine);
+    DXPanel* exitWindow = ui != nullptr ? ui->FindPanel(ExitWindowId) : nullptr;
+    if (exitWindow == nullptr)
+        return false;
+    exitWindow->Close();
     m_engine.clientState.RequestScreenMode(1);
-    const YMessage2 quit = MakeQuitRequest();
+    const QuitRequest quit = MakePlayerQuitRequest("direct dialog init", 0);
     m_engine.socket->Send(&quit);
     return true;
 }

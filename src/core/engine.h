@@ -62,6 +62,7 @@ class DXButton;
 class DXOverlay;
 class Tutorial;
 class CharCreator;
+class YPanelOperations;
 struct IDirect3DDevice9;
 
 class YorvuEngine {
@@ -792,6 +793,9 @@ public:
     // id (0 when none) and name. Under engineLock (dispatcher, trade commands).
     int32_t tradePartnerId = 0;
     YTextShort tradePartnerName;
+    // What the panel commands call of the windows of subsystems 13-15 (actions/
+    // panel_commands/): null for the engine's own; tests put a recorder there.
+    YPanelOperations* panelOperations = nullptr;
     // The console's chat input: channel 0 with "[General] " is the general
     // channel.
     int32_t chatInputChannel = 0;

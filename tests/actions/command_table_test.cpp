@@ -197,8 +197,7 @@ TEST(CommandTable, CommandsNotBuiltYet)
         if (dynamic_cast<const CommandNotBuilt*>(e.commandTable[n]) != nullptr)
             notBuilt.insert(n);
     }
-    const std::set<int32_t> expected = {0};
-    EXPECT_EQ(notBuilt, expected);
+    EXPECT_TRUE(notBuilt.empty());
 }
 
 TEST(RepeatFilter, ElapsedTimeIsUnsignedAndARefusalKeepsTheLastRun)

@@ -136,5 +136,8 @@ SamplePack SampleInterfacePack()
     pack.files.push_back(FlatImage("switch_keybinds_on", 128, 32, SampleSwitchOnColour, SampleButtonBorder));
     pack.files.push_back(FlatImage("switch_keybinds_on_f", 128, 32, SampleButtonHovered, SampleButtonBorder));
     AddSampleSocialArt(pack.files);
+    // The exit and help windows.
+    pack.files.push_back(FlatImage("panel_exit", 256, 256, SampleExitPanelColour, SampleButtonBorder));
+    pack.files.push_back(FlatImage("panel_help", 256, 256, SampleHelpPanelColour, SampleButtonBorder));
     return pack;
 }

@@ -174,6 +174,10 @@ constexpr uint32_t SampleCharacterBackground = 0xFF402040u;
 // "switch_keybinds" with its four states.
 constexpr uint32_t SampleOptionsPanelColour = 0xFF5A3C64u;
 SamplePack SampleInterfacePack();
+// The exit and help windows' backgrounds "panel_exit" and "panel_help"
+// (256 x 256, in "Interface").
+constexpr uint32_t SampleExitPanelColour = 0xFF6E2828u;
+constexpr uint32_t SampleHelpPanelColour = 0xFF286E6Eu;
 // The heads-up display's and the inventory's art in "Interface": the
 // control bar's eight switches ("switch_help" ... "switch_stats", each
 // "_off", "_off_f", "_on", "_on_f"), "button_level_up", "button_close", the progress bars

@@ -12,4 +12,7 @@ public:
     // belong to the character creation and tutorial subsystem (not built
     // yet): the windows are added with the least body.
     bool Create(DXRenderer* graphics, const GameOptions* settings);
+    // Opens the tutorial window at its first page. The pages are not built
+    // yet: the least body does nothing.
+    void Open() {}
 };

@@ -5,7 +5,3 @@
 
 bool YorvuEngine::BuildConsoleChannelsPanel() { return AddStandInWindow(*this, "ConsoleChannels", 5) >= 0; }
 
-bool YorvuEngine::BuildExitPanel() { return AddStandInWindow(*this, "Exit", 3) >= 0; }
-
-bool YorvuEngine::BuildHelpPanel() { return AddStandInWindow(*this, "Help", 11) >= 0; }
-
