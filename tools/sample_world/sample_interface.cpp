@@ -64,9 +64,9 @@ void AddHudItemArt(std::vector<PackFixtureFile>& files)
     // and permits buttons.
     for (int32_t capacity = 5; capacity <= 50; capacity += 5) {
         const std::string digits = (capacity < 10 ? "0" : "") + std::to_string(capacity);
-        files.push_back(Flat("panel_container_" + digits, 64, 128, SampleContainerColour, SampleButtonBorder));
+        files.push_back(FlatImage("panel_container_" + digits, 64, 128, SampleContainerColour, SampleButtonBorder));
     }
-    files.push_back(Flat("panel_looting", 64, 128, SampleLootColour, SampleButtonBorder));
+    files.push_back(FlatImage("panel_looting", 64, 128, SampleLootColour, SampleButtonBorder));
     for (const char* button : {"button_bar_40", "button_bar_perm"})
         AddIcon(files, button, SampleButtonColour);
 }
