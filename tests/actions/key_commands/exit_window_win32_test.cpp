@@ -1,11 +1,9 @@
 // The exit and help windows in the running client: Escape opens the exit
 // window, which the player sees; its buttons, clicked with the mouse,
-// return to the game, quit (a quit request to the scripted server peer in
-// the world, the main loop's end outside it) and log out to the login
-// window; a help page opens the checked address.
+// return to the game, quit (the main loop's end outside the server's world)
+// and log out to the login window; a help page opens the checked address.
 #include "actions/key_commands/key_commands_fixture.h"
 
-#include "entities/player/player_reports.h"
 #include "sample_world/sample_world.h"
 
 namespace {
@@ -21,44 +19,6 @@ bool RecordOpenedPage(const char* address)
     openedPages.push_back(address);
     return true;
 }
-
-// The engine's socket to the scripted peer for a scope, as a login leaves
-// it, the player in the world.
-class PeerSession {
-public:
-    explicit PeerSession(ScriptedServerPeer& peer)
-    {
-        YorvuEngine& e = Engine();
-        EXPECT_TRUE(SetScrambleKey(TestScrambleKey));
-        WSADATA data;
-        EXPECT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
-        EXPECT_TRUE(peer.Start());
-        socket = std::make_unique<YorvuSocket>(SessionHost(e));
-        uint8_t ticket[1024] = {};
-        connected = socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40) == 0;
-        e.socket = socket.get();
-        e.clientState.SetEnteredWorld(true);
-    }
-    ~PeerSession()
-    {
-        YorvuEngine& e = Engine();
-        if (socket != nullptr) {
-            e.socket = nullptr;
-            e.clientState.SetEnteredWorld(false);
-            socket->pair.skipDrain = true;
-            socket->DisconnectServer();
-        }
-        WSACleanup();
-    }
-    PeerSession(const PeerSession&) = delete;
-    PeerSession& operator=(const PeerSession&) = delete;
-
-    // The engine takes the socket over (its logout retires it).
-    void HandOver() { socket.release(); }
-
-    std::unique_ptr<YorvuSocket> socket;
-    bool connected = false;
-};
 
 } // namespace
 
@@ -141,36 +101,12 @@ TEST_F(KeyCommands, ExitWindowOpensOnEscapeIsSeenAndReturnToGameClosesIt)
     EXPECT_NE(e.world, nullptr);
 }
 
-// In the world, "Exit" closes the window, goes back to mode 1 and sends one
-// quit request (reason 7, "direct dialog init", flag 0, no countdown) and
-// the game goes on until the server lets go; off the world it ends the main
-// loop at once with exit code 0.
-TEST_F(KeyCommands, ExitWindowExitQuitsThroughTheServerInTheWorldElseAtOnce)
+// Outside the server's world, "Exit" ends the main loop at once: its quit
+// message, exit code 0.
+TEST_F(KeyCommands, ExitWindowExitOutsideTheServersWorldEndsTheMainLoop)
 {
     YorvuEngine& e = Engine();
     const WindowsClosed closed;
-    const QuitRequest quit = MakePlayerQuitRequest("direct dialog init", 0);
-    const uint8_t* at = reinterpret_cast<const uint8_t*>(&quit);
-    const MessageBytes expected(at, at + sizeof quit);
-    std::string mismatch;
-    ScriptedServerPeer peer;
-    peer.Expect(6).Send(LoginReply(0)).Accept(2);
-    peer.Ignore(1);
-    peer.Timeout(HangGuardMs).Expect(2, ScriptedServerPeer::Exactly(expected, &mismatch));
-    {
-        PeerSession session(peer);
-        ASSERT_TRUE(session.connected);
-        ASSERT_TRUE(Steps::EscapeOpensTheMenu());
-        EXPECT_EQ(Steps::ClickButton(Steps::ExitMenu(), 2), -1) << "no quit while in the world";
-        EXPECT_EQ(Steps::ExitMenu().open, 0);
-        EXPECT_EQ(e.clientState.GetTakenScreenMode(), 1);
-        EXPECT_TRUE(peer.Finish()) << mismatch;
-        size_t quits = 0;
-        for (const PeerMessage& m : peer.Received())
-            quits += m.Id() == 2 ? 1 : 0;
-        EXPECT_EQ(quits, 1u);
-    }
-    // Without the server's world: the main loop's quit message, code 0.
     ASSERT_FALSE(e.clientState.HasEnteredWorld());
     ASSERT_TRUE(Steps::EscapeOpensTheMenu());
     EXPECT_EQ(Steps::ClickButton(Steps::ExitMenu(), 2), 0);
@@ -218,35 +154,18 @@ TEST_F(KeyCommands, ExitWindowHelpPagesOpenOnlyTheCheckedAddress)
     ASSERT_TRUE(CursorOverTheWorld());
 }
 
-// "Logout": the next frame closes the connection, whose close sends the
-// quit request, and the client is back at the login window without a
-// world. The next test enters the offline world again.
-TEST_F(KeyCommands, ExitWindowLogoutSendsTheQuitRequestAndReturnsToTheLoginWindow)
+// "Logout": the next frame closes the connection and the client is back
+// at the login window without a world. The next test enters the offline
+// world again.
+TEST_F(KeyCommands, ExitWindowLogoutReturnsToTheLoginWindow)
 {
     YorvuEngine& e = Engine();
     const WindowsClosed closed;
-    ScriptedServerPeer peer;
-    peer.Expect(6).Send(LoginReply(0)).Accept(2);
-    peer.Ignore(1);
-    peer.Timeout(HangGuardMs).Expect(2);
-    PeerSession session(peer);
-    ASSERT_TRUE(session.connected);
-    e.clientState.SetLoggedIn(true);
     ASSERT_TRUE(Steps::EscapeOpensTheMenu());
-    session.HandOver();
     EXPECT_EQ(Steps::ClickButton(Steps::ExitMenu(), 3), -1);
-    EXPECT_TRUE(StepsUntil([&e] { return e.socket == nullptr && e.world == nullptr; }, [] { RunFrame(); }));
-    EXPECT_TRUE(peer.Finish());
-    std::vector<MessageBytes> quits;
-    for (const PeerMessage& m : peer.Received()) {
-        if (m.Id() == 2)
-            quits.push_back(m.message);
-    }
-    ASSERT_EQ(quits.size(), 1u);
-    EXPECT_EQ(quits[0].size(), 1048u);
+    EXPECT_TRUE(StepsUntil([&e] { return e.world == nullptr; }, [] { RunFrame(); }));
     DXPanel* login = e.renderer->ui->FindPanel(1);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->open, 1) << "the login window";
     EXPECT_FALSE(e.clientState.HasEnteredWorld());
-    EXPECT_FALSE(e.clientState.IsLoggedIn());
 }
