@@ -113,8 +113,9 @@ TEST_F(CraftingSteps, CookingThreeTimesSendsOneRequestPerFullCraftStep)
     // frames, the next starting in the frame after the completion.
     EXPECT_EQ(framesPerStep, (std::vector<int32_t>{8, 8, 8}));
     for (const std::vector<uint8_t>& m : socket.sent) {
-        if (RecordingSocket::Id(m) == 85)
+        if (RecordingSocket::Id(m) == 85) {
             EXPECT_EQ(m, BytesOfRecord(MakeCookStepRequest(c.recipe)));
+        }
     }
     EXPECT_EQ(c.cookCount, 1) << "the count shows 1 again";
     EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "refresh cook"), 3);
