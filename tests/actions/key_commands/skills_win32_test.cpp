@@ -306,12 +306,17 @@ TEST_F(KeyCommands, SkillsLockAndLevelUpClicksReachTheServer)
                 return true;
         return false;
     }, [] { RunFrame(); })) << "request 69";
-    click(selector.hitRect);
+    // The alert is read in the frame of the press: it lasts 3000 ms.
+    Frames(2);
+    mouse->Press(MouseOffsetButton0);
+    RunFrame();
     EXPECT_EQ(selector.state & 3, 0) << "the record's state, the server not having answered";
     AlertLine alerts[AlertList::LineCount];
     const int32_t live = e.alertList->Snapshot(alerts);
     ASSERT_GT(live, 0);
     EXPECT_STREQ(alerts[live - 1].text, "You can't lock more than 2 skills in this group");
+    mouse->Release(MouseOffsetButton0);
+    Frames(2);
     ASSERT_TRUE(CursorOverTheWorld());
     skills.Close();
 

@@ -147,11 +147,10 @@ TEST(GatherSlotWatch, RefillsOnEachChangeOrRefreshAndEveryThirtySeconds)
         EXPECT_EQ(watch.Due(s.ground, kept, s.water, s.refresh, s.tree, s.contact), s.due) << s.ground << s.tree;
         EXPECT_EQ(kept, s.ground);
     }
-    uint32_t total = 0;
+    // 5624 frames of 16 ms: 89984 ms.
     int32_t ticks = 0;
-    while (total < 90000) {
+    for (int32_t frame = 0; frame < 5624; ++frame)
         ticks += watch.Tick(16) ? 1 : 0;
-        total += 16;
-    }
     EXPECT_EQ(ticks, 2) << "every 30000 ms of frame time, the count restarting at each";
+    EXPECT_EQ(watch.elapsedMs, 89984u - 60000u);
 }
