@@ -270,14 +270,6 @@ public:
     uint8_t craftStart = 0;
     uint8_t cookStart = 0;
     int32_t chosenScheme = -1;
-    // What the crafting, construction and cooking windows keep for their
-    // commands: the cook amount (1 up to the cook maximum), the
-    // snap-to-ground flag of placed constructions, and the scheme selected
-    // in crafting list 1 and in the other list (0 none).
-    int32_t cookAmount = 1;
-    int32_t cookMaximum = 1;
-    bool snapToGround = false;
-    int32_t selectedCraftSchemes[2] = {};
     // Attack state (player_control.cpp).
     YPlayerAttack attack;
     // The hand items' swing times in milliseconds and the left hand's grip

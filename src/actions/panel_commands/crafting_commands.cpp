@@ -38,7 +38,10 @@ bool YorvuAction_CraftUnlearn::Run()
     if (!Operations().CanUnlearnScheme(argument1))
         return false;
     const YorvuPlayer* player = m_engine.player;
-    const int32_t scheme = player != nullptr ? player->selectedCraftSchemes[argument1 == 1 ? 0 : 1] : 0;
+    // List 1 is the construction list, any other the crafting list.
+    int32_t scheme = 0;
+    if (player != nullptr)
+        scheme = argument1 == 1 ? player->crafting.scheme.id : player->crafting.craft.schemeId;
     m_engine.ShowConfirmDialog(UnlearnConfirmKind, 0, 0, scheme, YTextLong("Do you want to unlearn this scheme?"),
                                false);
     return true;
@@ -87,8 +90,8 @@ bool YorvuAction_ConstructSnapGround::Run()
     YorvuPlayer* player = m_engine.player;
     if (player == nullptr)
         return false;
-    player->snapToGround = !player->snapToGround;
-    return player->snapToGround;
+    player->crafting.snapToGround = !player->crafting.snapToGround;
+    return player->crafting.snapToGround;
 }
 
 bool YorvuAction_PanelConstructAdjust::Run()
@@ -147,12 +150,12 @@ bool YorvuAction_CookCount::Run()
     YorvuPlayer* player = m_engine.player;
     if (player == nullptr)
         return false;
-    int32_t amount = player->cookAmount + argument1;
-    if (amount > player->cookMaximum)
-        amount = player->cookMaximum;
+    int32_t amount = player->crafting.cookCount + argument1;
+    if (amount > player->crafting.cookMaximum)
+        amount = player->crafting.cookMaximum;
     if (amount < 1)
         amount = 1;
-    player->cookAmount = amount;
+    player->crafting.cookCount = amount;
     return Operations().RefreshCookPanel();
 }
 

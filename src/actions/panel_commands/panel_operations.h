@@ -3,8 +3,8 @@
 // operation it stands for. Every one answers whether it acted. None of
 // these subsystems is built yet: each operation has its least body, which
 // reports its name and arguments to NotBuilt (false). The engine's binding
-// (PanelOperations) forwards the few that already have an engine
-// operation. Main thread only.
+// (PanelOperations) runs the world's crafting steps and forwards the few
+// that already have an engine operation. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,8 @@ public:
     virtual bool LoadCookRecipe() { return NotBuilt("LoadCookRecipe", 0, 0, 0); }
     virtual bool DeleteCookRecipe() { return NotBuilt("DeleteCookRecipe", 0, 0, 0); }
 
-    // --- 11 The world's construction, crafting and cooking steps (actions/timed/crafting/, not built yet) ---
+    // --- 11 The world's construction, crafting and cooking steps (actions/timed/crafting/; the engine's
+    // binding runs the world's) ---
     virtual bool StartCraft() { return NotBuilt("StartCraft", 0, 0, 0); }
     virtual bool CanUnlearnScheme(int32_t list) { return NotBuilt("CanUnlearnScheme", list, 0, 0); }
     virtual bool CompleteConstruction(int32_t code) { return NotBuilt("CompleteConstruction", code, 0, 0); }

@@ -145,17 +145,17 @@ TEST_F(PanelCrafting, TheCookAmountStaysBetweenOneAndTheMaximum)
         {1, 5, -1, 1}, {5, 5, 1, 5}, {2, 5, 1, 3}, {4, 5, -1, 3}, {3, 20, 10, 13}, {9, 10, 10, 10}, {1, 0, 1, 1},
     };
     for (const auto& c : cases) {
-        e.player->cookAmount = c.amount;
-        e.player->cookMaximum = c.maximum;
+        e.player->crafting.cookCount = c.amount;
+        e.player->crafting.cookMaximum = c.maximum;
         YorvuAction_CookCount count(e, c.step);
         Calls made;
         EXPECT_TRUE(RunRecorded(count, made));
-        EXPECT_EQ(e.player->cookAmount, c.after) << c.amount << " + " << c.step << " up to " << c.maximum;
+        EXPECT_EQ(e.player->crafting.cookCount, c.after) << c.amount << " + " << c.step << " up to " << c.maximum;
         EXPECT_EQ(made, (Calls{{"RefreshCookPanel"}}));
         EXPECT_FALSE(RunRecorded(count, made)) << "within 200 ms";
-        EXPECT_EQ(e.player->cookAmount, c.after);
+        EXPECT_EQ(e.player->crafting.cookCount, c.after);
     }
-    e.player->cookAmount = 1;
+    e.player->crafting.cookCount = 1;
 }
 
 // Snap-to-ground flips and answers its new value; the building tip closes
@@ -164,11 +164,11 @@ TEST_F(PanelCrafting, TheCookAmountStaysBetweenOneAndTheMaximum)
 TEST_F(PanelCrafting, TheCommandsThatActThemselves)
 {
     YorvuEngine& e = Engine();
-    e.player->snapToGround = false;
+    e.player->crafting.snapToGround = false;
     EXPECT_TRUE(YorvuAction_ConstructSnapGround(e).Run());
-    EXPECT_TRUE(e.player->snapToGround);
+    EXPECT_TRUE(e.player->crafting.snapToGround);
     EXPECT_FALSE(YorvuAction_ConstructSnapGround(e).Run());
-    EXPECT_FALSE(e.player->snapToGround);
+    EXPECT_FALSE(e.player->crafting.snapToGround);
 
     YorvuAction_BuildingTipClose tip(e);
     EXPECT_FALSE(tip.Run()) << "no window 100";
@@ -231,8 +231,8 @@ TEST_F(PanelCrafting, UnlearnAsksAboutTheSchemeOfItsList)
     YorvuEngine& e = Engine();
     ASSERT_TRUE(e.BuildConfirmPanel());
     DXPanel& confirm = *t.ui.FindPanel(10);
-    e.player->selectedCraftSchemes[0] = 301;
-    e.player->selectedCraftSchemes[1] = 302;
+    e.player->crafting.scheme.id = 301;
+    e.player->crafting.craft.schemeId = 302;
     const struct {
         int32_t list;
         bool allowed;
@@ -254,7 +254,8 @@ TEST_F(PanelCrafting, UnlearnAsksAboutTheSchemeOfItsList)
         EXPECT_EQ(yes->argument1, 74);
         EXPECT_EQ(yes->parameter, c.scheme) << c.list;
     }
-    e.player->selectedCraftSchemes[0] = e.player->selectedCraftSchemes[1] = 0;
+    e.player->crafting.scheme.id = 0;
+    e.player->crafting.craft.schemeId = 0;
 }
 
 } // namespace

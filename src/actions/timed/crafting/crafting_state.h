@@ -68,7 +68,9 @@ struct YCraftingState {
     bool craftRefresh = false;
 
     SmallNamedRecord recipe;
+    // 1 up to cookMaximum.
     int32_t cookCount = 1;
+    int32_t cookMaximum = 1;
     // Set by the first cooking start; stays set for the player's life.
     int32_t cookArmed = 0;
     bool cookDue = false;
