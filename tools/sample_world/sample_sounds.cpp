@@ -38,6 +38,9 @@ SamplePack SampleSoundPack()
     pack.files.push_back(Sound("button_thump", 1, 22050, {{110.0f, 0.08f, 0.8f}}));
     pack.files.push_back(Sound("button_shake", 1, 22050, {{660.0f, 0.05f, 0.5f}, {880.0f, 0.05f, 0.5f}}));
     pack.files.push_back(Sound("button_pack", 1, 22050, {{330.0f, 0.06f, 0.6f}, {220.0f, 0.08f, 0.6f}}));
+    // The level-up and stat-up windows' Cancel and apply buttons.
+    pack.files.push_back(Sound("button_rattle", 1, 22050, {{440.0f, 0.03f, 0.5f}, {400.0f, 0.03f, 0.5f}}));
+    pack.files.push_back(Sound("button_chant", 1, 22050, {{523.0f, 0.08f, 0.5f}, {659.0f, 0.08f, 0.5f}}));
     pack.files.push_back(Sound(SampleThemeName, 2, 44100, ThemeNotes()));
     pack.files.push_back(Sound("water_descending splash", 1, 22050,
                                {{180.0f, 0.05f, 0.7f}, {140.0f, 0.1f, 0.5f}, {100.0f, 0.15f, 0.3f}}));
