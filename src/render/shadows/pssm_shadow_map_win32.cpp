@@ -89,7 +89,11 @@ DXShadowMapPSSM::DXShadowMapPSSM(IDirect3DDevice9* device_, DXShadowMap::Callbac
 
 DXShadowMapPSSM::~DXShadowMapPSSM()
 {
-    SetShaderMacro(device, "USE_PSSM_SHADOWS", nullptr);
+    // Both macros go, so that a map made again appends them in the order
+    // start-up did: the compiled effects are named after that order.
+    const DXShaderMacro macros[] = {
+        {"USE_PSSM_SHADOWS", nullptr}, {ShadowHardwareMacro(mode), nullptr}, {nullptr, nullptr}};
+    SetShaderMacros(device, macros);
     // The pool lets go of the map, so nothing reads a deleted map's texture.
     SetSharedTexture("geometry", ShadowTextureName, nullptr);
     ReleaseCom(shadowTexture);
