@@ -320,5 +320,5 @@ TEST_F(SunShadows, MacrosFollowTheMaps)
     map = nullptr;
     EXPECT_STREQ(ShaderMacroValue("USE_SOFT_SHADOWS").c_str(), "");
     EXPECT_STREQ(ShaderMacroValue("USE_PSSM_SHADOWS").c_str(), "");
-    EXPECT_STREQ(ShaderMacroValue(ShadowHardwareMacro(mode)).c_str(), "1");
+    EXPECT_STREQ(ShaderMacroValue(ShadowHardwareMacro(mode)).c_str(), "") << "a map made again appends both in start-up's order";
 }
