@@ -5,14 +5,15 @@
 
 #include "core/text.h"
 #include "data/item_record.h"
+#include "panels/hud/items/equipment_rules.h"
 
 #include <cstdint>
 #include <vector>
 
 class DXTextList;
 
-// The item fields the detail lines read.
-inline int32_t ItemGenderRestriction(const ItemRecord& item) { return item.values2[3]; }
+// The item fields the detail lines read (the gender restriction is the
+// slot rules', equipment_rules.h).
 inline int32_t ItemQuality(const ItemRecord& item) { return item.value4; }
 inline bool ItemShowsDurability(const ItemRecord& item) { return item.flags[0] != 0; }
 inline int32_t ItemDurability(const ItemRecord& item) { return item.values3[1]; }

@@ -148,7 +148,7 @@ TEST(ItemDetails, TheNameCarriesItsColourAndGenderRestriction)
     EXPECT_EQ(ItemNameColour(item), GradeColourIndex(3)) << "the grade first";
     item.values3[0] = 0;
     EXPECT_EQ(ItemNameColour(item), QualityColourIndex(0.5f));
-    item.values2[3] = 1;
+    item.values2[4] = 1;
     const std::vector<ItemDetailRow> rows = ItemToolTipRows(item);
     ASSERT_FALSE(rows.empty());
     EXPECT_STREQ(rows[0].text.c_str(), "Stone Axe (Female Only) ");
