@@ -509,6 +509,9 @@ TEST_F(SceneDeviceSteps, AlertsAndScreenTextsAppearInThePicture)
     state.worldReady = false;
     alerts.ShowAlert("PROTOCOL SETTINGS MISSING", 5000, false);
     alerts.ShowAlert("GONE", 10, false);
+    // An update of no time: both lines have been through a frame, so this
+    // frame's 20 ms runs the short one out.
+    alerts.Update(0);
     settings.showPing = true;
     const std::unique_ptr<ProbingServices> frame = [&] {
         auto services = std::make_unique<ProbingServices>(*renderer, &world, &camera, cull, DeviceStepsCentre);
