@@ -146,9 +146,9 @@ TEST(SampleWorldGenerator, FilesReadThroughTheClientsPortableReaders)
             }
         }
     }
-    // The interface's three, the theme, the splash, seven loops, three
+    // The interface's five, the theme, the splash, seven loops, three
     // one-shots and a bed of every biome, time of day and season.
-    EXPECT_EQ(sounds, 5u + 7u + 3u + 64u);
+    EXPECT_EQ(sounds, 7u + 7u + 3u + 64u);
     EXPECT_EQ(definitions, 64u);
     ImageSize cursor;
     const std::vector<PackFixtureFile>& working = BuiltSampleSet().workingFolderFiles;
