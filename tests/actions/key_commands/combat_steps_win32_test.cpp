@@ -12,50 +12,6 @@
 
 namespace {
 
-// The game's socket connected to a peer that plays the script for the
-// scope; the world left offline again at its end.
-class PeerSession {
-public:
-    explicit PeerSession(ScriptedServerPeer& peer) : m_engine(Engine())
-    {
-        if (!SetScrambleKey(TestScrambleKey))
-            return;
-        WSADATA data;
-        if (WSAStartup(MAKEWORD(2, 0), &data) != 0)
-            return;
-        m_started = true;
-        if (!peer.Start())
-            return;
-        m_socket = std::make_unique<YorvuSocket>(SessionHost(m_engine));
-        uint8_t ticket[1024] = {};
-        if (m_socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40) != 0)
-            return;
-        m_engine.socket = m_socket.get();
-        m_engine.clientState.SetEnteredWorld(true);
-        connected = true;
-    }
-    ~PeerSession()
-    {
-        if (m_socket != nullptr) {
-            m_engine.socket = nullptr;
-            m_engine.clientState.SetEnteredWorld(false);
-            m_socket->pair.skipDrain = true;
-            m_socket->DisconnectServer();
-        }
-        if (m_started)
-            WSACleanup();
-    }
-    PeerSession(const PeerSession&) = delete;
-    PeerSession& operator=(const PeerSession&) = delete;
-
-    bool connected = false;
-
-private:
-    YorvuEngine& m_engine;
-    std::unique_ptr<YorvuSocket> m_socket;
-    bool m_started = false;
-};
-
 // The peer's script opening: the login and the second connection, every
 // periodic report passed over.
 ScriptedServerPeer& Opening(ScriptedServerPeer& peer)

@@ -55,47 +55,6 @@ std::vector<std::string> AlertTexts(const AlertList& alerts)
     return texts;
 }
 
-// The client connected to a scripted peer for one test; disconnected at the
-// end of the scope.
-class PeerSession {
-public:
-    explicit PeerSession(YorvuEngine& engine) : m_engine(engine) {}
-    ~PeerSession()
-    {
-        if (m_socket == nullptr)
-            return;
-        m_engine.socket = nullptr;
-        m_engine.clientState.SetEnteredWorld(false);
-        m_socket->pair.skipDrain = true;
-        m_socket->DisconnectServer();
-        WSACleanup();
-    }
-    PeerSession(const PeerSession&) = delete;
-    PeerSession& operator=(const PeerSession&) = delete;
-
-    bool Connect(ScriptedServerPeer& peer)
-    {
-        if (!SetScrambleKey(TestScrambleKey))
-            return false;
-        WSADATA data;
-        if (WSAStartup(MAKEWORD(2, 0), &data) != 0)
-            return false;
-        if (!peer.Start())
-            return false;
-        m_socket = std::make_unique<YorvuSocket>(SessionHost(m_engine));
-        uint8_t ticket[1024] = {};
-        if (m_socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40) != 0)
-            return false;
-        m_engine.socket = m_socket.get();
-        m_engine.clientState.SetEnteredWorld(true);
-        return true;
-    }
-
-private:
-    YorvuEngine& m_engine;
-    std::unique_ptr<YorvuSocket> m_socket;
-};
-
 // The peer's start of a session: the login, the second connection, every
 // periodic report passed over.
 void BeginSession(ScriptedServerPeer& peer)
@@ -133,8 +92,8 @@ TEST_F(KeyCommands, ContainerOpenedByThePeerShowsItsItemsAndAMouseDragMovesOneOn
         .WaitUntil([&ready] { return ready.load() >= 1; })
         .Send(BuildMessage(123, ByteWriter().U32(e.player->id).Bytes(WriteItemMessage(Axe(20)).data(), 840)))
         .Send(ContainerOpen(ChestId, here, 1, {}));
-    PeerSession session(e);
-    ASSERT_TRUE(session.Connect(peer));
+    PeerSession session(peer);
+    ASSERT_TRUE(session.connected);
 
     // The peer's container opens the first external window with the axe.
     DXPanel* chest = ui.FindPanel(47);
@@ -237,8 +196,8 @@ TEST_F(KeyCommands, ContainerWindowsAreFourAndTheirCloseButtonTellsThePeer)
         closedRead = true;
         return true;
     });
-    PeerSession session(e);
-    ASSERT_TRUE(session.Connect(peer));
+    PeerSession session(peer);
+    ASSERT_TRUE(session.connected);
 
     ASSERT_TRUE(FramesUntil([&e] {
         for (const std::string& text : AlertTexts(*e.alertList))

@@ -77,6 +77,57 @@
 #include <thread>
 #include <vector>
 
+// The game's socket connected to a scripted peer for the scope, the world
+// entered (and played online, when asked) while it lasts; offline again at
+// its end.
+class PeerSession {
+public:
+    explicit PeerSession(ScriptedServerPeer& peer, bool online = false) : m_engine(Engine())
+    {
+        if (!SetScrambleKey(TestScrambleKey))
+            return;
+        WSADATA data;
+        if (WSAStartup(MAKEWORD(2, 0), &data) != 0)
+            return;
+        m_started = true;
+        if (!peer.Start())
+            return;
+        m_socket = std::make_unique<YorvuSocket>(SessionHost(m_engine));
+        uint8_t ticket[1024] = {};
+        if (m_socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40) != 0)
+            return;
+        m_engine.socket = m_socket.get();
+        m_engine.clientState.SetEnteredWorld(true);
+        m_savedOffline = m_engine.options.offlineMode;
+        if (online)
+            m_engine.options.offlineMode = false;
+        connected = true;
+    }
+    ~PeerSession()
+    {
+        if (m_socket != nullptr) {
+            if (connected)
+                m_engine.options.offlineMode = m_savedOffline;
+            m_engine.socket = nullptr;
+            m_engine.clientState.SetEnteredWorld(false);
+            m_socket->pair.skipDrain = true;
+            m_socket->DisconnectServer();
+        }
+        if (m_started)
+            WSACleanup();
+    }
+    PeerSession(const PeerSession&) = delete;
+    PeerSession& operator=(const PeerSession&) = delete;
+
+    bool connected = false;
+
+private:
+    YorvuEngine& m_engine;
+    std::unique_ptr<YorvuSocket> m_socket;
+    bool m_started = false;
+    bool m_savedOffline = false;
+};
+
 
 class KeyCommands : public SampleWorldClientTest {
 protected:

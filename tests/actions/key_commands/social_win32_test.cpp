@@ -27,40 +27,6 @@ void ClickAt(ScriptedMouse& mouse, float x, float y, const std::function<void()>
     frame();
 }
 
-// A connection to a scripted peer made the engine's socket for a scope.
-class PeerSession {
-public:
-    explicit PeerSession(ScriptedServerPeer& peer) : m_engine(Engine())
-    {
-        m_ready = SetScrambleKey(TestScrambleKey) && WSAStartup(MAKEWORD(2, 0), &m_data) == 0 && peer.Start();
-        if (!m_ready)
-            return;
-        m_socket = std::make_unique<YorvuSocket>(SessionHost(m_engine));
-        uint8_t ticket[1024] = {};
-        m_ready = m_socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40) == 0;
-        if (m_ready)
-            m_engine.socket = m_socket.get();
-    }
-    ~PeerSession()
-    {
-        if (m_socket != nullptr) {
-            m_engine.socket = nullptr;
-            m_socket->pair.skipDrain = true;
-            m_socket->DisconnectServer();
-        }
-        WSACleanup();
-    }
-    PeerSession(const PeerSession&) = delete;
-    PeerSession& operator=(const PeerSession&) = delete;
-    bool Ready() const { return m_ready; }
-
-private:
-    YorvuEngine& m_engine;
-    WSADATA m_data = {};
-    std::unique_ptr<YorvuSocket> m_socket;
-    bool m_ready = false;
-};
-
 // The peer passes over every message but the one it waits for.
 ScriptedServerPeer& SocialPeerLoggedIn(ScriptedServerPeer& peer, uint16_t awaited = 0)
 {
@@ -105,7 +71,7 @@ TEST_F(KeyCommands, SocialPartyWindowFollowsThePeersPartyMessages)
         .WaitUntil([&ready] { return ready.load() >= 2; })
         .Send(PartyChange(0, "", 0, 0, 1));
     PeerSession session(peer);
-    ASSERT_TRUE(session.Ready());
+    ASSERT_TRUE(session.connected);
 
     DXPanel* party = ui.FindPanel(PartyWindowId);
     ASSERT_NE(party, nullptr);
@@ -189,7 +155,7 @@ TEST_F(KeyCommands, SocialLabelWindowSendsTheTypedLabelAsRequest214)
     ScriptedServerPeer peer;
     SocialPeerLoggedIn(peer, 214).Send(EntityLabelOpenMessage(entity)).Expect(214, ScriptedServerPeer::Exactly(expected, &mismatch));
     PeerSession session(peer);
-    ASSERT_TRUE(session.Ready());
+    ASSERT_TRUE(session.connected);
 
     DXPanel* window = ui.FindPanel(9);
     ASSERT_NE(window, nullptr);

@@ -17,47 +17,6 @@ namespace {
 float MiddleX(const DXRect& r) { return (r.left + r.right) / 2.0f; }
 float MiddleY(const DXRect& r) { return (r.top + r.bottom) / 2.0f; }
 
-// The peer's connection for a scope: the engine's socket logged in to it and
-// entered in the world; closed again at the end.
-class PeerSession {
-public:
-    PeerSession(YorvuEngine& engine, ScriptedServerPeer& peer) : m_engine(engine)
-    {
-        WSADATA data;
-        m_started = WSAStartup(MAKEWORD(2, 0), &data) == 0 && peer.Start();
-        if (!m_started)
-            return;
-        m_socket = std::make_unique<YorvuSocket>(SessionHost(engine));
-        uint8_t ticket[1024] = {};
-        m_started = m_socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40) == 0;
-        engine.socket = m_socket.get();
-        engine.clientState.SetEnteredWorld(true);
-        m_savedOffline = engine.options.offlineMode;
-        engine.options.offlineMode = false;
-    }
-    ~PeerSession()
-    {
-        m_engine.options.offlineMode = m_savedOffline;
-        m_engine.socket = nullptr;
-        m_engine.clientState.SetEnteredWorld(false);
-        if (m_socket) {
-            m_socket->pair.skipDrain = true;
-            m_socket->DisconnectServer();
-        }
-        WSACleanup();
-    }
-    PeerSession(const PeerSession&) = delete;
-    PeerSession& operator=(const PeerSession&) = delete;
-
-    bool Started() const { return m_started; }
-
-private:
-    YorvuEngine& m_engine;
-    std::unique_ptr<YorvuSocket> m_socket;
-    bool m_started = false;
-    bool m_savedOffline = false;
-};
-
 // The inventory's slot for a location.
 DXButton* InventorySlot(DXPanel& inventory, int32_t location)
 {
@@ -121,8 +80,8 @@ TEST_F(KeyCommands, SplitWindowOpensOnAShiftDragAndItsTypedAmountIsAllThatMoves)
         return item == 7301u;
     });
     ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
-    PeerSession session(e, peer);
-    ASSERT_TRUE(session.Started());
+    PeerSession session(peer, true);
+    ASSERT_TRUE(session.connected);
 
     // A stack of five in the inventory.
     ItemFixture stones;
@@ -280,8 +239,8 @@ TEST_F(KeyCommands, ItemTooltipAsksAtMostOnceASecondAndDrawsThePeersAnswerBeside
     };
     offSlot();
     slot->panelTime = TimerMilliseconds() - 5000;  // no earlier hover counts
-    PeerSession session(e, peer);
-    ASSERT_TRUE(session.Started());
+    PeerSession session(peer, true);
+    ASSERT_TRUE(session.connected);
 
     int32_t width = 0;
     onSlot();
