@@ -7,6 +7,7 @@
 #include "actions/key_commands/key_commands_fixture.h"
 
 #include "core/alert_list.h"
+#include "support/alert_texts.h"
 
 namespace {
 
@@ -43,16 +44,6 @@ MessageBytes ContainerOpen(int32_t id, const YPosition& at, uint8_t refreshOnly,
         w.Bytes(bytes.data(), bytes.size());
     }
     return BuildMessage(163, w);
-}
-
-std::vector<std::string> AlertTexts(const AlertList& alerts)
-{
-    AlertLine lines[AlertList::LineCount];
-    const int32_t live = alerts.Snapshot(lines);
-    std::vector<std::string> texts;
-    for (int32_t i = 0; i < live; ++i)
-        texts.push_back(lines[i].text);
-    return texts;
 }
 
 // The peer's start of a session: the login, the second connection, every
