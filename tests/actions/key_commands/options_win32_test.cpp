@@ -273,6 +273,10 @@ TEST_F(KeyCommands, KeyBindingWindowRebindsByTypedKeysAndApplyKeepsThemAfterARes
     // Escape is refused; the Eat box cannot be selected.
     Press(VK_ESCAPE);
     EXPECT_EQ(e.keyBindings.editKeys[0], 'K');
+    // Refused as a key, Escape still reaches its own command, which opens
+    // the exit window: closed again.
+    if (DXPanel* exitWindow = e.renderer->ui->FindPanel(3))
+        exitWindow->open = 0;
     ClickPiece(*mouse, KeyBox(73).hitRect, [] { RunFrame(); });
     EXPECT_EQ(e.keyBindings.selectedEntry, 0);
 

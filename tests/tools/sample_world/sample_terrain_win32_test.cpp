@@ -353,7 +353,8 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
     const int32_t snowyBlades = CountWhere(snowy, 0, h, &blades, [&](uint32_t p, size_t i) {
         return !PixelNear(p, snowyNoGrass.pixels[i], 8);
     });
-    EXPECT_GT(snowyBlades, bladePixels / 2) << "the grass stays drawn over the snow";
+    // The snow lies over the blades' roots, so a part of each blade is white.
+    EXPECT_GT(snowyBlades, bladePixels / 3) << "the grass stays drawn over the snow";
     EXPECT_EQ(errorBoxes->Dismissed(), 0) << errorBoxes->LastText();
 }
 

@@ -1505,6 +1505,11 @@ TEST_F(SampleWorld, TheEnginesDaytimeFrameShowsTheSunsShadowsAndLosesNothing)
     ASSERT_EQ(world.currentBody, static_cast<YorvuCelestialBody*>(world.sun)) << "sun elevation " << world.sun->elevation;
     EXPECT_GT(world.sun->elevation, 30.0f);
 
+    // The emote bar stands over the ground where the feet's shadow falls.
+    DXPanel* emoteBar = e.renderer->ui != nullptr ? e.renderer->ui->FindPanel(120) : nullptr;
+    const uint8_t emoteBarOpen = emoteBar != nullptr ? emoteBar->open : 0;
+    if (emoteBar != nullptr)
+        emoteBar->open = 0;
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> shadowed = EngineScene("sample_world_full_frame.png", width, height);
     ASSERT_FALSE(shadowed.empty());
@@ -1515,6 +1520,8 @@ TEST_F(SampleWorld, TheEnginesDaytimeFrameShowsTheSunsShadowsAndLosesNothing)
     o.shadowsPlayer = o.shadowsCharacters = o.shadowsObjects = o.shadowsTrees = o.shadowsTerrain = false;
     const std::vector<uint32_t> unshadowed = EngineScene("sample_world_no_shadows.png", width, height);
     o = keepOptions;
+    if (emoteBar != nullptr)
+        emoteBar->open = emoteBarOpen;
     ASSERT_EQ(shadowed.size(), unshadowed.size());
 
     // Below the horizon: the pixels darker with the shadows, those lighter,
