@@ -6,7 +6,9 @@
 
 uint32_t SwingIntervalMs(uint32_t baseMs, float agility)
 {
-    const double cut = static_cast<double>(agility) * 0.01 * 0.15 * static_cast<double>(baseMs);
+    // agility% of 15% of the base, with whole factors first so that a whole
+    // result stays whole in any float precision (0.01 and 0.15 are not).
+    const double cut = static_cast<double>(agility) * 15.0 * static_cast<double>(baseMs) / 10000.0;
     if (!(cut > 0.0))
         return baseMs;
     const double whole = std::trunc(cut);
