@@ -4,6 +4,7 @@
 // again after a restart.
 #include "key_commands_fixture.h"
 
+#include "actions/exit_actions.h"
 #include "actions/keys/keybind_layout.h"
 #include "audio/sound_manager.h"
 #include "panels/options/option_rows.h"
@@ -274,9 +275,10 @@ TEST_F(KeyCommands, KeyBindingWindowRebindsByTypedKeysAndApplyKeepsThemAfterARes
     Press(VK_ESCAPE);
     EXPECT_EQ(e.keyBindings.editKeys[0], 'K');
     // Refused as a key, Escape still reaches its own command, which opens
-    // the exit window: closed again.
-    if (DXPanel* exitWindow = e.renderer->ui->FindPanel(3))
-        exitWindow->open = 0;
+    // the exit window: its "Return To Game" closes it again.
+    YorvuAction_QuitNo back(e);
+    back.Run();
+    RunFrame();
     ClickPiece(*mouse, KeyBox(73).hitRect, [] { RunFrame(); });
     EXPECT_EQ(e.keyBindings.selectedEntry, 0);
 
