@@ -188,8 +188,8 @@ public:
     void AdvanceUseTimer(float dt);
     void UpdateMoveMode();
     void ClearAnimationFlags();
-    // Back to the state of a new player where the Parts say so (death
-    // record, animations, creator values, timers).
+    // Back to the state of a new player (death record, animations,
+    // creator values, timers).
     void Reset();
 
     // Territory of message 149 (the minimap shows it).

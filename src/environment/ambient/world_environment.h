@@ -108,7 +108,7 @@ private:
     // the start.
     void StartBed(int32_t index);
     // Decodes the pack's image into A8R8G8B8 texels on the device and hands
-    // them to set; false after the Part's warnings.
+    // them to set; false after its warnings.
     bool LoadMap(YPacker& pack, IDirect3DDevice9* device, bool fog);
     // The listener's place on a map of that size: integer corner and
     // fractions, both clamped to the map.

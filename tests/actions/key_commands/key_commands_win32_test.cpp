@@ -1269,9 +1269,6 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     conditions.slots[50].strength = 61.0f;
     ByteWriter buffs;
     buffs.U32(e.player->id).I32(0).Bytes(&conditions, sizeof conditions);
-    ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
-    WSADATA data;
-    ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
     std::atomic<int32_t> ready{0};
     ScriptedServerPeer peer;
     peer.Expect(6).Send(LoginReply(0)).Accept(2);
@@ -1283,24 +1280,8 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
         .Send(BuildMessage(156, buffs))
         .WaitUntil([&ready] { return ready.load() >= 2; })
         .Send(TargetActionsMessage(boarId, 50010, 3, {5, 6, 4, 1}));
-    ASSERT_TRUE(peer.Start());
-    auto socket = std::make_unique<YorvuSocket>(SessionHost(e));
-    uint8_t ticket[1024] = {};
-    ASSERT_EQ(socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40), 0);
-    e.socket = socket.get();
-    e.clientState.SetEnteredWorld(true);
-    struct Disconnect {
-        YorvuEngine& e;
-        YorvuSocket& socket;
-        ~Disconnect()
-        {
-            e.socket = nullptr;
-            e.clientState.SetEnteredWorld(false);
-            socket.pair.skipDrain = true;
-            socket.DisconnectServer();
-            WSACleanup();
-        }
-    } disconnect{e, *socket};
+    PeerSession session(peer);
+    ASSERT_TRUE(session.connected);
 
     // Gauges: experience 250 of 1000 fills a quarter of the yellow bar.
     DXPanel* experience = ui.FindPanel(126);

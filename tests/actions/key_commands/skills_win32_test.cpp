@@ -243,9 +243,6 @@ TEST_F(KeyCommands, SkillsLockAndLevelUpClicksReachTheServer)
         return MessageBytes(static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
     };
 
-    ASSERT_TRUE(SetScrambleKey(TestScrambleKey));
-    WSADATA data;
-    ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
     std::atomic<int32_t> ready{0};
     std::string lockMismatch, applyMismatch;
     ScriptedServerPeer peer;
@@ -259,24 +256,8 @@ TEST_F(KeyCommands, SkillsLockAndLevelUpClicksReachTheServer)
         .WaitUntil([&ready] { return ready.load() >= 1; })
         .Send(BuildMessage(151, ByteWriter().I32(10)))
         .Expect(LevelUpApplyRequestId, ScriptedServerPeer::Exactly(bytes(&apply, sizeof apply), &applyMismatch));
-    ASSERT_TRUE(peer.Start());
-    auto socket = std::make_unique<YorvuSocket>(SessionHost(e));
-    uint8_t ticket[1024] = {};
-    ASSERT_EQ(socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40), 0);
-    e.socket = socket.get();
-    e.clientState.SetEnteredWorld(true);
-    struct Disconnect {
-        YorvuEngine& e;
-        YorvuSocket& socket;
-        ~Disconnect()
-        {
-            e.socket = nullptr;
-            e.clientState.SetEnteredWorld(false);
-            socket.pair.skipDrain = true;
-            socket.DisconnectServer();
-            WSACleanup();
-        }
-    } disconnect{e, *socket};
+    PeerSession session(peer);
+    ASSERT_TRUE(session.connected);
 
     // A real click: hover first, then press and release in later frames.
     const auto click = [](const DXRect& r) {

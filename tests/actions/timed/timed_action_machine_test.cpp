@@ -231,7 +231,7 @@ TEST_F(TimedActionMachine, ScriptedSequences)
     }
 }
 
-// The Part's felling resends on every frame in stage 2; here it goes out at
+// A felling's request could go out on every frame in stage 2; here it goes out at
 // once and then every 0.2 s of frame time: 4 requests over 8 frames of
 // 0.125 s; at 0.016 s frames the second waits 13 frames (0.208 s); long
 // frames count 0.15 s, so every second one sends.

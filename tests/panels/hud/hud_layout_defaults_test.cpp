@@ -1,4 +1,4 @@
-// The HUD's default layout: the corners of the Part's own examples, the
+// The HUD's default layout: the corners of worked examples, the
 // gauge stack, and every window's corner on screen at the common desktop
 // sizes and scales.
 #include "panels/hud/hud_layout_defaults.h"

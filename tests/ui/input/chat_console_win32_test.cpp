@@ -300,7 +300,7 @@ TEST_F(ChatConsole, AFirstStartEchoesTypedCommandsSentencesAndWhispersInTheLocal
 
 namespace {
 
-// Message 114 as the Part lays it out, byte by byte: the 12-byte header (id
+// Message 114 laid out byte by byte: the 12-byte header (id
 // 114, total length 1104), the line type at 12, the sender at 16 and the
 // recipient at 48 (32 bytes each) and the text at 80 (1024 bytes).
 MessageBytes ChatMessage(uint32_t type, const std::string& sender, const std::string& recipient,

@@ -169,30 +169,30 @@ bool YorvuEngine::BuildContainerPanels()
     // handlers, which may run on a reader thread.
     for (int32_t capacity = 5; capacity <= ExternalPlaceCount; capacity += 5)
         ui->TextureIndex(ContainerBackgroundOf(capacity).texture, true);
-    for (const CarriedWindow& spec : CarriedWindows) {
-        const HudCorner corner = spec.id == LastCarriedWindowId ? HudCorner() : LayoutCorner(*this, spec.id);
+    for (const CarriedWindow& layout : CarriedWindows) {
+        const HudCorner corner = layout.id == LastCarriedWindowId ? HudCorner() : LayoutCorner(*this, layout.id);
         const float x = corner.left;
         const float y = corner.top;
-        const DXRect background = MakeRect(y, x, y + spec.height * s, x + 256.0f * s);
+        const DXRect background = MakeRect(y, x, y + layout.height * s, x + 256.0f * s);
         const DXRect strip = MakeRect(y, x, y + 32.0f * s, x + 256.0f * s);
-        const int32_t w = ui->AddPanel(spec.title, spec.background, background, background, strip, spec.id, true, 0,
-                                       BoxPlaySound(*this, spec.openSound), false, true);
+        const int32_t w = ui->AddPanel(layout.title, layout.background, background, background, strip, layout.id, true, 0,
+                                       BoxPlaySound(*this, layout.openSound), false, true);
         if (w < 0)
             return false;
         DXPanel& window = *ui->panels[static_cast<size_t>(w)];
-        window.name = spec.name;
-        window.SetTitle(MakeRect(y + 8.0f * s, x + 12.0f * s, y + 24.0f * s, x + 112.0f * s), spec.title);
+        window.name = layout.name;
+        window.SetTitle(MakeRect(y + 8.0f * s, x + 12.0f * s, y + 24.0f * s, x + 112.0f * s), layout.title);
         window.open = 0;
         window.active = 0;
-        if (spec.stackButtons) {
-            if (!BoxAddStackButton(*this, *ui, w, spec.id, x, y, s))
+        if (layout.stackButtons) {
+            if (!BoxAddStackButton(*this, *ui, w, layout.id, x, y, s))
                 return false;
             const DXRect permits = MakeRect(y + 8.0f * s, x + 196.0f * s, y + 24.0f * s, x + 212.0f * s);
-            if (ui->AddButton(w, new YorvuAction_OpenPermits(*this, spec.id), BoxPlaySound(*this, "button_thump"),
+            if (ui->AddButton(w, new YorvuAction_OpenPermits(*this, layout.id), BoxPlaySound(*this, "button_thump"),
                               "button_bar_perm", permits, permits, false) < 0)
                 return false;
         }
-        if (!BoxAddContainerSlots(*this, *ui, w, spec.places, x, y, s, 11))
+        if (!BoxAddContainerSlots(*this, *ui, w, layout.places, x, y, s, 11))
             return false;
     }
     return true;

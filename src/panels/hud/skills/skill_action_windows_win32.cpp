@@ -58,26 +58,26 @@ struct PresetActionWindow {
 
 // Adds the window with its empty, hidden slots: rows of five from (6, 37),
 // 49 apart; index -1 when something cannot be added.
-int32_t PresetAddActionWindow(YorvuEngine& engine, DXInterface& ui, const PresetActionWindow& spec)
+int32_t PresetAddActionWindow(YorvuEngine& engine, DXInterface& ui, const PresetActionWindow& layout)
 {
     const float s = InterfaceScale(engine);
-    const HudCorner corner = LayoutCorner(engine, spec.id);
+    const HudCorner corner = LayoutCorner(engine, layout.id);
     const float left = corner.left, top = corner.top;
-    const DXRect draw = MakeRect(top, left, top + spec.height * s, left + 256.0f * s);
-    const DXRect area = MakeRect(top, left, top + spec.mouseHeight * s, left + 256.0f * s);
+    const DXRect draw = MakeRect(top, left, top + layout.height * s, left + 256.0f * s);
+    const DXRect area = MakeRect(top, left, top + layout.mouseHeight * s, left + 256.0f * s);
     const DXRect strip = MakeRect(top, left, top + 32.0f * s, left + 256.0f * s);
     YAction* sound = nullptr;
     if (engine.soundManager != nullptr)
         sound = new YorvuAction_PlaySound(*engine.soundManager,
                                           engine.soundManager->FindSound(SoundKindInterface, "button_shake"));
-    const int32_t w = ui.AddPanel(spec.caption, spec.background, draw, area, strip, spec.id, true, 0, sound, false, true);
+    const int32_t w = ui.AddPanel(layout.caption, layout.background, draw, area, strip, layout.id, true, 0, sound, false, true);
     if (w < 0) {
         delete sound;
         return -1;
     }
     DXPanel& window = *ui.panels[static_cast<size_t>(w)];
     window.open = 0;
-    for (int32_t k = 0; k < spec.slots; ++k) {
+    for (int32_t k = 0; k < layout.slots; ++k) {
         const float x = left + (6.0f + 49.0f * static_cast<float>(k % 5)) * s;
         const float y = top + (37.0f + 49.0f * static_cast<float>(k / 5)) * s;
         const DXRect icon = MakeRect(y, x, y + 64.0f * s, x + 64.0f * s);

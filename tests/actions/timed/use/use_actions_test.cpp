@@ -36,7 +36,7 @@ constexpr uint32_t PlayerId = 5555;
 
 using Bytes = std::vector<uint8_t>;
 
-// Request 111 as the Part lays it out: header, flag, 3 zero bytes, action,
+// Request 111 laid out field by field: header, flag, 3 zero bytes, action,
 // value, extra.
 Bytes Request111(uint8_t flag, uint32_t action, uint32_t value, uint32_t extra = 0)
 {

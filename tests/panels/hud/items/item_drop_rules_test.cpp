@@ -19,7 +19,7 @@ constexpr int32_t PouchId = 710;   // carried container 1, window 41
 constexpr int32_t ChestId = 800;   // an external container, window 47
 constexpr int32_t LootedId = 950;  // the looted character
 
-struct ItemSpec {
+struct ItemFields {
     int32_t id = 0;
     int32_t classId = 0;
     int32_t wear = -1;
@@ -35,7 +35,7 @@ struct ItemSpec {
     int32_t free = 0;
 };
 
-ItemRecord Item(const ItemSpec& s)
+ItemRecord Item(const ItemFields& s)
 {
     ItemRecord item;
     item.itemId = s.id;
@@ -165,9 +165,9 @@ std::vector<std::vector<uint8_t>> Requests(const DropOutcome& outcome)
     return requests;
 }
 
-const ItemSpec Sword{501, 2001, 24, -1, 3};   // two-handed, made for the belt
-const ItemSpec Axe{601, 2002, 20, 32};        // in hand 32
-const ItemSpec Knife{602, 2003, 22, 33};      // in hand 33
+const ItemFields Sword{501, 2001, 24, -1, 3};   // two-handed, made for the belt
+const ItemFields Axe{601, 2002, 20, 32};        // in hand 32
+const ItemFields Knife{602, 2003, 22, 33};      // in hand 33
 
 } // namespace
 
@@ -223,7 +223,7 @@ TEST(ItemDropRules, ATwoHandedItemOnTheInventorysHandsSendsItsMovesInOrder)
 TEST(ItemDropRules, AOneHandedItemBesideATwoHandedOneSendsTheTwoHandedItemBack)
 {
     Scene s;
-    ItemSpec held = Sword;
+    ItemFields held = Sword;
     held.location = 32;
     s.Worn(32, Item(held));
     s.InBag(2, Item({603, 2004, 22}));
@@ -243,7 +243,7 @@ TEST(ItemDropRules, ATwoHandedItemOnTheCombatBarSendsItsMovesInOrder)
 {
     {
         Scene s;
-        ItemSpec sword = Sword;
+        ItemFields sword = Sword;
         sword.quantity = 1;
         s.InBag(5, Item(sword));
         Put(s.combat, 0, Item(Axe));
@@ -501,7 +501,7 @@ TEST(ItemDropRules, TheToolBeltTakesOnlyItsPlacesToolKind)
     };
     for (const Case& c : cases) {
         Scene s;
-        ItemSpec tool{30};
+        ItemFields tool{30};
         tool.toolKind = c.toolKind;
         s.InBag(1, Item(tool));
         Aim(s.belt, c.place);
