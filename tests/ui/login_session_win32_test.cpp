@@ -18,6 +18,7 @@
 #include "entities/player.h"
 #include "entities/player/player_reports.h"
 #include "net/confirm_requests.h"
+#include "net/item_details_messages.h"
 #include "net/net_test_messages.h"
 #include "net/online_engine_win32.h"
 #include "net/session_messages.h"
@@ -116,8 +117,13 @@ ScriptedServerPeer& LoginAndEnter(ScriptedServerPeer& peer, int first)
 ScriptedServerPeer& Patient(ScriptedServerPeer& peer)
 {
     // The world's loading may take a while on a busy machine; the client's
-    // keep-alives, position and state reports come when its frames say.
-    return peer.Timeout(HangGuardMs).Ignore(1).Ignore(PositionReportId).Ignore(StateReportId);
+    // keep-alives, position and state reports come when its frames say; an
+    // icon the mouse rests on asks for its details when the hover lasts.
+    return peer.Timeout(HangGuardMs)
+        .Ignore(1)
+        .Ignore(PositionReportId)
+        .Ignore(StateReportId)
+        .Ignore(ItemDetailsRequestId);
 }
 
 uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }
@@ -578,10 +584,12 @@ TEST_F(LoginSession, TheCharacterScreenEntersTheWorldAndTheConfirmWindowAnswersQ
     std::atomic<bool> inWorld{false};
     std::string mismatch;
     // The item the server puts into the inventory: an axe whose placement
-    // form (2) puts it down as an object; in belt place 26.
+    // form (2) puts it down as an object; in belt place 26. Its tool kind
+    // (1848) is the one the belt's logging place takes.
     ItemFixture axe;
     axe.itemId = 701;
     axe.classId = 1005;
+    axe.values[1] = 1848;
     axe.values[5] = 2;
     axe.values[6] = 1;
     axe.values[7] = 1;

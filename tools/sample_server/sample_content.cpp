@@ -73,7 +73,9 @@ YPosition SampleEntryPosition()
 std::vector<HeldItem> SamplePlayerItems()
 {
     std::vector<HeldItem> items;
-    items.push_back({Item(8001, 1005, "Axe", 20), 0});
+    ItemFixture axe = Item(8001, 1005, "Axe", 20);
+    axe.values[1] = 1848;  // the tool kind the belt's logging place takes
+    items.push_back({axe, 0});
     items.push_back({Item(8002, 1001, "Rock", 21), 0});
     items.push_back({Item(8003, 1006, "Lantern", 22), 0});
     items.push_back({Item(SampleBagItemId, 1002, "Crate", 26), 0});
