@@ -1,8 +1,8 @@
 #include "actions/camera_actions.h"
 
 #include "core/alert_list.h"
-#include "net/chat_texts.h"
-#include "net/gm_request.h"
+#include "net/requests/chat_texts.h"
+#include "net/requests/gm_request.h"
 #include "net/socket.h"
 #include "render/camera.h"
 #include "world/position.h"

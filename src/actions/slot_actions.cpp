@@ -5,7 +5,7 @@
 
 #include "actions/timed/action_requests.h"
 #include "core/alert_list.h"
-#include "net/confirm_requests.h"
+#include "net/requests/confirm_requests.h"
 #include "entities/player.h"
 #include "environment/selection/selection.h"
 #include "net/socket.h"

@@ -9,7 +9,7 @@
 #include "core/critical_section.h"
 #include "core/text.h"
 #include "core/math/vector3.h"
-#include "data/animation_entry.h"
+#include "data/animation/animation_entry.h"
 #include "data/database_records.h"
 #include "data/id_table.h"
 

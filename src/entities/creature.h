@@ -5,7 +5,7 @@
 
 #include "core/math/bounding_volume.h"
 #include "core/text.h"
-#include "data/animation_ids.h"
+#include "data/animation/animation_ids.h"
 #include "data/condition_table.h"
 #include "entities/animation/character.h"
 #include "entities/character_appearance.h"

@@ -1,10 +1,10 @@
 #include "net/message_records.h"
 
 #include "core/byte_reader.h"
-#include "data/item_record.h"
-#include "data/vendor_history.h"
+#include "data/records/item_record.h"
+#include "data/records/vendor_history.h"
 #include "net/message_header.h"
-#include "net/queued_message.h"
+#include "net/dispatch/queued_message.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -4,7 +4,7 @@
 #include "core/client_state.h"
 #include "core/engine.h"
 #include "core/error_reporter.h"
-#include "net/bundle.h"
+#include "net/dispatch/bundle.h"
 #include "net/message_records.h"
 #include "net/message_frame.h"
 #include "net/message_reader.h"

@@ -32,8 +32,8 @@
 #include "core/critical_section.h"
 #include "core/text.h"
 #include "net/message_frame.h"
-#include "net/queued_message.h"
-#include "net/receive_routes.h"
+#include "net/dispatch/queued_message.h"
+#include "net/dispatch/receive_routes.h"
 
 class YClientState;
 

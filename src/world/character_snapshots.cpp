@@ -4,7 +4,7 @@
 // moved in the character trees of the grid slots.
 #include "core/math/angles.h"
 #include "core/time/system_clock.h"
-#include "data/animation_ids.h"
+#include "data/animation/animation_ids.h"
 #include "entities/creature.h"
 #include "world/world.h"
 

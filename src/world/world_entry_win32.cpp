@@ -9,7 +9,7 @@
 #include "environment/scene_effects.h"
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
-#include "net/chat_texts.h"
+#include "net/requests/chat_texts.h"
 #include "net/message_header.h"
 #include "net/socket.h"
 #include "audio/sound_manager.h"

@@ -6,7 +6,7 @@
 #include "core/byte_reader.h"
 #include "core/error_reporter.h"
 #include "entities/objects/sector_object_record.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "world/collision/collision_mesh.h"

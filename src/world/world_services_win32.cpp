@@ -11,7 +11,7 @@
 #include "environment/scene_effects.h"
 #include "environment/selection/selection.h"
 #include "data/game_data.h"
-#include "net/chat_texts.h"
+#include "net/requests/chat_texts.h"
 #include "net/socket.h"
 #include "panels/hud/engine_item_windows.h"
 #include "render/renderer.h"

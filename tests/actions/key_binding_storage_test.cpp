@@ -3,7 +3,7 @@
 // file of another version lose nothing.
 #include "actions/keys/key_binding_file.h"
 #include "core/engine.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

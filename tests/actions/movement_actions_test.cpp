@@ -5,7 +5,7 @@
 #include "entities/player.h"
 #include "environment/selection/selection.h"
 #include "render/device_object.h"
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 #include "world/world.h"
 #include "world/world_object.h"
 #include "world/world_test_support.h"

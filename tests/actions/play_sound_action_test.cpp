@@ -2,8 +2,8 @@
 // is still playing alone.
 #include "actions/play_sound_action.h"
 #include "audio/sound_manager.h"
-#include "support/report_capture.h"
-#include "support/sound_device_stand_in.h"
+#include "support/recorders/report_capture.h"
+#include "support/recorders/sound_device_stand_in.h"
 #include "support/sound_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The sound manager's rules against the stand-in device, with the test
 // "Sound" pack of self-made Ogg Vorbis files.
 #include "audio/sound_manager.h"
-#include "support/report_capture.h"
-#include "support/sound_device_stand_in.h"
+#include "support/recorders/report_capture.h"
+#include "support/recorders/sound_device_stand_in.h"
 #include "support/sound_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // secondary buffers, play to their end, and one-shot duplicates are reaped.
 #include "audio/sound_manager.h"
 #include "platform/test_window.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 #include "support/sound_fixture.h"
 
 #include <gtest/gtest.h>

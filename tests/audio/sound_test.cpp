@@ -1,7 +1,7 @@
 // One sound's volumes and fades against the stand-in device.
 #include "audio/sound.h"
-#include "support/report_capture.h"
-#include "support/sound_device_stand_in.h"
+#include "support/recorders/report_capture.h"
+#include "support/recorders/sound_device_stand_in.h"
 
 #include <gtest/gtest.h>
 

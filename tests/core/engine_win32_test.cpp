@@ -1,7 +1,7 @@
 // The engine in this process: start-up, the frame, the input hand-over, the
 // main loop's pacing and shutdown, on the real window and device.
 #include "core/engine.h"
-#include "support/client_data_writer.h"
+#include "support/writers/client_data_writer.h"
 #include "core/error_reporter.h"
 #include "environment/lighting/hdr.h"
 #include "render/renderer.h"

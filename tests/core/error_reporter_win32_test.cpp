@@ -1,5 +1,5 @@
 #include "core/error_reporter.h"
-#include "support/message_box_dismisser.h"
+#include "support/client/message_box_dismisser.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -7,11 +7,11 @@
 // online_*.png in the test's folder and checked in its pixels: the login
 // window, the character screen, and the sample world before and after the
 // server's grove arrives; the walkers' pictures are kept for a person.
-#include "support/client_process.h"
-#include "support/engine_frames.h"
-#include "support/pixel_checks.h"
-#include "support/sample_world_client.h"
-#include "support/window_capture.h"
+#include "support/client/client_process.h"
+#include "support/client/engine_frames.h"
+#include "support/client/pixel_checks.h"
+#include "support/client/sample_world_client.h"
+#include "support/client/window_capture.h"
 #include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/files/packer.h"
-#include "support/csv_writer.h"
-#include "support/pack_writer.h"
+#include "support/writers/csv_writer.h"
+#include "support/writers/pack_writer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // database files as a pack in either pack mode.
 #pragma once
 
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "core/error_reporter.h"
 #include "core/files/packer.h"
-#include "support/csv_writer.h"
-#include "support/pack_writer.h"
+#include "support/writers/csv_writer.h"
+#include "support/writers/pack_writer.h"
 
 struct PackMode {
     const char* label;

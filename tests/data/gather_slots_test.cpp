@@ -1,6 +1,6 @@
 #include "data/game_data.h"
 
-#include "data/gather_slot.h"
+#include "data/gather/gather_slot.h"
 
 #include <gtest/gtest.h>
 

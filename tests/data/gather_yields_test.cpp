@@ -1,7 +1,7 @@
 #include "data/game_data.h"
 
 #include "core/math/numeric.h"
-#include "data/gather_yield.h"
+#include "data/gather/gather_yield.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 
-#include "support/record_writer.h"
+#include "support/writers/record_writer.h"
 
 #include <gtest/gtest.h>
 

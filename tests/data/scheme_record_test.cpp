@@ -1,6 +1,6 @@
-#include "data/scheme_record.h"
+#include "data/records/scheme_record.h"
 
-#include "support/record_writer.h"
+#include "support/writers/record_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "data/game_data.h"
-#include "data/skill_definition.h"
+#include "data/records/skill_definition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "data/skill_record.h"
+#include "data/records/skill_record.h"
 
 #include "data/record_access.h"
-#include "data/town_record.h"
+#include "data/records/town_record.h"
 
 #include <gtest/gtest.h>
 

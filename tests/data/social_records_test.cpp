@@ -1,6 +1,6 @@
-#include "data/social_records.h"
+#include "data/records/social_records.h"
 
-#include "support/record_writer.h"
+#include "support/writers/record_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "data/vendor_history.h"
+#include "data/records/vendor_history.h"
 
-#include "support/record_writer.h"
+#include "support/writers/record_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "environment/particles/dx_effect.h"
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 #include "world/world.h"
 #include "world/world_object.h"
 #include "world/world_test_support.h"

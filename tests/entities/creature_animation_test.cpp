@@ -3,7 +3,7 @@
 #include "entities/animation_events.h"
 #include "entities/models/animation_rules.h"
 #include "entities/player.h"
-#include "support/recording_character_services.h"
+#include "support/recorders/recording_character_services.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
 
-#include "support/counting_particle_sink.h"
-#include "support/sound_device_stand_in.h"
+#include "support/recorders/counting_particle_sink.h"
+#include "support/recorders/sound_device_stand_in.h"
 #include "support/sound_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Message 182 as received, header included: the two anchor floats and the
 // item in its wire form. The reader must stay inside the message and keep
 // every text of the item terminated within its field.
-#include "net/item_details_messages.h"
+#include "net/requests/item_details_messages.h"
 
 #include <cstddef>
 #include <cstdint>

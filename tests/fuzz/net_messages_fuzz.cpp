@@ -12,12 +12,12 @@
 // the workers drain them.
 #include "core/client_state.h"
 #include "core/critical_section.h"
-#include "net/bundle.h"
-#include "net/dispatch_table.h"
+#include "net/dispatch/bundle.h"
+#include "net/dispatch/dispatch_table.h"
 #include "net/message_records.h"
 #include "net/message_frame.h"
 #include "net/message_reader.h"
-#include "net/queued_message.h"
+#include "net/dispatch/queued_message.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
 

@@ -1,11 +1,11 @@
 // The wire records of the game data as a message hands them over: the first
 // byte picks the record, the rest are its received bytes. Each record read
 // is then used the way the windows use it.
-#include "data/item_record.h"
-#include "data/scheme_record.h"
-#include "data/social_records.h"
-#include "data/town_record.h"
-#include "data/vendor_history.h"
+#include "data/records/item_record.h"
+#include "data/records/scheme_record.h"
+#include "data/records/social_records.h"
+#include "data/records/town_record.h"
+#include "data/records/vendor_history.h"
 #include "world/position.h"
 
 #include <cstddef>

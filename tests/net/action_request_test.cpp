@@ -1,6 +1,6 @@
 // Request 111 spelled out byte by byte from its layout: the header's id and
 // total length, the flag at 12, then action, value and extra.
-#include "net/action_request.h"
+#include "net/requests/action_request.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The dispatcher's character cases: each reads its fields at the right
 // offsets and reaches the world's handler.
-#include "net/engine_dispatch.h"
+#include "net/dispatch/engine_dispatch.h"
 
 #include "core/byte_writer.h"
 #include "core/engine.h"
@@ -8,7 +8,7 @@
 #include "entities/player.h"
 #include "environment/selection/selection.h"
 #include "render/engine_selection_drawer.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "world/character_messages.h"
 #include "world/world.h"
 #include "world/world_services.h"

@@ -1,4 +1,4 @@
-#include "net/chat_texts.h"
+#include "net/requests/chat_texts.h"
 
 #include <gtest/gtest.h>
 

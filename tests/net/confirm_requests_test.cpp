@@ -1,10 +1,10 @@
 // The requests of the confirm dialog's answers, byte for byte as their
 // layouts give them.
-#include "net/confirm_requests.h"
+#include "net/requests/confirm_requests.h"
 
 #include "core/byte_writer.h"
 #include "entities/player/player_reports.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "world/world_messages.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/byte_writer.h"
-#include "net/dispatch_table.h"
-#include "net/queued_message.h"
-#include "support/message_builder.h"
+#include "net/dispatch/dispatch_table.h"
+#include "net/dispatch/queued_message.h"
+#include "support/writers/message_builder.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/engine.h"
-#include "net/engine_dispatch.h"
+#include "net/dispatch/engine_dispatch.h"
 #include "net/recording_session_host.h"
 
 class EngineDispatchHost : public RecordingSessionHost {

@@ -1,12 +1,12 @@
 // The engine's dispatcher cases that this client already builds.
-#include "net/engine_dispatch.h"
+#include "net/dispatch/engine_dispatch.h"
 #include "net/recording_session_host.h"
 
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/engine.h"
 #include "entities/player.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The game-master request as its layout spells it, byte by byte.
-#include "net/gm_request.h"
+#include "net/requests/gm_request.h"
 
 #include <gtest/gtest.h>
 

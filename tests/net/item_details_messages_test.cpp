@@ -1,4 +1,4 @@
-#include "net/item_details_messages.h"
+#include "net/requests/item_details_messages.h"
 
 #include "core/byte_writer.h"
 #include "protocol/message_builder.h"

@@ -3,7 +3,7 @@
 #include "net/recording_session_host.h"
 
 #include "core/byte_writer.h"
-#include "net/dispatch_table.h"
+#include "net/dispatch/dispatch_table.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "net/recording_session_host.h"
 
 #include "net/message_frame.h"
-#include "support/scripted_server_peer.h"
+#include "support/client/scripted_server_peer.h"
 
 #include <gtest/gtest.h>
 #include <winsock2.h>

@@ -1,6 +1,6 @@
 #include "net/message_frame.h"
 
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -2,7 +2,7 @@
 
 #include "core/byte_writer.h"
 #include "net/message_frame.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 
 #include "net_test_messages.h"
 

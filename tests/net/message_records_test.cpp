@@ -2,8 +2,8 @@
 #include "net/message_records.h"
 
 #include "core/byte_writer.h"
-#include "data/item_record.h"
-#include "support/message_builder.h"
+#include "data/records/item_record.h"
+#include "support/writers/message_builder.h"
 
 #include <gtest/gtest.h>
 

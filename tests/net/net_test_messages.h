@@ -3,7 +3,7 @@
 
 #include "core/byte_writer.h"
 #include "protocol/server_messages.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 
 #include <chrono>
 #include <functional>

@@ -1,7 +1,7 @@
 // The dispatcher cases of world objects, the local player's items and
 // containers, and the records of entering the world, read through
 // DispatchToEngine at the offsets the server writes them.
-#include "net/engine_dispatch.h"
+#include "net/dispatch/engine_dispatch.h"
 
 #include "core/alert_list.h"
 #include "core/byte_writer.h"
@@ -14,9 +14,9 @@
 #include "ui/interface.h"
 #include "ui/windows/panel.h"
 #include "world/world_services.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "support/object_mesh_fixture.h"
-#include "support/record_writer.h"
+#include "support/writers/record_writer.h"
 #include "world/trees/falling_tree.h"
 #include "world/collision/quadtree.h"
 #include "world/sectors/sector.h"

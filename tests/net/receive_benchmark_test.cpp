@@ -9,7 +9,7 @@
 #include "net_test_messages.h"
 #include "recording_session_host.h"
 #include "support/bench.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -4,7 +4,7 @@
 #include "core/byte_writer.h"
 #include "net/message_frame.h"
 #include "recording_session_host.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "world/world_constants.h"
 
 #include "net_test_messages.h"

@@ -1,4 +1,4 @@
-#include "net/receive_routes.h"
+#include "net/dispatch/receive_routes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "support/scripted_server_peer.h"
+#include "support/client/scripted_server_peer.h"
 
 #include "core/byte_reader.h"
 #include "net/message_frame.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/md5.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 
 #include <gtest/gtest.h>
 

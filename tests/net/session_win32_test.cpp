@@ -10,7 +10,7 @@
 #include "net/online_engine_win32.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
-#include "support/scripted_server_peer.h"
+#include "support/client/scripted_server_peer.h"
 #include "world/world.h"
 
 #include "entities/animation/character.h"

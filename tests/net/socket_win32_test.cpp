@@ -5,7 +5,7 @@
 #include "net/message_frame.h"
 #include "net/session_messages.h"
 #include "recording_session_host.h"
-#include "support/scripted_server_peer.h"
+#include "support/client/scripted_server_peer.h"
 
 #include "net_test_messages.h"
 

@@ -1,7 +1,7 @@
 // The tribe-name check, byte for byte as its layout gives it.
-#include "net/tribe_name_request.h"
+#include "net/requests/tribe_name_request.h"
 
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/files/packer.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "render/effects/effect_files.h"
 #include "render/effects/effect_registry.h"
 #include "render/effects/shader_macros.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "render/effects/shader_macros.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 // object and object-mesh tests.
 #pragma once
 
-#include "support/csv_writer.h"
-#include "support/mesh_writer.h"
-#include "support/pack_writer.h"
+#include "support/writers/csv_writer.h"
+#include "support/writers/mesh_writer.h"
+#include "support/writers/pack_writer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "support/sound_fixture.h"
 
 #include "formats/sns_writer.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 
 std::vector<PackFixtureFile> SoundFixtureFiles()
 {

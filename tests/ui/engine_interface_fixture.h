@@ -11,7 +11,7 @@
 #include "net/message_frame.h"
 #include "render/font/font_test_support.h"
 #include "render/renderer.h"
-#include "support/scripted_server_peer.h"
+#include "support/client/scripted_server_peer.h"
 #include "ui/input/chat_line.h"
 #include "ui/input/key_name_table.h"
 #include "ui/interface_test_support.h"

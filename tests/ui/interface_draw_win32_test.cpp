@@ -22,8 +22,8 @@
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
 #include "support/effect_fixture.h"
-#include "support/font_writer.h"
-#include "support/pixel_checks.h"
+#include "support/writers/font_writer.h"
+#include "support/client/pixel_checks.h"
 #include "ui/ui_test_support.h"
 
 #include <chrono>

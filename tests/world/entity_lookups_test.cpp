@@ -4,7 +4,7 @@
 #include "entities/player.h"
 #include "world/placement/placement_fixtures.h"
 
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 
 #include <gtest/gtest.h>
 

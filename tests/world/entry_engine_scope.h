@@ -8,7 +8,7 @@
 #include "render/camera.h"
 #include "render/renderer.h"
 #include "world/world_constants.h"
-#include "support/engine_frames.h"
+#include "support/client/engine_frames.h"
 #include "world/world_test_support.h"
 
 #include <chrono>

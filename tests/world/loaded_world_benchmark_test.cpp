@@ -12,7 +12,7 @@
 #include "environment/particles/particle_batches.h"
 #include "core/math/projection.h"
 #include "core/time/game_clock.h"
-#include "render/scene/character_pass.h"
+#include "render/scene/passes/character_pass.h"
 #include "render/scene/character_placement.h"
 #include "render/scene/opaque_list_walk.h"
 #include "render/scene/recording_scene_services.h"
@@ -20,7 +20,7 @@
 #include "render/scene/screen_projection.h"
 #include "render/scene/sector_culling.h"
 #include "support/bench.h"
-#include "support/counting_particle_sink.h"
+#include "support/recorders/counting_particle_sink.h"
 #include "support/process_memory.h"
 #include "world/position.h"
 

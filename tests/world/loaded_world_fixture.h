@@ -19,7 +19,7 @@
 #include "environment/sky/celestial_body.h"
 #include "environment/sky/clouds.h"
 #include "environment/sky/sky_dome.h"
-#include "support/mesh_writer.h"
+#include "support/writers/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
 #include "terrain/trees/forest_manager.h"
 #include "world/world_object.h"

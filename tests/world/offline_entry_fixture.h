@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/engine.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 #include "world/entry_engine_scope.h"
 #include "world/zones/zone_test_files.h"
 

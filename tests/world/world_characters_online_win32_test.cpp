@@ -9,7 +9,7 @@
 #include "render/renderer.h"
 #include "sample_world/sample_world.h"
 #include "ui/interface.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 #include "world/character_messages.h"
 #include "world/online_entry_fixture.h"
 #include "world/world.h"

@@ -8,7 +8,7 @@
 #include "environment/sky/clouds.h"
 #include "render/renderer.h"
 #include "sample_world/sample_world.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 #include "terrain/trees/forest_manager.h"
 #include "terrain/patches/terrain_sector.h"
 #include "terrain/trees/sector_forest.h"

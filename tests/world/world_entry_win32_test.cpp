@@ -21,7 +21,7 @@
 #include "world/zones/zone_test_files.h"
 #include "formats/image_writer.h"
 #include "support/device_lock_holder.h"
-#include "support/zone_writer.h"
+#include "support/writers/zone_writer.h"
 
 #include <gtest/gtest.h>
 

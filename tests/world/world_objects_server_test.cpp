@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/byte_writer.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "world/trees/falling_tree.h"

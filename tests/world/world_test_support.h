@@ -2,7 +2,7 @@
 // and the graphics device the platform edges run on (none natively).
 #pragma once
 
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include "core/error_reporter.h"
 #include "world/world.h"

@@ -1,7 +1,7 @@
 #include "protocol/record_writer.h"
 
-#include "data/social_records.h"
-#include "data/town_record.h"
+#include "data/records/social_records.h"
+#include "data/records/town_record.h"
 
 #include <algorithm>
 #include <cstring>

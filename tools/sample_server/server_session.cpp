@@ -5,7 +5,7 @@
 #include "core/byte_reader.h"
 #include "core/text.h"
 #include "entities/inventory/item_requests.h"
-#include "net/action_request.h"
+#include "net/requests/action_request.h"
 #include "net/session_messages.h"
 #include "sample_world/sample_world.h"
 #include "ui/input/chat_line.h"

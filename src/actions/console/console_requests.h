@@ -1,10 +1,10 @@
 // The requests the console's words build: ignore (208), social invitations
-// (95) and spawn (25); the game-master request (24) is net/gm_request.h.
+// (95) and spawn (25); the game-master request (24) is net/requests/gm_request.h.
 // Each is built zero-filled with its header; the socket frames, packs and
 // scrambles a copy.
 #pragma once
 
-#include "net/gm_request.h"
+#include "net/requests/gm_request.h"
 #include "net/message_header.h"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include "core/client_state.h"
 #include "core/game_options.h"
 #include "data/game_data.h"
-#include "data/skill_definition.h"
+#include "data/records/skill_definition.h"
 #include "entities/construction/reseat_rules.h"
 #include "entities/creature.h"
 #include "entities/player.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/text.h"
-#include "net/gm_request.h"
+#include "net/requests/gm_request.h"
 
 class YorvuWorld;
 

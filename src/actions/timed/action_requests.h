@@ -1,8 +1,8 @@
 // The requests of the timed actions, each built whole by its one builder
-// (request 111 is laid out in net/action_request.h).
+// (request 111 is laid out in net/requests/action_request.h).
 #pragma once
 
-#include "net/action_request.h"
+#include "net/requests/action_request.h"
 #include "net/message_header.h"
 
 #include <cstdint>

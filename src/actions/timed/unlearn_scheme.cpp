@@ -1,4 +1,4 @@
-#include "net/confirm_requests.h"
+#include "net/requests/confirm_requests.h"
 #include "world/world.h"
 
 bool YorvuWorld::SendUnlearnScheme(uint32_t schemeId)

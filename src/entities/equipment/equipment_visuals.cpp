@@ -3,7 +3,7 @@
 // the engine lock (the inventory handlers on a reader thread).
 #include "core/error_reporter.h"
 #include "data/game_data.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/creature.h"
 #include "entities/player.h"
 #include "render/skinned/skin_mesh.h"

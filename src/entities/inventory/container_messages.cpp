@@ -6,7 +6,7 @@
 #include "core/alert_list.h"
 #include "core/error_reporter.h"
 #include "core/math/numeric.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/inventory/inventory_slots.h"
 #include "entities/inventory/item_windows.h"
 #include "entities/player.h"

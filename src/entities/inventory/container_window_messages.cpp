@@ -1,7 +1,7 @@
 #include "entities/inventory/container_window_messages.h"
 
 #include "core/byte_reader.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "data/packed_text.h"
 
 #include <algorithm>

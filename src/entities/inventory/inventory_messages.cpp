@@ -3,7 +3,7 @@
 #include "world/world.h"
 
 #include "core/error_reporter.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/character_appearance.h"
 #include "entities/inventory/inventory_slots.h"
 #include "entities/inventory/item_windows.h"

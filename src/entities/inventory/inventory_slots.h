@@ -6,7 +6,7 @@
 //   34     the towed object      35-36  no icon in the inventory window
 #pragma once
 
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/inventory/item_windows.h"
 
 #include <algorithm>

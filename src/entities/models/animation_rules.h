@@ -5,7 +5,7 @@
 #pragma once
 
 #include "actions/timed/animation_classes.h"
-#include "data/animation_ids.h"
+#include "data/animation/animation_ids.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "world/server_objects.h"
 
 #include "core/error_reporter.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/objects/object_place_request.h"
 #include "world/collision/quadtree.h"
 #include "world/placement/placement_checker.h"

@@ -6,7 +6,7 @@
 #include "core/error_reporter.h"
 #include "core/math/matrix4.h"
 #include "data/game_data.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/objects/object_bounds.h"
 #include "entities/player.h"
 #include "world/collision/quadtree.h"

@@ -5,7 +5,7 @@
 
 #include "core/math/bounding_volume.h"
 #include "core/text.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "world/position.h"
 
 #include <cstddef>

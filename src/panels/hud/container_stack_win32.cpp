@@ -2,7 +2,7 @@
 // shows (its bound key), after the confirm dialog's Yes.
 #include "core/engine.h"
 
-#include "net/confirm_requests.h"
+#include "net/requests/confirm_requests.h"
 #include "net/socket.h"
 #include "render/renderer.h"
 #include "ui/interface.h"

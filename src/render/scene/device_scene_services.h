@@ -7,7 +7,7 @@
 #include "core/math/matrix4.h"
 #include "environment/selection/selection_target_drawer.h"
 #include "render/scene/debug_shapes.h"
-#include "render/scene/object_passes.h"
+#include "render/scene/passes/object_passes.h"
 #include "render/scene/scene_services.h"
 #include "render/scene/sector_culling.h"
 #include "render/shadows/shadow_casters.h"

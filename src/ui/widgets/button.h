@@ -10,7 +10,7 @@
 // HandleInput.
 #pragma once
 
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "ui/widgets/overlay.h"
 
 #include <cstdint>

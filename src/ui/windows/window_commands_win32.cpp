@@ -5,7 +5,7 @@
 #include "core/engine.h"
 
 #include "entities/player.h"
-#include "net/action_request.h"
+#include "net/requests/action_request.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
 #include "render/renderer.h"

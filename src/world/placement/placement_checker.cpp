@@ -2,7 +2,7 @@
 
 #include "core/math/angles.h"
 #include "core/math/float_math.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "world/collision/collision_mesh.h"
 #include "world/collision/collision_tests.h"
 #include "world/collision/object_collision.h"

@@ -4,7 +4,7 @@
 // (spelled from the layouts), the texts and refusals of the words that do
 // not send, and the player's "/" words with the unstuck move and cool-down.
 #include "actions/console/console_requests.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/construction/reseat_rules.h"
 #include "core/alert_list.h"
 #include "core/byte_reader.h"
@@ -17,9 +17,9 @@
 #include "environment/selection/selection.h"
 #include "environment/selection/selection_target_drawer.h"
 #include "support/alert_texts.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "support/object_mesh_fixture.h"
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 #include "render/lights/entity_light.h"
 #include "render/meshes/mesh_set.h"
 #include "render/textures/texture_pack.h"

@@ -8,7 +8,7 @@
 
 #include "core/math/numeric.h"
 #include "core/time/system_clock.h"
-#include "net/confirm_requests.h"
+#include "net/requests/confirm_requests.h"
 #include "panels/hud/items/item_tooltip_place.h"
 #include "panels/hud/items/split_window.h"
 

@@ -7,7 +7,7 @@
 #include "core/byte_writer.h"
 #include "entities/player.h"
 #include "support/alert_texts.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "ui/text/text_input.h"
 #include "ui/windows/panel.h"
 

@@ -3,7 +3,7 @@
 #include "actions/timed/player_action_record.h"
 #include "entities/player.h"
 #include "support/bench.h"
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>

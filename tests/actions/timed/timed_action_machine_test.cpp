@@ -10,7 +10,7 @@
 #include "world/world.h"
 #include "world/world_test_support.h"
 
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 
 #include <gtest/gtest.h>
 

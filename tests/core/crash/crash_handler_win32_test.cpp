@@ -2,7 +2,7 @@
 // when a real program dies of an access violation.
 #include "core/crash/crash_log.h"
 #include "core/time/game_clock.h"
-#include "support/client_process.h"
+#include "support/client/client_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Finding recent crash logs on disk: the listing, the age by creation time
 // and the name rule, over real files.
 #include "core/crash/crash_log_folder.h"
-#include "support/client_process.h"
+#include "support/client/client_process.h"
 
 #include <gtest/gtest.h>
 

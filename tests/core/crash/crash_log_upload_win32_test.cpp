@@ -7,8 +7,8 @@
 #include "net/message_frame.h"
 #include "net/session_messages.h"
 #include "net/socket.h"
-#include "support/message_builder.h"
-#include "support/scripted_server_peer.h"
+#include "support/writers/message_builder.h"
+#include "support/client/scripted_server_peer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include "core/error_reporter.h"
 #include "core/files/packer.h"
-#include "support/pack_writer.h"
-#include "support/text_bytes.h"
+#include "support/writers/pack_writer.h"
+#include "support/writers/text_bytes.h"
 
 namespace {
 

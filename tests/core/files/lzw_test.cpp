@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/pack_writer.h"
-#include "support/text_bytes.h"
+#include "support/writers/pack_writer.h"
+#include "support/writers/text_bytes.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/bench.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "core/byte_writer.h"
 #include "core/files/memory_file.h"
 #include "core/files/pack_directory.h"
-#include "support/pack_writer.h"
-#include "support/text_bytes.h"
+#include "support/writers/pack_writer.h"
+#include "support/writers/text_bytes.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // (loose folders), reports caught, and matrix comparisons.
 #pragma once
 
-#include "support/character_file_writer.h"
-#include "support/pack_writer.h"
-#include "support/report_capture.h"
+#include "support/writers/character_file_writer.h"
+#include "support/writers/pack_writer.h"
+#include "support/recorders/report_capture.h"
 
 #include "core/files/packer.h"
 #include "entities/animation/animation_file.h"

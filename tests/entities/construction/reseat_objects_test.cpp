@@ -8,7 +8,7 @@
 #include "world/sectors/sector.h"
 #include "world/world.h"
 #include "world/world_object.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 
 #include <gtest/gtest.h>
 

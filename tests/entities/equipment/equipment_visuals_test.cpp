@@ -1,8 +1,8 @@
 #include "entities/models/model_test_files.h"
 
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/player.h"
-#include "support/recording_character_services.h"
+#include "support/recorders/recording_character_services.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include "core/engine.h"
 #include "entities/inventory/item_requests.h"
 #include "entities/player.h"
-#include "net/engine_dispatch.h"
+#include "net/dispatch/engine_dispatch.h"
 #include "net/engine_dispatch_host.h"
 #include "net/message_frame.h"
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
-#include "support/record_writer.h"
-#include "support/recording_item_windows.h"
-#include "support/scripted_server_peer.h"
+#include "support/writers/record_writer.h"
+#include "support/recorders/recording_item_windows.h"
+#include "support/client/scripted_server_peer.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>

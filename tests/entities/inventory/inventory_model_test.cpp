@@ -3,15 +3,15 @@
 // poke (a recording stand-in).
 #include "core/alert_list.h"
 #include "core/math/numeric.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/animation/character.h"
 #include "entities/player.h"
 #include "render/skinned/skin_mesh.h"
 #include "render/textures/texture_pack.h"
 #include "support/object_mesh_fixture.h"
-#include "support/record_writer.h"
-#include "support/recording_item_windows.h"
-#include "support/report_capture.h"
+#include "support/writers/record_writer.h"
+#include "support/recorders/recording_item_windows.h"
+#include "support/recorders/report_capture.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>

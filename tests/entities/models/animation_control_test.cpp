@@ -5,8 +5,8 @@
 #include "entities/player.h"
 #include "core/byte_writer.h"
 #include "net/socket.h"
-#include "support/recording_character_services.h"
-#include "support/recording_socket.h"
+#include "support/recorders/recording_character_services.h"
+#include "support/recorders/recording_socket.h"
 
 #include <gtest/gtest.h>
 

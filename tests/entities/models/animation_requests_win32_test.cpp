@@ -8,7 +8,7 @@
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
 #include "net/socket.h"
-#include "support/scripted_server_peer.h"
+#include "support/client/scripted_server_peer.h"
 
 #include <gtest/gtest.h>
 

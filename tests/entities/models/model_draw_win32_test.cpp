@@ -19,9 +19,9 @@
 #include "render/render_packs.h"
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
-#include "support/pixel_checks.h"
+#include "support/client/pixel_checks.h"
 #include "support/sample_human.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

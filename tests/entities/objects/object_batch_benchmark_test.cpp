@@ -6,10 +6,10 @@
 
 #include "core/files/packer.h"
 #include "support/bench.h"
-#include "support/mesh_writer.h"
+#include "support/writers/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
-#include "support/pack_writer.h"
-#include "support/report_capture.h"
+#include "support/writers/pack_writer.h"
+#include "support/recorders/report_capture.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "render/meshes/mesh.h"
 #include "support/object_mesh_fixture.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 #include "world/world.h"
 #include "world/world_object.h"
 

@@ -3,9 +3,9 @@
 // collision sets read from the "Meshes" pack into the world's lists.
 #include "player_world_fixture.h"
 
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "support/object_mesh_fixture.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

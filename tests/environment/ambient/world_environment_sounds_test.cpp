@@ -4,8 +4,8 @@
 #include "audio/sound_manager.h"
 #include "environment/ambient/world_environment.h"
 #include "environment_test_maps.h"
-#include "support/report_capture.h"
-#include "support/sound_device_stand_in.h"
+#include "support/recorders/report_capture.h"
+#include "support/recorders/sound_device_stand_in.h"
 #include "support/sound_fixture.h"
 
 #include <gtest/gtest.h>

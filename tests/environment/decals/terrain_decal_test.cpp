@@ -10,7 +10,7 @@
 #include "world/world.h"
 #include "world/world_object.h"
 
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
-#include "support/capturing_scene_services_win32.h"
+#include "support/client/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
-#include "support/pixel_checks.h"
-#include "support/suite_render_device_win32.h"
+#include "support/client/pixel_checks.h"
+#include "support/client/suite_render_device_win32.h"
 
 #include <gtest/gtest.h>
 

@@ -19,12 +19,12 @@
 #include "world/world.h"
 
 #include "render/render_device_win32.h"
-#include "support/capturing_scene_services_win32.h"
+#include "support/client/capturing_scene_services_win32.h"
 #include "support/effect_fixture.h"
-#include "support/mesh_writer.h"
+#include "support/writers/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
-#include "support/pixel_checks.h"
-#include "support/scene_frame_test_win32.h"
+#include "support/client/pixel_checks.h"
+#include "support/client/scene_frame_test_win32.h"
 
 #include <gtest/gtest.h>
 

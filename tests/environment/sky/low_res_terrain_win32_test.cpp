@@ -10,7 +10,7 @@
 #include "sample_world/sample_world.h"
 #include "support/device_lock_holder.h"
 #include "support/effect_fixture.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include "formats/image_writer.h"
 

@@ -15,8 +15,8 @@
 #include "sample_world/sample_world.h"
 #include "support/device_lock_holder.h"
 #include "support/effect_fixture.h"
-#include "support/pixel_checks.h"
-#include "support/suite_render_device_win32.h"
+#include "support/client/pixel_checks.h"
+#include "support/client/suite_render_device_win32.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "render/render_device_win32.h"
 #include "support/effect_fixture.h"
-#include "support/pixel_checks.h"
+#include "support/client/pixel_checks.h"
 
 #include <gtest/gtest.h>
 

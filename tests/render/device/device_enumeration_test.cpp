@@ -3,7 +3,7 @@
 #include "render/device/device_enumeration.h"
 #include "render/device/device_settings.h"
 #include "render/device/scripted_adapters.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

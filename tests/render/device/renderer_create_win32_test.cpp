@@ -9,7 +9,7 @@
 #include "render/font/font.h"
 #include "render/render_packs.h"
 #include "effects/effect_set.h"
-#include "support/font_writer.h"
+#include "support/writers/font_writer.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "render/renderer.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "render/effects/effect_registry.h"
 #include "render/effects/shader_macros.h"
 
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 
 #include <gtest/gtest.h>
 

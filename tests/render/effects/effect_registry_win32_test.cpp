@@ -8,7 +8,7 @@
 #include "render/renderer.h"
 
 #include "effects/effect_set.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 #include "world/test_device_win32.h"
 
 #include "core/error_reporter.h"

@@ -12,8 +12,8 @@
 #include "effects/effect_set.h"
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
-#include "support/font_writer.h"
-#include "support/pixel_checks.h"
+#include "support/writers/font_writer.h"
+#include "support/client/pixel_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "render/font/font.h"
 
 #include "render/render_packs.h"
-#include "support/font_writer.h"
+#include "support/writers/font_writer.h"
 #include "world/test_device_win32.h"
 
 #include <gtest/gtest.h>

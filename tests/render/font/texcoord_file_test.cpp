@@ -4,7 +4,7 @@
 #include "core/error_reporter.h"
 
 #include "render/render_packs.h"
-#include "support/font_writer.h"
+#include "support/writers/font_writer.h"
 
 #include <gtest/gtest.h>
 

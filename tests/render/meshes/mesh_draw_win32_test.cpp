@@ -14,7 +14,7 @@
 #include "render/meshes/mesh_file_by_layout.h"
 #include "support/effect_fixture.h"
 #include "support/object_mesh_fixture.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 
 #include "core/files/packer.h"
 

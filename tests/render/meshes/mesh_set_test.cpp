@@ -3,9 +3,9 @@
 #include "render/meshes/mesh_set_file.h"
 
 #include "render/meshes/mesh_file_by_layout.h"
-#include "support/mesh_writer.h"
+#include "support/writers/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "render/meshes/object_mesh_record.h"
 
-#include "support/mesh_writer.h"
+#include "support/writers/mesh_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "entities/player.h"
 #include "render/camera.h"
 #include "data/game_data.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "render/effects/effect_registry.h"
 #include "render/meshes/mesh_texture_lookup.h"
 #include "render/renderer.h"
@@ -25,9 +25,9 @@
 #include "render/render_packs.h"
 #include "sample_world/sample_world.h"
 #include "support/effect_fixture.h"
-#include "support/pixel_checks.h"
+#include "support/client/pixel_checks.h"
 #include "support/sample_human.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>

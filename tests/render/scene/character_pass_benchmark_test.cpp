@@ -2,7 +2,7 @@
 // characters in the nine sectors: the depth, main-view and caster calls of
 // the pass, each character through the culls, its seat on a mount (every
 // fourth rides), its world matrix and fade; the model draw is not timed.
-#include "render/scene/character_pass.h"
+#include "render/scene/passes/character_pass.h"
 #include "render/scene/character_placement.h"
 #include "render/scene/recording_scene_services.h"
 

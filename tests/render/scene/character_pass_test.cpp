@@ -2,7 +2,7 @@
 // (shadow lists for the casters) that are loaded, have a model and are
 // shown; opaque ones first, translucent ones after with the "Hidden"
 // technique, and everything as opaque in the depth and caster passes.
-#include "render/scene/character_pass.h"
+#include "render/scene/passes/character_pass.h"
 
 #include "entities/creature.h"
 #include "render/scene/recording_scene_services.h"

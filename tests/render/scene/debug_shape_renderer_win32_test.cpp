@@ -4,7 +4,7 @@
 #include "render/scene/debug_shape_renderer.h"
 
 #include "support/object_mesh_fixture.h"
-#include "support/pixel_checks.h"
+#include "support/client/pixel_checks.h"
 
 #include <d3dx9.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The object passes' decisions: which objects each pass takes, the tint and
 // highlight of a drawn object, its mesh set and matrix, and when its lights
 // are chosen or uploaded again.
-#include "render/scene/object_pass_rules.h"
+#include "render/scene/passes/object_pass_rules.h"
 
 #include <gtest/gtest.h>
 

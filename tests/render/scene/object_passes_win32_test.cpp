@@ -4,19 +4,19 @@
 // lights leaves slots 3 and 4 empty, transparent panes over a wall blend
 // back to front, and an object whose query found it hidden is skipped and
 // counted. Pixels are read back and each picture is saved as a PNG.
-#include "render/scene/object_passes.h"
+#include "render/scene/passes/object_passes.h"
 
 #include "core/math/view_matrices.h"
 #include "render/effects/effect_registry.h"
 #include "render/renderer.h"
-#include "render/scene/object_pass_rules.h"
+#include "render/scene/passes/object_pass_rules.h"
 #include "render/scene/scene_depth.h"
 #include "render/textures/texture_pack.h"
 #include "support/effect_fixture.h"
-#include "support/mesh_writer.h"
+#include "support/writers/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
-#include "support/pixel_checks.h"
-#include "support/report_capture.h"
+#include "support/client/pixel_checks.h"
+#include "support/recorders/report_capture.h"
 #include "world/world.h"
 
 #include "render/render_device_win32.h"

@@ -8,9 +8,9 @@
 #include "render/scene/sector_culling.h"
 
 #include "core/math/projection.h"
-#include "support/mesh_writer.h"
+#include "support/writers/mesh_writer.h"
 #include "support/object_mesh_fixture.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 #include "support/bench.h"
 #include "world/world.h"
 #include "world/world_object.h"

@@ -3,7 +3,7 @@
 #include "core/math/projection.h"
 #include "entities/objects/sector_object_record.h"
 #include "support/object_mesh_fixture.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 #include "world/world.h"
 #include "world/world_object.h"
 

@@ -2,7 +2,7 @@
 #include "render/skinned/character_texture_list.h"
 
 #include "core/byte_writer.h"
-#include "support/character_file_writer.h"
+#include "support/writers/character_file_writer.h"
 
 #include <gtest/gtest.h>
 

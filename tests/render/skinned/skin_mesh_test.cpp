@@ -8,8 +8,8 @@
 #include "render/textures/texture_pack.h"
 
 #include "render/render_packs.h"
-#include "support/character_file_writer.h"
-#include "support/report_capture.h"
+#include "support/writers/character_file_writer.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -25,9 +25,9 @@
 #include "effects/effect_set.h"
 #include "render/render_device_win32.h"
 #include "render/render_packs.h"
-#include "support/character_file_writer.h"
+#include "support/writers/character_file_writer.h"
 #include "support/effect_fixture.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

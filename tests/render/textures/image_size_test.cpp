@@ -1,6 +1,6 @@
 #include "render/textures/image_size.h"
 
-#include "support/image_writer.h"
+#include "support/writers/image_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "render/textures/texture_pack.h"
 
 #include "render/render_packs.h"
-#include "support/image_writer.h"
-#include "support/report_capture.h"
+#include "support/writers/image_writer.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "render/render_packs.h"
 #include "support/device_lock_holder.h"
-#include "support/image_writer.h"
-#include "support/report_capture.h"
+#include "support/writers/image_writer.h"
+#include "support/recorders/report_capture.h"
 #include "world/test_device_win32.h"
 
 #include <d3d9.h>

@@ -19,19 +19,19 @@
 #include "world/world.h"
 #include "world/world_services.h"
 
-#include "net/engine_dispatch.h"
+#include "net/dispatch/engine_dispatch.h"
 #include "net/engine_dispatch_host.h"
 #include "net/message_frame.h"
 #include "net/net_test_messages.h"
 #include "net/recording_session_host.h"
-#include "support/scripted_server_peer.h"
+#include "support/client/scripted_server_peer.h"
 
 #include "render/render_device_win32.h"
-#include "support/capturing_scene_services_win32.h"
+#include "support/client/capturing_scene_services_win32.h"
 #include "support/device_lock_holder.h"
 #include "support/effect_fixture.h"
-#include "support/pixel_checks.h"
-#include "support/scene_frame_test_win32.h"
+#include "support/client/pixel_checks.h"
+#include "support/client/scene_frame_test_win32.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "terrain/trees/tree_reader_support.h"
 
 #include "render/render_packs.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 #include "support/tree_fixture.h"
 
 #include <cmath>

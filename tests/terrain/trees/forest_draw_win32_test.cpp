@@ -19,8 +19,8 @@
 #include "sample_world/sample_world.h"
 #include "support/device_lock_holder.h"
 #include "support/effect_fixture.h"
-#include "support/pack_writer.h"
-#include "support/pixel_checks.h"
+#include "support/writers/pack_writer.h"
+#include "support/client/pixel_checks.h"
 #include "support/tree_fixture.h"
 #include "world/world_constants.h"
 

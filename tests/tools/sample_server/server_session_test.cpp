@@ -7,10 +7,10 @@
 #include "sample_server/message_names.h"
 #include "sample_server/message_stream.h"
 
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "entities/inventory/item_requests.h"
-#include "net/action_request.h"
-#include "net/dispatch_table.h"
+#include "net/requests/action_request.h"
+#include "net/dispatch/dispatch_table.h"
 #include "net/message_frame.h"
 #include "net/message_records.h"
 #include "net/protocol_config.h"

@@ -22,10 +22,10 @@
 #include "terrain/grass/sector_grass.h"
 #include "world/world.h"
 
-#include "support/capturing_scene_services_win32.h"
-#include "support/message_builder.h"
-#include "support/pixel_checks.h"
-#include "support/sample_world_client.h"
+#include "support/client/capturing_scene_services_win32.h"
+#include "support/writers/message_builder.h"
+#include "support/client/pixel_checks.h"
+#include "support/client/sample_world_client.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "render/textures/image_size.h"
 #include "world/position.h"
 #include "world/zones/zone_file.h"
-#include "support/pack_writer.h"
+#include "support/writers/pack_writer.h"
 #include "support/sample_set.h"
 #include "ui/interface.h"
 

@@ -8,7 +8,7 @@
 #include "core/byte_writer.h"
 #include "render/cursor.h"
 #include "render/renderer.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "ui/interface_test_support.h"
 #include "ui/widgets/button.h"
 #include "ui/windows/panel.h"

@@ -3,7 +3,7 @@
 #include "ui/input/dx_input.h"
 
 #include "platform/test_window.h"
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -3,7 +3,7 @@
 // activation, deactivation and a lost device.
 #include "ui/input/dx_input.h"
 
-#include "support/scripted_mouse.h"
+#include "support/client/scripted_mouse.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // socket a login binds).
 #include "ui/engine_interface_fixture.h"
 
-#include "net/action_request.h"
-#include "support/recording_socket.h"
+#include "net/requests/action_request.h"
+#include "support/recorders/recording_socket.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/switch.h"
 #include "ui/windows/window_commands.h"

@@ -1,7 +1,7 @@
 // Drop spots, piles, the spot in front of the player, construction sites and
 // the object-above test over fixture objects in a flat world.
 #include "core/math/angles.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "world/placement/placement_checker.h"
 #include "world/collision/mesh_fixtures.h"
 #include "world/placement/placement_fixtures.h"

@@ -1,6 +1,6 @@
 // Height queries per second on the synthetic zone's data. Run with
 // --gtest_also_run_disabled_tests --gtest_filter='*Benchmark*'.
-#include "support/zone_writer.h"
+#include "support/writers/zone_writer.h"
 #include "world/position.h"
 #include "world/world.h"
 

@@ -1,6 +1,6 @@
 // Decoding zone bitmaps into a sector's ground, water and surface arrays, on
 // pixel arrays made by the fixture writer.
-#include "support/zone_writer.h"
+#include "support/writers/zone_writer.h"
 #include "world/sectors/sector.h"
 #include "world/terrain/terrain_bitmap.h"
 #include "world/world_test_support.h"

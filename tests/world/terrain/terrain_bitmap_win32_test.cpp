@@ -1,5 +1,5 @@
 // Zone bitmaps decoded from real PNG files by the platform's image loader.
-#include "support/zone_writer.h"
+#include "support/writers/zone_writer.h"
 #include "world/world_test_support.h"
 #include "world/terrain/terrain_bitmap.h"
 

@@ -5,7 +5,7 @@
 #include "core/client_state.h"
 #include "core/critical_section.h"
 #include "data/tree_species.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "world/position.h"
 #include "world/terrain/terrain_change_map.h"
 #include "world/terrain/terrain_editing.h"

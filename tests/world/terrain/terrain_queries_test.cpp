@@ -1,5 +1,5 @@
 // Ground height, water level and cell queries over a 3x3 grid of sectors.
-#include "support/zone_writer.h"
+#include "support/writers/zone_writer.h"
 #include "world/position.h"
 #include "world/world.h"
 #include "world/world_test_support.h"

@@ -6,7 +6,7 @@
 
 #include "core/byte_writer.h"
 #include "data/game_data.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "support/tree_fixture.h"
 #include "terrain/trees/coordinate_system.h"
 #include "terrain/trees/dx_arbor.h"

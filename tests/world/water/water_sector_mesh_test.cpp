@@ -3,7 +3,7 @@
 #include "world/water/water_sector_mesh.h"
 #include "world/water/water_vertex_buffer.h"
 
-#include "support/report_capture.h"
+#include "support/recorders/report_capture.h"
 #include "world/world_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Zone numbers and the zone file's water chunks, on files made by the
 // fixture writer, hostile ones included.
 #include "core/byte_writer.h"
-#include "support/zone_writer.h"
+#include "support/writers/zone_writer.h"
 #include "world/terrain/half_float.h"
 #include "world/zones/zone_file.h"
 

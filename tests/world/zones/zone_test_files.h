@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/files/packer.h"
-#include "support/pack_writer.h"
-#include "support/zone_writer.h"
+#include "support/writers/pack_writer.h"
+#include "support/writers/zone_writer.h"
 
 // The synthetic zone's number and its four sectors (row 40 and 41, columns 0
 // and 1).

@@ -1,5 +1,5 @@
 // The requests of the construction, crafting and cooking steps, each built
-// whole by its one builder (request 79 is laid out in net/confirm_requests.h,
+// whole by its one builder (request 79 is laid out in net/requests/confirm_requests.h,
 // request 82 in entities/construction/construct_request.h).
 #pragma once
 

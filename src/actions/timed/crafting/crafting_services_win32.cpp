@@ -6,7 +6,7 @@
 #include "actions/timed/crafting/crafting_requests.h"
 #include "core/engine.h"
 #include "entities/player.h"
-#include "net/chat_texts.h"
+#include "net/requests/chat_texts.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/windows/panel.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/text.h"
-#include "data/scheme_record.h"
+#include "data/records/scheme_record.h"
 #include "world/position.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // item's icon in an external window.
 #pragma once
 
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/text.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 
 #include <cstdint>
 

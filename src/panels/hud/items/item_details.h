@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/text.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 #include "panels/hud/items/equipment_rules.h"
 
 #include <cstdint>

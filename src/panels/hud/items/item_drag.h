@@ -3,7 +3,7 @@
 #pragma once
 
 #include "actions/action.h"
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 
 #include <cstdint>
 

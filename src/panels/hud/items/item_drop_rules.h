@@ -6,7 +6,7 @@
 // operation. Nothing here sends or changes anything.
 #pragma once
 
-#include "data/item_record.h"
+#include "data/records/item_record.h"
 
 #include <cstdint>
 #include <string>

@@ -11,7 +11,7 @@
 #include "core/alert_list.h"
 #include "entities/inventory/item_requests.h"
 #include "entities/player.h"
-#include "net/confirm_requests.h"
+#include "net/requests/confirm_requests.h"
 #include "net/socket.h"
 #include "panels/hud/items/container_layout.h"
 #include "panels/hud/items/item_drag.h"

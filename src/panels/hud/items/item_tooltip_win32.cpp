@@ -10,7 +10,7 @@
 #include "net/socket.h"
 #include "panels/hud/hud_window_place.h"
 #include "panels/hud/items/item_details.h"
-#include "net/item_details_messages.h"
+#include "net/requests/item_details_messages.h"
 #include "panels/hud/items/item_tooltip_place.h"
 #include "render/renderer.h"
 #include "ui/interface.h"

@@ -4,7 +4,7 @@
 #include "core/engine.h"
 
 #include "data/game_data.h"
-#include "data/gather_slot.h"
+#include "data/gather/gather_slot.h"
 #include "entities/player.h"
 #include "render/renderer.h"
 #include "ui/interface.h"

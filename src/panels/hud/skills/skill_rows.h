@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/text.h"
-#include "data/skill_record.h"
+#include "data/records/skill_record.h"
 
 #include <cstdint>
 #include <vector>

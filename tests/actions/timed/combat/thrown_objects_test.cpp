@@ -9,7 +9,7 @@
 #include "world/world_test_support.h"
 
 #include "actions/timed/request_spelling.h"
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The construction, crafting and cooking requests, each spelled byte by
 // byte from its layout table and compared with what the builder makes.
 #include "actions/timed/crafting/crafting_requests.h"
-#include "net/confirm_requests.h"
+#include "net/requests/confirm_requests.h"
 
 #include "actions/timed/request_spelling.h"
 

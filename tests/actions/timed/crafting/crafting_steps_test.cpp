@@ -9,12 +9,12 @@
 #include "core/math/angles.h"
 #include "data/game_data.h"
 #include "entities/player.h"
-#include "net/confirm_requests.h"
+#include "net/requests/confirm_requests.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
 
 #include "actions/timed/request_spelling.h"
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "core/alert_list.h"
 #include "core/byte_writer.h"
 #include "core/game_options.h"
-#include "data/animation_entry.h"
+#include "data/animation/animation_entry.h"
 #include "data/game_data.h"
 #include "entities/player.h"
 #include "environment/selection/selection.h"
@@ -18,7 +18,7 @@
 #include "world/world_object.h"
 #include "world/world_test_support.h"
 
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "actions/timed/use/ground_rules.h"
 #include "actions/timed/use/use_starter_rules.h"
 
-#include "data/animation_entry.h"
+#include "data/animation/animation_entry.h"
 #include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "core/byte_writer.h"
 #include "entities/player.h"
 #include "entities/player/player_reports.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/switch.h"
 

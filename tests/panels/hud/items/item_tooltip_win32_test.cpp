@@ -7,7 +7,7 @@
 #include "core/byte_writer.h"
 #include "core/time/system_clock.h"
 #include "protocol/record_writer.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/text_list.h"
 

@@ -2,7 +2,7 @@
 #include "panels/hud/skills/skill_rows.h"
 
 #include "data/game_data.h"
-#include "data/skill_definition.h"
+#include "data/records/skill_definition.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ui/engine_interface_fixture.h"
 
 #include "core/alert_list.h"
-#include "net/engine_dispatch.h"
+#include "net/dispatch/engine_dispatch.h"
 #include "panels/hud/social/entity_label_actions.h"
 #include "panels/hud/social/entity_label_request.h"
 #include "protocol/server_messages.h"

@@ -4,7 +4,7 @@
 // party, and a member whose maximum is 0.
 #include "ui/engine_interface_fixture.h"
 
-#include "net/engine_dispatch.h"
+#include "net/dispatch/engine_dispatch.h"
 #include "panels/hud/social/party_rows.h"
 #include "protocol/server_messages.h"
 #include "ui/widgets/label.h"

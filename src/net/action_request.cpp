@@ -1,9 +1,0 @@
-#include "net/action_request.h"
-
-#include "net/session_messages.h"
-
-void ActionRequest::Init()
-{
-    *this = ActionRequest();
-    header = MakeMessageHeader(ActionRequestId, sizeof *this);
-}
