@@ -25,9 +25,10 @@ void HumanLooks(int32_t (&looks)[10], int32_t gender, uint32_t skin)
         looks[k] = values[k];
 }
 
-ItemFixture Item(int32_t id, int32_t classId, const char* name, int32_t slot)
+ItemFixture Item(int32_t id, int32_t classId, const char* name, int32_t slot, const char* description)
 {
     ItemFixture item;
+    item.description = description;
     item.itemId = id;
     item.classId = classId;
     item.slot = slot;
@@ -73,15 +74,30 @@ YPosition SampleEntryPosition()
 std::vector<HeldItem> SamplePlayerItems()
 {
     std::vector<HeldItem> items;
-    ItemFixture axe = Item(8001, 1005, "Axe", 20);
+    ItemFixture axe = Item(8001, 1005, "Axe", 20, "A felling axe.\nIt rides in the belt's logging place.");
     axe.values[1] = 1848;  // the tool kind the belt's logging place takes
     items.push_back({axe, 0});
-    items.push_back({Item(8002, 1001, "Rock", 21), 0});
-    items.push_back({Item(8003, 1006, "Lantern", 22), 0});
-    items.push_back({Item(SampleBagItemId, 1002, "Crate", 26), 0});
-    items.push_back({Item(8005, 1001, "Rock", 0), SampleBagItemId});
-    items.push_back({Item(8006, 1006, "Lantern", 1), SampleBagItemId});
+    items.push_back({Item(8002, 1001, "Rock", 21, "A rock from the hills."), 0});
+    items.push_back({Item(8003, 1006, "Lantern", 22, "A lantern.\nIt lights the way at night."), 0});
+    items.push_back({Item(SampleBagItemId, 1002, "Crate", 26, "A crate to carry things in."), 0});
+    items.push_back({Item(8005, 1001, "Rock", 0, "A rock from the hills."), SampleBagItemId});
+    items.push_back({Item(8006, 1006, "Lantern", 1, "A lantern.\nIt lights the way at night."), SampleBagItemId});
     return items;
+}
+
+std::vector<HeldItem> SampleCrateItems(int32_t crateId)
+{
+    return {{Item(8101, 1001, "Rock", 0, "A rock someone left in the crate."), crateId},
+            {Item(8102, 1006, "Lantern", 3, "An old lantern.\nIt still lights."), crateId}};
+}
+
+std::vector<int32_t> CharacterUseCodes() { return {30, 31, 34, 35}; }
+
+std::vector<int32_t> ObjectUseCodes(uint32_t classId)
+{
+    if (classId == SampleCrateClass)
+        return {OpenUseCode, LabelUseCode};
+    return {LabelUseCode};
 }
 
 std::vector<SectorObjectFixture> SampleObjects()

@@ -1,7 +1,9 @@
 #include "sample_server/server_session.h"
 
 #include "sample_server/message_names.h"
+#include "sample_server/request_fields.h"
 
+#include "actions/timed/action_requests.h"
 #include "core/byte_reader.h"
 #include "core/text.h"
 #include "entities/inventory/item_requests.h"
@@ -29,20 +31,6 @@ constexpr int32_t LoginWrongVersion = 1;
 constexpr int32_t UseAction = -1;
 constexpr float UseSeconds = 3.0f;
 
-// The record of a client request in the client's own layout; false when
-// the message is shorter.
-template <class Record>
-bool ReadRecord(const MessageBytes& message, Record& out)
-{
-    if (message.size() < sizeof(Record))
-        return false;
-    std::memcpy(&out, message.data(), sizeof(Record));
-    return true;
-}
-
-// A fixed text field that may fill its whole width.
-std::string Field(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
-
 std::string FieldAt(const MessageBytes& message, size_t at, size_t width)
 {
     ByteReader reader(message.data(), message.size());
@@ -65,6 +53,43 @@ ServerSession::ServerSession(const ServerSettings& settings, Log log)
 
 std::vector<MessageBytes> ServerSession::Receive(const MessageBytes& m)
 {
+    // The requests served in the world, each by its handler.
+    struct WorldRequest {
+        uint16_t id;
+        void (ServerSession::*handler)(const MessageBytes&, std::vector<MessageBytes>&);
+    };
+    static const WorldRequest WorldRequests[] = {
+        // Chat, items and the timed actions.
+        {114, &ServerSession::Chat},
+        {117, &ServerSession::ItemMove},
+        {118, &ServerSession::ToolBelt},
+        {120, &ServerSession::PutDown},
+        {111, &ServerSession::Action},
+        {143, &ServerSession::Use},
+        {146, &ServerSession::CancelAction},
+        {147, &ServerSession::ActionDone},
+        // Skills, level and stats.
+        {69, &ServerSession::SkillLock},
+        {150, &ServerSession::LevelUpOpen},
+        {152, &ServerSession::LevelUpApply},
+        {153, &ServerSession::StatUpOpen},
+        {155, &ServerSession::StatUpApply},
+        // Targets, the crate, item details and labels.
+        {145, &ServerSession::UseOption},
+        {162, &ServerSession::ContainerClosed},
+        {181, &ServerSession::ItemDetails},
+        {214, &ServerSession::EntityLabel},
+        // Refused: no rights, no social lists.
+        {24, &ServerSession::Refuse},
+        {25, &ServerSession::Refuse},
+        {95, &ServerSession::Refuse},
+        {208, &ServerSession::Refuse},
+        // Only noted.
+        {74, &ServerSession::Accept},
+        {52, &ServerSession::Accept},
+        {78, &ServerSession::Accept},
+        {82, &ServerSession::Accept},
+    };
     std::vector<MessageBytes> out;
     const uint16_t id = MessageId(m);
     const bool loggedIn = m_stage != Stage::Login && m_stage != Stage::Ended;
@@ -73,8 +98,7 @@ std::vector<MessageBytes> ServerSession::Receive(const MessageBytes& m)
     case 1:
         break;
     case 2:
-        m_stage = Stage::Ended;
-        Note("the client quits: the session ends");
+        Quit(m);
         break;
     case 6:
         if (m_stage == Stage::Login)
@@ -124,34 +148,6 @@ std::vector<MessageBytes> ServerSession::Receive(const MessageBytes& m)
         else
             NotServed(id, "outside the world");
         break;
-    case 114:
-    case 117:
-    case 118:
-    case 120:
-    case 111:
-    case 143:
-    case 146:
-    case 147:
-        if (m_stage != Stage::World) {
-            NotServed(id, "outside the world");
-        } else if (id == 114) {
-            Chat(m, out);
-        } else if (id == 117) {
-            ItemMove(m, out);
-        } else if (id == 118) {
-            ToolBelt(m, out);
-        } else if (id == 120) {
-            PutDown(m, out);
-        } else if (id == 111) {
-            Action(m, out);
-        } else if (id == 143) {
-            Use(m, out);
-        } else if (id == 146) {
-            out.push_back(InterruptActionMessage(m_playerId, 0));
-        } else {
-            Note("accepted: the action is done");
-        }
-        break;
     case 107:
     case 108:
         if (!loggedIn)
@@ -159,9 +155,17 @@ std::vector<MessageBytes> ServerSession::Receive(const MessageBytes& m)
         else if (m_notServed.insert(id).second)
             Note("accepted, not checked: " + RequestName(id) + "s");
         break;
-    default:
-        NotServed(id, "not served by the sample server");
+    default: {
+        const auto handler = std::find_if(std::begin(WorldRequests), std::end(WorldRequests),
+                                          [id](const WorldRequest& r) { return r.id == id; });
+        if (handler == std::end(WorldRequests))
+            NotServed(id, "not served by the sample server");
+        else if (m_stage != Stage::World)
+            NotServed(id, "outside the world");
+        else
+            (this->*handler->handler)(m, out);
         break;
+    }
     }
     return out;
 }
@@ -312,11 +316,32 @@ void ServerSession::EnterWorld(const MessageBytes& m, std::vector<MessageBytes>&
     m_playerId = found->id;
     m_stage = Stage::Entering;
     m_items = SamplePlayerItems();
+    m_objects = SampleObjects();
+    const auto crate = std::find_if(m_objects.begin(), m_objects.end(),
+                                    [](const SectorObjectFixture& o) { return o.classId == SampleCrateClass; });
+    m_crateId = crate == m_objects.end() ? 0 : static_cast<int32_t>(crate->id);
+    m_crateOpen = false;
+    if (m_crateId != 0) {
+        const std::vector<HeldItem> inCrate = SampleCrateItems(m_crateId);
+        m_items.insert(m_items.end(), inCrate.begin(), inCrate.end());
+    }
     Note("\"" + found->name + "\" enters the sample world");
     PlayerRecordFields player;
     player.character = *found;
     player.position = SampleEntryPosition();
     player.skills = {{55, 12.0f, 1}, {53, 8.0f, 1}, {52, 5.0f, 1}, {204, 10.0f, 1}};
+    m_skills.clear();
+    for (const PlayerRecordFields::Skill& skill : player.skills) {
+        SkillFields& kept = m_skills[skill.index];
+        kept.id = skill.index;
+        kept.value = skill.value;
+        kept.level = skill.level;
+    }
+    for (size_t k = 0; k < 8; ++k)
+        m_stats[k] = static_cast<float>(found->stats[k]);
+    m_level = 1;
+    m_levelPoints = LevelUpPoints;
+    m_statAdjustments = StatAdjustments;
     player.toolSlotItems[0] = m_items[0].item.itemId;
     out.push_back(EnterWorldMessage(m_playerId, player.position, static_cast<uint64_t>(std::time(nullptr))));
     out.push_back(PlayerRecordMessage(player));
@@ -338,8 +363,10 @@ void ServerSession::WorldReady(std::vector<MessageBytes>& out)
     m_readySince = m_now;
     m_lastWeather = m_now;
     for (const HeldItem& held : m_items) {
-        out.push_back(held.container == 0 ? InventorySetMessage(m_playerId, held.item)
-                                          : ContainerAddMessage(held.container, held.item.slot, held.item));
+        if (held.container == 0)
+            out.push_back(InventorySetMessage(m_playerId, held.item));
+        else if (!InCrate(held))
+            out.push_back(ContainerAddMessage(held.container, held.item.slot, held.item));
     }
     out.push_back(ChatLineMessage(SystemChatType, "", "",
                                   "Welcome to the sample world: your chat lines come back, your items move "
@@ -355,7 +382,7 @@ void ServerSession::Grove(std::vector<MessageBytes>& out)
     m_groveSent = true;
     for (const auto& [sector, trees] : SampleGrove())
         out.push_back(TreeBatchMessage(sector, trees));
-    out.push_back(WriteObjectBatchMessage(SampleStartSector, SampleObjects()));
+    out.push_back(WriteObjectBatchMessage(SampleStartSector, m_objects));
 }
 
 void ServerSession::Walkers(std::vector<MessageBytes>& out)
@@ -396,34 +423,54 @@ void ServerSession::ItemMove(const MessageBytes& m, std::vector<MessageBytes>& o
     if (!ReadRecord(m, r))
         return;
     HeldItem* held = FindItem(r.itemId);
-    if (held == nullptr) {
+    if (held == nullptr || (InCrate(*held) && !m_crateOpen)) {
         Note("item move of an item the player does not hold: refused");
         return;
     }
-    // Into a bag the player holds, or else into an inventory slot.
+    // Into an inventory slot (no container), a bag the player holds or the
+    // open crate.
     const HeldItem* bag = r.targetContainerId != 0 ? FindItem(r.targetContainerId) : nullptr;
-    const int32_t container = bag != nullptr ? bag->item.itemId : 0;
+    int32_t container = 0;
+    if (bag != nullptr && bag->container == 0) {
+        container = bag->item.itemId;
+    } else if (r.targetContainerId != 0 && r.targetContainerId == m_crateId && m_crateOpen) {
+        container = m_crateId;
+    } else if (r.targetContainerId != 0) {
+        Note("item move into a container the player has not opened: refused");
+        return;
+    }
     const bool taken = std::any_of(m_items.begin(), m_items.end(), [&](const HeldItem& other) {
         return &other != held && other.container == container && other.item.slot == r.targetSlot;
     });
-    if (taken || r.targetSlot < 0 || container == held->item.itemId) {
+    // A container that holds items goes into no other container.
+    const bool holdsItems = std::any_of(m_items.begin(), m_items.end(),
+                                        [held](const HeldItem& other) { return other.container == held->item.itemId; });
+    const bool outside = m_crateId != 0 && container == m_crateId && r.targetSlot >= SampleCrateCapacity;
+    if (taken || outside || r.targetSlot < 0 || container == held->item.itemId || (container != 0 && holdsItems)) {
         Note("item move onto a taken or invalid place: refused");
         return;
     }
-    out.push_back(held->container == 0 ? InventoryRemoveMessage(m_playerId, held->item.itemId, held->item.slot)
-                                       : ContainerRemoveMessage(held->item.itemId));
+    const bool crateChanged = InCrate(*held) || (m_crateId != 0 && container == m_crateId);
+    if (held->container == 0)
+        out.push_back(InventoryRemoveMessage(m_playerId, held->item.itemId, held->item.slot));
+    else if (!InCrate(*held))
+        out.push_back(ContainerRemoveMessage(held->item.itemId));
     held->container = container;
     held->item.slot = r.targetSlot;
     held->item.link = r.targetSlot;
-    out.push_back(container == 0 ? InventorySetMessage(m_playerId, held->item)
-                                 : ContainerAddMessage(container, held->item.slot, held->item));
+    if (container == 0)
+        out.push_back(InventorySetMessage(m_playerId, held->item));
+    else if (!InCrate(*held))
+        out.push_back(ContainerAddMessage(container, held->item.slot, held->item));
+    if (crateChanged)
+        out.push_back(CrateMessage(true));
 }
 
 void ServerSession::ToolBelt(const MessageBytes& m, std::vector<MessageBytes>& out)
 {
     EquipItemRequest r;
     const HeldItem* held = ReadRecord(m, r) ? FindItem(r.itemId) : nullptr;
-    if (held == nullptr || r.toolSlot < 0 || r.toolSlot > 4) {
+    if (held == nullptr || InCrate(*held) || r.toolSlot < 0 || r.toolSlot > 4) {
         Note("tool-belt place of an item the player does not hold: refused");
         return;
     }
@@ -467,13 +514,37 @@ void ServerSession::Action(const MessageBytes& m, std::vector<MessageBytes>& out
 
 void ServerSession::Use(const MessageBytes& m, std::vector<MessageBytes>& out)
 {
-    // 143: +12 item id, +16 use code, +20 target.
-    ByteReader r(m.data(), m.size());
-    r.Seek(16);
-    const int32_t useCode = r.I32();
-    if (!r.Ok())
+    // 143: an item's use (+12 item id, +16 use code, +20 target), or the
+    // interaction with a character or object (+12 its id, +16 its class).
+    UseRequest r;
+    if (!ReadRecord(m, r))
         return;
-    out.push_back(StartActionMessage(m_playerId, UseAction, useCode, UseSeconds));
+    const HeldItem* held = FindItem(static_cast<int32_t>(r.a));
+    if (held != nullptr && !InCrate(*held)) {
+        out.push_back(StartActionMessage(m_playerId, UseAction, static_cast<int32_t>(r.b), UseSeconds));
+        return;
+    }
+    if (!OfferUseOptions(r.a, static_cast<int32_t>(r.b), out))
+        Note("use of " + std::to_string(r.a) + ", neither an item of the player nor a target here: ignored");
+}
+
+void ServerSession::CancelAction(const MessageBytes&, std::vector<MessageBytes>& out)
+{
+    out.push_back(InterruptActionMessage(m_playerId, 0));
+}
+
+void ServerSession::ActionDone(const MessageBytes&, std::vector<MessageBytes>&) { Note("accepted: the action is done"); }
+
+void ServerSession::Quit(const MessageBytes& m)
+{
+    YMessage2 request;
+    if (ReadRecord(m, request)) {
+        Note("the client quits (reason " + std::to_string(request.reason) + ", flag " + std::to_string(request.flag) +
+             ", \"" + Field(request.text, sizeof request.text) + "\"): the session ends");
+    } else {
+        Note("the client quits: the session ends");
+    }
+    m_stage = Stage::Ended;
 }
 
 MessageBytes ServerSession::WeatherNow(double seconds) const

@@ -10,10 +10,12 @@
 // Threads: one thread at a time (the server's loop).
 #pragma once
 
+#include "sample_server/panel_messages.h"
 #include "sample_server/sample_content.h"
 #include "sample_server/server_settings.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,8 +35,17 @@ public:
 
     Stage CurrentStage() const { return m_stage; }
     uint32_t PlayerId() const { return m_playerId; }
-    // The player's items as the server holds them.
+    // The player's items and the crate's as the server holds them.
     const std::vector<HeldItem>& Items() const { return m_items; }
+    // The player's skill with the id (value 0, free, when the player never
+    // had it), and the eight stats.
+    SkillFields Skill(int32_t id) const;
+    const float (&Stats() const)[8] { return m_stats; }
+
+    // The player's one level to spend: its skill points; the stat moves
+    // the player may make.
+    static constexpr int32_t LevelUpPoints = 10;
+    static constexpr int32_t StatAdjustments = 4;
 
     // Seconds between snapshots of the walkers, between weather changes and
     // between pings.
@@ -60,6 +71,33 @@ private:
     void PutDown(const MessageBytes& m, std::vector<MessageBytes>& out);
     void Action(const MessageBytes& m, std::vector<MessageBytes>& out);
     void Use(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void CancelAction(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void ActionDone(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void Quit(const MessageBytes& m);
+
+    // Skills, level and stats (server_session_progress.cpp).
+    void SkillLock(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void LevelUpOpen(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void LevelUpApply(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void StatUpOpen(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void StatUpApply(const MessageBytes& m, std::vector<MessageBytes>& out);
+
+    // Targets, the crate, item details and labels (server_session_targets.cpp).
+    // Request 143 for a character or an object: its use options.
+    bool OfferUseOptions(uint32_t targetId, int32_t secondId, std::vector<MessageBytes>& out);
+    void UseOption(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void ContainerClosed(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void ItemDetails(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void EntityLabel(const MessageBytes& m, std::vector<MessageBytes>& out);
+    MessageBytes CrateMessage(bool refreshOnly) const;
+    bool InCrate(const HeldItem& held) const { return m_crateId != 0 && held.container == m_crateId; }
+    const SectorObjectFixture* FindObject(uint32_t objectId) const;
+
+    // What the sample player may not ask (server_session_refusals.cpp):
+    // game-master commands, spawns, social lists; and what is only noted:
+    // attacks, thrown objects, crafting and construction steps.
+    void Refuse(const MessageBytes& m, std::vector<MessageBytes>& out);
+    void Accept(const MessageBytes& m, std::vector<MessageBytes>& out);
 
     // Messages the stage does not serve, each logged once.
     void NotServed(uint16_t id, const char* why);
@@ -74,6 +112,16 @@ private:
     uint32_t m_nextCharacterId = 5101;
     uint32_t m_playerId = 0;
     std::vector<HeldItem> m_items;
+    std::vector<SectorObjectFixture> m_objects;
+    int32_t m_crateId = 0;          // the crate among the objects; 0 when none
+    bool m_crateOpen = false;
+    uint32_t m_labelAsked = 0;      // the entity of the last message 213; 0 none
+    std::map<int32_t, SkillFields> m_skills;
+    float m_stats[8] = {};
+    int32_t m_level = 1;
+    int32_t m_levelPoints = LevelUpPoints;  // 0 once the level is spent
+    int32_t m_statAdjustments = StatAdjustments;
+    std::set<uint32_t> m_thrownDone;  // thrown objects whose end was noted (a few hundred at most)
     std::vector<SpawnFields> m_walkers;
     double m_readySince = -1.0;    // when the client answered world ready; -1 before
     bool m_groveSent = false;

@@ -7,15 +7,27 @@
 #include "sample_server/message_names.h"
 #include "sample_server/message_stream.h"
 
+#include "actions/console/console_requests.h"
+#include "actions/timed/action_requests.h"
+#include "actions/timed/combat/combat_requests.h"
+#include "actions/timed/crafting/crafting_requests.h"
 #include "data/records/item_record.h"
+#include "entities/inventory/container_window_messages.h"
 #include "entities/inventory/item_requests.h"
+#include "entities/player/player_reports.h"
 #include "net/requests/action_request.h"
+#include "net/requests/confirm_requests.h"
 #include "net/dispatch/dispatch_table.h"
+#include "net/requests/item_details_messages.h"
+#include "net/message_fields.h"
 #include "net/message_frame.h"
 #include "net/message_records.h"
 #include "net/protocol_config.h"
 #include "net/session_messages.h"
 #include "net/recording_session_host.h"
+#include "panels/hud/items/item_requests.h"
+#include "panels/hud/skills/skill_requests.h"
+#include "panels/hud/social/entity_label_request.h"
 #include "sample_world/sample_world.h"
 #include "ui/input/chat_line.h"
 #include "world/character_requests.h"
@@ -51,6 +63,57 @@ MessageBytes TicketLogin(const std::vector<uint8_t>& ticketBytes, uint32_t versi
     uint8_t ticket[TicketCapacity] = {};
     std::memcpy(ticket, ticketBytes.data(), ticketBytes.size());
     return Bytes(MakeTicketLogin(version, ticket, static_cast<uint32_t>(ticketBytes.size())));
+}
+
+// The window requests whose builders are built with the windows (not
+// natively): their records zeroed with the header, as those builders do.
+template <class Record>
+Record WindowRequest(uint16_t id)
+{
+    Record record{};
+    record.header = MakeMessageHeader(id, sizeof record);
+    return record;
+}
+
+MessageBytes SkillLock(int32_t skillId, uint8_t state)
+{
+    SkillLockRequest r = WindowRequest<SkillLockRequest>(SkillLockRequestId);
+    r.skillId = skillId;
+    r.state = state;
+    return Bytes(r);
+}
+
+MessageBytes LevelUpApply(int32_t pointsLeft, const std::vector<LevelUpApplyEntry>& rows)
+{
+    LevelUpApplyRequest r = WindowRequest<LevelUpApplyRequest>(LevelUpApplyRequestId);
+    r.pointsLeft = pointsLeft;
+    for (size_t k = 0; k < rows.size(); ++k)
+        r.rows[k] = rows[k];
+    return Bytes(r);
+}
+
+MessageBytes StatUpApply(int32_t freePoints, const std::vector<float>& values)
+{
+    StatUpApplyRequest r = WindowRequest<StatUpApplyRequest>(StatUpApplyRequestId);
+    r.freePoints = freePoints;
+    for (size_t k = 0; k < values.size(); ++k)
+        r.values[k] = values[k];
+    return Bytes(r);
+}
+
+MessageBytes EntityLabel(uint32_t entityId, const char* label)
+{
+    EntityLabelRequest r = WindowRequest<EntityLabelRequest>(EntityLabelRequestId);
+    r.entityId = entityId;
+    std::strncpy(r.label, label, sizeof r.label);
+    return Bytes(r);
+}
+
+MessageBytes ContainerClosed(uint32_t containerId)
+{
+    ContainerClosedRequest r = WindowRequest<ContainerClosedRequest>(162);
+    r.containerId = containerId;
+    return Bytes(r);
 }
 
 MessageBytes AccountLink(const char* name, const char* password, const char* salt)
@@ -355,15 +418,294 @@ TEST_F(SampleServerSession, EachRequestNotServedIsLoggedOnceByName)
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const size_t before = log.size();
     for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(Answer(BuildMessage(74, ByteWriter().U32(1).U32(2))).empty());
-        EXPECT_TRUE(Answer(BuildMessage(181, ByteWriter().U32(1))).empty());
+        EXPECT_TRUE(Answer(BuildMessage(75, ByteWriter().U32(1).U32(2))).empty());
+        EXPECT_TRUE(Answer(BuildMessage(183, ByteWriter().U32(1))).empty());
     }
     ASSERT_EQ(log.size(), before + 2);
-    EXPECT_NE(log[before].find("not served: attack (74)"), std::string::npos) << log[before];
-    EXPECT_NE(log[before + 1].find("not served: item details (181)"), std::string::npos) << log[before + 1];
-    // The quit request ends the session.
-    EXPECT_TRUE(Answer(Bytes(MakeQuitRequest())).empty());
+    EXPECT_NE(log[before].find("not served: bow shot (75)"), std::string::npos) << log[before];
+    EXPECT_NE(log[before + 1].find("not served: stack a container (183)"), std::string::npos) << log[before + 1];
+    // The exit window's quit request ends the session, its flag logged.
+    EXPECT_TRUE(Answer(Bytes(MakePlayerQuitRequest("direct dialog init", 0))).empty());
     EXPECT_EQ(session.CurrentStage(), ServerSession::Stage::Ended);
+    EXPECT_NE(log.back().find("quits (reason 7, flag 0, \"direct dialog init\")"), std::string::npos) << log.back();
+}
+
+TEST_F(SampleServerSession, TheSkillsLevelUpAndStatUpWindowsGetThePlayersNewValues)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    struct Case {
+        const char* what;
+        MessageBytes request;
+        std::vector<uint16_t> answers;
+    };
+    const float moved[8] = {49.0f, 50.0f, 51.0f, 50.0f, 50.0f, 50.0f, 50.0f, 50.0f};
+    const Case cases[] = {
+        {"a lock state", SkillLock(55, 2), {68}},
+        {"a skill id past the 250", SkillLock(250, 2), {}},
+        {"a lock state past 3", SkillLock(55, 4), {}},
+        {"the level-up window", Bytes(WindowRequest<AdvancementOpenRequest>(LevelUpOpenRequestId)), {151}},
+        {"more gained than the points give", LevelUpApply(0, {{55, 20.5f}, {53, 11.0f}}), {}},
+        {"a skill lowered", LevelUpApply(10, {{55, 11.0f}}), {}},
+        {"a skill named twice", LevelUpApply(8, {{55, 13.0f}, {55, 13.0f}}), {}},
+        {"more points left than given", LevelUpApply(11, {}), {}},
+        {"two skills raised", LevelUpApply(5, {{55, 14.0f}, {0, 0.0f}, {53, 9.0f}}), {68, 68, 72}},
+        {"the level is spent: no window", Bytes(WindowRequest<AdvancementOpenRequest>(LevelUpOpenRequestId)), {}},
+        {"the level is spent: no choices", LevelUpApply(10, {{52, 6.0f}}), {}},
+        {"the stat-up window", Bytes(WindowRequest<AdvancementOpenRequest>(StatUpOpenRequestId)), {154}},
+        {"points left over", StatUpApply(1, {48.0f, 50.0f, 51.0f, 50.0f, 50.0f, 50.0f, 50.0f, 50.0f}), {}},
+        {"the sum changed", StatUpApply(0, {49.0f, 50.0f, 52.0f, 50.0f, 50.0f, 50.0f, 50.0f, 50.0f}), {}},
+        {"a point moved", StatUpApply(0, {std::begin(moved), std::end(moved)}), {206}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ids(Deliver(Answer(c.request))), c.answers) << c.what;
+
+    // Read where the client's handlers read them: 68 +12 skill, +16 level,
+    // +20 value, +24 lock state, +36 refresh; 151 and 154 +12; 72 +12 level,
+    // +16 experience, +20 level-up flag; 206 +12 the current stats in the
+    // order 0-4, 6, 7, 5, +44 their maxima.
+    std::vector<YMessageFields> skills, progress, points, stats;
+    for (const MessageBytes& m : sent) {
+        const YMessageFields f(m.data(), static_cast<uint32_t>(m.size()));
+        const uint16_t id = MessageId(m);
+        if (id == 68)
+            skills.push_back(f);
+        else if (id == 72)
+            progress.push_back(f);
+        else if (id == 151 || id == 154)
+            points.push_back(f);
+        else if (id == 206)
+            stats.push_back(f);
+    }
+    ASSERT_EQ(skills.size(), 3u);
+    const struct {
+        int32_t id;
+        float value;
+        uint8_t lock;
+    } changed[] = {{55, 12.0f, 2}, {53, 9.0f, 0}, {55, 14.0f, 2}};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(skills[k].I(12), changed[k].id) << k;
+        EXPECT_EQ(skills[k].I(16), 1) << k;
+        EXPECT_EQ(skills[k].F(20), changed[k].value) << k;
+        EXPECT_EQ(skills[k].B(24), changed[k].lock) << k;
+        EXPECT_EQ(skills[k].B(36), 1) << k << ": the skills window is refreshed";
+    }
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].I(12), ServerSession::LevelUpPoints);
+    EXPECT_EQ(points[1].I(12), ServerSession::StatAdjustments);
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0].I(12), 2);
+    EXPECT_EQ(progress[0].I(16), 0);
+    EXPECT_EQ(progress[0].I(20), 0) << "the level-up button goes";
+    ASSERT_EQ(stats.size(), 1u);
+    const size_t order[8] = {0, 1, 2, 3, 4, 6, 7, 5};
+    for (size_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(stats[0].F(12 + 4 * k), moved[order[k]]) << k;
+        EXPECT_EQ(stats[0].F(44 + 4 * k), 100.0f) << k;
+        EXPECT_EQ(session.Stats()[k], moved[k]) << k;
+    }
+    EXPECT_EQ(session.Skill(53).value, 9.0f);
+    EXPECT_EQ(session.Skill(52).value, 5.0f);
+
+    // The stat moves run out: the window is not opened again.
+    for (int k = 1; k < ServerSession::StatAdjustments; ++k)
+        EXPECT_EQ(Ids(Answer(StatUpApply(0, {std::begin(moved), std::end(moved)}))), std::vector<uint16_t>{206}) << k;
+    EXPECT_TRUE(Answer(StatUpApply(0, {std::begin(moved), std::end(moved)})).empty());
+    const std::vector<MessageBytes> none = Deliver(Answer(Bytes(WindowRequest<AdvancementOpenRequest>(StatUpOpenRequestId))));
+    ASSERT_EQ(Ids(none), std::vector<uint16_t>{154});
+    EXPECT_EQ(YMessageFields(none[0].data(), static_cast<uint32_t>(none[0].size())).I(12), 0);
+}
+
+TEST_F(SampleServerSession, TheCrateOpensFromItsUseOptionsAndItsItemsMoveInAndOut)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const std::vector<SectorObjectFixture> objects = SampleObjects();
+    const auto crate = std::find_if(objects.begin(), objects.end(),
+                                    [](const SectorObjectFixture& o) { return o.classId == SampleCrateClass; });
+    ASSERT_NE(crate, objects.end());
+    const int32_t crateId = static_cast<int32_t>(crate->id);
+    const uint32_t rockId = objects[0].id;
+    auto placeOf = [this](int32_t itemId) {
+        for (const HeldItem& held : session.Items())
+            if (held.item.itemId == itemId)
+                return std::make_pair(held.container, held.item.slot);
+        return std::make_pair(-1, -1);
+    };
+    struct Case {
+        const char* what;
+        MessageBytes request;
+        std::vector<uint16_t> answers;
+    };
+    const Case cases[] = {
+        {"the crate selected", Bytes(MakeUseRequest(crate->id, SampleCrateClass, 0)), {144}},
+        {"a rock selected", Bytes(MakeUseRequest(rockId, objects[0].classId, 0)), {144}},
+        {"nothing known selected", Bytes(MakeUseRequest(9999, 0, 0)), {}},
+        {"into the closed crate", Bytes(MakeItemMove(8002, 21, 0, 5001, 0, 0, 5, crateId, 0)), {}},
+        {"details of an item in the closed crate", Bytes(MakeItemDetailsRequest(8101, 1.0f, 2.0f)), {}},
+        {"the crate's first option: open", Bytes(MakeItemActionRequest(crate->id, 0)), {163}},
+        {"an option the crate does not offer", Bytes(MakeItemActionRequest(crate->id, 2)), {}},
+        {"details of the crate's rock", Bytes(MakeItemDetailsRequest(8101, 300.0f, 40.0f)), {182}},
+        {"the crate's rock into the inventory", Bytes(MakeItemMove(8101, 0, crateId, 5001, 1, 0, 23, 0, 5001)),
+         {123, 163}},
+        {"the player's rock into the crate", Bytes(MakeItemMove(8002, 21, 0, 5001, 0, 0, 5, crateId, 0)),
+         {120, 163}},
+        {"a place past the crate's capacity", Bytes(MakeItemMove(8003, 22, 0, 5001, 0, 0, 10, crateId, 0)), {}},
+        {"the bag with its items into the crate",
+         Bytes(MakeItemMove(SampleBagItemId, 26, 0, 5001, 0, 0, 6, crateId, 0)), {}},
+        {"the crate window closed", ContainerClosed(crate->id), {}},
+        {"the crate's lantern once it is closed", Bytes(MakeItemMove(8102, 3, crateId, 5001, 1, 0, 24, 0, 5001)),
+         {}},
+        {"the crate's second option: a label", Bytes(MakeItemActionRequest(crate->id, 1)), {213}},
+        {"the label", EntityLabel(crate->id, "Tools of the camp"), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ids(Deliver(Answer(c.request))), c.answers) << c.what;
+    EXPECT_EQ(placeOf(8101), std::make_pair(0, 23));
+    EXPECT_EQ(placeOf(8002), std::make_pair(crateId, 5));
+    EXPECT_EQ(placeOf(8102), std::make_pair(crateId, 3));
+    EXPECT_EQ(placeOf(SampleBagItemId), std::make_pair(0, 26));
+
+    // Read back by the client's readers: the options (+12 target, +16 its
+    // class, +20 kind 3, +60 count, +64 codes), the crate as it opened and
+    // after each move, the details with the anchor of the request, the label
+    // window's entity.
+    std::vector<MessageBytes> options, crates, details, labels;
+    for (const MessageBytes& m : sent) {
+        const uint16_t id = MessageId(m);
+        if (id == 144)
+            options.push_back(m);
+        else if (id == 163)
+            crates.push_back(m);
+        else if (id == 182)
+            details.push_back(m);
+        else if (id == 213)
+            labels.push_back(m);
+    }
+    ASSERT_EQ(options.size(), 2u);
+    const YMessageFields offered(options[0].data(), static_cast<uint32_t>(options[0].size()));
+    EXPECT_EQ(offered.I(12), crateId);
+    EXPECT_EQ(offered.I(16), static_cast<int32_t>(SampleCrateClass));
+    EXPECT_EQ(offered.I(20), 3);
+    EXPECT_EQ(offered.Position(32).x, crate->position.x);
+    ASSERT_EQ(offered.I(60), 2);
+    EXPECT_EQ(offered.I(64), 6) << "Open";
+    EXPECT_EQ(offered.I(68), 9) << "Label";
+    EXPECT_EQ(YMessageFields(options[1].data(), 108).I(60), 1) << "a rock is only labelled";
+
+    ASSERT_EQ(crates.size(), 3u);
+    const struct {
+        uint8_t refreshOnly;
+        std::vector<std::pair<int32_t, int32_t>> items;  // id, place
+    } expected[] = {{0, {{8101, 0}, {8102, 3}}}, {1, {{8102, 3}}}, {1, {{8002, 5}, {8102, 3}}}};
+    for (size_t k = 0; k < crates.size(); ++k) {
+        ContainerOpenMessage open;
+        ASSERT_TRUE(ReadContainerOpen(crates[k].data(), crates[k].size(), open)) << k;
+        EXPECT_EQ(open.containerId, crateId) << k;
+        EXPECT_EQ(open.kind, 5) << k;
+        EXPECT_EQ(open.capacity, SampleCrateCapacity) << k;
+        EXPECT_EQ(open.refreshOnly, expected[k].refreshOnly) << k;
+        EXPECT_STREQ(open.title.c_str(), "Crate") << k;
+        ASSERT_EQ(open.count, static_cast<int32_t>(expected[k].items.size())) << k;
+        for (int32_t i = 0; i < open.count; ++i) {
+            ItemMessage item;
+            ASSERT_TRUE(item.Assign(open.items + i * ContainerOpenMessage::ItemSize, ContainerOpenMessage::ItemSize));
+            EXPECT_EQ(item.itemId, expected[k].items[i].first) << k;
+            EXPECT_EQ(item.slot, expected[k].items[i].second) << k;
+        }
+    }
+
+    ASSERT_EQ(details.size(), 1u);
+    ItemDetails read;
+    ASSERT_TRUE(ReadItemDetails(details[0].data(), details[0].size(), read));
+    EXPECT_EQ(read.anchorX, 300.0f);
+    EXPECT_EQ(read.anchorY, 40.0f);
+    EXPECT_EQ(read.item.itemId, 8101);
+    EXPECT_STREQ(read.item.name, "Rock");
+    EXPECT_STREQ(read.item.description, "A rock someone left in the crate.");
+
+    ASSERT_EQ(Ids(labels), std::vector<uint16_t>{213});
+    EXPECT_EQ(YMessageFields(labels[0].data(), 16).I(12), crateId);
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& line) {
+                               return line.find("\"Tools of the camp\"") != std::string::npos &&
+                                      line.find("accepted") != std::string::npos;
+                           }),
+              log.end());
+    // A label nobody asked for is refused; no label window opens unasked.
+    EXPECT_TRUE(Answer(EntityLabel(crate->id, "again")).empty());
+    EXPECT_NE(log.back().find("refused"), std::string::npos) << log.back();
+    for (int k = 1; k <= 3; ++k)
+        for (const MessageBytes& m : session.Tick(ServerSession::PingStep * k))
+            EXPECT_NE(MessageId(m), 213);
+}
+
+TEST_F(SampleServerSession, ACharacterSelectedOffersItsActionsAndAHeldItemItsDetails)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    Deliver(session.Tick(1.0));
+    const std::vector<MessageBytes> offered = Deliver(Answer(Bytes(MakeUseRequest(6002, 0, 0))));
+    ASSERT_EQ(Ids(offered), std::vector<uint16_t>{144});
+    const YMessageFields f(offered[0].data(), static_cast<uint32_t>(offered[0].size()));
+    EXPECT_EQ(f.I(12), 6002);
+    EXPECT_EQ(f.I(16), 0) << "its class, below the interact frame's: the use menu shows them";
+    EXPECT_EQ(f.I(20), 2) << "a character";
+    EXPECT_EQ(f.Position(32).sector, SampleStartSector);
+    ASSERT_EQ(f.I(60), 4);
+    const int32_t codes[4] = {30, 31, 34, 35};  // Friend, Foe, Invite to Party, Trade
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(f.I(64 + 4 * k), codes[k]) << k;
+    EXPECT_EQ(f.I(80), 0);
+    // An option chosen is noted; none past the four.
+    EXPECT_TRUE(Answer(Bytes(MakeItemActionRequest(6002, 3))).empty());
+    EXPECT_NE(log.back().find("use option 35 of 6002"), std::string::npos) << log.back();
+    EXPECT_TRUE(Answer(Bytes(MakeItemActionRequest(6002, 4))).empty());
+    EXPECT_NE(log.back().find("refused"), std::string::npos) << log.back();
+
+    // The axe's details, lines and all, at the anchor the client sent.
+    const std::vector<MessageBytes> details = Deliver(Answer(Bytes(MakeItemDetailsRequest(8001, 12.5f, 600.0f))));
+    ASSERT_EQ(Ids(details), std::vector<uint16_t>{182});
+    ItemDetails read;
+    ASSERT_TRUE(ReadItemDetails(details[0].data(), details[0].size(), read));
+    EXPECT_EQ(read.anchorX, 12.5f);
+    EXPECT_EQ(read.anchorY, 600.0f);
+    EXPECT_EQ(read.item.itemId, 8001);
+    EXPECT_STREQ(read.item.name, "Axe");
+    EXPECT_STREQ(read.item.description, "A felling axe.\nIt rides in the belt's logging place.");
+    EXPECT_TRUE(Answer(Bytes(MakeItemDetailsRequest(9999, 0.0f, 0.0f))).empty()) << "an item not held";
+}
+
+TEST_F(SampleServerSession, RefusedAndNotedRequestsAreLoggedAndNotAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    CraftSelection craft;
+    craft.schemeId = 44;
+    struct Case {
+        const char* what;
+        MessageBytes request;
+        const char* logged;  // "" when nothing is logged
+    };
+    const Case cases[] = {
+        {"a game-master command", Bytes(MakeGmRequest(GmHideCode)),
+         "refused: game-master command 14, the sample player has no game-master rights"},
+        {"a spawn", Bytes(MakeSpawnRequest()), "refused: spawn, the sample player has no game-master rights"},
+        {"an ignore", Bytes(MakeIgnoreRequest("Bram", true)), "refused: ignore of \"Bram\""},
+        {"an invitation", Bytes(MakeSocialInvite(31, "Wynn")), "refused: social invitation 31 of \"Wynn\""},
+        {"an attack", Bytes(MakeAttackRequest(6001, 1, 0.0f, 1.0f, 2)), "accepted: attack on 6001 with hand 1"},
+        {"a thrown object's end", Bytes(MakeThrownDoneRequest(900)), "accepted: thrown object 900 ended"},
+        {"the same end again, every frame", Bytes(MakeThrownDoneRequest(900)), ""},
+        {"a project placed", Bytes(MakePlaceProjectRequest(12, SampleEntryPosition())),
+         "accepted: construction step 121"},
+        {"a crafting step", Bytes(MakeCraftStepRequest(craft)), "accepted: crafting step of scheme 44"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = log.size();
+        EXPECT_TRUE(Answer(c.request).empty()) << c.what;
+        if (c.logged[0] == '\0') {
+            EXPECT_EQ(log.size(), before) << c.what;
+            continue;
+        }
+        ASSERT_EQ(log.size(), before + 1) << c.what;
+        EXPECT_NE(log.back().find(c.logged), std::string::npos) << c.what << ": " << log.back();
+    }
 }
 
 TEST(SampleServerStream, TakesWholeMessagesOffTheBytesAsTheyArrive)
