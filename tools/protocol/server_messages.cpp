@@ -212,3 +212,21 @@ MessageBytes PartyMemberValuesMessage(uint32_t characterId, uint32_t healthMaxim
 }
 
 MessageBytes EntityLabelOpenMessage(uint32_t entityId) { return BuildMessage(213, ByteWriter().U32(entityId)); }
+
+MessageBytes TargetActionsMessage(uint32_t firstId, int32_t secondId, int32_t count, const std::vector<int32_t>& codes)
+{
+    ByteWriter w;
+    w.U32(firstId).I32(secondId).Zeros(40).I32(count);
+    for (size_t i = 0; i < 10; ++i)
+        w.I32(i < codes.size() ? codes[i] : 0);
+    w.Zeros(4);
+    return BuildMessage(144, w);
+}
+
+MessageBytes CreatureStatusMessage(uint32_t id)
+{
+    ByteWriter w;
+    w.U32(id).F32(100.0f).F32(80.0f).F32(100.0f).F32(60.0f).F32(100.0f).F32(100.0f).F32(100.0f).F32(100.0f);
+    w.F32(5.0f).F32(1.0f).U16(3).Text("", 64).Zeros(26);
+    return BuildMessage(56, w);
+}

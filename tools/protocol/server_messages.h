@@ -145,3 +145,8 @@ MessageBytes PartyMemberValuesMessage(uint32_t characterId, uint32_t healthMaxim
                                       uint32_t energyMaximum, uint32_t energy);
 // 213: +12 the id of the entity to label.
 MessageBytes EntityLabelOpenMessage(uint32_t entityId);
+// 144: the actions offered for a target: +12 first target id, +16 second
+// target id, +60 number of actions, +64 ten action codes.
+MessageBytes TargetActionsMessage(uint32_t firstId, int32_t secondId, int32_t count, const std::vector<int32_t>& codes);
+// 56: a creature's status, health 80 of 100 and energy 60 of 100.
+MessageBytes CreatureStatusMessage(uint32_t id);

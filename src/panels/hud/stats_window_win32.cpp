@@ -4,6 +4,7 @@
 #include "actions/play_sound_action.h"
 #include "audio/sound_manager.h"
 #include "entities/player.h"
+#include "panels/hud/world/stat_row_labels.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/windows/panel.h"
@@ -92,18 +93,8 @@ void YorvuEngine::RefreshStatsPanel()
             label->number = value;
     }
     for (int32_t i = 0; i < YorvuPlayer::StatCount; ++i) {
-        const YStatRecord& stat = player->stats[i];
-        if (DXLabel* both = StatsLabelAt(*window, FirstStatLabel + 2 * i)) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.2f / %.2f", static_cast<double>(stat.maximum),
-                          static_cast<double>(stat.current));
-            both->text = text;
-        }
-        if (DXLabel* first = StatsLabelAt(*window, FirstStatLabel + 2 * i + 1)) {
-            first->text = "";
-            first->value = stat.current;
-            first->showValue = 1;
-        }
+        FillStatRowLabels(player->stats[i], StatsLabelAt(*window, FirstStatLabel + 2 * i),
+                          StatsLabelAt(*window, FirstStatLabel + 2 * i + 1));
     }
 }
 

@@ -585,27 +585,7 @@ void Dispatch(const MessageBytes& message)
     DispatchToEngine(Engine(), message.data(), static_cast<uint32_t>(message.size()));
 }
 
-// Message 144: the actions offered for a target.
-MessageBytes TargetActionsMessage(uint32_t firstId, int32_t secondId, int32_t count, const std::vector<int32_t>& codes)
-{
-    ByteWriter w;
-    w.U32(firstId).I32(secondId).Zeros(40).I32(count);
-    for (size_t i = 0; i < 10; ++i)
-        w.I32(i < codes.size() ? codes[i] : 0);
-    w.Zeros(4);
-    return BuildMessage(144, w);
-}
-
 float Centre(float a, float b) { return (a + b) / 2.0f; }
-
-// Message 56: a creature's status (health 80 of 100, energy 60 of 100).
-MessageBytes CreatureStatusMessage(uint32_t id)
-{
-    ByteWriter w;
-    w.U32(id).F32(100.0f).F32(80.0f).F32(100.0f).F32(60.0f).F32(100.0f).F32(100.0f).F32(100.0f).F32(100.0f);
-    w.F32(5.0f).F32(1.0f).U16(3).Text("", 64).Zeros(26);
-    return BuildMessage(56, w);
-}
 
 // The first row's text of a list; empty when it has none.
 std::string FirstRow(const DXTextList& list)
@@ -1599,8 +1579,12 @@ TEST_F(KeyCommands, AHoveredCropShowsItsOverlayWithItsStateTexts)
 }
 
 // The per-frame heads-up update with every world window open (gauges,
-// buffs, target frame, minimap, stats) and the characters around the player
-// in combat mode, each with a name plate; outside the device calls.
+// buffs, target frame, minimap, stats, the skill-action window) and the
+// characters around the player in combat mode, each with a name plate, one
+// of them the target, and a crop near the player with its overlay; outside
+// the device calls. Then the frame's steps on the CPU with the interface
+// built and open: the world update, the selections, the player's steps and
+// the heads-up update.
 TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
 {
     YorvuEngine& e = Engine();
@@ -1631,8 +1615,30 @@ TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
     for (int i = 0; i < 600 && loaded() < count; ++i)
         RunFrame();
     ASSERT_EQ(loaded(), count);
+    // A crop 5 units ahead: the skill-action window's scan finds it.
+    const YPosition cropAt = Ahead(5.0f, 1.5f, 0.0f);
+    SectorObjectFixture plant;
+    plant.id = 7501;
+    plant.classId = 1002;
+    plant.position = YVector3(cropAt.x, e.world->GetGroundHeight(cropAt), cropAt.z);
+    const MeshBytes batch = WriteObjectBatchMessage(cropAt.sector, {plant});
+    DispatchToEngine(e, batch.data(), static_cast<uint32_t>(batch.size()));
+    YObject* crop = nullptr;
+    for (int i = 0; i < 300 && crop == nullptr; ++i) {
+        RunFrame();
+        YScopedLock hold(e.engineLock);
+        crop = e.world->FindServerObject(plant.id, false);
+    }
+    ASSERT_NE(crop, nullptr);
+    int32_t cropKind = 0;
+    {
+        YScopedLock hold(e.engineLock);
+        cropKind = crop->kind;
+        crop->kind = CropKind;
+        TextCopy(crop->displayName, "Wheat");
+    }
     std::vector<int32_t> opened;
-    for (int32_t id : {123, 125, 126, 127, 128, 130, 121, 122, 23, 6}) {
+    for (int32_t id : {123, 125, 126, 127, 128, 130, 121, 122, 23, 6, 59}) {
         DXPanel* window = ui.FindPanel(id);
         ASSERT_NE(window, nullptr) << id;
         if (window->open == 0) {
@@ -1643,12 +1649,15 @@ TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
     const int32_t frames = BenchSize(20, 300);
     double seconds = 0.0;
     size_t plates = 0;
+    size_t plants = 0;
+    int32_t targetOpen = 0;
     {
         YScopedLock hold(e.engineLock);
         e.player->combatMode = 1;
-        e.circleSelection->Clear();
+        e.circleSelection->SelectCreature(e.world->GetCharacterById(firstId));
         // The windows' first update after opening (the minimap loads its
-        // zone tiles) is not a per-frame cost.
+        // zone tiles, the target frame lays itself out) is not a per-frame
+        // cost.
         e.RefreshGauges();
         e.UpdateHudPerFrame();
         BenchTimer timer;
@@ -1658,11 +1667,44 @@ TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
         }
         seconds = timer.Seconds();
         plates = ui.nearbyCharacters.size();
-        e.player->combatMode = 0;
+        plants = ui.plants.size();
+        targetOpen = ui.FindPanel(29)->open;
     }
     EXPECT_GE(plates, static_cast<size_t>(count)) << "every character in reach has a plate";
-    BenchFigure("HUD per-frame update, world windows open, combat mode", std::to_string(count) + " characters",
-                seconds / frames * 1e3, "ms/frame", "<= 0.3");
+    EXPECT_GE(plants, 1u) << "the crop has its overlay";
+    EXPECT_EQ(targetOpen, 1) << "the target frame shows the selected character";
+    BenchFigure("HUD per-frame update, world windows and target frame open, a crop, combat mode",
+                std::to_string(count) + " characters", seconds / frames * 1e3, "ms/frame", "<= 0.3");
+
+    // The frame's steps on the CPU with the interface built and open, as the
+    // frame runs them between the input and the scene's draw.
+    double stepSeconds = 0.0;
+    {
+        YScopedLock hold(e.engineLock);
+        const float frameSeconds = 1.0f / 60.0f;
+        BenchTimer timer;
+        for (int32_t f = 0; f < frames; ++f) {
+            e.world->Update(frameSeconds, e.gameClock);
+            for (YorvuSelection* selection : {static_cast<YorvuSelection*>(e.circleSelection),
+                                              static_cast<YorvuSelection*>(e.hoverSelection),
+                                              static_cast<YorvuSelection*>(e.previousSelection)}) {
+                if (selection != nullptr)
+                    selection->DropMissingTargets(*e.world);
+            }
+            e.circleSelection->Update(frameSeconds);
+            e.SortSectorObjectLists();
+            e.PlayerMovementStep();
+            e.PlayerControlStep();
+            e.player->ProcessAnimationEvents(*e.world);
+            e.CameraFollowStep();
+            e.RefreshGauges();
+            e.UpdateHudPerFrame();
+        }
+        stepSeconds = timer.Seconds();
+        e.player->combatMode = 0;
+    }
+    BenchFigure("Frame steps on the CPU with the HUD built and open (world, player, HUD)",
+                std::to_string(count) + " characters", stepSeconds / frames * 1e3, "ms/frame", "<= 2");
     // The whole frame of the loaded world with the HUD built and open.
     BenchTimer frameTimer;
     const int32_t worldFrames = BenchSize(5, 60);
@@ -1672,7 +1714,11 @@ TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
                 frameTimer.Seconds() / worldFrames * 1e3, "ms/frame");
     for (int32_t id : opened)
         ui.FindPanel(id)->open = 0;
+    e.circleSelection->Clear();
     YScopedLock hold(e.engineLock);
+    crop->kind = cropKind;
+    const MeshBytes removal = WriteObjectRemoveMessage(plant.id);
+    DispatchToEngine(e, removal.data(), static_cast<uint32_t>(removal.size()));
     for (int32_t i = 0; i < count; ++i)
         e.world->RemoveCharacter(firstId + static_cast<uint32_t>(i));
 }
