@@ -213,12 +213,16 @@ MessageBytes PartyMemberValuesMessage(uint32_t characterId, uint32_t healthMaxim
 
 MessageBytes EntityLabelOpenMessage(uint32_t entityId) { return BuildMessage(213, ByteWriter().U32(entityId)); }
 
-MessageBytes TargetActionsMessage(uint32_t firstId, int32_t secondId, int32_t count, const std::vector<int32_t>& codes)
+MessageBytes UseOptionsMessage(const UseOptionsFields& o)
 {
+    constexpr size_t slots = 10;
     ByteWriter w;
-    w.U32(firstId).I32(secondId).Zeros(40).I32(count);
-    for (size_t i = 0; i < 10; ++i)
-        w.I32(i < codes.size() ? codes[i] : 0);
+    w.I32(o.targetId).I32(o.secondId).I32(o.kind).I32(0).I32(0);
+    WritePosition(w, o.position);
+    const size_t shown = std::min(o.codes.size(), slots);
+    w.I32(o.count >= 0 ? o.count : static_cast<int32_t>(shown));
+    for (size_t i = 0; i < slots; ++i)
+        w.I32(i < shown ? o.codes[i] : 0);
     w.Zeros(4);
     return BuildMessage(144, w);
 }

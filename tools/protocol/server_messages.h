@@ -145,8 +145,18 @@ MessageBytes PartyMemberValuesMessage(uint32_t characterId, uint32_t healthMaxim
                                       uint32_t energyMaximum, uint32_t energy);
 // 213: +12 the id of the entity to label.
 MessageBytes EntityLabelOpenMessage(uint32_t entityId);
-// 144: the actions offered for a target: +12 first target id, +16 second
-// target id, +60 number of actions, +64 ten action codes.
-MessageBytes TargetActionsMessage(uint32_t firstId, int32_t secondId, int32_t count, const std::vector<int32_t>& codes);
+// What a target offers the player.
+struct UseOptionsFields {
+    int32_t targetId = 0;
+    int32_t secondId = 0;  // a character's class, an object's class
+    int32_t kind = 3;      // 2 a character, 3 a world object
+    YPosition position;
+    std::vector<int32_t> codes;  // at most ten use codes
+    int32_t count = -1;          // the number of actions sent; -1 the codes'
+};
+// 144, 108 bytes: +12 target id, +16 second id, +20 kind, +24 alternative
+// id 0, +28 alternative kind 0, +32 position (28), +60 count, +64 ten
+// codes, +104 4 zero bytes.
+MessageBytes UseOptionsMessage(const UseOptionsFields& options);
 // 56: a creature's status, health 80 of 100 and energy 60 of 100.
 MessageBytes CreatureStatusMessage(uint32_t id);

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr size_t UseOptionSlots = 10;
 // The message's order of the stats' current values and maxima.
 constexpr int StatMessageOrder[8] = {0, 1, 2, 3, 4, 6, 7, 5};
 
@@ -39,19 +38,6 @@ MessageBytes StatValuesMessage(const float (&current)[8], const float (&maximum)
     for (int k = 0; k < 8; ++k)
         w.F32(0.0f);
     return BuildMessage(206, w);
-}
-
-MessageBytes UseOptionsMessage(const UseOptionsFields& o)
-{
-    ByteWriter w;
-    w.I32(o.targetId).I32(o.secondId).I32(o.kind).I32(0).I32(0);
-    WritePosition(w, o.position);
-    const size_t count = std::min(o.codes.size(), UseOptionSlots);
-    w.I32(static_cast<int32_t>(count));
-    for (size_t i = 0; i < UseOptionSlots; ++i)
-        w.I32(i < count ? o.codes[i] : 0);
-    w.Zeros(4);
-    return BuildMessage(144, w);
 }
 
 MessageBytes OpenContainerMessage(const OpenContainerFields& c)

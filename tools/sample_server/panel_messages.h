@@ -5,6 +5,7 @@
 
 #include "protocol/message_builder.h"
 #include "protocol/record_writer.h"
+#include "protocol/server_messages.h"
 
 #include <cstdint>
 #include <string>
@@ -36,19 +37,6 @@ MessageBytes StatUpPointsMessage(int32_t adjustments);
 // Stats by index: Strength, Fortitude, Agility, Dexterity, Intelligence,
 // Spirit, Perception, Charm.
 MessageBytes StatValuesMessage(const float (&current)[8], const float (&maximum)[8]);
-
-// What a target offers the player.
-struct UseOptionsFields {
-    int32_t targetId = 0;
-    int32_t secondId = 0;  // a character's class, an object's class
-    int32_t kind = 3;      // 2 a character, 3 a world object
-    YPosition position;
-    std::vector<int32_t> codes;  // at most ten use codes
-};
-// 144, 108 bytes: +12 target id, +16 second id, +20 kind, +24 alternative
-// id 0, +28 alternative kind 0, +32 position (28), +60 count, +64 ten
-// codes, +104 4 zero bytes.
-MessageBytes UseOptionsMessage(const UseOptionsFields& options);
 
 // A world container the player opens.
 struct OpenContainerFields {

@@ -126,7 +126,7 @@ TEST_F(KeyCommands, HudWorldACreatureThePeerSpawnsIsClickedIntoTheTargetFrameWit
         .Send(SpawnMessage(CreatureAt(stagId, "Stag", PointAhead(4.0f, 0.0f, 0.0f))))
         .Send(CreatureStatusMessage(stagId))
         .WaitUntil([&ready] { return ready.load() >= 1; })
-        .Send(TargetActionsMessage(stagId, 50010, 4, {5, 6, 4, 1}));
+        .Send(UseOptionsMessage({stagId, 50010, 0, {}, {5, 6, 4, 1}, 4}));
     PeerSession session(peer);
     ASSERT_TRUE(session.connected);
     ASSERT_TRUE(StepsUntil([stagId] { return LoadedCreature(stagId) != nullptr; }, [] { RunFrame(); }))

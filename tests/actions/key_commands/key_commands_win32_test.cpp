@@ -1259,7 +1259,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
         .WaitUntil([&ready] { return ready.load() >= 1; })
         .Send(BuildMessage(156, buffs))
         .WaitUntil([&ready] { return ready.load() >= 2; })
-        .Send(TargetActionsMessage(boarId, 50010, 3, {5, 6, 4, 1}));
+        .Send(UseOptionsMessage({boarId, 50010, 0, {}, {5, 6, 4, 1}, 3}));
     PeerSession session(peer);
     ASSERT_TRUE(session.connected);
 
@@ -1374,7 +1374,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
             << PixelRgb(PixelAt(shot, width, hp.left + 3.0f, Centre(hp.top, hp.bottom)));
     }
     // A count past the ten buttons fills ten, in two rows of five.
-    Dispatch(TargetActionsMessage(boar->id, 50010, 1000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    Dispatch(UseOptionsMessage({boar->id, 50010, 0, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1000}));
     Frames(2);
     for (DXButton* button : target->buttons)
         EXPECT_EQ(button->visible, 1);
