@@ -6,6 +6,7 @@
 
 #include "actions/keys/keybind_layout.h"
 #include "actions/timed/animation_classes.h"
+#include "panels/hud/social/emote_actions.h"
 #include "panels/hud/social/emote_bar_rules.h"
 #include "support/alert_texts.h"
 
@@ -53,6 +54,35 @@ bool ModelPlays(int32_t animation)
             return true;
     }
     return false;
+}
+
+// The box around the pixels of the character's shirt (the sample's blue
+// shirt: torso and upper arms), widened by its width at either side and by
+// one and a half of its height above, where a raised arm shows.
+DXRect AroundTheShirt(const std::vector<uint32_t>& shot, int32_t width)
+{
+    const int32_t height = width > 0 ? static_cast<int32_t>(shot.size()) / width : 0;
+    int32_t left = width, right = -1, top = height, bottom = -1;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            if (PixelNear(shot[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)],
+                          PackRgb(40, 90, 170), 40)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    DXRect r;
+    if (right < left)
+        return r;
+    const float w = static_cast<float>(right - left), h = static_cast<float>(bottom - top);
+    r.left = std::max(0.0f, static_cast<float>(left) - w);
+    r.right = std::min(static_cast<float>(width), static_cast<float>(right) + w);
+    r.top = std::max(0.0f, static_cast<float>(top) - 1.5f * h);
+    r.bottom = static_cast<float>(bottom);
+    return r;
 }
 
 } // namespace emote_client
@@ -140,4 +170,50 @@ TEST_F(KeyCommands, EmoteKeyCaptureInMouseLookRunsNotTheCapturedKeysCommand)
     EXPECT_EQ(e.keyBindings.editKeys[0], 'W') << "not applied: the live key is back";
     EXPECT_EQ(e.keyBindings.entries[0].key, 'W');
     Settle();
+}
+
+// The wave started as the bar's command starts it: the character's arm is
+// raised in the frame, around the character where the idle sway changes
+// next to nothing; played out, the standing pose is back. The wave's
+// playback is slowed so that the frames of a loaded machine, seconds long,
+// still catch it midway.
+TEST_F(KeyCommands, EmoteWaveRaisesTheArmInTheFrame)
+{
+    YorvuEngine& e = Engine();
+    ASSERT_NE(FirstEmotePage(), nullptr);
+    ASSERT_TRUE(StepsUntil([&e] { return e.player->emote == 0; }, [] { PacedFrame(); }));
+    Settle();
+    mouse->cursorX = 4;
+    mouse->cursorY = e.renderer->window.height / 2;
+    Frames(2);
+    const WindowsClosed closed;
+    Frames(2);
+    int32_t width = 0;
+    const std::vector<uint32_t> standing = CaptureEngineFrame("emote_standing.png", width);
+    const DXRect crop = AroundTheShirt(standing, width);
+    ASSERT_GT(crop.right - crop.left, 20.0f) << "the shirt in the frame";
+    for (int i = 0; i < 12; ++i)
+        PacedFrame();
+    const float idle = ChangedShare(standing, CaptureEngineFrame(nullptr, width), width, crop);
+
+    YorvuAction_EmoteExecute wave(e, 1);
+    ASSERT_TRUE(wave.Run());
+    ASSERT_TRUE(e.world->SetCharacterAnimationSpeed(e.player->id, 4001, 40.0f));
+    const auto midway = [] {
+        for (const AnimationSlot& slot : Engine().player->model->slots) {
+            if (slot.active != 0 && slot.animation != nullptr && slot.animation->id % 10000 == 4001)
+                return slot.frame >= 8 && slot.params.weight >= 1.0f;
+        }
+        return false;
+    };
+    ASSERT_TRUE(StepsUntil(midway, [] { PacedFrame(); })) << "the wave plays on the model";
+    const float waving = ChangedShare(standing, CaptureEngineFrame("emote_wave.png", width), width, crop);
+    EXPECT_GT(waving, 0.02f) << "the raised arm; idle " << idle;
+    EXPECT_GT(waving, 4.0f * idle) << "far more than the idle sway";
+
+    e.world->SetCharacterAnimationSpeed(e.player->id, 4001, 1.0f);
+    ASSERT_TRUE(StepsUntil([&e] { return e.player->emote == 0 && !ModelPlays(4001); }, [] { PacedFrame(); }));
+    Frames(2);
+    const float back = ChangedShare(standing, CaptureEngineFrame("emote_wave_ended.png", width), width, crop);
+    EXPECT_LT(back, std::max(0.01f, 2.0f * idle)) << "standing again; waving " << waving;
 }
