@@ -30,6 +30,16 @@ void RunKeyCommand(YorvuEngine& engine, int32_t key, int32_t command)
         action->Run();
 }
 
+// The key the key-binding window's capture took, while it is still held;
+// -1 once it is up, and the capture forgets it then.
+int32_t HeldCapturedKey(YorvuEngine& engine)
+{
+    int32_t& key = engine.keyBindings.capturedKey;
+    if (key < 0 || key >= KeyMaps::KeyCount || engine.keyNames.states[key] != KeyNameTable::StateDown)
+        key = -1;
+    return key;
+}
+
 void RunMouseCommand(YorvuEngine& engine, int32_t command)
 {
     if (YAction* action = engine.commandTable[command])
@@ -57,9 +67,14 @@ void YorvuEngine::DispatchFixedKeys()
 
 void YorvuEngine::DispatchBoundKeys(bool interfaceTookMouse)
 {
+    // A key the capture bound belongs to the window while it is held, in
+    // every screen mode: it runs no command and swaps no hand.
+    const int32_t captured = HeldCapturedKey(*this);
     const int32_t* map = FreeCameraMode(options) != 0 ? keyMaps.freeCamera : keyMaps.bound;
-    for (int32_t key = 0; key < KeyMaps::KeyCount; ++key)
-        RunKeyCommand(*this, key, map[key]);
+    for (int32_t key = 0; key < KeyMaps::KeyCount; ++key) {
+        if (key != captured)
+            RunKeyCommand(*this, key, map[key]);
+    }
 
     if (player == nullptr || world == nullptr)
         return;
@@ -67,7 +82,7 @@ void YorvuEngine::DispatchBoundKeys(bool interfaceTookMouse)
     // the active hand.
     const int32_t block = keyBindings.entries[KeyBindingTable::BlockEntry].key;
     if (options.mouseCombat == 1 && player->combatMode != 0 && block >= 0 && block < KeyMaps::KeyCount &&
-        keyNames.edges[block] == KeyNameTable::EdgePressed)
+        block != captured && keyNames.edges[block] == KeyNameTable::EdgePressed)
         player->combatHand = player->combatHand != 0 ? 0 : 1;
 
     if (interfaceTookMouse || input == nullptr)

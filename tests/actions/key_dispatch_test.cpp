@@ -255,3 +255,52 @@ TEST_F(KeyDispatch, TheBlockKeySwitchesHandsWithMouseCombatInCombatMode)
         EXPECT_EQ(player->combatHand, 1) << c.what << ": the next press";
     }
 }
+
+// The key the key-binding window's capture took runs nothing while it is held
+// (the dispatch runs in mouse-look too, where the window's own result does
+// not hold it back); up again, the next press runs its command.
+TEST_F(KeyDispatch, AKeyTheCaptureTookRunsNothingUntilItIsReleased)
+{
+    YorvuEngine& e = Engine();
+    struct Case {
+        const char* what;
+        int32_t key;
+        int32_t command;
+    } cases[] = {
+        {"a key that runs once (Skills)", 'K', 38},
+        {"a key that runs while held (Forward)", 'W', 11},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        const int32_t other = c.key == 'W' ? 'K' : 'W';
+        const int32_t otherCommand = c.key == 'W' ? 38 : 11;
+        // The capture takes the key in the frame it goes down, before the
+        // dispatch.
+        e.keyBindings.capturedKey = c.key;
+        for (int i = 0; i < 3; ++i)
+            Frame({c.key, other});
+        EXPECT_EQ(Runs(c.command), 0) << c.what;
+        EXPECT_GE(Runs(otherCommand), 1) << c.what << ": other keys still run";
+        Frame({});
+        EXPECT_EQ(e.keyBindings.capturedKey, -1) << c.what << ": released";
+        Frame({c.key});
+        EXPECT_EQ(Runs(c.command), 1) << c.what << ": the next press";
+    }
+
+    // The captured block key swaps no hand either.
+    TearDown();
+    SetUp();
+    e.options.mouseCombat = 1;
+    player->combatMode = 1;
+    player->combatHand = 1;
+    const int32_t block = e.keyBindings.entries[KeyBindingTable::BlockEntry].key;
+    ASSERT_GT(block, 0);
+    Frame({});
+    e.keyBindings.capturedKey = block;
+    Frame({block});
+    EXPECT_EQ(player->combatHand, 1);
+    Frame({});
+    Frame({block});
+    EXPECT_EQ(player->combatHand, 0) << "pressed again";
+}
