@@ -4,6 +4,7 @@
 // to-animation still plays.
 #include "entities/animation/character.h"
 #include "entities/player.h"
+#include "environment/selection/selection.h"
 #include "world/world.h"
 
 namespace {
@@ -35,7 +36,8 @@ bool TogglePose(YorvuWorld& world, const Pose& pose)
 
 bool YorvuWorld::SitOnGround() { return TogglePose(*this, GroundSeat); }
 
-bool YorvuWorld::SitOnSeat() { return TogglePose(*this, Seat); }
+// A seat needs a selected target to sit on.
+bool YorvuWorld::SitOnSeat() { return selection != nullptr && selection->HasTarget() && TogglePose(*this, Seat); }
 
 bool YorvuWorld::LieDown() { return TogglePose(*this, Lying); }
 

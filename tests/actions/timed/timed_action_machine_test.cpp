@@ -1,12 +1,16 @@
 // The timed action machine as scripted sequences: checks, the server's
 // start (112) and interrupt (113), frames of given length, moves and the
 // confirm answers, with every request the client sends and the step that
-// sent it.
+// sent it, byte for byte, and the record's stage after each step.
 #include "actions/timed/action_requests.h"
 #include "actions/timed/player_action_record.h"
+#include "actions/timed/request_spelling.h"
 #include "core/alert_list.h"
+#include "core/game_options.h"
 #include "data/game_data.h"
 #include "entities/player.h"
+#include "environment/selection/selection.h"
+#include "environment/selection/selection_target_drawer.h"
 #include "world/world.h"
 #include "world/world_test_support.h"
 
@@ -35,6 +39,7 @@ enum class Op {
     Yes,      // confirm kind 72 answered Yes / No
     No,
     BeginUse, // a use action a begun and timed for seconds
+    Select,   // the creature a (class value) selected, with the action menu on top
 };
 
 struct Step {
@@ -46,7 +51,8 @@ struct Step {
 };
 
 // A request the script expects: at which step, its id, and for 111 its
-// flag, action and value.
+// flag, action and value (143: the target id at +12 as the action, the
+// class at +16 as the value).
 struct Sent {
     size_t step;
     uint16_t id;
@@ -70,6 +76,36 @@ int32_t I32(const std::vector<uint8_t>& m, size_t at)
     std::memcpy(&v, m.data() + at, 4);
     return v;
 }
+
+// The whole request as its layout spells it from the fields.
+std::vector<uint8_t> Spell(const Sent& s)
+{
+    switch (s.id) {
+    case ActionRequestId:
+        return Spelled(28)
+            .Header(ActionRequestId)
+            .U32(12, static_cast<uint32_t>(s.flag))
+            .U32(16, static_cast<uint32_t>(s.action))
+            .U32(20, static_cast<uint32_t>(s.value))
+            .bytes;
+    case UseRequestId:
+        return Spelled(24)
+            .Header(UseRequestId)
+            .U32(12, static_cast<uint32_t>(s.action))
+            .U32(16, static_cast<uint32_t>(s.value))
+            .bytes;
+    case GatherWaterRequestId: return Spelled(20).Header(GatherWaterRequestId).U32(16, 200).bytes;
+    case ActionCancelRequestId:
+    case ActionDoneRequestId: return Spelled(12).Header(s.id).bytes;
+    default: return {};
+    }
+}
+
+class MachineTestDrawer final : public SelectionTargetDrawer {
+public:
+    void DrawCharacter(YorvuCreature&) override {}
+    void DrawObject(YObject&) override {}
+};
 
 class TimedActionMachine : public ::testing::Test {
 protected:
@@ -103,9 +139,13 @@ protected:
         world.player = nullptr;
         world.socket = nullptr;
         world.alerts = nullptr;
+        world.options = nullptr;
+        world.selection = nullptr;
     }
 
-    std::vector<Sent> Run(const std::vector<Step>& script)
+    // The requests of the script, each checked byte for byte against its
+    // layout; the record's stage after each step goes to stages.
+    std::vector<Sent> Run(const std::vector<Step>& script, std::vector<int32_t>* stages = nullptr)
     {
         std::vector<Sent> sent;
         for (size_t i = 0; i < script.size(); ++i) {
@@ -132,6 +172,15 @@ protected:
                     player.actionRecord.Begin(PlayerActionRecord::UseKind, s.a, 0, player.position);
                     player.actionRecord.StartTimer(s.seconds);
                     break;
+                case Op::Select:
+                    target.id = static_cast<uint32_t>(s.a);
+                    target.classId = s.value;
+                    options.actionMenuTop = true;
+                    world.options = &options;
+                    world.selection = &selection;
+                    selection.Clear();
+                    selection.SelectCreature(&target);
+                    break;
                 }
             }
             for (size_t k = before; k < socket.sent.size(); ++k) {
@@ -145,9 +194,15 @@ protected:
                     out.flag = m[12];
                     out.action = I32(m, 16);
                     out.value = I32(m, 20);
+                } else if (out.id == UseRequestId && m.size() >= 20) {
+                    out.action = I32(m, 12);
+                    out.value = I32(m, 16);
                 }
+                EXPECT_EQ(Spell(out), m) << "step " << i << ", request " << out.id;
                 sent.push_back(out);
             }
+            if (stages != nullptr)
+                stages->push_back(player.actionRecord.stage);
         }
         return sent;
     }
@@ -156,6 +211,10 @@ protected:
     YorvuPlayer player{PlayerId};
     RecordingSocket socket;
     AlertList alerts{1024, 768};
+    GameOptions options;
+    MachineTestDrawer drawer;
+    YorvuGlowSelection selection{drawer};
+    YorvuCreature target;
 };
 
 TEST_F(TimedActionMachine, ScriptedSequences)
@@ -164,69 +223,93 @@ TEST_F(TimedActionMachine, ScriptedSequences)
         const char* what;
         std::vector<Step> script;
         std::vector<Sent> sent;
-        int32_t finalStage;
+        // The record's stage after each step.
+        std::vector<int32_t> stages;
     };
     const Case cases[] = {
         {"fishing: cast, start, 3.5 s of 0.125 s frames, done",
          {{Op::Check, 52}, {Op::Start, 52}, {Op::Frames, 0, 0.125f, 27}, {Op::Frames, 0, 0.125f, 1}, {Op::Frames, 0, 0.125f, 3}},
          {{0, 111, 1, 52, 0}, {3, 111, 0, 52, 0}},
-         0},
+         {1, 3, 3, 0, 0}},
         {"frames above 0.15 s count as 0.15 s: 3.5 s need 24 frames",
          {{Op::Check, 52}, {Op::Start, 52}, {Op::Frames, 0, 1.0f, 23}, {Op::Frames, 0, 1.0f, 1}},
          {{0, 111, 1, 52, 0}, {3, 111, 0, 52, 0}},
-         0},
+         {1, 3, 3, 0}},
         {"a step of 0.0002 sideways before 112 cancels",
          {{Op::Check, 53}, {Op::MoveX, 0, 0.0002f}, {Op::Start, 53}, {Op::Frames, 0, 0.1f, 20}},
          {{0, 111, 1, 53, 0}, {2, 146}},
-         0},
+         {1, 1, 0, 0}},
         {"a jump in place does not cancel",
          {{Op::Check, 53}, {Op::MoveY, 0, 2.0f}, {Op::Start, 53}, {Op::Frames, 0, 0.1f, 9}, {Op::Frames, 0, 0.1f, 2}},
          {{0, 111, 1, 53, 0}, {4, 111, 0, 53, 0}},
-         0},
+         {1, 1, 3, 3, 0}},
         {"message 113 while timing: request 146, nothing completes",
          {{Op::Check, 53}, {Op::Start, 53}, {Op::Frames, 0, 0.1f, 2}, {Op::Interrupt}, {Op::Frames, 0, 0.1f, 50}},
          {{0, 111, 1, 53, 0}, {3, 146}},
-         0},
+         {1, 3, 3, 0, 0}},
         {"an interrupt with nothing pending sends nothing",
          {{Op::Interrupt}, {Op::Frames, 0, 0.1f, 3}},
          {},
-         0},
+         {0, 0}},
         {"answer No clears: the later 112 times an inactive record, no completion",
          {{Op::Check, 52}, {Op::No}, {Op::Start, 52}, {Op::Frames, 0, 0.15f, 40}},
          {{0, 111, 1, 52, 0}},
-         3},
+         {1, 0, 3, 3}},
         {"scavenging without its animation: zero-length countdown",
          {{Op::Check, 57}, {Op::Start, 57}, {Op::Frames, 0, 0.016f, 1}},
          {{0, 111, 1, 57, 0}, {2, 111, 0, 57, 0}},
-         0},
+         {1, 3, 0}},
         {"gathering an unknown resource: zero-length countdown ends next frame",
          {{Op::Check, 204, 0.0f, 1, 5}, {Op::Start, 204}, {Op::Frames, 0, 0.016f, 1}},
          {{0, 111, 1, 204, 5}, {2, 111, 0, 204, 5}},
-         0},
+         {1, 3, 0}},
         {"gathering water sends only 148 and begins nothing",
          {{Op::Check, 204, 0.0f, 1, 20}, {Op::Frames, 0, 0.1f, 5}},
          {{0, 148}},
-         0},
+         {0, 0}},
         {"use codes 1 and 200 complete with 147",
          {{Op::BeginUse, 1, 0.3f}, {Op::Frames, 0, 0.15f, 2}, {Op::BeginUse, 200, 0.0f}, {Op::Frames, 0, 0.15f, 1}},
          {{1, 147}, {3, 147}},
-         0},
+         {3, 0, 3, 0}},
         {"use codes 111-116 finish with 147",
          {{Op::BeginUse, 113, 0.1f}, {Op::Frames, 0, 0.15f, 1}},
          {{1, 147}},
-         0},
+         {3, 0}},
         {"a use code without completion sends nothing",
          {{Op::BeginUse, 7, 0.1f}, {Op::Frames, 0, 0.15f, 1}},
          {},
-         0},
+         {3, 0}},
+        {"answered Yes: stage 2 until 112, nothing sent while confirmed",
+         {{Op::Check, 52}, {Op::Yes}, {Op::Frames, 0, 0.1f, 3}, {Op::Start, 52}, {Op::Frames, 0, 0.125f, 28}},
+         {{0, 111, 1, 52, 0}, {4, 111, 0, 52, 0}},
+         {1, 2, 2, 3, 0}},
+        {"a local interrupt while requested cancels; the later 112 times an inactive record",
+         {{Op::Check, 53}, {Op::Interrupt}, {Op::Start, 53}, {Op::Frames, 0, 0.1f, 20}},
+         {{0, 111, 1, 53, 0}, {1, 146}},
+         {1, 0, 3, 3}},
+        {"a local interrupt in stage 2 cancels",
+         {{Op::Check, 57}, {Op::Yes}, {Op::Interrupt}, {Op::Frames, 0, 0.1f, 3}},
+         {{0, 111, 1, 57, 0}, {2, 146}},
+         {1, 2, 0, 0}},
+        {"butchering (40) completes with 147 and the selected creature's refresh 143",
+         {{Op::Select, 9001, 0.0f, 1, 364}, {Op::BeginUse, 40, 0.2f}, {Op::Frames, 0, 0.15f, 1}, {Op::Frames, 0, 0.15f, 1}},
+         {{3, 147}, {3, 143, 0, 9001, 364}},
+         {0, 3, 3, 0}},
+        {"an interrupt while a use action times: 146, the frames complete nothing",
+         {{Op::BeginUse, 11, 1.0f}, {Op::Frames, 0, 0.15f, 2}, {Op::Interrupt}, {Op::Frames, 0, 0.15f, 10}},
+         {{2, 146}},
+         {3, 3, 0, 0}},
     };
     for (const Case& c : cases) {
         player.actionRecord.Clear();
         player.position.x = 100.0f;
         player.position.y = 0.0f;
         socket.sent.clear();
-        EXPECT_EQ(c.sent, Run(c.script)) << c.what;
-        EXPECT_EQ(c.finalStage, player.actionRecord.stage) << c.what;
+        world.options = nullptr;
+        world.selection = nullptr;
+        std::vector<int32_t> stages;
+        EXPECT_EQ(c.sent, Run(c.script, &stages)) << c.what;
+        EXPECT_EQ(c.stages, stages) << c.what;
         EXPECT_EQ(0, player.actionRecord.active) << c.what;
     }
 }
