@@ -4,6 +4,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/error_reporter.h"
+#include "entities/player.h"
 #include "panels/character/tutorial.h"
 #include "panels/hud/hud_layout_defaults.h"
 #include "render/renderer.h"
@@ -194,6 +195,11 @@ bool YorvuEngine::RebuildInterface(int32_t screenMode)
         RefillInventoryIcons();
         RestoreContainerPanels();
         RefreshCarriedSlots();
+        // The new skills bars show the tool belt the player keeps.
+        if (player != nullptr) {
+            for (int32_t place = 0; place < YorvuPlayer::ToolSlotCount; ++place)
+                RefreshToolSlots(player->toolSlotItems[place], player->toolSlotClasses[place], place);
+        }
         RefreshPetsPanel();
         RefreshSocialPanel(-1);
         RefreshPetControlPanel();
