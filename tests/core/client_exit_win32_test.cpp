@@ -3,11 +3,11 @@
 // window, and a click of the system's mouse on "Exit" ends the process with
 // exit code 0, its log closed and every line of it whole. What the desktop
 // shows of the window is kept as client_exit_*.png in the test's folder.
-#include "support/client_process.h"
-#include "support/engine_frames.h"
-#include "support/pixel_checks.h"
-#include "support/sample_world_client.h"
-#include "support/window_capture.h"
+#include "support/client/client_process.h"
+#include "support/client/engine_frames.h"
+#include "support/client/pixel_checks.h"
+#include "support/client/sample_world_client.h"
+#include "support/client/window_capture.h"
 #include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // state (108) reports; offline the same keys move the drawn world.
 #include "actions/key_commands/key_commands_fixture.h"
 
-#include "net/confirm_requests.h"
+#include "net/requests/confirm_requests.h"
 
 namespace moves_test {
 

@@ -6,7 +6,7 @@
 #include "entities/player.h"
 #include "environment/selection/selection.h"
 #include "environment/selection/selection_target_drawer.h"
-#include "support/recording_socket.h"
+#include "support/recorders/recording_socket.h"
 #include "world/world.h"
 #include "world/world_object.h"
 

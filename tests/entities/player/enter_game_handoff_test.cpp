@@ -14,7 +14,7 @@
 #include "entities/player.h"
 #include "entities/player/panel_updates.h"
 #include "net/message_fields.h"
-#include "support/message_builder.h"
+#include "support/writers/message_builder.h"
 
 #include <gtest/gtest.h>
 
