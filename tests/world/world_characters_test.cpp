@@ -486,8 +486,9 @@ TEST_F(WorldCharacters, StartedActionLastsUntilInterrupted)
     EXPECT_EQ(0, player.actionRecord.active);
 }
 
-// The interrupt ends the player's own use timer too, and stands a seated or
-// resting player up (in water as well); other postures stay.
+// The interrupt ends the player's own use timer and a playing emote too,
+// and stands a seated or resting player up (in water as well); other
+// postures stay.
 TEST_F(WorldCharacters, InterruptEndsTheUseTimerAndStandsThePlayerUp)
 {
     struct Case {
@@ -506,7 +507,13 @@ TEST_F(WorldCharacters, InterruptEndsTheUseTimerAndStandsThePlayerUp)
         player.actionState = c.posture;
         player.swimming = c.swimming;
         player.eventState = 7;
+        player.emote = 1;
+        player.emoteDuration = 2.0f;
+        player.emoteElapsed = 0.5f;
         EXPECT_TRUE(world.InterruptAction());
+        EXPECT_EQ(0, player.emote) << c.posture;
+        EXPECT_EQ(0.0f, player.emoteDuration) << c.posture;
+        EXPECT_EQ(0.0f, player.emoteElapsed) << c.posture;
         EXPECT_EQ(0, player.busy) << c.posture;
         EXPECT_EQ(0.0f, player.actionDuration) << c.posture;
         EXPECT_EQ(0.0f, player.actionElapsed) << c.posture;

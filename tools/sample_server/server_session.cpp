@@ -20,6 +20,10 @@
 
 namespace {
 
+// Message 138: the player dialog with the wide button, the log-off value.
+constexpr uint32_t LogoffDialogKind = 6;
+constexpr int32_t LogoffDialogValue = 2;
+
 constexpr uint32_t ClientVersion = 20210525;
 constexpr uint32_t CharacterScreenChatType = 7;
 constexpr uint32_t SystemChatType = 8;
@@ -98,7 +102,7 @@ std::vector<MessageBytes> ServerSession::Receive(const MessageBytes& m)
     case 1:
         break;
     case 2:
-        Quit(m);
+        Quit(m, out);
         break;
     case 6:
         if (m_stage == Stage::Login)
@@ -535,10 +539,20 @@ void ServerSession::CancelAction(const MessageBytes&, std::vector<MessageBytes>&
 
 void ServerSession::ActionDone(const MessageBytes&, std::vector<MessageBytes>&) { Note("accepted: the action is done"); }
 
-void ServerSession::Quit(const MessageBytes& m)
+void ServerSession::Quit(const MessageBytes& m, std::vector<MessageBytes>& out)
 {
     YMessage2 request;
-    if (ReadRecord(m, request)) {
+    const bool read = ReadRecord(m, request);
+    // In the world the exit window's quit (flag 0) is answered with the
+    // player dialog's log-off countdown, whose "Log off now" quits again
+    // with flag 1; every other quit ends the session.
+    if (read && m_stage == Stage::World && request.flag == 0) {
+        Note("the client asks to quit (reason " + std::to_string(request.reason) + ", flag 0, \"" +
+             Field(request.text, sizeof request.text) + "\"): the log-off dialog");
+        out.push_back(BuildMessage(138, ByteWriter().U32(LogoffDialogKind).I32(LogoffDialogValue)));
+        return;
+    }
+    if (read) {
         Note("the client quits (reason " + std::to_string(request.reason) + ", flag " + std::to_string(request.flag) +
              ", \"" + Field(request.text, sizeof request.text) + "\"): the session ends");
     } else {

@@ -73,7 +73,7 @@ private:
     void Use(const MessageBytes& m, std::vector<MessageBytes>& out);
     void CancelAction(const MessageBytes& m, std::vector<MessageBytes>& out);
     void ActionDone(const MessageBytes& m, std::vector<MessageBytes>& out);
-    void Quit(const MessageBytes& m);
+    void Quit(const MessageBytes& m, std::vector<MessageBytes>& out);
 
     // Skills, level and stats (server_session_progress.cpp).
     void SkillLock(const MessageBytes& m, std::vector<MessageBytes>& out);

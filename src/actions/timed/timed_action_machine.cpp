@@ -173,6 +173,10 @@ bool YorvuWorld::InterruptAction()
     p.actionDuration = 0.0f;
     p.actionElapsed = 0.0f;
     p.actionAnimationPercent = 0;
+    // A playing emote ends with the action: another may start.
+    p.emote = 0;
+    p.emoteDuration = 0.0f;
+    p.emoteElapsed = 0.0f;
     p.CancelPendingAction();
     ShowHandObjects(p);
     p.ClearUseTarget();

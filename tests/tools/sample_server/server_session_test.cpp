@@ -424,10 +424,17 @@ TEST_F(SampleServerSession, EachRequestNotServedIsLoggedOnceByName)
     ASSERT_EQ(log.size(), before + 2);
     EXPECT_NE(log[before].find("not served: bow shot (75)"), std::string::npos) << log[before];
     EXPECT_NE(log[before + 1].find("not served: stack a container (183)"), std::string::npos) << log[before + 1];
-    // The exit window's quit request ends the session, its flag logged.
-    EXPECT_TRUE(Answer(Bytes(MakePlayerQuitRequest("direct dialog init", 0))).empty());
+    // The exit window's quit request (flag 0) gets the log-off dialog; its
+    // "Log off now" (flag 1) ends the session; both logged with the flag.
+    const std::vector<MessageBytes> dialog = Answer(Bytes(MakePlayerQuitRequest("direct dialog init", 0)));
+    ASSERT_EQ(dialog.size(), 1u);
+    EXPECT_EQ(dialog[0], BuildMessage(138, ByteWriter().U32(6).I32(2)));
+    EXPECT_EQ(session.CurrentStage(), ServerSession::Stage::World);
+    EXPECT_NE(log.back().find("asks to quit (reason 7, flag 0, \"direct dialog init\")"), std::string::npos)
+        << log.back();
+    EXPECT_TRUE(Answer(Bytes(MakePlayerQuitRequest("direct from dialog", 1))).empty());
     EXPECT_EQ(session.CurrentStage(), ServerSession::Stage::Ended);
-    EXPECT_NE(log.back().find("quits (reason 7, flag 0, \"direct dialog init\")"), std::string::npos) << log.back();
+    EXPECT_NE(log.back().find("quits (reason 7, flag 1, \"direct from dialog\")"), std::string::npos) << log.back();
 }
 
 TEST_F(SampleServerSession, TheSkillsLevelUpAndStatUpWindowsGetThePlayersNewValues)
