@@ -546,6 +546,10 @@ public:
     bool CancelStackSplit();
     bool ApplyStackSplit();
     bool CheckStackSplitAmount();
+    // The vendor split window's (92) amount check while its box holds the
+    // keyboard (panels/hud/chat/vendor_split_check_win32.cpp): false when it
+    // does not, or when the typed amount is already the chosen one.
+    bool CheckVendorSplitAmount();
     // The tooltip window (113, panels/hud/items/item_tooltip_win32.cpp): the
     // frame's interface step runs the hover dispatch when the hovered icon
     // slot or image changed; a slot's first hover in a second sends request

@@ -139,5 +139,6 @@ SamplePack SampleInterfacePack()
     // The exit and help windows.
     pack.files.push_back(FlatImage("panel_exit", 256, 256, SampleExitPanelColour, SampleButtonBorder));
     pack.files.push_back(FlatImage("panel_help", 256, 256, SampleHelpPanelColour, SampleButtonBorder));
+    AddSampleChatArt(pack.files);
     return pack;
 }

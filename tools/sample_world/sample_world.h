@@ -231,6 +231,20 @@ constexpr uint32_t SampleLabelPanelColour = 0xFF4A3A6Au;
 constexpr uint32_t SampleEmoteBarColour = 0xFF283C50u;
 constexpr uint32_t SampleEmoteButtonColour = 0xFFC06090u;
 
+// The chat console's art, added to the interface pack: "panel_chat", the tab
+// backgrounds "panel_chat_t1" ... "_t4" (each its own colour, Local first;
+// like "panel_chat", clear in the bottom quarter),
+// "panel_chat_input", the tab switch "switch_tab_80" (off, the shown tab, and
+// on), the opacity slider's handle "button_dot" and the channel filter's box
+// "switch_checkbox" with their states.
+void AddSampleChatArt(std::vector<PackFixtureFile>& files);
+constexpr uint32_t SampleChatPanelColour = 0xFF202020u;
+constexpr uint32_t SampleChatTabColours[4] = {0xFF1C3C5Cu, 0xFF5C1C3Cu, 0xFF5C3C1Cu, 0xFF1C5C3Cu};
+constexpr uint32_t SampleChatInputColour = 0xFF101018u;
+constexpr uint32_t SampleChatTabShownColour = 0xFF707070u;
+constexpr uint32_t SampleChatTabOtherColour = 0xFF303030u;
+constexpr uint32_t SampleChatDotColour = 0xFFC0C0C0u;
+
 // The whole set. False with error set when a part cannot be made.
 bool BuildSampleSet(SampleSet& out, std::string& error);
 // Writes the set into folder (made when missing) and then the stamp.

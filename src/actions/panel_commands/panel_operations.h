@@ -174,6 +174,7 @@ public:
     virtual bool StepVendorSplitAmount(int32_t up) { return NotBuilt("StepVendorSplitAmount", up, 0, 0); }
     virtual bool CloseVendorSplitPanel() { return NotBuilt("CloseVendorSplitPanel", 0, 0, 0); }
     virtual bool SendVendorBuy() { return NotBuilt("SendVendorBuy", 0, 0, 0); }
+    virtual bool UpdateVendorUnitPrice() { return NotBuilt("UpdateVendorUnitPrice", 0, 0, 0); }
     virtual bool SelectTradingPostTribe(int32_t row) { return NotBuilt("SelectTradingPostTribe", row, 0, 0); }
     virtual bool SendTradingPostTribe() { return NotBuilt("SendTradingPostTribe", 0, 0, 0); }
 };

@@ -1,5 +1,7 @@
 // Per-frame steps of the HUD windows.
 #include "core/engine.h"
+#include "actions/panel_commands/panel_operations.h"
+#include "panels/hud/chat/vendor_split_window.h"
 #include "entities/player.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
@@ -9,9 +11,9 @@
 
 // Whether a text input holds the keyboard this frame: not while the options
 // or key-binding window is the active one (they capture keys themselves);
-// then the stack split's amount check while its field holds the keyboard;
-// else the first focused input of an open window. The vendor split amount
-// check is the trade windows' (not built yet).
+// then the stack split's or the vendor split's amount check while its field
+// holds the keyboard; else the first focused input of an open window, the
+// new listing's price box updating the unit price first.
 bool YorvuEngine::InterfaceHasKeyboard()
 {
     const DXInterface* ui = renderer != nullptr ? renderer->ui : nullptr;
@@ -22,12 +24,22 @@ bool YorvuEngine::InterfaceHasKeyboard()
         return false;
     if (CheckStackSplitAmount())
         return true;
+    // The vendor split's box holds the keyboard even in a frame whose typed
+    // amount is already the chosen one.
+    const DXPanel* vendorSplit = ui->FindPanel(VendorSplitWindowId);
+    if (vendorSplit != nullptr && !vendorSplit->textInputs.empty() && vendorSplit->textInputs[0]->focused != 0) {
+        CheckVendorSplitAmount();
+        return true;
+    }
     for (const DXPanel* panel : ui->panels) {
         if (panel->open == 0)
             continue;
         for (const DXTextInput* input : panel->textInputs) {
-            if (input->focused != 0)
-                return true;
+            if (input->focused == 0)
+                continue;
+            if (input->id == VendorPriceInputId)
+                PanelOperations(*this).UpdateVendorUnitPrice();
+            return true;
         }
     }
     return false;
@@ -51,6 +63,4 @@ bool YorvuEngine::UpdateHudPerFrame()
     UpdateMiniMap();
     return closed;
 }
-
-void YorvuEngine::UpdateChatOpacity() {}
 
