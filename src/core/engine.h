@@ -310,7 +310,7 @@ public:
     // Chat, dialogs, HUD and entity windows (panels/hud/, actions/).
     // The line into the console tabs whose filter shows its type's channel,
     // the alert list for type 7 and the client log; false without the
-    // console window 4 (panels/hud/chat_console_win32.cpp).
+    // console window 4 (panels/hud/chat/chat_console_win32.cpp).
     bool AddChatLine(const YTextLong& line, int32_t chatType);
     // The confirm dialog (window 10, actions/confirm_dialog_win32.cpp): a
     // question of a kind with Yes and No, or a notice with Ok; false

@@ -4,7 +4,7 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "environment/selection/selection.h"
-#include "panels/hud/nearby_characters.h"
+#include "panels/hud/world/nearby_characters.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/windows/panel.h"

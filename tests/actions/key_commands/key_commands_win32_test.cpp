@@ -1374,7 +1374,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
             << PixelRgb(PixelAt(shot, width, hp.left + 3.0f, Centre(hp.top, hp.bottom)));
     }
     // A count past the ten buttons fills ten, in two rows of five.
-    Dispatch(UseOptionsMessage({boar->id, 50010, 0, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1000}));
+    Dispatch(UseOptionsMessage({static_cast<int32_t>(boar->id), 50010, 0, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1000}));
     Frames(2);
     for (DXButton* button : target->buttons)
         EXPECT_EQ(button->visible, 1);

@@ -1,6 +1,6 @@
 // The chat routing in one table: a line type's channel and the tabs that
 // show it under the first start's filters.
-#include "panels/hud/chat_channels.h"
+#include "panels/hud/chat/chat_channels.h"
 #include "panels/hud/hud_layout_defaults.h"
 
 #include <gtest/gtest.h>

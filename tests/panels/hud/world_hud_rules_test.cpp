@@ -3,13 +3,13 @@
 // choice and order, the minimap's tiles and texts, and crop state texts.
 #include "data/game_data.h"
 #include "entities/player.h"
-#include "panels/hud/buff_order.h"
-#include "panels/hud/gauge_layouts.h"
-#include "panels/hud/minimap_rules.h"
-#include "panels/hud/nearby_characters.h"
-#include "panels/hud/plant_rules.h"
-#include "panels/hud/target_object_lines.h"
-#include "panels/hud/target_rules.h"
+#include "panels/hud/world/buff_order.h"
+#include "panels/hud/world/gauge_layouts.h"
+#include "panels/hud/world/minimap_rules.h"
+#include "panels/hud/world/nearby_characters.h"
+#include "panels/hud/world/plant_rules.h"
+#include "panels/hud/world/target_object_lines.h"
+#include "panels/hud/world/target_rules.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "core/engine.h"
 #include "panels/hud/chat/chat_console_actions.h"
-#include "panels/hud/chat_channels.h"
+#include "panels/hud/chat/chat_channels.h"
 #include "render/renderer.h"
 #include "ui/input/dx_input.h"
 #include "ui/interface.h"

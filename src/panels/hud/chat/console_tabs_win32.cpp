@@ -4,7 +4,7 @@
 
 #include "core/engine.h"
 #include "panels/hud/chat/chat_opacity.h"
-#include "panels/hud/chat_channels.h"
+#include "panels/hud/chat/chat_channels.h"
 #include "render/renderer.h"
 #include "ui/input/key_routing.h"
 #include "ui/interface.h"

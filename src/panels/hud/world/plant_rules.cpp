@@ -1,4 +1,4 @@
-#include "panels/hud/plant_rules.h"
+#include "panels/hud/world/plant_rules.h"
 
 #include <algorithm>
 #include <cmath>

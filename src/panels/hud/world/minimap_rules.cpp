@@ -1,4 +1,4 @@
-#include "panels/hud/minimap_rules.h"
+#include "panels/hud/world/minimap_rules.h"
 
 #include <cmath>
 #include <cstdio>

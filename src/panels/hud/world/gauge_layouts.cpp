@@ -1,4 +1,4 @@
-#include "panels/hud/gauge_layouts.h"
+#include "panels/hud/world/gauge_layouts.h"
 
 const GaugeInfo Gauges[GaugeWindowCount] = {
     {"Health", "red", 1, 100},      {"Faith", "blue", 1, 100},       {"Energy", "green", 1, 100},

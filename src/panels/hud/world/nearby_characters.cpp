@@ -1,4 +1,4 @@
-#include "panels/hud/nearby_characters.h"
+#include "panels/hud/world/nearby_characters.h"
 
 #include "entities/player.h"
 

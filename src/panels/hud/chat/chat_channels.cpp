@@ -1,4 +1,4 @@
-#include "panels/hud/chat_channels.h"
+#include "panels/hud/chat/chat_channels.h"
 
 ChatChannel ChatChannelOfLineType(uint32_t lineType)
 {

@@ -4,7 +4,7 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "environment/selection/selection.h"
-#include "panels/hud/plant_rules.h"
+#include "panels/hud/world/plant_rules.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/widgets/slider_fixed.h"

@@ -4,7 +4,7 @@
 #include "core/engine.h"
 #include "data/game_data.h"
 #include "entities/player.h"
-#include "panels/hud/buff_order.h"
+#include "panels/hud/world/buff_order.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/interface_graphics.h"

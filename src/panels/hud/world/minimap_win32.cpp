@@ -3,7 +3,7 @@
 // date and season of the game, refreshed every frame while it is open.
 #include "core/engine.h"
 #include "entities/player.h"
-#include "panels/hud/minimap_rules.h"
+#include "panels/hud/world/minimap_rules.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/widgets/overlay.h"

@@ -1,4 +1,4 @@
-#include "panels/hud/buff_order.h"
+#include "panels/hud/world/buff_order.h"
 
 #include "data/game_data.h"
 

@@ -1,4 +1,4 @@
-#include "panels/hud/target_rules.h"
+#include "panels/hud/world/target_rules.h"
 
 #include "core/byte_reader.h"
 

@@ -1,4 +1,4 @@
-#include "panels/hud/target_object_lines.h"
+#include "panels/hud/world/target_object_lines.h"
 
 #include "data/game_data.h"
 #include "world/position.h"

@@ -2,8 +2,8 @@
 // mini switches and the per-frame fill from the player's values.
 #include "core/engine.h"
 #include "entities/player.h"
-#include "panels/hud/gauge_layouts.h"
-#include "panels/hud/gauge_orient_action.h"
+#include "panels/hud/world/gauge_layouts.h"
+#include "panels/hud/world/gauge_orient_action.h"
 #include "render/renderer.h"
 #include "ui/interface.h"
 #include "ui/widgets/button.h"

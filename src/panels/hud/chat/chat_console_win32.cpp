@@ -7,7 +7,7 @@
 
 #include "core/alert_list.h"
 #include "core/error_reporter.h"
-#include "panels/hud/chat_channels.h"
+#include "panels/hud/chat/chat_channels.h"
 #include "render/renderer.h"
 #include "ui/input/key_routing.h"
 #include "ui/interface.h"

@@ -9,7 +9,7 @@
 #include "panels/hud/chat/chat_console_actions.h"
 #include "panels/hud/chat/chat_console_window.h"
 #include "panels/hud/chat/chat_opacity.h"
-#include "panels/hud/chat_channels.h"
+#include "panels/hud/chat/chat_channels.h"
 #include "panels/hud/hud_window_place.h"
 #include "render/font/font.h"
 #include "render/renderer.h"
