@@ -175,8 +175,9 @@ TEST_F(ConsoleWindow, ARightClickOpensTheFilterAtTheCursorAndItsBoxesEditThatTab
         EXPECT_STREQ(filter->labels[c]->text.c_str(), names[c]) << c;
         EXPECT_FLOAT_EQ(filter->switches[c]->hitRect.right - filter->switches[c]->hitRect.left, 20.0f) << c;
         EXPECT_FLOAT_EQ(filter->switches[c]->drawRect.right - filter->switches[c]->drawRect.left, 32.0f) << c;
-        if (c > 0)
+        if (c > 0) {
             EXPECT_FLOAT_EQ(filter->switches[c]->hitRect.top - filter->switches[c - 1]->hitRect.top, 22.0f) << c;
+        }
         EXPECT_EQ(filter->switches[c]->rightClickAction, nullptr) << c;
     }
     const auto boxes = [this] {
