@@ -2215,14 +2215,20 @@ TEST_F(SampleWorld, OnlineTheServersObjectsStopAndCarryThePlayerAndACharacterSho
         return services.pixels;
     };
     // The share of the picture's pixels whose channels lie within 6 of each
-    // other.
-    auto greyShare = [](const std::vector<uint32_t>& pixels) {
+    // other, above the chat console: the interface keeps its colours.
+    const DXPanel* console = e.renderer->ui != nullptr ? e.renderer->ui->FindPanel(4) : nullptr;
+    const size_t worldRows = console != nullptr && console->open != 0
+                                 ? static_cast<size_t>(std::max(0.0f, console->windowRect.top))
+                                 : static_cast<size_t>(e.renderer->window.height);
+    auto greyShare = [&e, worldRows](const std::vector<uint32_t>& pixels) {
+        const size_t count = std::min(pixels.size(), worldRows * static_cast<size_t>(e.renderer->window.width));
         size_t grey = 0;
-        for (uint32_t p : pixels) {
+        for (size_t k = 0; k < count; ++k) {
+            const uint32_t p = pixels[k];
             const int32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
             grey += std::max({r, g, b}) - std::min({r, g, b}) <= 6 ? 1 : 0;
         }
-        return pixels.empty() ? 0.0 : static_cast<double>(grey) / static_cast<double>(pixels.size());
+        return count == 0 ? 0.0 : static_cast<double>(grey) / static_cast<double>(count);
     };
     const double colourShare = greyShare(engineFrame("sample_online_awake.png"));
     EXPECT_LT(colourShare, 0.5) << "sky and land in colour";

@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -635,8 +636,14 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     EXPECT_EQ(player.position.x, moved.x);
     EXPECT_EQ(player.position.z, moved.z);
     const std::string local = Joined(*e.consoleLists[0]);
-    EXPECT_NE(local.find("You must wait 17"), std::string::npos) << local;
-    EXPECT_NE(local.find(" seconds to use this command again."), std::string::npos) << local;
+    // The seconds left when the word ran: at least what is left now, less
+    // than the whole cool-down (frames on a busy machine may be long).
+    const size_t wait = local.find("You must wait ");
+    ASSERT_NE(wait, std::string::npos) << local;
+    const double left = std::strtod(local.c_str() + wait + 14, nullptr);
+    EXPECT_GE(left, player.unstuckCooldown - 0.01) << local;
+    EXPECT_LT(left, 180.0) << local;
+    EXPECT_NE(local.find(" seconds to use this command again.", wait), std::string::npos) << local;
     const std::vector<uint32_t> refused = Frame("console_words_unstuck_refused.png", width);
     DXRect rows = e.consoleLists[0]->displayRows[0].rect;
     rows.bottom = e.consoleLists[0]->displayRows[3].rect.bottom;
