@@ -553,6 +553,10 @@ bool YorvuEngine::StartMessageWorkers()
     if (socket == nullptr) {
         return false;
     }
+    // Entering the character screen again keeps the running pair.
+    if (workerThreads[0] != nullptr || workerThreads[1] != nullptr) {
+        return true;
+    }
     socket->stopWorkerB = false;
     socket->stopWorkerC = false;
     workerThreads[0] = CreateThread(nullptr, 0, MessageWorkerThreadB, socket, 0, nullptr);

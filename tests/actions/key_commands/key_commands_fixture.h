@@ -97,6 +97,9 @@ public:
         if (m_socket->ConnectWithTicket("127.0.0.1", static_cast<int32_t>(peer.Port()), ticket, 40) != 0)
             return;
         m_engine.socket = m_socket.get();
+        // The character screen starts the terrain and object workers; this
+        // session skips it.
+        m_engine.StartMessageWorkers();
         m_engine.clientState.SetEnteredWorld(true);
         m_savedOffline = m_engine.options.offlineMode;
         if (online)
@@ -108,6 +111,7 @@ public:
         if (m_socket != nullptr) {
             if (connected)
                 m_engine.options.offlineMode = m_savedOffline;
+            m_engine.StopMessageWorkers();
             m_engine.socket = nullptr;
             m_engine.clientState.SetEnteredWorld(false);
             m_socket->pair.skipDrain = true;
