@@ -25,28 +25,6 @@ ScriptedServerPeer& HudOpening(ScriptedServerPeer& peer)
 
 uint32_t HudRgb(uint32_t argb) { return argb & 0xFFFFFFu; }
 
-// A point ahead of the player (to its right when side > 0), at a height.
-YPosition PointAhead(float ahead, float side, float up)
-{
-    const YPosition& p = Engine().player->position;
-    YPosition at = p;
-    at.x = p.x + std::sin(p.yaw) * ahead + std::cos(p.yaw) * side;
-    at.z = p.z + std::cos(p.yaw) * ahead - std::sin(p.yaw) * side;
-    at.y = p.y + up;
-    return at;
-}
-
-// Where a world point lands in the window, in pixels; false off screen.
-bool ScreenPoint(const YPosition& point, float& x, float& y)
-{
-    YorvuEngine& e = Engine();
-    if (!e.WorldToScreen(point, x, y))
-        return false;
-    x *= static_cast<float>(e.renderer->window.width);
-    y *= static_cast<float>(e.renderer->window.height);
-    return true;
-}
-
 // A spawn of a creature of kind 2 facing the player.
 SpawnFields CreatureAt(uint32_t id, const char* name, const YPosition& at)
 {

@@ -77,6 +77,28 @@
 #include <thread>
 #include <vector>
 
+// A point ahead of the player (to its right when side > 0), at a height.
+inline YPosition PointAhead(float ahead, float side, float up)
+{
+    const YPosition& p = Engine().player->position;
+    YPosition at = p;
+    at.x = p.x + std::sin(p.yaw) * ahead + std::cos(p.yaw) * side;
+    at.z = p.z + std::cos(p.yaw) * ahead - std::sin(p.yaw) * side;
+    at.y = p.y + up;
+    return at;
+}
+
+// Where a world point lands in the window, in pixels; false off screen.
+inline bool ScreenPoint(const YPosition& point, float& x, float& y)
+{
+    YorvuEngine& e = Engine();
+    if (!e.WorldToScreen(point, x, y))
+        return false;
+    x *= static_cast<float>(e.renderer->window.width);
+    y *= static_cast<float>(e.renderer->window.height);
+    return true;
+}
+
 // The game's socket connected to a scripted peer for the scope, the world
 // entered (and played online, when asked) while it lasts; offline again at
 // its end.

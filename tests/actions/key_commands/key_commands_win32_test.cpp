@@ -232,24 +232,12 @@ namespace {
 // off screen.
 bool CursorOver(ScriptedMouse& mouse, const YPosition& point)
 {
-    YorvuEngine& e = Engine();
     float x = 0.0f, y = 0.0f;
-    if (!e.WorldToScreen(point, x, y))
+    if (!ScreenPoint(point, x, y))
         return false;
-    mouse.cursorX = static_cast<int32_t>(x * static_cast<float>(e.renderer->window.width));
-    mouse.cursorY = static_cast<int32_t>(y * static_cast<float>(e.renderer->window.height));
+    mouse.cursorX = static_cast<int32_t>(x);
+    mouse.cursorY = static_cast<int32_t>(y);
     return true;
-}
-
-// A point ahead of the player (to its right when side > 0), at a height.
-YPosition Ahead(float ahead, float side, float up)
-{
-    const YPosition& p = Engine().player->position;
-    YPosition at = p;
-    at.x = p.x + std::sin(p.yaw) * ahead + std::cos(p.yaw) * side;
-    at.z = p.z + std::cos(p.yaw) * ahead - std::sin(p.yaw) * side;
-    at.y = p.y + up;
-    return at;
 }
 
 } // namespace
@@ -263,7 +251,7 @@ TEST_F(KeyCommands, ThePickerFindsWhatIsDrawnUnderTheCursorAndALeftClickSelectsI
     YorvuEngine& e = Engine();
     ASSERT_NE(e.objectScan, nullptr);
     YorvuWorld& world = *e.world;
-    const YPosition feet = Ahead(4.0f, -1.0f, 0.0f);
+    const YPosition feet = PointAhead(4.0f, -1.0f, 0.0f);
     SpawnFields walker;
     walker.id = 6101;
     walker.sector = feet.sector;
@@ -285,7 +273,7 @@ TEST_F(KeyCommands, ThePickerFindsWhatIsDrawnUnderTheCursorAndALeftClickSelectsI
     ASSERT_NE(character, nullptr);
     ASSERT_NE(character->model, nullptr);
 
-    const YPosition crateAt = Ahead(5.0f, 2.0f, 0.0f);
+    const YPosition crateAt = PointAhead(5.0f, 2.0f, 0.0f);
     SectorObjectFixture crate;
     crate.id = 7301;
     crate.classId = 1002;
@@ -1333,7 +1321,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     }
 
     // The target frame: a creature spawned ahead and clicked.
-    YorvuCreature* boar = SpawnCreature(boarId, 2, Ahead(4.0f, 0.0f, 0.0f), [] { RunFrame(); });
+    YorvuCreature* boar = SpawnCreature(boarId, 2, PointAhead(4.0f, 0.0f, 0.0f), [] { RunFrame(); });
     ASSERT_NE(boar, nullptr);
     Dispatch(CreatureStatusMessage(boar->id));
     YPosition chest = boar->position;
@@ -1399,8 +1387,8 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
         EXPECT_TRUE(PixelNear(PixelAt(shot, width, plate.x - 200.0f * s, plate.y), Rgb(SamplePlatePanelColour), 40))
             << PixelRgb(PixelAt(shot, width, plate.x - 200.0f * s, plate.y));
     }
-    YorvuCreature* nearWolf = SpawnCreature(6202, 2, Ahead(10.0f, 3.0f, 0.0f), [] { RunFrame(); });
-    YorvuCreature* farWolf = SpawnCreature(6203, 2, Ahead(30.0f, -3.0f, 0.0f), [] { RunFrame(); });
+    YorvuCreature* nearWolf = SpawnCreature(6202, 2, PointAhead(10.0f, 3.0f, 0.0f), [] { RunFrame(); });
+    YorvuCreature* farWolf = SpawnCreature(6203, 2, PointAhead(30.0f, -3.0f, 0.0f), [] { RunFrame(); });
     ASSERT_NE(nearWolf, nullptr);
     ASSERT_NE(farWolf, nullptr);
     Frames(1);
@@ -1446,7 +1434,7 @@ TEST_F(KeyCommands, TheWorldHeadsUpWindowsFollowTheServerAndThePlayer)
     DXPanel* stats = ui.FindPanel(23);
     ASSERT_NE(stats, nullptr);
     stats->open = 1;
-    stats->BindObject(0, 0, 0, 0, Ahead(2.0f, 0.0f, 0.0f), YBoundingVolume(), 3.0f);
+    stats->BindObject(0, 0, 0, 0, PointAhead(2.0f, 0.0f, 0.0f), YBoundingVolume(), 3.0f);
     RunFrame();
     EXPECT_EQ(stats->open, 1) << "within reach";
     ASSERT_GT(Walk('S', 40), 1.2f) << "the player stepped back";
@@ -1471,7 +1459,7 @@ TEST_F(KeyCommands, AHoveredCropShowsItsOverlayWithItsStateTexts)
     YorvuWorld& world = *e.world;
     DXInterface& ui = *e.renderer->ui;
     const WindowsClosed closed;
-    const YPosition at = Ahead(5.0f, 0.0f, 0.0f);
+    const YPosition at = PointAhead(5.0f, 0.0f, 0.0f);
     SectorObjectFixture plant;
     plant.id = 7401;
     plant.classId = 1002;
@@ -1591,7 +1579,7 @@ TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
     DXInterface& ui = *e.renderer->ui;
     const int32_t count = BenchSize(10, 200);
     const uint32_t firstId = 6300;
-    const YPosition centre = Ahead(12.0f, 0.0f, 0.0f);
+    const YPosition centre = PointAhead(12.0f, 0.0f, 0.0f);
     for (int32_t i = 0; i < count; ++i) {
         SpawnFields fields;
         fields.id = firstId + static_cast<uint32_t>(i);
@@ -1616,7 +1604,7 @@ TEST_F(KeyCommands, HudPerFrameUpdateBenchmark)
         RunFrame();
     ASSERT_EQ(loaded(), count);
     // A crop 5 units ahead: the skill-action window's scan finds it.
-    const YPosition cropAt = Ahead(5.0f, 1.5f, 0.0f);
+    const YPosition cropAt = PointAhead(5.0f, 1.5f, 0.0f);
     SectorObjectFixture plant;
     plant.id = 7501;
     plant.classId = 1002;
