@@ -322,12 +322,19 @@ DXShaderEffect* GetSharedEffect(DXShaderEffect** handle, const char* poolName)
 std::vector<DXShaderEffect*> GetPoolEffectsFor(const char* poolName, int32_t nameIndex)
 {
     std::vector<DXShaderEffect*> found;
+    GetPoolEffectsFor(poolName, nameIndex, found);
+    return found;
+}
+
+void GetPoolEffectsFor(const char* poolName, int32_t nameIndex, std::vector<DXShaderEffect*>& found)
+{
+    found.clear();
     if (poolName == nullptr || nameIndex < 0 || nameIndex >= EffectNameCount)
-        return found;
+        return;
     YScopedLock hold(EffectRegistryLock());
     PoolRecord* pool = FindPoolByName(poolName);
     if (pool == nullptr)
-        return found;
+        return;
     auto declares = [&](const DXShaderEffect* record) {
         return record->pool == pool->pool && record->effect != nullptr && record->handles[nameIndex] != nullptr;
     };
@@ -339,7 +346,6 @@ std::vector<DXShaderEffect*> GetPoolEffectsFor(const char* poolName, int32_t nam
     }
     for (DXShaderEffect* record : found)
         ++record->referenceCount;
-    return found;
 }
 
 ID3DXEffect* GetEffectInterface(DXShaderEffect* handle)

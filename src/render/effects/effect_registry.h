@@ -86,6 +86,9 @@ DXShaderEffect* GetSharedEffect(DXShaderEffect** handle, const char* poolName);
 // one that declares it; it is set through each of them, so that none keeps
 // a value it uploaded before.
 std::vector<DXShaderEffect*> GetPoolEffectsFor(const char* poolName, int32_t nameIndex);
+// The same into found (emptied first; its room is kept, so a list reused
+// from call to call allocates nothing once it has grown).
+void GetPoolEffectsFor(const char* poolName, int32_t nameIndex, std::vector<DXShaderEffect*>& found);
 ID3DXEffect* GetEffectInterface(DXShaderEffect* handle);
 // The record's handle table, or null.
 DXEffectHandle* GetEffectHandles(DXShaderEffect* handle);

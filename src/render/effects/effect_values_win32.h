@@ -7,6 +7,8 @@
 
 #include <d3dx9.h>
 
+#include <vector>
+
 // Null without an effect.
 inline ID3DXEffect* Fx(DXShaderEffect* record)
 {
@@ -48,12 +50,22 @@ inline void SetFxTechnique(DXShaderEffect* record, int32_t name)
         record->effect->SetTechnique(record->handles[name]);
 }
 
+// The list the shared setters fill, kept on each thread from call to call:
+// no allocation per frame once it has grown. The setters never nest.
+inline std::vector<DXShaderEffect*>& SharedSetterList()
+{
+    static thread_local std::vector<DXShaderEffect*> list;
+    return list;
+}
+
 // The same on a pool's parameter (the "geometry" pool's parameters are
 // seen by every effect of the pool), set through each effect that declares it.
 template <typename Set>
 void SetShared(const char* pool, int32_t name, Set set)
 {
-    for (DXShaderEffect* record : GetPoolEffectsFor(pool, name)) {
+    std::vector<DXShaderEffect*>& found = SharedSetterList();
+    GetPoolEffectsFor(pool, name, found);
+    for (DXShaderEffect* record : found) {
         if (record->effect != nullptr)
             set(record->effect, record->handles[name]);
         ReleaseEffectRef(record);

@@ -295,9 +295,11 @@ private:
     bool m_cameraSet = false;
     // The main view x projection the character passes measure sizes with.
     YMatrix4 m_viewProjection;
-    // The world's character tables, copied once per character pass.
-    std::vector<DXSkinMesh*> m_characterMeshes;
-    std::vector<DXTexturePack*> m_characterTextures;
+    // The world's character tables, copied once per character pass into
+    // lists the render thread keeps from frame to frame (a copy into their
+    // room allocates nothing).
+    std::vector<DXSkinMesh*>& m_characterMeshes;
+    std::vector<DXTexturePack*>& m_characterTextures;
     // What the cube map, the depth pre-pass and the weather pass keep to
     // put back: render target 0, the depth surface, view and projection.
     IDirect3DSurface9* m_savedTarget = nullptr;

@@ -48,10 +48,26 @@ uint8_t ConstructionMode(int32_t classId) { return GameData().GetObjectClientCon
 
 } // namespace
 
+namespace {
+
+struct CharacterTableLists {
+    std::vector<DXSkinMesh*> meshes;
+    std::vector<DXTexturePack*> textures;
+};
+
+CharacterTableLists& KeptCharacterTables()
+{
+    static thread_local CharacterTableLists lists;
+    return lists;
+}
+
+} // namespace
+
 DeviceSceneServices::DeviceSceneServices(DXRenderer& graphics, YorvuWorld* world, DXCamera* camera,
                                          SectorCullState& cull, int32_t playerSector)
     : renderer(graphics), objectPasses(graphics.device, world, playerSector), m_device(graphics.device),
-      m_world(world), m_camera(camera), m_cull(cull)
+      m_world(world), m_camera(camera), m_cull(cull), m_characterMeshes(KeptCharacterTables().meshes),
+      m_characterTextures(KeptCharacterTables().textures)
 {
     m_view.playerSector = playerSector;
 }

@@ -123,7 +123,9 @@ void DXRenderer::DrawCharacter(bool drawParts, Character& character, const YVect
 
     const std::vector<CharacterBone>& bones = boneList != nullptr ? *boneList : character.bones;
 
-    const std::vector<DXShaderEffect*> partIndexEffects = GetPoolEffectsFor("geometry", EffectName::PartIndex);
+    // Kept from draw to draw (no allocation per frame); a draw never nests.
+    static thread_local std::vector<DXShaderEffect*> partIndexEffects;
+    GetPoolEffectsFor("geometry", EffectName::PartIndex, partIndexEffects);
     CharacterDrawPlan plan;
     PlanCharacterDraw(character, static_cast<int32_t>(characterMeshes.size()), drawParts, skipHead, hairStates, plan);
     for (int32_t n = 0; n < plan.count; ++n) {

@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "entities/player.h"
+#include "environment/selection/selection.h"
 #include "net/dispatch/engine_dispatch.h"
 #include "protocol/server_messages.h"
 #include "render/engine_scene_binding.h"
@@ -198,6 +199,8 @@ std::vector<uint32_t> CaptureEngineFrame(const char* png, int32_t& width)
     state.worldWidth = e.world->worldWidth;
     state.sectorSize = static_cast<float>(e.world->cellsPerSector * e.world->cellSize);
     state.screenWidth = static_cast<float>(e.renderer->window.width);
+    // As the engine's frame: a selected target makes its circle glow.
+    state.selectionHasTarget = e.circleSelection != nullptr && e.circleSelection->HasTarget();
     SceneFrameResult result;
     EXPECT_TRUE(RenderSceneFrame(settings, state, services, result));
     width = services.width;
