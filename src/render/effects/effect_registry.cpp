@@ -319,13 +319,6 @@ DXShaderEffect* GetSharedEffect(DXShaderEffect** handle, const char* poolName)
     return shared;
 }
 
-std::vector<DXShaderEffect*> GetPoolEffectsFor(const char* poolName, int32_t nameIndex)
-{
-    std::vector<DXShaderEffect*> found;
-    GetPoolEffectsFor(poolName, nameIndex, found);
-    return found;
-}
-
 void GetPoolEffectsFor(const char* poolName, int32_t nameIndex, std::vector<DXShaderEffect*>& found)
 {
     found.clear();

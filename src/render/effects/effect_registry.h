@@ -84,10 +84,8 @@ DXShaderEffect* GetSharedEffect(DXShaderEffect** handle, const char* poolName);
 // a reference taken (the shared effect first when it is one of them). A
 // pool's parameter is seen by every effect of the pool but set only through
 // one that declares it; it is set through each of them, so that none keeps
-// a value it uploaded before.
-std::vector<DXShaderEffect*> GetPoolEffectsFor(const char* poolName, int32_t nameIndex);
-// The same into found (emptied first; its room is kept, so a list reused
-// from call to call allocates nothing once it has grown).
+// a value it uploaded before. Filled into found, emptied first; its room is
+// kept, so a list reused from call to call allocates nothing once grown.
 void GetPoolEffectsFor(const char* poolName, int32_t nameIndex, std::vector<DXShaderEffect*>& found);
 ID3DXEffect* GetEffectInterface(DXShaderEffect* handle);
 // The record's handle table, or null.

@@ -168,17 +168,20 @@ TEST_F(EffectRegistryTest, SharedParametersAreSetThroughAnEffectThatDeclaresThem
     DXShaderEffect* holder = GetSharedEffect(nullptr, "geometry");
     EXPECT_EQ(holder, terrain);
     ReleaseEffectRef(holder);
-    const std::vector<DXShaderEffect*> found = GetPoolEffectsFor("geometry", EffectName::LightPositions);
+    std::vector<DXShaderEffect*> found{holder};
+    GetPoolEffectsFor("geometry", EffectName::LightPositions, found);
     EXPECT_EQ(found, std::vector<DXShaderEffect*>{textured});
     EXPECT_EQ(textured->referenceCount, 3) << "the registry's, the opener's and the finder's";
     for (DXShaderEffect* record : found)
         ReleaseEffectRef(record);
-    const std::vector<DXShaderEffect*> both = GetPoolEffectsFor("geometry", EffectName::Snow);
+    std::vector<DXShaderEffect*> both;
+    GetPoolEffectsFor("geometry", EffectName::Snow, both);
     ASSERT_FALSE(both.empty());
     EXPECT_EQ(both.front(), terrain) << "the shared effect first when it declares it";
     for (DXShaderEffect* record : both)
         ReleaseEffectRef(record);
-    EXPECT_TRUE(GetPoolEffectsFor("other", EffectName::LightPositions).empty());
+    GetPoolEffectsFor("other", EffectName::LightPositions, both);
+    EXPECT_TRUE(both.empty()) << "an unknown pool";
 
     const D3DXVECTOR4 positions[4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
     SetShared("geometry", EffectName::LightPositions,
