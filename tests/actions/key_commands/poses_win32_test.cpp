@@ -1,6 +1,7 @@
 // Jumping, resting poses and fishing in the running client: real keys into
 // the window, the game's socket connected to the scripted server peer,
-// which reads the position (107) and action (111) reports and answers the fishing cast with 112 and 113.
+// which reads the position (107), state (108), animation (132) and action
+// (111) reports and answers the fishing cast with 112 and 113.
 #include "actions/key_commands/key_commands_fixture.h"
 
 #include "actions/timed/player_action_record.h"
@@ -186,6 +187,73 @@ TEST_F(KeyCommands, PosesTheJumpKeyLiftsThePlayerAndThePeerReadsTheFlightAndTheL
     }
     Settle();
     EXPECT_EQ(e.player->movementState, 0) << "on the ground again";
+
+    SendMark();
+    EXPECT_TRUE(Poses::PeerReads(peer, 0, [](const PeerMessage& m) { return m.Id() == MarkId; }));
+    EXPECT_TRUE(peer.Finish());
+    Settle();
+}
+
+// V sits on the ground and B lies down: the stance request 132 names the
+// to-animation, the state report's move mode becomes the pose's once the
+// loop plays, and the same key stands the player up again (the
+// from-animation, mode 0). Sitting, space stands the player up at once and
+// jumps.
+TEST_F(KeyCommands, PosesTheSitAndSleepKeysSettleThePlayerAndTheJumpKeyStandsItUp)
+{
+    YorvuEngine& e = Engine();
+    YorvuPlayer& player = *e.player;
+    ASSERT_NE(player.model, nullptr);
+    const Character& model = *player.model;
+    ScriptedServerPeer peer;
+    ReadAllUntilTheMark(peer);
+    PeerSession session(peer, true);
+    ASSERT_TRUE(session.connected);
+    const WindowsClosed closed;
+    Settle();
+
+    struct Case {
+        const char* what;
+        int32_t command;
+        uint8_t mode;
+        int32_t down, loop, up;
+    };
+    const Case cases[] = {{"sit", 23, SeatedMode, 3031, 3032, 3033}, {"sleep", 24, LyingMode, 3034, 3035, 3036}};
+    for (const Case& c : cases) {
+        const uint32_t vk = static_cast<uint32_t>(e.keyBindings.FindKey(c.command));
+        WaitForFilter(c.command, 500);
+        size_t from = peer.Received().size();
+        Press(vk);
+        EXPECT_TRUE(Poses::PeerReads(peer, from, AnimationStarted(player.id, c.down))) << c.what << " down";
+        ASSERT_TRUE(Poses::PeerReads(peer, from, StateWithMode(c.mode))) << c.what << ": the pose's move mode";
+        EXPECT_TRUE(model.IsAnimationPlaying(c.loop)) << c.what;
+
+        WaitForFilter(c.command, 500);
+        from = peer.Received().size();
+        Press(vk);
+        EXPECT_TRUE(Poses::PeerReads(peer, from, AnimationStarted(player.id, c.up))) << c.what << " up";
+        ASSERT_TRUE(Poses::PeerReads(peer, from, StateWithMode(0))) << c.what << ": standing again";
+        EXPECT_TRUE(StepsUntil([&] { return !model.IsSittingOrSleeping(); }, [] { RunFrame(); }, WaitMs))
+            << c.what << ": the pose ends";
+    }
+
+    // Seated, the jump key ends the pose in the same frame and jumps.
+    const uint32_t sit = static_cast<uint32_t>(e.keyBindings.FindKey(23));
+    WaitForFilter(23, 500);
+    size_t from = peer.Received().size();
+    Press(sit);
+    ASSERT_TRUE(Poses::PeerReads(peer, from, StateWithMode(SeatedMode))) << "seated";
+    from = peer.Received().size();
+    KeyDown(static_cast<uint32_t>(e.keyBindings.FindKey(22)));
+    RunFrame();
+    EXPECT_FALSE(model.IsSittingOrSleeping()) << "the seat ended by the jump";
+    EXPECT_EQ(player.poseOverride, 1);
+    EXPECT_NE(player.movementState, 0) << "jumping";
+    KeyUp(static_cast<uint32_t>(e.keyBindings.FindKey(22)));
+    EXPECT_TRUE(Poses::PeerReads(peer, from, IsLanding)) << "the landing report";
+    EXPECT_TRUE(Poses::PeerReads(peer, from, StateWithMode(0))) << "standing after the jump";
+    player.poseOverride = 0;
+    Settle();
 
     SendMark();
     EXPECT_TRUE(Poses::PeerReads(peer, 0, [](const PeerMessage& m) { return m.Id() == MarkId; }));
