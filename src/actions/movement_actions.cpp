@@ -147,6 +147,8 @@ bool YorvuAction_Player_Move_Jump::Run()
     if (player == nullptr || FreeCameraMode(m_engine.options) != 0 || player->unconscious != 0 || InWater(*player) ||
         player->HasCondition(ImmobilisedCondition) || player->towing || player->movementState > 0)
         return false;
+    if (m_engine.world != nullptr)
+        m_engine.world->StandUpForJump();
     player->movementState = 1;
     if (m_engine.world != nullptr) {
         m_engine.world->SendAction82Request();

@@ -1,6 +1,7 @@
 // Commands 23-26: sit, sleep, combat mode and interrupt.
 #include "actions/movement_actions.h"
 
+#include "entities/animation/character.h"
 #include "environment/selection/selection.h"
 #include "entities/player.h"
 #include "render/renderer.h"
@@ -12,6 +13,9 @@
 #include "world/towed_object.h"
 #include "world/world.h"
 #include "world/world_object.h"
+
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -29,14 +33,40 @@ YorvuPlayer* RestingPlayer(YorvuEngine& engine)
     return player;
 }
 
+// The stand-up of the first of the loops that plays, 0 when none does.
+int32_t StandUpOf(const YorvuPlayer& player, std::initializer_list<std::pair<int32_t, int32_t>> loops)
+{
+    if (player.model == nullptr)
+        return 0;
+    for (const auto& [loop, up] : loops) {
+        if (player.model->IsAnimationPlaying(loop))
+            return up;
+    }
+    return 0;
+}
+
+// The interrupt ends a seated or lying loop itself, after which the pose's
+// toggle would sit or lie down again: a player settled before it stands up.
+bool StoodUp(YorvuWorld& world, const YorvuPlayer& player, int32_t up)
+{
+    if (up == 0)
+        return false;
+    world.PlayStanceAnimation(player.id, up);
+    return true;
+}
+
 } // namespace
 
 bool YorvuAction_Player_Move_Sit::Run()
 {
-    if (RestingPlayer(m_engine) == nullptr || !PassesFilter(Now(), ToggleIntervalMs) || m_engine.world == nullptr)
+    YorvuPlayer* player = RestingPlayer(m_engine);
+    if (player == nullptr || !PassesFilter(Now(), ToggleIntervalMs) || m_engine.world == nullptr)
         return false;
     YorvuWorld& world = *m_engine.world;
+    const int32_t up = StandUpOf(*player, {{3032, 3033}, {3076, 3077}});
     world.InterruptAction();
+    if (StoodUp(world, *player, up))
+        return true;
     const YorvuCircleSelection* selection = m_engine.circleSelection;
     if (selection != nullptr && selection->object != nullptr && IsSeatClass(selection->object->classId))
         world.SitOnSeat();
@@ -47,9 +77,13 @@ bool YorvuAction_Player_Move_Sit::Run()
 
 bool YorvuAction_Player_Move_Sleep::Run()
 {
-    if (RestingPlayer(m_engine) == nullptr || !PassesFilter(Now(), ToggleIntervalMs) || m_engine.world == nullptr)
+    YorvuPlayer* player = RestingPlayer(m_engine);
+    if (player == nullptr || !PassesFilter(Now(), ToggleIntervalMs) || m_engine.world == nullptr)
         return false;
+    const int32_t up = StandUpOf(*player, {{3035, 3036}});
     m_engine.world->InterruptAction();
+    if (StoodUp(*m_engine.world, *player, up))
+        return true;
     m_engine.world->LieDown();
     return true;
 }

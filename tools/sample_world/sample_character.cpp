@@ -510,7 +510,8 @@ SamplePack SampleCharacterPack()
 
 const std::vector<SampleActionAnimation>& SampleActionAnimations()
 {
-    // Frame counts apart, so that every sum of lengths names its parts.
+    // Frame counts apart, so that every sum of lengths names its parts;
+    // the poses and fishing (not multiples of 3) apart from the rest.
     static const std::vector<SampleActionAnimation> animations = {
         {3001, "3001_action_pickup", 24},
         {3002, "3002_action_drop", 21},
@@ -526,6 +527,12 @@ const std::vector<SampleActionAnimation>& SampleActionAnimations()
         {3025, "3025_action_gather_barrel_down", 6},
         {3026, "3026_action_gather_barrel", 45},
         {3030, "3030_action_gather_up", 30},
+        {3031, "3031_action_sit_to", 20},
+        {3032, "3032_action_sit", 40},
+        {3033, "3033_action_sit_from", 22},
+        {3034, "3034_action_sleep_to", 26},
+        {3035, "3035_action_sleep", 44},
+        {3036, "3036_action_sleep_from", 28},
         {3060, "3060_action_terraform", 48},
         {3061, "3061_action_build_road", 51},
         {3062, "3062_action_eat", 90},
@@ -536,6 +543,9 @@ const std::vector<SampleActionAnimation>& SampleActionAnimations()
         {3069, "3069_action_firestart", 63},
         {3070, "3070_action_firestop", 66},
         {3071, "3071_action_choplogs", 69},
+        {3072, "3072_action_fishing_to", 8},
+        {3073, "3073_action_fishing", 16},
+        {3074, "3074_action_fishing_from", 10},
         {3080, "3080_action_destroy_left", 72},
         {3081, "3081_action_destroy_right", 75},
         {3082, "3082_action_destroy_center", 78},
@@ -560,6 +570,19 @@ SamplePack SampleAnimationPack()
             const std::string name = (set == 0 ? "" : std::to_string(set)) + action.name;
             const Gait swing = {0.1f, 0.6f, 0, 1, 0.2f, 0};
             pack.files.push_back({name + ".anim", WriteAnimationFile(GaitAnimation(swing, action.frames)).bytes});
+        }
+        // Sitting down and lying down end in their steady loops, which the
+        // idle (on top of them) ends when the player is up again.
+        const std::pair<const char*, const char*> settles[] = {{"3031_action_sit_to", "3032|-1"},
+                                                               {"3033_action_sit_from", "1|-1"},
+                                                               {"3034_action_sleep_to", "3035|-1"},
+                                                               {"3036_action_sleep_from", "1|-1"}};
+        for (const auto& [to, loop] : settles) {
+            int32_t last = 0;
+            for (const SampleActionAnimation& action : SampleActionAnimations())
+                last = std::string(action.name) == to ? action.frames - 1 : last;
+            const std::string name = (set == 0 ? "" : std::to_string(set)) + to;
+            pack.files.push_back({name + ".script", WriteAnimationScript({{"2", loop, std::to_string(last)}})});
         }
         const std::string death = (set == 0 ? "" : std::to_string(set)) + "2621_combat_death1_left";
         pack.files.push_back({death + ".anim", WriteAnimationFile(DeathAnimation(20)).bytes});
