@@ -108,7 +108,9 @@ TEST_F(KeyCommands, FellingAGroveTreeByTheLoggingPlaceRunsItsCountdownToTheRepor
     EXPECT_TRUE(TreeStandsAt(sector, cellX, cellZ)) << "standing until the server's word";
 
     // The trunk seen from a few steps back and aside, clear of the player's
-    // own figure; two pictures before the server's word for the sway.
+    // own figure; two pictures before the server's word for the sway, all
+    // under the same sky (the game clock set back to the first's time).
+    const int64_t pictureTime = e.gameClock.realTime;
     StandAt(sector, static_cast<float>(cellX) - 2.0f, static_cast<float>(cellZ) - 6.0f, 0.0f);
     Settle();
     ASSERT_TRUE(CameraAtRest([] { RunFrame(); }));
@@ -136,6 +138,7 @@ TEST_F(KeyCommands, FellingAGroveTreeByTheLoggingPlaceRunsItsCountdownToTheRepor
     pictured = true;
     ASSERT_TRUE(StepsUntil([&] { return !TreeStandsAt(sector, cellX, cellZ); }, [] { RunFrame(); }))
         << "the peer's 38 takes the tree";
+    e.gameClock.SetTime(pictureTime);
     Frames(5);
     const std::vector<uint32_t> after = CaptureEngineFrame("felling_fallen.png", width);
     const float sway = ChangedShare(before, beforeAgain, width, around);
