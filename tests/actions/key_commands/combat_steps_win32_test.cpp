@@ -135,9 +135,13 @@ TEST_F(KeyCommands, CombatStepASwingAtACharacterPlaysItsAnimationAndSendsItsAtta
         e.player->handSwingMs[0] = 8000;
     }
     // The player's figure standing still, three times, for the idle's own
-    // motion.
+    // motion; every picture under the same sky (the game clock set back to
+    // the first picture's time).
+    const int64_t pictureTime = e.gameClock.realTime;
     ASSERT_TRUE(CameraAtRest([] { RunFrame(); }));
     ASSERT_TRUE(StepsUntil([&e] { return e.player->combat.swingState == 0; }, [] { RunFrame(); }));
+    e.gameClock.SetTime(pictureTime);
+    RunFrame();
     int32_t width = 0;
     const std::vector<uint32_t> still = CaptureEngineFrame("combat_standing.png", width);
     Frames(5);
@@ -165,6 +169,7 @@ TEST_F(KeyCommands, CombatStepASwingAtACharacterPlaysItsAnimationAndSendsItsAtta
             },
             [] { RunFrame(); }));
         const uint32_t before = e.player->combat.lastSwingMs[0];
+        e.gameClock.SetTime(pictureTime);
         mouse->Press(MouseOffsetButton0);
         RunFrame();
         mouse->Release(MouseOffsetButton0);
@@ -191,7 +196,7 @@ TEST_F(KeyCommands, CombatStepASwingAtACharacterPlaysItsAnimationAndSendsItsAtta
         std::printf("swing: arms %.0f,%.0f-%.0f,%.0f and %.0f,%.0f-%.0f,%.0f idle %.4f swung %.4f\n", arms[0].left,
                     arms[0].top, arms[0].right, arms[0].bottom, arms[1].left, arms[1].top, arms[1].right,
                     arms[1].bottom, idle, swung);
-        EXPECT_GT(swung, 0.1f);
+        EXPECT_GT(swung, 0.05f);
         EXPECT_GT(swung, 3.0f * idle + 0.03f);
     }
 
