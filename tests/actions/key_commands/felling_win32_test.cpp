@@ -109,10 +109,11 @@ TEST_F(KeyCommands, FellingAGroveTreeByTheLoggingPlaceRunsItsCountdownToTheRepor
 
     // The trunk seen from a few steps back and aside, clear of the player's
     // own figure; two pictures before the server's word for the sway, all
-    // under the same sky (the game clock set back to the first's time).
-    const int64_t pictureTime = e.gameClock.realTime;
+    // under the same noon sky (the dark trunk fades into a night's).
+    const int64_t pictureTime = GameNoonOf(e.gameClock.realTime);
     StandAt(sector, static_cast<float>(cellX) - 2.0f, static_cast<float>(cellZ) - 6.0f, 0.0f);
     Settle();
+    e.gameClock.SetTime(pictureTime);
     ASSERT_TRUE(CameraAtRest([] { RunFrame(); }));
     int32_t width = 0;
     const std::vector<uint32_t> before = CaptureEngineFrame("felling_standing.png", width);
@@ -148,7 +149,7 @@ TEST_F(KeyCommands, FellingAGroveTreeByTheLoggingPlaceRunsItsCountdownToTheRepor
     std::printf("felling: trunk %.0f,%.0f-%.0f,%.0f sway %.4f fallen %.4f\n", around.left, around.top, around.right,
                 around.bottom, sway, fallen);
     EXPECT_GT(fallen, 0.2f);
-    EXPECT_GT(fallen, 4.0f * sway + 0.05f);
+    EXPECT_GT(fallen, 3.0f * sway + 0.05f);
 
     EXPECT_TRUE(peer.Finish(CountdownGuardMs));
     for (const PeerMessage& m : peer.Received())

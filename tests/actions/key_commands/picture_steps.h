@@ -3,6 +3,7 @@
 #pragma once
 
 #include "actions/key_commands/key_commands_fixture.h"
+#include "core/time/game_clock.h"
 
 // Frames until the camera's eye stops moving.
 inline bool CameraAtRest(const std::function<void()>& frame)
@@ -37,4 +38,15 @@ inline DXRect Enclosing(const std::vector<YPosition>& points, int32_t width, int
         r.bottom = std::max(r.bottom, sy * static_cast<float>(height) + margin);
     }
     return r;
+}
+
+// The real time of noon on the game day of the real time: a picture whose
+// contrast a dusk or a night would wash out is taken at noon.
+inline int64_t GameNoonOf(int64_t realTime)
+{
+    constexpr int64_t RealDay = 86400 / YGameClock::Multiplier;
+    int64_t intoDay = (realTime - YGameClock::Epoch) % RealDay;
+    if (intoDay < 0)
+        intoDay += RealDay;
+    return realTime - intoDay + RealDay / 2;
 }
