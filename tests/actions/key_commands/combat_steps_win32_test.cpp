@@ -5,6 +5,7 @@
 // attack; a thrown object flies, lands and is reported once; a crafting
 // step and a construction placement reach the peer with their requests.
 #include "actions/key_commands/key_commands_fixture.h"
+#include "actions/key_commands/picture_steps.h"
 
 #include "actions/timed/combat/combat_requests.h"
 #include "actions/timed/crafting/crafting_requests.h"
@@ -68,6 +69,35 @@ YorvuCreature* SpawnAhead(uint32_t id, float ahead, const std::function<void()>&
     return nullptr;
 }
 
+// The picture's rectangle around one arm of the player's figure (side -1
+// or 1): beside the chest, from the elbow hanging down to the head, and
+// the arm's reach ahead; above the grass behind, which sways.
+DXRect ArmInPicture(float side, int32_t width, int32_t height)
+{
+    const YPosition& p = Engine().player->position;
+    const float rightX = std::cos(p.yaw), rightZ = -std::sin(p.yaw);
+    const float aheadX = std::sin(p.yaw), aheadZ = std::cos(p.yaw);
+    std::vector<YPosition> points;
+    for (const float out : {0.1f, 0.45f}) {
+        for (const float ahead : {0.0f, 0.4f}) {
+            for (const float up : {1.3f, 1.9f}) {
+                YPosition at = p;
+                at.x += side * out * rightX + ahead * aheadX;
+                at.z += side * out * rightZ + ahead * aheadZ;
+                at.y += up;
+                points.push_back(at);
+            }
+        }
+    }
+    return Enclosing(points, width, height, 2.0f);
+}
+
+// The larger share of changed pixels of the two arms' rectangles.
+float ArmsChanged(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t width, const DXRect arms[2])
+{
+    return std::max(ChangedShare(a, b, width, arms[0]), ChangedShare(a, b, width, arms[1]));
+}
+
 } // namespace
 
 // Combat mode by its key, a left click: the left arm's swing plays (the
@@ -78,7 +108,8 @@ TEST_F(KeyCommands, CombatStepASwingAtACharacterPlaysItsAnimationAndSendsItsAtta
     YorvuEngine& e = Engine();
     const uint32_t dummyId = 6301;
     ScriptedServerPeer peer;
-    Opening(peer).Expect(AttackRequestId, [dummyId](const MessageBytes& m) {
+    // The pictures before the swing take their time on a loaded machine.
+    Opening(peer).Timeout(4 * HangGuardMs).Expect(AttackRequestId, [dummyId](const MessageBytes& m) {
         return U32At(m, 12) == dummyId && U32At(m, 16) == 0;
     });
     PeerSession session(peer);
@@ -103,6 +134,26 @@ TEST_F(KeyCommands, CombatStepASwingAtACharacterPlaysItsAnimationAndSendsItsAtta
         held.link = 0;
         e.player->handSwingMs[0] = 8000;
     }
+    // The player's figure standing still, three times, for the idle's own
+    // motion; every picture under the same sky (the game clock set back to
+    // the first picture's time).
+    const int64_t pictureTime = e.gameClock.realTime;
+    ASSERT_TRUE(CameraAtRest([] { RunFrame(); }));
+    ASSERT_TRUE(StepsUntil([&e] { return e.player->combat.swingState == 0; }, [] { RunFrame(); }));
+    e.gameClock.SetTime(pictureTime);
+    RunFrame();
+    int32_t width = 0;
+    const std::vector<uint32_t> still = CaptureEngineFrame("combat_standing.png", width);
+    Frames(5);
+    const std::vector<uint32_t> stillAgain = CaptureEngineFrame(nullptr, width);
+    Frames(5);
+    const std::vector<uint32_t> stillLast = CaptureEngineFrame(nullptr, width);
+    const int32_t height = width > 0 ? static_cast<int32_t>(still.size()) / width : 0;
+    const DXRect arms[2] = {ArmInPicture(-1.0f, width, height), ArmInPicture(1.0f, width, height)};
+    for (const DXRect& arm : arms)
+        EXPECT_LT(arm.left, arm.right) << "the player's arms in the picture";
+    std::vector<uint32_t> swinging;
+
     // A frame that takes longer than the swing (a loaded machine, the
     // picture just saved) ends it at once: the swing is taken again until a
     // picture shows it half way.
@@ -118,6 +169,7 @@ TEST_F(KeyCommands, CombatStepASwingAtACharacterPlaysItsAnimationAndSendsItsAtta
             },
             [] { RunFrame(); }));
         const uint32_t before = e.player->combat.lastSwingMs[0];
+        e.gameClock.SetTime(pictureTime);
         mouse->Press(MouseOffsetButton0);
         RunFrame();
         mouse->Release(MouseOffsetButton0);
@@ -131,8 +183,22 @@ TEST_F(KeyCommands, CombatStepASwingAtACharacterPlaysItsAnimationAndSendsItsAtta
             [&e] { return e.player->combat.swingProgress >= 30.0f || e.player->combat.swingState != 1; },
             [] { RunFrame(); }));
         caught = e.player->combat.swingState == 1 && e.player->combat.swingProgress <= 80.0f;
+        if (caught)
+            swinging = CaptureEngineFrame("combat_swing.png", width);
     }
     EXPECT_TRUE(caught) << "a frame showed the swing half way";
+    if (caught) {
+        const float idle =
+            std::max(ArmsChanged(still, stillAgain, width, arms), ArmsChanged(still, stillLast, width, arms));
+        const float swung = ArmsChanged(still, swinging, width, arms);
+        RecordProperty("idle", std::to_string(idle));
+        RecordProperty("swung", std::to_string(swung));
+        std::printf("swing: arms %.0f,%.0f-%.0f,%.0f and %.0f,%.0f-%.0f,%.0f idle %.4f swung %.4f\n", arms[0].left,
+                    arms[0].top, arms[0].right, arms[0].bottom, arms[1].left, arms[1].top, arms[1].right,
+                    arms[1].bottom, idle, swung);
+        EXPECT_GT(swung, 0.05f);
+        EXPECT_GT(swung, 3.0f * idle + 0.03f);
+    }
 
     ASSERT_TRUE(StepsUntil([&e] { return e.player->combat.swingState == 0; }, [] { RunFrame(); }));
     Frames(20);

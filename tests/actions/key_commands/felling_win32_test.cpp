@@ -1,7 +1,8 @@
 // Felling in the running client: the sample world entered, the game's
 // socket connected to the scripted server peer, the tool belt's logging
-// place clicked with the mouse.
-#include "actions/key_commands/key_commands_fixture.h"
+// place clicked with the mouse. The felled tree stands, drawn, until the
+// peer's message 38 takes it out of the forest and the picture.
+#include "actions/key_commands/felling_steps.h"
 
 #include "actions/timed/player_action_record.h"
 #include "data/game_data.h"
@@ -10,87 +11,13 @@
 
 namespace felling_client {
 
-// The peer's script opening: the login and the second connection, every
-// message but the followed ones passed over.
-ScriptedServerPeer& Opening(ScriptedServerPeer& peer, std::initializer_list<uint16_t> followed)
-{
-    peer.Expect(6).Send(LoginReply(0)).Accept(2);
-    for (uint16_t id = 1; id < 256; ++id) {
-        if (std::find(followed.begin(), followed.end(), id) == followed.end())
-            peer.Ignore(id);
-    }
-    return peer.Timeout(HangGuardMs);
-}
-
-uint32_t U32At(const MessageBytes& m, size_t at)
-{
-    uint32_t v = 0;
-    if (m.size() >= at + 4)
-        std::memcpy(&v, m.data() + at, 4);
-    return v;
-}
-
-// Request 111 with its flag, action and value.
-ScriptedServerPeer::Predicate Is111(uint8_t flag, uint32_t action, uint32_t value)
-{
-    return [=](const MessageBytes& m) {
-        return m.size() == 28 && m[12] == flag && U32At(m, 16) == action && U32At(m, 20) == value;
-    };
-}
-
-// The player stands at the place on the ground, facing yaw, nothing pending.
-void StandAt(int32_t sector, float x, float z, float yaw)
-{
-    YorvuEngine& e = Engine();
-    YScopedLock hold(e.engineLock);
-    YorvuPlayer& p = *e.player;
-    p.actionRecord.Clear();
-    p.busy = 0;
-    p.position.sector = sector;
-    p.position.x = x;
-    p.position.z = z;
-    p.position.yaw = yaw;
-    p.position.y = e.world->GetGroundHeight(p.position);
-}
-
-// Whether a tree of the sector stands within 0.5 of the cell.
-bool TreeStandsAt(int32_t sector, int32_t cellX, int32_t cellZ)
-{
-    YorvuEngine& e = Engine();
-    YScopedLock hold(e.engineLock);
-    bool found = false;
-    YPosition at;
-    at.sector = sector;
-    at.x = static_cast<float>(cellX);
-    at.z = static_cast<float>(cellZ);
-    e.world->ForEachGridSector([&](YorvuSector& s, int32_t) {
-        if (s.sectorIndex == sector)
-            found = s.FindTreeWithin(at, 0.5f) != -1;
-        return !found;
-    });
-    return found;
-}
-
-float CentreX(const DXRect& r) { return (r.left + r.right) / 2.0f; }
-float CentreY(const DXRect& r) { return (r.top + r.bottom) / 2.0f; }
-
-// A right click on the piece: its use command runs on the release.
-void RightClick(ScriptedMouse& mouse, const DXRect& hit, const std::function<void()>& frame)
-{
-    mouse.cursorX = static_cast<int32_t>(CentreX(hit));
-    mouse.cursorY = static_cast<int32_t>(CentreY(hit));
-    frame();
-    frame();
-    mouse.Press(MouseOffsetButton1);
-    frame();
-    mouse.Release(MouseOffsetButton1);
-    frame();
-}
-
 // A right click on the tool belt's logging place, an axe on it, facing a
 // grove tree: request 111 {1, 55}; the peer's 112 starts the chop countdown
 // of (100 - v) / 10 + 2 chop lengths; its end clears the record and reports
-// {0, 55}; nothing is cancelled.
+// {0, 55} and the felled tree (request 38); nothing is cancelled. The tree
+// stands, and is drawn, until the peer's message 38: then it leaves the
+// forest and the picture where its trunk stood changes far more than the
+// wind's sway between two frames before.
 TEST_F(KeyCommands, FellingAGroveTreeByTheLoggingPlaceRunsItsCountdownToTheReport)
 {
     YorvuEngine& e = Engine();
@@ -127,12 +54,23 @@ TEST_F(KeyCommands, FellingAGroveTreeByTheLoggingPlaceRunsItsCountdownToTheRepor
     // device, and the countdown counts at most 0.15 s a frame: 72 frames
     // for the sample's felling, however long they take.
     constexpr int CountdownGuardMs = 4 * HangGuardMs;
+    std::atomic<bool> pictured{false};
     ScriptedServerPeer peer;
-    Opening(peer, {111, 146})
+    Opening(peer, {111, 38, 146})
         .Expect(111, Is111(1, 55, 0))
         .Send(BuildMessage(112, ByteWriter().U32(player.id).I32(55).I32(0).F32(0.0f)))
         .Timeout(CountdownGuardMs)
-        .Expect(111, Is111(0, 55, 0));
+        .Expect(111, Is111(0, 55, 0))
+        .Expect(38,
+                [&](const MessageBytes& m) {
+                    return m.size() == FelledTreeRequestSize && U32At(m, 12) == static_cast<uint32_t>(sector) &&
+                           static_cast<int32_t>(U32At(m, 16)) == cellX && static_cast<int32_t>(U32At(m, 20)) == cellZ;
+                })
+        .WaitUntil([&] { return pictured.load(); })
+        .Send(BuildMessage(38, ByteWriter()
+                                   .U32(static_cast<uint32_t>(sector))
+                                   .U32(static_cast<uint32_t>(cellX))
+                                   .U32(static_cast<uint32_t>(cellZ))));
     PeerSession session(peer);
     ASSERT_TRUE(session.connected);
     const WindowsClosed closed;
@@ -166,6 +104,53 @@ TEST_F(KeyCommands, FellingAGroveTreeByTheLoggingPlaceRunsItsCountdownToTheRepor
         << " unconscious " << static_cast<int>(player.unconscious) << " combat " << static_cast<int>(player.combatMode)
         << " frame " << lastStep << " state " << player.actionState << " stage " << player.actionRecord.stage
         << " free " << static_cast<int>(e.options.freeCamera);
+    ASSERT_TRUE(StepsUntil([&] { return ReceivedCount(peer, 38) > 0; }, [] { RunFrame(); })) << "request 38";
+    EXPECT_TRUE(TreeStandsAt(sector, cellX, cellZ)) << "standing until the server's word";
+
+    // The trunk seen from a few steps back and aside, clear of the player's
+    // own figure; two pictures before the server's word for the sway, all
+    // under the same noon sky (the dark trunk fades into a night's).
+    const int64_t pictureTime = GameNoonOf(e.gameClock.realTime);
+    StandAt(sector, static_cast<float>(cellX) - 2.0f, static_cast<float>(cellZ) - 6.0f, 0.0f);
+    Settle();
+    e.gameClock.SetTime(pictureTime);
+    ASSERT_TRUE(CameraAtRest([] { RunFrame(); }));
+    int32_t width = 0;
+    const std::vector<uint32_t> before = CaptureEngineFrame("felling_standing.png", width);
+    Frames(5);
+    const std::vector<uint32_t> beforeAgain = CaptureEngineFrame(nullptr, width);
+    const int32_t height = width > 0 ? static_cast<int32_t>(before.size()) / width : 0;
+    YPosition base;
+    base.sector = sector;
+    base.x = static_cast<float>(cellX);
+    base.z = static_cast<float>(cellZ);
+    base.y = e.world->GetGroundHeight(base) + 0.3f;
+    std::vector<YPosition> trunk(4, base);
+    trunk[0].x -= 0.5f;
+    trunk[1].x += 0.5f;
+    trunk[2].x -= 0.5f;
+    trunk[2].y += 2.0f;
+    trunk[3].x += 0.5f;
+    trunk[3].y += 2.0f;
+    const DXRect around = Enclosing(trunk, width, height, 4.0f);
+    ASSERT_LT(around.left, around.right) << "the trunk in the picture";
+    EXPECT_TRUE(TreeStandsAt(sector, cellX, cellZ));
+
+    pictured = true;
+    ASSERT_TRUE(StepsUntil([&] { return !TreeStandsAt(sector, cellX, cellZ); }, [] { RunFrame(); }))
+        << "the peer's 38 takes the tree";
+    e.gameClock.SetTime(pictureTime);
+    Frames(5);
+    const std::vector<uint32_t> after = CaptureEngineFrame("felling_fallen.png", width);
+    const float sway = ChangedShare(before, beforeAgain, width, around);
+    const float fallen = ChangedShare(before, after, width, around);
+    RecordProperty("sway", std::to_string(sway));
+    RecordProperty("fallen", std::to_string(fallen));
+    std::printf("felling: trunk %.0f,%.0f-%.0f,%.0f sway %.4f fallen %.4f\n", around.left, around.top, around.right,
+                around.bottom, sway, fallen);
+    EXPECT_GT(fallen, 0.2f);
+    EXPECT_GT(fallen, 3.0f * sway + 0.05f);
+
     EXPECT_TRUE(peer.Finish(CountdownGuardMs));
     for (const PeerMessage& m : peer.Received())
         EXPECT_NE(m.Id(), 146) << "nothing was cancelled";
