@@ -788,9 +788,9 @@ public:
     // The scene render's frame counter and culling state (main thread).
     uint32_t renderFrameCounter = 0;
     SectorCullState sceneCull;
-    // The character pass draws the local player's model, its body (no head)
-    // in first person and its name above it in third person (main thread).
-    bool playerSwitch = true;
+    // The character pass draws the local player's body (no head) in first
+    // person and its name above it in third person (main thread); whether it
+    // draws the player at all is `GameOptions::showPlayer`.
     bool bodySwitch = true;
     bool nameSwitch = true;
     // The player-to-player trade request that is open: the partner's entity

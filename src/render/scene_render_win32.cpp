@@ -185,7 +185,7 @@ void BindEngineServices(YorvuEngine& engine, DeviceSceneServices& services)
     // own mode tells first person (0) from third (1).
     services.freeCamera = FreeCameraMode(options);
     services.cameraMode = engine.camera != nullptr ? engine.camera->mode : DXCamera::FollowMode;
-    services.playerSwitch = engine.playerSwitch;
+    services.playerSwitch = options.showPlayer;
     services.bodySwitch = engine.bodySwitch;
     services.nameSwitch = engine.nameSwitch;
     if (engine.player != nullptr) {

@@ -1697,11 +1697,11 @@ TEST_F(SampleWorld, TwoBodiesOfDifferentWidthAndMuscleDrawDifferently)
         PacedFrame();
 
     // Seen from in front, between them; the player out of the picture.
-    e.playerSwitch = false;
+    e.options.showPlayer = false;
     const float groundY = e.world->GetTerrainHeightXZ(at.sector, ahead, at.z);
     DXCamera camera = LookingAt(YVector3(ahead, groundY + 1.0f * 1.76f, at.z), -1.5707964f, 5.0f);
     std::unique_ptr<CapturingServices> picture = SeenBy(camera, "sample_world_bodies.png");
-    e.playerSwitch = true;
+    e.options.showPlayer = true;
     // Their shape weights went into their models for the draw.
     EXPECT_EQ(slight->model->tweenFactorA, slight->bodyWidth);
     EXPECT_EQ(heavy->model->tweenFactorB, heavy->muscle);
