@@ -16,6 +16,7 @@
 #include "net/dispatch/engine_dispatch.h"
 #include "net/message_frame.h"
 #include "net/net_test_messages.h"
+#include "net/requests/confirm_requests.h"
 #include "net/socket.h"
 #include "core/byte_writer.h"
 #include "support/writers/mesh_writer.h"
@@ -97,6 +98,27 @@ inline bool ScreenPoint(const YPosition& point, float& x, float& y)
     x *= static_cast<float>(e.renderer->window.width);
     y *= static_cast<float>(e.renderer->window.height);
     return true;
+}
+
+// The request a test sends as a mark in the peer's record (a container
+// stack request nothing else sends in these tests).
+constexpr uint16_t MarkId = 183;
+
+// The peer: the login, then every message read until the test's mark.
+inline void ReadAllUntilTheMark(ScriptedServerPeer& peer)
+{
+    peer.Expect(6).Send(LoginReply(0)).Accept(2);
+    for (uint16_t id = 1; id < 256; ++id) {
+        if (id != MarkId)
+            peer.Ignore(id);
+    }
+    peer.Timeout(HangGuardMs).Expect(MarkId);
+}
+
+inline void SendMark()
+{
+    const IdRequest mark = MakeContainerStackRequest(1);
+    Engine().socket->Send(&mark);
 }
 
 // The game's socket connected to a scripted peer for the scope, the world

@@ -3,11 +3,9 @@
 // state (108) reports; offline the same keys move the drawn world.
 #include "actions/key_commands/key_commands_fixture.h"
 
-#include "net/requests/confirm_requests.h"
 
 namespace moves_test {
 
-constexpr uint16_t MarkId = 183;
 
 // A frame of the main loop as the fixture runs it (the window's messages,
 // then the frame), and frames until a condition holds.
@@ -60,23 +58,6 @@ bool ReadState(const PeerMessage& m, StateSeen& out)
     out.moveMode = m.message[12];
     out.combatMode = m.message[13];
     return true;
-}
-
-// The peer: the login, then every message read until the test's mark.
-void ReadAllUntilTheMark(ScriptedServerPeer& peer)
-{
-    peer.Expect(6).Send(LoginReply(0)).Accept(2);
-    for (uint16_t id = 1; id < 256; ++id) {
-        if (id != MarkId)
-            peer.Ignore(id);
-    }
-    peer.Timeout(HangGuardMs).Expect(MarkId);
-}
-
-void SendMark()
-{
-    const IdRequest mark = MakeContainerStackRequest(1);
-    Engine().socket->Send(&mark);
 }
 
 int32_t Count(const std::vector<PeerMessage>& received, uint16_t id)

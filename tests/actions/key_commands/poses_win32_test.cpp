@@ -7,11 +7,9 @@
 #include "actions/timed/player_action_record.h"
 #include "data/game_data.h"
 #include "entities/animation/character.h"
-#include "net/requests/confirm_requests.h"
 
 namespace poses_test {
 
-constexpr uint16_t MarkId = 183;
 constexpr uint8_t SeatedMode = 40;
 constexpr uint8_t LyingMode = 50;
 
@@ -88,23 +86,6 @@ std::function<bool(const PeerMessage&)> AnimationStarted(uint32_t player, int32_
         return m.Id() == 132 && m.message.size() == 52 && U32At(m.message, 12) == player &&
                static_cast<int32_t>(U32At(m.message, 16)) == animation;
     };
-}
-
-// The peer: the login, then every message read until the test's mark.
-void ReadAllUntilTheMark(ScriptedServerPeer& peer)
-{
-    peer.Expect(6).Send(LoginReply(0)).Accept(2);
-    for (uint16_t id = 1; id < 256; ++id) {
-        if (id != MarkId)
-            peer.Ignore(id);
-    }
-    peer.Timeout(HangGuardMs).Expect(MarkId);
-}
-
-void SendMark()
-{
-    const IdRequest mark = MakeContainerStackRequest(1);
-    Engine().socket->Send(&mark);
 }
 
 // The fixture's frames for the tests' helpers.
