@@ -13,6 +13,20 @@ namespace {
 
 constexpr float HalfGravity = 4.905f;
 constexpr uint32_t FlightLimitMs = 60000;
+constexpr float TraceStepSeconds = 0.05f;
+
+// Where a thrown object is t seconds after its launch.
+YPosition FlightPoint(const YObject& object, float t)
+{
+    const YVector3 d(object.velocity.x * t, object.velocity.y * t - HalfGravity * t * t, object.velocity.z * t);
+    YPosition at = object.thrownStart;
+    at.x += d.x;
+    at.y += d.y;
+    at.z += d.z;
+    at.pitch = AnglesFromDirection(d).x;
+    NormalizePosition(at.sector, at.x, at.z);
+    return at;
+}
 
 } // namespace
 
@@ -61,18 +75,27 @@ void YorvuWorld::UpdateProjectiles()
             elapsed = now - static_cast<uint32_t>(object.timeValue);
             const YPosition previous = object;
             next = object;
-            if (elapsed > 0 && (object.velocity.x != 0.0f || object.velocity.z != 0.0f)) {
-                const float t = static_cast<float>(elapsed) * 0.001f;
-                YVector3 d(object.velocity.x * t, object.velocity.y * t - HalfGravity * t * t, object.velocity.z * t);
-                next = object.thrownStart;
-                next.x += d.x;
-                next.y += d.y;
-                next.z += d.z;
-                next.pitch = AnglesFromDirection(d).x;
-                NormalizePosition(next.sector, next.x, next.z);
-            }
             YPosition hit;
-            if (TraceProjectile(slot, previous, next, hit, hitCharacter)) {
+            bool stopped = false;
+            if (elapsed > 0 && (object.velocity.x != 0.0f || object.velocity.z != 0.0f)) {
+                // Traced from the last place in steps of at most
+                // TraceStepSeconds: one chord over a long frame would cut
+                // through the ground close to the launch.
+                const float t = static_cast<float>(elapsed) * 0.001f;
+                const YVector3 gone = previous.Difference(object.thrownStart);
+                const float speed = std::hypot(object.velocity.x, object.velocity.z);
+                float at = std::clamp(std::hypot(gone.x, gone.z) / speed, 0.0f, t);
+                YPosition from = previous;
+                while (!stopped && at < t) {
+                    at = std::min(t, at + TraceStepSeconds);
+                    next = FlightPoint(object, at);
+                    stopped = TraceProjectile(slot, from, next, hit, hitCharacter);
+                    from = next;
+                }
+            } else {
+                stopped = TraceProjectile(slot, previous, next, hit, hitCharacter);
+            }
+            if (stopped) {
                 object.velocity.x = 0.0f;
                 object.velocity.z = 0.0f;
                 const YPosition angled = next;

@@ -124,6 +124,27 @@ TEST_F(ThrownObjects, AnObjectFallsLandsAndReportsItsEndOnceAMinuteAfterItsLaunc
     EXPECT_EQ(SentOf(52).size(), 2u) << "the other owner's object is never reported";
 }
 
+// Where it lands does not depend on how far apart the updates come: a
+// single late update traces the whole flight, not one chord through the
+// ground near the launch.
+TEST_F(ThrownObjects, ItLandsInTheSamePlaceWhateverTheUpdatesSpacing)
+{
+    YObject& stepped = Throw(64, 999);
+    for (uint32_t t = 16; t <= 1600; t += 16)
+        UpdateAt(ThrowLaunch + t);
+    ASSERT_EQ(stepped.velocity.z, 0.0f);
+    const float restZ = stepped.z;
+    for (const uint32_t spacing : {100u, 400u, 1500u, 5000u}) {
+        YObject& late = Throw(65 + spacing, 999);
+        now = ThrowLaunch;
+        for (uint32_t t = spacing; t < 6000; t += spacing)
+            UpdateAt(ThrowLaunch + t);
+        EXPECT_EQ(late.velocity.z, 0.0f) << spacing;
+        EXPECT_NEAR(late.z, restZ, 0.6f) << spacing;
+        EXPECT_NEAR(late.y, stepped.y, 0.2f) << spacing;
+    }
+}
+
 TEST_F(ThrownObjects, AHitCharacterIsAttackedOnceAndTheObjectEnds)
 {
     player.combat.lastShotProgress = 62.5f;
