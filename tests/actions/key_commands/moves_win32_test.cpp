@@ -3,9 +3,7 @@
 // state (108) reports; offline the same keys move the drawn world.
 #include "actions/key_commands/key_commands_fixture.h"
 
-
 namespace moves_test {
-
 
 // A frame of the main loop as the fixture runs it (the window's messages,
 // then the frame), and frames until a condition holds.
