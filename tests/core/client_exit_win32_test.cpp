@@ -4,6 +4,7 @@
 // exit code 0, its log closed and every line of it whole. What the desktop
 // shows of the window is kept as client_exit_*.png in the test's folder.
 #include "support/client/client_process.h"
+#include "support/test_paths.h"
 #include "support/client/engine_frames.h"
 #include "support/client/pixel_checks.h"
 #include "support/client/sample_world_client.h"
@@ -91,7 +92,7 @@ TEST(ClientExit, EscapeAndTheExitButtonEndTheProcessWithItsLogComplete)
     std::string error;
     ASSERT_TRUE(WriteSampleWorld(folder.string(), error)) << error;
 
-    ClientProcess client(YORVU_CLIENT_EXE, folder.string(), "-offline");
+    ClientProcess client(TestPath("YORVU_CLIENT_EXE"), folder.string(), "-offline");
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(HangGuardMs)) << client.ReadLog();
     HWND window = static_cast<HWND>(client.Window());
@@ -115,7 +116,7 @@ TEST(ClientExit, EscapeAndTheExitButtonEndTheProcessWithItsLogComplete)
     auto exitButtonShows = [&](uint32_t argb) {
         if (GetForegroundWindow() != window)
             SetForegroundWindow(window);
-        return CaptureWindow(window, YORVU_SCREEN_GRAB, "client_exit_grab.bin", shown) &&
+        return CaptureWindow(window, TestPath("YORVU_SCREEN_GRAB"), "client_exit_grab.bin", shown) &&
                Near(shown.At(panelX, panelY), SampleExitPanelColour) &&
                (argb == 0 ? IsButton(shown.At(cx, exitY)) : Near(shown.At(cx, exitY), argb));
     };

@@ -1,5 +1,6 @@
 // The client program as a whole: start-up, window, main loop and shutdown.
 #include "support/writers/client_data_writer.h"
+#include "support/test_paths.h"
 #include "support/client/client_process.h"
 #include "support/client/engine_frames.h"
 #include "support/client/message_box_dismisser.h"
@@ -62,7 +63,7 @@ TEST(ClientProgram, StartsOpensItsWindowAndQuitsCleanlyOnClose)
 {
     std::string folder = RunFolder("client_run");
     WriteProtocolConfig(folder);
-    ClientProcess client(YORVU_CLIENT_EXE, folder);
+    ClientProcess client(TestPath("YORVU_CLIENT_EXE"), folder);
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(HangGuardMs)) << client.ReadLog();
     // No size in the settings: the desktop's. The system keeps the framed
@@ -97,7 +98,7 @@ TEST(ClientProgram, FatalStartUpStepReportsAndExitsWithFailure)
     WriteProtocolConfig(folder);
     std::ofstream(fs::path(folder) / "steam.cfg") << "init=fail\n";
     MessageBoxDismisser errors("Error");
-    ClientProcess client(YORVU_CLIENT_EXE, folder);
+    ClientProcess client(TestPath("YORVU_CLIENT_EXE"), folder);
     errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
     int32_t code = client.WaitForExit(HangGuardMs);
@@ -120,7 +121,7 @@ TEST(ClientProgram, StartsWithoutProtocolSettingsForOfflinePlay)
 {
     std::string folder = RunFolder("client_no_protocol");
     MessageBoxDismisser errors("Error");
-    ClientProcess client(YORVU_CLIENT_EXE, folder);
+    ClientProcess client(TestPath("YORVU_CLIENT_EXE"), folder);
     errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(HangGuardMs)) << client.ReadLog();
@@ -140,7 +141,7 @@ TEST(ClientProgram, ProtocolSettingsThatAreThereMustBeSound)
     std::string folder = RunFolder("client_bad_protocol");
     std::ofstream(fs::path(folder) / "protocol.cfg") << "scramble_key=short\n";
     MessageBoxDismisser errors("Error");
-    ClientProcess client(YORVU_CLIENT_EXE, folder);
+    ClientProcess client(TestPath("YORVU_CLIENT_EXE"), folder);
     errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
     int32_t code = client.WaitForExit(HangGuardMs);
@@ -162,7 +163,7 @@ TEST(ClientProgram, OfflineSwitchGoesFromTheLoginWindowIntoTheSampleWorld)
     std::string error;
     ASSERT_TRUE(WriteSampleWorld(folder.string(), error)) << error;
     MessageBoxDismisser errors("Error");
-    ClientProcess client(YORVU_CLIENT_EXE, folder.string(), "-offline");
+    ClientProcess client(TestPath("YORVU_CLIENT_EXE"), folder.string(), "-offline");
     errors.AlsoAnswer(client.ProcessId());
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(HangGuardMs)) << client.ReadLog();

@@ -2,6 +2,7 @@
 // the fixture writers. Run on demand, natively:
 //   build-native/tests/core_tests --gtest_also_run_disabled_tests --gtest_filter='FuzzSeeds.*'
 #include "support/writers/character_file_writer.h"
+#include "support/test_paths.h"
 #include "support/writers/csv_writer.h"
 #include "support/writers/font_writer.h"
 #include "support/writers/image_writer.h"
@@ -36,7 +37,7 @@ using Bytes = std::vector<uint8_t>;
 
 void WriteSeed(const char* target, const char* name, const Bytes& bytes)
 {
-    fs::path folder = fs::path(YORVU_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / target;
+    fs::path folder = fs::path(TestPath("YORVU_SOURCE_DIR")) / "tests" / "fuzz" / "corpus" / target;
     fs::create_directories(folder);
     ASSERT_TRUE(WriteFixtureFile((folder / name).string(), bytes));
 }

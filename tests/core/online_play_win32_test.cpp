@@ -8,6 +8,7 @@
 // window, the character screen, and the sample world before and after the
 // server's grove arrives; the walkers' pictures are kept for a person.
 #include "support/client/client_process.h"
+#include "support/test_paths.h"
 #include "support/client/engine_frames.h"
 #include "support/client/pixel_checks.h"
 #include "support/client/sample_world_client.h"
@@ -122,7 +123,7 @@ public:
     SampleServerProcess(const fs::path& folder, const fs::path& log) : m_stopFile(folder / "sample_server.stop")
     {
         fs::remove(m_stopFile);
-        std::string command = "\"" + WindowsPath(YORVU_SAMPLE_SERVER) + "\" --once --limit 600";
+        std::string command = "\"" + WindowsPath(TestPath("YORVU_SAMPLE_SERVER")) + "\" --once --limit 600";
         command += " --log \"" + HostPath(log.string()) + "\" --stop-file \"" + HostPath(m_stopFile.string()) + "\"";
         command += " --grove-delay " + std::to_string(GroveDelaySeconds);
         command += " --walker-delay " + std::to_string(WalkerDelaySeconds);
@@ -155,13 +156,13 @@ TEST(OnlinePlay, LogsInThroughTheWindowsAndEntersTheSampleWorldOnline)
     const fs::path serverLog = fs::current_path() / "online_sample_server.log";
     fs::remove(serverLog);
     SampleServerProcess server(folder, serverLog);
-    ASSERT_TRUE(server.Started()) << YORVU_SAMPLE_SERVER;
+    ASSERT_TRUE(server.Started()) << TestPath("YORVU_SAMPLE_SERVER");
     auto logged = [&serverLog](const char* line) { return ReadFile(serverLog).find(line) != std::string::npos; };
     ASSERT_TRUE(WaitUntil([&] { return logged("listening on 127.0.0.1:2013"); }, 30)) << ReadFile(serverLog);
     ASSERT_TRUE(fs::exists(folder / "protocol.cfg"));
     ASSERT_TRUE(fs::exists(folder / "steam.cfg"));
 
-    ClientProcess client(YORVU_CLIENT_EXE, folder.string());
+    ClientProcess client(TestPath("YORVU_CLIENT_EXE"), folder.string());
     ASSERT_TRUE(client.Started());
     ASSERT_TRUE(client.WaitForWindow(HangGuardMs)) << client.ReadLog();
     HWND window = static_cast<HWND>(client.Window());
@@ -177,7 +178,7 @@ TEST(OnlinePlay, LogsInThroughTheWindowsAndEntersTheSampleWorldOnline)
     auto capture = [window](WindowPicture& picture) {
         if (GetForegroundWindow() != window)
             SetForegroundWindow(window);
-        return CaptureWindow(window, YORVU_SCREEN_GRAB, "online_grab.bin", picture);
+        return CaptureWindow(window, TestPath("YORVU_SCREEN_GRAB"), "online_grab.bin", picture);
     };
     WindowPicture login;
     const bool loginShown = WaitUntil([&] { return capture(login) && IsButton(login.At(cx, peaceY)); }, 120);

@@ -3,6 +3,7 @@
 #include "core/crash/crash_log.h"
 #include "core/time/game_clock.h"
 #include "support/client/client_process.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST(CrashHandlerProcess, FaultingProgramLeavesACrashLog)
     fs::remove_all(folder);
     fs::create_directories(folder / "Log");
     const fs::path exe = folder / "crash_child.exe";
-    fs::copy_file(WindowsPath(YORVU_CRASH_CHILD_EXE), exe);
+    fs::copy_file(WindowsPath(TestPath("YORVU_CRASH_CHILD_EXE")), exe);
 
     std::string command = "\"" + exe.string() + "\"";
     STARTUPINFOA startup = {};
