@@ -4,6 +4,7 @@
 // only.
 #pragma once
 
+#include "core/game_options.h"
 #include "sample_world/sample_world.h"
 #include "support/client/engine_frames.h"
 #include "support/client/message_box_dismisser.h"
@@ -20,13 +21,21 @@
 // others wait for it and copy it.
 bool WriteSampleWorld(const std::string& folder, std::string& error);
 
+// The options of a light client: an 800x600 window and the least graphics
+// settings, which more than halve the software rasteriser's time for each
+// frame. StartClient uses them when YORVU_LIGHT_CLIENT=1 (the test run sets
+// it for the parts whose tests look at neither the full screen's layout nor
+// the graphics effects).
+GameOptions LightClientOptions();
+
 class SampleWorldClientTest : public ::testing::Test {
 protected:
     // Writes the sample world into folder (emptied first, see
-    // WriteSampleWorld) with its Log and Save folders, and protocolConfig as
-    // protocol.cfg when given, makes it the working folder and starts the
-    // client there.
-    static void StartClient(const char* folder, const char* protocolConfig = nullptr);
+    // WriteSampleWorld) with its Log and Save folders, protocolConfig as
+    // protocol.cfg and options as the options file when given, makes it the
+    // working folder and starts the client there.
+    static void StartClient(const char* folder, const char* protocolConfig = nullptr,
+                            const GameOptions* options = nullptr);
     // Shuts the started client down and leaves its folder.
     static void StopClient();
     void SetUp() override

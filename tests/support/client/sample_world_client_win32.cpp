@@ -11,11 +11,13 @@
 #include "sample_server/sample_content.h"
 #include "support/client/capturing_scene_services_win32.h"
 #include "support/writers/message_builder.h"
+#include "ui/files/options_file.h"
 #include "world/world.h"
 
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -82,8 +84,32 @@ bool WriteSampleWorld(const std::string& folder, std::string& error)
     return true;
 }
 
-void SampleWorldClientTest::StartClient(const char* folder, const char* protocolConfig)
+GameOptions LightClientOptions()
 {
+    GameOptions light;
+    light.width = 800;
+    light.height = 600;
+    light.advShadowsOff = true;
+    light.shadowDetail = 1024;
+    light.softShadows = false;
+    light.waterTransparency = false;
+    light.waterInteraction = false;
+    light.waterRefraction = false;
+    light.waterReflection = false;
+    light.rainRefraction = false;
+    light.bloom = false;
+    light.depthOfField = false;
+    light.treeDistance = 0;
+    light.grassDistance = 0;
+    return light;
+}
+
+void SampleWorldClientTest::StartClient(const char* folder, const char* protocolConfig, const GameOptions* options)
+{
+    const char* light = std::getenv("YORVU_LIGHT_CLIENT");
+    const GameOptions lightOptions = LightClientOptions();
+    if (options == nullptr && light != nullptr && std::string(light) == "1")
+        options = &lightOptions;
     std::string error;
     made = WriteSampleWorld(folder, error);
     madeError = error;
@@ -93,6 +119,11 @@ void SampleWorldClientTest::StartClient(const char* folder, const char* protocol
     fs::create_directories(fs::path(folder) / "Save");
     if (protocolConfig != nullptr)
         std::ofstream(fs::path(folder) / "protocol.cfg", std::ios::binary) << protocolConfig;
+    if (options != nullptr) {
+        const std::vector<uint8_t> bytes = WriteOptionsRecord(*options);
+        std::ofstream(fs::path(folder) / "Save" / "Options.sav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     fs::current_path(folder);
     errorBoxes = new MessageBoxDismisser("Error");
     started = Engine().Initialize(GetModuleHandleA(nullptr));
