@@ -21,12 +21,13 @@
 // others wait for it and copy it.
 bool WriteSampleWorld(const std::string& folder, std::string& error);
 
-// The options of a light client: an 800x600 window and the least graphics
-// settings, which more than halve the software rasteriser's time for each
-// frame. StartClient uses them when YORVU_LIGHT_CLIENT=1 (the test run sets
-// it for the parts whose tests look at neither the full screen's layout nor
-// the graphics effects).
-GameOptions LightClientOptions();
+// The options of a light client: the least graphics settings, in an 800x600
+// window when smallWindow; together they more than halve the software
+// rasteriser's time for each frame. StartClient uses them when
+// YORVU_LIGHT_CLIENT is "small" or "full-screen": the test run sets it for
+// the parts whose tests look at no graphics effect, "small" where they look
+// at no window's place on the full screen either.
+GameOptions LightClientOptions(bool smallWindow);
 
 class SampleWorldClientTest : public ::testing::Test {
 protected:

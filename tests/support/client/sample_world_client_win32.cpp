@@ -84,11 +84,13 @@ bool WriteSampleWorld(const std::string& folder, std::string& error)
     return true;
 }
 
-GameOptions LightClientOptions()
+GameOptions LightClientOptions(bool smallWindow)
 {
     GameOptions light;
-    light.width = 800;
-    light.height = 600;
+    if (smallWindow) {
+        light.width = 800;
+        light.height = 600;
+    }
     light.advShadowsOff = true;
     light.shadowDetail = 1024;
     light.softShadows = false;
@@ -107,8 +109,9 @@ GameOptions LightClientOptions()
 void SampleWorldClientTest::StartClient(const char* folder, const char* protocolConfig, const GameOptions* options)
 {
     const char* light = std::getenv("YORVU_LIGHT_CLIENT");
-    const GameOptions lightOptions = LightClientOptions();
-    if (options == nullptr && light != nullptr && std::string(light) == "1")
+    const std::string lightMode = light != nullptr ? light : "";
+    const GameOptions lightOptions = LightClientOptions(lightMode == "small");
+    if (options == nullptr && (lightMode == "small" || lightMode == "full-screen"))
         options = &lightOptions;
     std::string error;
     made = WriteSampleWorld(folder, error);
