@@ -125,12 +125,15 @@ TEST_F(KeyCommands, FellingAGroveTreeByTheLoggingPlaceRunsItsCountdownToTheRepor
     base.x = static_cast<float>(cellX);
     base.z = static_cast<float>(cellZ);
     base.y = e.world->GetGroundHeight(base) + 0.3f;
+    // The trunk's own width: around it the wind moves the grass and the
+    // clouds drift, the more the longer a busy machine's frames take.
+    const float radius = away - 0.3f;
     std::vector<YPosition> trunk(4, base);
-    trunk[0].x -= 0.5f;
-    trunk[1].x += 0.5f;
-    trunk[2].x -= 0.5f;
+    trunk[0].x -= radius;
+    trunk[1].x += radius;
+    trunk[2].x -= radius;
     trunk[2].y += 2.0f;
-    trunk[3].x += 0.5f;
+    trunk[3].x += radius;
     trunk[3].y += 2.0f;
     const DXRect around = Enclosing(trunk, width, height, 4.0f);
     ASSERT_LT(around.left, around.right) << "the trunk in the picture";
