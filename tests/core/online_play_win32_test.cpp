@@ -227,8 +227,11 @@ TEST(OnlinePlay, LogsInThroughTheWindowsAndEntersTheSampleWorldOnline)
     ASSERT_TRUE(capture(walkersLater));
     SavePicture(walkersLater, "online_world_walkers_later.png");
 
-    // The world is drawn, not the character screen or a loading screen.
-    EXPECT_LT(CountNear(bare, SampleCharacterBackground & 0xFFFFFF, 16), bare.pixels.size() / 100);
+    // The world is drawn, not the character screen: most of the picture
+    // changed from the character screen's (an evening sky comes near the
+    // colour of its background).
+    const Change entered = Changed(characters, bare);
+    EXPECT_GT(entered.greener + entered.other, bare.pixels.size() / 2) << "the world replaced the character screen";
     // The grove's leaves cover at least 2 % of the picture.
     const Change trees = Changed(bare, grove);
     EXPECT_GT(trees.greener, grove.pixels.size() / 50) << "the grove";
