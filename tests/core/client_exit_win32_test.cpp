@@ -4,11 +4,11 @@
 // exit code 0, its log closed and every line of it whole. What the desktop
 // shows of the window is kept as client_exit_*.png in the test's folder.
 #include "support/client/client_process.h"
-#include "support/test_paths.h"
 #include "support/client/engine_frames.h"
 #include "support/client/pixel_checks.h"
 #include "support/client/sample_world_client.h"
 #include "support/client/window_capture.h"
+#include "support/test_paths.h"
 #include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The client program as a whole: start-up, window, main loop and shutdown.
 #include "support/writers/client_data_writer.h"
-#include "support/test_paths.h"
 #include "support/client/client_process.h"
 #include "support/client/engine_frames.h"
 #include "support/client/message_box_dismisser.h"
 #include "support/client/sample_world_client.h"
+#include "support/test_paths.h"
 #include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>

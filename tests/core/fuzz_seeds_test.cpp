@@ -2,7 +2,6 @@
 // the fixture writers. Run on demand, natively:
 //   build-native/tests/core_tests --gtest_also_run_disabled_tests --gtest_filter='FuzzSeeds.*'
 #include "support/writers/character_file_writer.h"
-#include "support/test_paths.h"
 #include "support/writers/csv_writer.h"
 #include "support/writers/font_writer.h"
 #include "support/writers/image_writer.h"
@@ -12,6 +11,7 @@
 #include "support/writers/record_writer.h"
 #include "support/tree_fixture.h"
 #include "support/writers/zone_writer.h"
+#include "support/test_paths.h"
 #include "formats/ogg_writer.h"
 
 #include "actions/keys/key_binding_file.h"

@@ -8,11 +8,11 @@
 // window, the character screen, and the sample world before and after the
 // server's grove arrives; the walkers' pictures are kept for a person.
 #include "support/client/client_process.h"
-#include "support/test_paths.h"
 #include "support/client/engine_frames.h"
 #include "support/client/pixel_checks.h"
 #include "support/client/sample_world_client.h"
 #include "support/client/window_capture.h"
+#include "support/test_paths.h"
 #include "sample_world/sample_world.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 // only.
 #pragma once
 
-#include "core/game_options.h"
 #include "sample_world/sample_world.h"
 #include "support/client/engine_frames.h"
 #include "support/client/message_box_dismisser.h"
@@ -21,22 +20,18 @@
 // others wait for it and copy it.
 bool WriteSampleWorld(const std::string& folder, std::string& error);
 
-// The options of a light client: the least graphics settings, in an 800x600
-// window when smallWindow; together they more than halve the software
-// rasteriser's time for each frame. StartClient uses them when
-// YORVU_LIGHT_CLIENT is "small" or "full-screen": the test run sets it for
-// the parts whose tests look at no graphics effect, "small" where they look
-// at no window's place on the full screen either.
-GameOptions LightClientOptions(bool smallWindow);
-
 class SampleWorldClientTest : public ::testing::Test {
 protected:
     // Writes the sample world into folder (emptied first, see
-    // WriteSampleWorld) with its Log and Save folders, protocolConfig as
-    // protocol.cfg and options as the options file when given, makes it the
-    // working folder and starts the client there.
-    static void StartClient(const char* folder, const char* protocolConfig = nullptr,
-                            const GameOptions* options = nullptr);
+    // WriteSampleWorld) with its Log and Save folders, and protocolConfig as
+    // protocol.cfg when given, makes it the working folder and starts the
+    // client there. YORVU_LIGHT_CLIENT (set by the test run) makes it a light
+    // client, whose options file holds the least graphics settings, which
+    // more than halve the software rasteriser's time for each frame: "small"
+    // in an 800x600 window, for parts whose tests look at no graphics effect
+    // and at no window's place on the full screen; "full-screen" for parts
+    // whose tests look at no graphics effect only.
+    static void StartClient(const char* folder, const char* protocolConfig = nullptr);
     // Shuts the started client down and leaves its folder.
     static void StopClient();
     void SetUp() override

@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "entities/player.h"
 #include "environment/selection/selection.h"
+#include "formats/pack_writer.h"
 #include "net/dispatch/engine_dispatch.h"
 #include "protocol/server_messages.h"
 #include "render/engine_scene_binding.h"
@@ -55,6 +56,30 @@ private:
     bool m_held = false;
 };
 
+// The options file of a light client: the least graphics settings, in an
+// 800x600 window when smallWindow.
+std::vector<uint8_t> LightClientOptions(bool smallWindow)
+{
+    GameOptions light;
+    if (smallWindow) {
+        light.width = 800;
+        light.height = 600;
+    }
+    light.advShadowsOff = true;
+    light.shadowDetail = 1024;
+    light.softShadows = false;
+    light.waterTransparency = false;
+    light.waterInteraction = false;
+    light.waterRefraction = false;
+    light.waterReflection = false;
+    light.rainRefraction = false;
+    light.bloom = false;
+    light.depthOfField = false;
+    light.treeDistance = 0;
+    light.grassDistance = 0;
+    return WriteOptionsRecord(light);
+}
+
 } // namespace
 
 bool WriteSampleWorld(const std::string& folder, std::string& error)
@@ -84,35 +109,10 @@ bool WriteSampleWorld(const std::string& folder, std::string& error)
     return true;
 }
 
-GameOptions LightClientOptions(bool smallWindow)
-{
-    GameOptions light;
-    if (smallWindow) {
-        light.width = 800;
-        light.height = 600;
-    }
-    light.advShadowsOff = true;
-    light.shadowDetail = 1024;
-    light.softShadows = false;
-    light.waterTransparency = false;
-    light.waterInteraction = false;
-    light.waterRefraction = false;
-    light.waterReflection = false;
-    light.rainRefraction = false;
-    light.bloom = false;
-    light.depthOfField = false;
-    light.treeDistance = 0;
-    light.grassDistance = 0;
-    return light;
-}
-
-void SampleWorldClientTest::StartClient(const char* folder, const char* protocolConfig, const GameOptions* options)
+void SampleWorldClientTest::StartClient(const char* folder, const char* protocolConfig)
 {
     const char* light = std::getenv("YORVU_LIGHT_CLIENT");
     const std::string lightMode = light != nullptr ? light : "";
-    const GameOptions lightOptions = LightClientOptions(lightMode == "small");
-    if (options == nullptr && (lightMode == "small" || lightMode == "full-screen"))
-        options = &lightOptions;
     std::string error;
     made = WriteSampleWorld(folder, error);
     madeError = error;
@@ -122,10 +122,13 @@ void SampleWorldClientTest::StartClient(const char* folder, const char* protocol
     fs::create_directories(fs::path(folder) / "Save");
     if (protocolConfig != nullptr)
         std::ofstream(fs::path(folder) / "protocol.cfg", std::ios::binary) << protocolConfig;
-    if (options != nullptr) {
-        const std::vector<uint8_t> bytes = WriteOptionsRecord(*options);
-        std::ofstream(fs::path(folder) / "Save" / "Options.sav", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (lightMode == "small" || lightMode == "full-screen") {
+        const fs::path options = fs::path(folder) / "Save" / "Options.sav";
+        if (!WriteFixtureFile(options.string(), LightClientOptions(lightMode == "small"))) {
+            made = false;
+            madeError = "cannot write " + options.string();
+            return;
+        }
     }
     fs::current_path(folder);
     errorBoxes = new MessageBoxDismisser("Error");
