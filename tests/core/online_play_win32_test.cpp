@@ -1,7 +1,8 @@
 // The client program online against the sample server: the server (a native
 // program of the host, which Wine starts as it starts any program) writes the
 // client's settings into a working folder that holds the sample world and
-// listens on the client's port; the client started there is driven by the
+// listens on the client's port, at a loopback address of its own so that a
+// second server on the machine holds no port it needs; the client started there is driven by the
 // system's mouse: "Play Peace (PvE)" at the login window, "Enter Yorvu" at
 // the character screen. What the desktop shows of the window is kept as
 // online_*.png in the test's folder and checked in its pixels: the login
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +36,15 @@ namespace {
 // answer: the test looks at the world without them first.
 constexpr int GroveDelaySeconds = 12;
 constexpr int WalkerDelaySeconds = 32;
+
+// 127.x.y.z with x, y and z drawn anew by each run.
+std::string LoopbackAddress()
+{
+    std::random_device random;
+    std::uniform_int_distribution<int> part(1, 254);
+    return "127." + std::to_string(part(random)) + "." + std::to_string(part(random)) + "." +
+           std::to_string(part(random));
+}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -120,10 +131,12 @@ Change Changed(const WindowPicture& before, const WindowPicture& after, float to
 // handle to wait on, so it is stopped through its stop file.
 class SampleServerProcess {
 public:
-    SampleServerProcess(const fs::path& folder, const fs::path& log) : m_stopFile(folder / "sample_server.stop")
+    SampleServerProcess(const fs::path& folder, const fs::path& log, const std::string& address)
+        : m_stopFile(folder / "sample_server.stop")
     {
         fs::remove(m_stopFile);
         std::string command = "\"" + WindowsPath(TestPath("YORVU_SAMPLE_SERVER")) + "\" --once --limit 600";
+        command += " --address " + address;
         command += " --log \"" + HostPath(log.string()) + "\" --stop-file \"" + HostPath(m_stopFile.string()) + "\"";
         command += " --grove-delay " + std::to_string(GroveDelaySeconds);
         command += " --walker-delay " + std::to_string(WalkerDelaySeconds);
@@ -155,10 +168,13 @@ TEST(OnlinePlay, LogsInThroughTheWindowsAndEntersTheSampleWorldOnline)
     ASSERT_TRUE(WriteSampleWorld(folder.string(), error)) << error;
     const fs::path serverLog = fs::current_path() / "online_sample_server.log";
     fs::remove(serverLog);
-    SampleServerProcess server(folder, serverLog);
+    const std::string address = LoopbackAddress();
+    SampleServerProcess server(folder, serverLog, address);
     ASSERT_TRUE(server.Started()) << TestPath("YORVU_SAMPLE_SERVER");
-    auto logged = [&serverLog](const char* line) { return ReadFile(serverLog).find(line) != std::string::npos; };
-    ASSERT_TRUE(WaitUntil([&] { return logged("listening on 127.0.0.1:2013"); }, 30)) << ReadFile(serverLog);
+    auto logged = [&serverLog](const std::string& line) {
+        return ReadFile(serverLog).find(line) != std::string::npos;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return logged("listening on " + address + ":2013"); }, 30)) << ReadFile(serverLog);
     ASSERT_TRUE(fs::exists(folder / "protocol.cfg"));
     ASSERT_TRUE(fs::exists(folder / "steam.cfg"));
 

@@ -1,9 +1,10 @@
-// yorvu_sample_server [--port <port>] [--log <file>] [--grove-delay <s>]
-//                     [--walker-delay <s>] [--once] [--limit <s>]
-//                     [--stop-file <file>] <folder>
+// yorvu_sample_server [--address <127.x.y.z>] [--port <port>] [--log <file>]
+//                     [--grove-delay <s>] [--walker-delay <s>] [--once]
+//                     [--limit <s>] [--stop-file <file>] <folder>
 // Writes the client's protocol and platform settings into folder (the
-// client's working folder) and serves the sample world on 127.0.0.1 until it
-// is stopped (SIGINT or SIGTERM). Every message read and sent is logged by
+// client's working folder) and serves the sample world on the loopback
+// address (127.0.0.1 unless given; another one is written into the client's
+// settings) until it is stopped (SIGINT or SIGTERM). Every message read and sent is logged by
 // name on the standard output, or into the file. The delays hold the grove
 // and the walkers back for that many seconds after the world is entered.
 // --once ends the server when the first client that logged in has gone;
@@ -12,6 +13,7 @@
 // error streams it was started with (so a parent waiting on them is not held
 // up) and the standard input is not read.
 #include "net/message_frame.h"
+#include "net/protocol_config.h"
 #include "sample_server/server_loop.h"
 
 #include <atomic>
@@ -42,7 +44,8 @@ void Log(const std::string& line)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: yorvu_sample_server [--port <port>] [--log <file>] [--grove-delay <seconds>] "
+    std::fprintf(stderr, "usage: yorvu_sample_server [--address <127.x.y.z>] [--port <port>] [--log <file>] "
+                         "[--grove-delay <seconds>] "
                          "[--walker-delay <seconds>] [--once] [--limit <seconds>] [--stop-file <file>] <folder>\n");
     return 2;
 }
@@ -60,7 +63,11 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool valued = i + 1 < argc;
-        if (arg == "--port" && valued) {
+        if (arg == "--address" && valued) {
+            settings.address = argv[++i];
+            if (!IsDottedIPv4(settings.address.c_str()) || settings.address.rfind("127.", 0) != 0)
+                return Usage();
+        } else if (arg == "--port" && valued) {
             const long value = std::strtol(argv[++i], nullptr, 10);
             if (value < 0 || value > 65535)
                 return Usage();
@@ -104,7 +111,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ServerLoop loop(settings, Log);
-    if (!loop.Listen("127.0.0.1", port, error)) {
+    if (!loop.Listen(settings.address.c_str(), port, error)) {
         std::fprintf(stderr, "sample server: %s\n", error.c_str());
         return 1;
     }
@@ -114,7 +121,7 @@ int main(int argc, char** argv)
         std::signal(SIGALRM, RequestStop);
         alarm(static_cast<unsigned>(limit));
     }
-    Log("sample server: listening on 127.0.0.1:" + std::to_string(loop.Port()) + ", settings written into " +
+    Log("sample server: listening on " + settings.address + ":" + std::to_string(loop.Port()) + ", settings written into " +
         folder);
     std::thread watcher;
     if (!stopFile.empty()) {

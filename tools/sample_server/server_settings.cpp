@@ -64,6 +64,10 @@ std::string ProtocolConfigText(const ServerSettings& s)
          << "scramble_key=" << s.scrambleKey << "\n"
          << "password_salt=" << s.passwordSalt << "\n"
          << "ticket_user_data=" << s.ticketUserData << "\n";
+    if (s.address != SampleServerAddress) {
+        for (int server = 1; server <= 3; ++server)
+            text << "server_address_" << server << "=" << s.address << "\n";
+    }
     return text.str();
 }
 

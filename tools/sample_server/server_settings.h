@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-// The client's fixed port.
+// The client's fixed port and its built-in server address.
 constexpr uint16_t SampleServerPort = 2013;
+constexpr const char* SampleServerAddress = "127.0.0.1";
 
 struct ServerSettings {
     std::string scrambleKey;       // 19 printable characters
@@ -24,6 +25,10 @@ struct ServerSettings {
     // without them first).
     double groveDelay = 0.0;
     double walkerDelay = 0.0;
+    // The loopback address the server listens on. Any other than the
+    // client's built-in one is written as the three servers' addresses, so
+    // a second server on the machine can serve on the client's fixed port.
+    std::string address = SampleServerAddress;
 };
 
 ServerSettings SampleServerSettings();
@@ -32,8 +37,8 @@ ServerSettings SampleServerSettings();
 // and is never overwritten.
 constexpr const char* SampleServerMarker = "# written by the sample server";
 
-// protocol.cfg: the three protocol keys; the servers' addresses keep the
-// built-in loopback address.
+// protocol.cfg: the three protocol keys, and the servers' addresses when the
+// server listens elsewhere than on the built-in loopback address.
 std::string ProtocolConfigText(const ServerSettings& settings);
 // steam.cfg: the user id and the ticket, every request answered.
 std::string SteamConfigText(const ServerSettings& settings);

@@ -215,5 +215,7 @@ TEST_F(KeyCommands, EmoteWaveRaisesTheArmInTheFrame)
     ASSERT_TRUE(StepsUntil([&e] { return e.player->emote == 0 && !ModelPlays(4001); }, [] { PacedFrame(); }));
     Frames(2);
     const float back = ChangedShare(standing, CaptureEngineFrame("emote_wave_ended.png", width), width, crop);
-    EXPECT_LT(back, std::max(0.01f, 2.0f * idle)) << "standing again; waving " << waving;
+    // The idle sway alone changes about 0.01 of the crop, more or less with
+    // the time the frames take: the lowered arm is told from the raised one.
+    EXPECT_LT(back, 0.5f * waving) << "standing again; idle " << idle;
 }

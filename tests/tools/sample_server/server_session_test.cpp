@@ -762,6 +762,12 @@ TEST(SampleServerSettingsFiles, AreReadByTheClientAndNeverReplaceAnotherFile)
     EXPECT_STREQ(config.scrambleKey.c_str(), settings.scrambleKey.c_str());
     EXPECT_STREQ(config.passwordSalt.c_str(), settings.passwordSalt.c_str());
     EXPECT_TRUE(config.serverAddresses[0].IsEmpty()) << "the built-in loopback address";
+    ServerSettings elsewhere = settings;
+    elsewhere.address = "127.31.7.2";
+    ASSERT_TRUE(WriteClientSettings(folder.string(), elsewhere, error)) << error;
+    ASSERT_TRUE(LoadProtocolConfig((folder / "protocol.cfg").string().c_str(), config, why)) << why.c_str();
+    for (const YTextShort& address : config.serverAddresses)
+        EXPECT_STREQ(address.c_str(), "127.31.7.2") << "every server the login window offers";
 
     std::ofstream(folder / "protocol.cfg", std::ios::trunc) << "scramble_key=a real server's key\n";
     EXPECT_FALSE(WriteClientSettings(folder.string(), settings, error));

@@ -136,14 +136,23 @@ protected:
         if (shift)
             ShiftKey(true);
     }
+    // The system's Shift state changes once the thread whose window has the
+    // input takes the key, which may be another program's on a busy machine:
+    // the key is waited for, not assumed.
     static void ShiftKey(bool up)
     {
+        if (GetForegroundWindow() != Window())
+            SetForegroundWindow(Window());
         INPUT input = {};
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = VK_SHIFT;
         input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         SendInput(1, &input, sizeof input);
-        PumpMessages();
+        const bool reached = StepsUntil([up] { return ((GetAsyncKeyState(VK_SHIFT) & 0x8000) == 0) == up; }, [] {
+            PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        EXPECT_TRUE(reached) << "the system's Shift key " << (up ? "up" : "down");
     }
     static void Type(const char* text)
     {
@@ -712,6 +721,7 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
         }
         ASSERT_EQ(line->focused, 1) << text;
         Type(text);
+        ASSERT_STREQ(line->text.c_str(), text);
         Key(VK_RETURN);
     };
     typeLine("/ignore Bob");
@@ -817,6 +827,7 @@ TEST_F(ChatConsole, GameMasterLightShinesAroundThePlayer)
         }
         ASSERT_EQ(line->focused, 1) << text;
         Type(text);
+        ASSERT_STREQ(line->text.c_str(), text);
         Key(VK_RETURN);
         RunFrame();
         RunFrame();
