@@ -81,7 +81,19 @@ public:
             m_frame();
         ClickPiece(m_mouse, arrow.hitRect, m_frame);
     }
-    void Exit() { ClickPiece(m_mouse, Window()->buttons.back()->hitRect, m_frame); }
+    // The exit's click; returns the alert lines each of its frames left: an
+    // alert lasts a number of frame milliseconds, which a busy machine's
+    // frames can use up before the click's last frame.
+    std::vector<std::string> Exit()
+    {
+        std::vector<std::string> shown;
+        ClickPiece(m_mouse, Window()->buttons.back()->hitRect, [this, &shown] {
+            m_frame();
+            for (std::string& text : AlertTexts(*Engine().alertList))
+                shown.push_back(std::move(text));
+        });
+        return shown;
+    }
 
 private:
     ScriptedMouse& m_mouse;
@@ -213,9 +225,8 @@ TEST_F(KeyCommands, OptionsArrowsAndTheExitChangeTheSettingsAndTheDrawnFrame)
     EXPECT_TRUE(e.options.restartNeeded);
     options.Step(2, vsync ? +1 : -1);
     EXPECT_EQ(e.options.vsync, vsync);
-    options.Exit();
+    const std::vector<std::string> alerts = options.Exit();
     EXPECT_FALSE(e.options.restartNeeded);
-    const std::vector<std::string> alerts = AlertTexts(*e.alertList);
     EXPECT_NE(std::find(alerts.begin(), alerts.end(), "You must restart for these settings to take effect."),
               alerts.end());
     EXPECT_FALSE(fs::exists(layout)) << "the layout of the screen size the next start reads";
