@@ -137,22 +137,26 @@ protected:
             ShiftKey(true);
     }
     // The system's Shift state changes once the thread whose window has the
-    // input takes the key, which may be another program's on a busy machine:
-    // the key is waited for, not assumed.
+    // input takes the key. Test programs side by side take the foreground
+    // from one another, and on a busy machine a sent Shift was seen never to
+    // change the state: it is sent again, to this window, until it does.
     static void ShiftKey(bool up)
     {
-        if (GetForegroundWindow() != Window())
-            SetForegroundWindow(Window());
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = VK_SHIFT;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        SendInput(1, &input, sizeof input);
-        const bool reached = StepsUntil([up] { return ((GetAsyncKeyState(VK_SHIFT) & 0x8000) == 0) == up; }, [] {
-            PumpMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
-        EXPECT_TRUE(reached) << "the system's Shift key " << (up ? "up" : "down");
+        const auto reached = [up] { return ((GetAsyncKeyState(VK_SHIFT) & 0x8000) == 0) == up; };
+        for (int attempt = 0; attempt < 40 && !reached(); ++attempt) {
+            if (GetForegroundWindow() != Window())
+                SetForegroundWindow(Window());
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = VK_SHIFT;
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            SendInput(1, &input, sizeof input);
+            StepsUntil(reached, [] {
+                PumpMessages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }, 3000);
+        }
+        EXPECT_TRUE(reached()) << "the system's Shift key " << (up ? "up" : "down");
     }
     static void Type(const char* text)
     {
