@@ -158,9 +158,15 @@ protected:
         }
         EXPECT_TRUE(reached()) << "the system's Shift key " << (up ? "up" : "down");
     }
+    // A '*' is typed on the number pad, which needs no Shift: the console's
+    // words then depend on no system key state.
     static void Type(const char* text)
     {
         for (const char* c = text; *c != '\0'; ++c) {
+            if (*c == '*') {
+                Key(VK_MULTIPLY);
+                continue;
+            }
             const SHORT key = VkKeyScanA(*c);
             Key(static_cast<uint32_t>(key & 0xFF), (key & 0x100) != 0);
         }
@@ -449,11 +455,11 @@ TEST_F(ChatConsole, ServerChatLinesReachTheTabsTheirChannelShowsAndATypedLineRea
     ASSERT_NE(line, nullptr);
     line->channel = 0;
     line->whisperTarget = "";
-    const YMessage114 expected = MakeChatRequest(0, "", "Hi there");
+    const YMessage114 expected = MakeChatRequest(0, "", "hi there");
     MessageBytes sent(sizeof expected);
     std::memcpy(sent.data(), &expected, sizeof expected);
     ASSERT_EQ(sent[0], 114);
-    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&sent[80])), "Hi there");
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&sent[80])), "hi there");
     ScriptedServerPeer peer;
     peer.Expect(6).Send(LoginReply(0)).Accept(2);
     // The world's own reports may come first.
@@ -471,7 +477,7 @@ TEST_F(ChatConsole, ServerChatLinesReachTheTabsTheirChannelShowsAndATypedLineRea
     const DXRect at = line->rect;
     Click((at.left + at.right) / 2, (at.top + at.bottom) / 2);
     ASSERT_EQ(line->focused, 1);
-    Type("Hi there");
+    Type("hi there");
     Key(VK_RETURN);
     // The socket sends what the frames hand it.
     for (int i = 0; i < 30; ++i)
@@ -606,7 +612,7 @@ TEST_F(ChatConsole, AListScrollsAndSortsByItsColumnButtonsKeepingTheSelectedRow)
 // Console words typed into the chat line by key messages: "/unstuck" moves
 // the player 5 units and is refused again with the time left (the text in
 // the pixels of the Local tab, which the test lets show System lines);
-// with the scripted server peer, "/ignore Bob" sends 208 and, with the
+// with the scripted server peer, "/ignore bob" sends 208 and, with the
 // game-master flag the test sets, "*weather rain" sends 24 and the
 // server's answer starts the rain (pixels), "*spawn" sends 25 byte for byte
 // and "*teleportid" holds the position reports until the server relocates
@@ -671,7 +677,7 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     YorvuSocket socket(SessionHost(e));
     auto field64 = [](ByteWriter& w, const std::string& text) { w.Bytes(text.data(), text.size()).Zeros(64 - text.size()); };
     ByteWriter ignore;
-    ignore.Bytes("Bob", 3).Zeros(13).U8(1).Zeros(3);
+    ignore.Bytes("bob", 3).Zeros(13).U8(1).Zeros(3);
     const MessageBytes ignoreBob = BuildMessage(208, ignore);
     ByteWriter weather;
     weather.U32(58).U32(1).U32(0).U32(0).U32(0).Zeros(128);
@@ -684,7 +690,7 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     GameData().GetMaterialId(noMaterial, materialId);
     ByteWriter spawn;
     spawn.U32(0);
-    field64(spawn, "Torch");
+    field64(spawn, "torch");
     spawn.Zeros(28).F32(1.0f).F32(0.0f).F32(0.0f).U32(3).U32(0xFFF8F8FFu).U32(static_cast<uint32_t>(materialId));
     spawn.F32(75.0f);
     const MessageBytes spawnTorch = BuildMessage(25, spawn);
@@ -728,7 +734,7 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
         ASSERT_STREQ(line->text.c_str(), text);
         Key(VK_RETURN);
     };
-    typeLine("/ignore Bob");
+    typeLine("/ignore bob");
     RunFrame();
     const std::vector<uint32_t> dry = Frame("console_words_dry.png", width);
     ASSERT_NE(e.world->precipitation, nullptr);
@@ -743,7 +749,7 @@ TEST_F(ChatConsole, ConsoleWordsMoveThePlayerAndReachThePeer)
     sky.bottom = static_cast<float>(wet.size() / static_cast<size_t>(width)) / 2.0f;
     EXPECT_GE(ChangedPixels(dry, wet, width, sky), 200) << "rain streaks over the scene";
 
-    typeLine("*spawn Torch 3");
+    typeLine("*spawn torch 3");
     RunFrame();
 
     // Words that print through the engine's bindings: the world's list
