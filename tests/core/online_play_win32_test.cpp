@@ -2,12 +2,13 @@
 // program of the host, which Wine starts as it starts any program) writes the
 // client's settings into a working folder that holds the sample world and
 // listens on the client's port, at a loopback address of its own so that a
-// second server on the machine holds no port it needs; the client started there is driven by the
-// system's mouse: "Play Peace (PvE)" at the login window, "Enter Yorvu" at
-// the character screen. What the desktop shows of the window is kept as
-// online_*.png in the test's folder and checked in its pixels: the login
-// window, the character screen, and the sample world before and after the
-// server's grove arrives; the walkers' pictures are kept for a person.
+// second server on the machine holds no port it needs; the client started
+// there is driven by the system's mouse: "Play Peace (PvE)" at the login
+// window, "Enter Yorvu" at the character screen. What the desktop shows of
+// the window is kept as online_*.png in the test's folder and checked in its
+// pixels: the login window, the character screen, and the sample world
+// before and after the server's grove arrives; the walkers' pictures are
+// kept for a person.
 #include "support/client/client_process.h"
 #include "support/client/engine_frames.h"
 #include "support/client/pixel_checks.h"

@@ -4,8 +4,8 @@
 // Writes the client's protocol and platform settings into folder (the
 // client's working folder) and serves the sample world on the loopback
 // address (127.0.0.1 unless given; another one is written into the client's
-// settings) until it is stopped (SIGINT or SIGTERM). Every message read and sent is logged by
-// name on the standard output, or into the file. The delays hold the grove
+// settings) until it is stopped (SIGINT or SIGTERM). Every message read and
+// sent is logged by name on the standard output, or into the file. The delays hold the grove
 // and the walkers back for that many seconds after the world is entered.
 // --once ends the server when the first client that logged in has gone;
 // --limit ends it after that many seconds in any case, --stop-file as soon as
@@ -121,8 +121,8 @@ int main(int argc, char** argv)
         std::signal(SIGALRM, RequestStop);
         alarm(static_cast<unsigned>(limit));
     }
-    Log("sample server: listening on " + settings.address + ":" + std::to_string(loop.Port()) + ", settings written into " +
-        folder);
+    Log("sample server: listening on " + settings.address + ":" + std::to_string(loop.Port()) +
+        ", settings written into " + folder);
     std::thread watcher;
     if (!stopFile.empty()) {
         watcher = std::thread([&stopFile] {

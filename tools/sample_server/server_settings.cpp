@@ -1,5 +1,7 @@
 #include "sample_server/server_settings.h"
 
+#include "net/protocol_config.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,7 +67,7 @@ std::string ProtocolConfigText(const ServerSettings& s)
          << "password_salt=" << s.passwordSalt << "\n"
          << "ticket_user_data=" << s.ticketUserData << "\n";
     if (s.address != SampleServerAddress) {
-        for (int server = 1; server <= 3; ++server)
+        for (int32_t server = 1; server <= ServerAddressCount; ++server)
             text << "server_address_" << server << "=" << s.address << "\n";
     }
     return text.str();
