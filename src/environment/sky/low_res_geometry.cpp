@@ -82,6 +82,20 @@ bool BuildLowResVertices(const std::vector<LowResTexel>& texels, int32_t sectorS
     return true;
 }
 
+std::vector<bool> LowResPatchesWithWater(const std::vector<uint16_t>& terrain, const std::vector<uint16_t>& water)
+{
+    constexpr size_t Patches = static_cast<size_t>(LowResPatches) * LowResPatches;
+    std::vector<bool> shown(Patches, false);
+    const size_t vertices = std::min(terrain.size() / LowResTerrainHalves, water.size() / LowResWaterHalves);
+    for (size_t v = 0; v < vertices && v / LowResVerticesPerPatch < Patches; ++v) {
+        const size_t patch = v / LowResVerticesPerPatch;
+        if (!shown[patch] &&
+            HalfToFloat(water[v * LowResWaterHalves + 2]) >= HalfToFloat(terrain[v * LowResTerrainHalves + 2]))
+            shown[patch] = true;
+    }
+    return shown;
+}
+
 std::vector<uint32_t> LowResPatchIndices()
 {
     std::vector<uint32_t> indices;

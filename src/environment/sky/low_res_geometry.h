@@ -42,6 +42,12 @@ void LowResBlockOrigin(int32_t sector, int32_t worldWidth, float sectorSize, flo
 bool BuildLowResVertices(const std::vector<LowResTexel>& texels, int32_t sectorSize,
                          std::vector<uint16_t>& terrain, std::vector<uint16_t>& water);
 
+// For each of the 400 patches of built streams, whether its water lies at or
+// above its ground at a vertex. Both surfaces are linear over each triangle
+// of the shared grid, so a patch without such a vertex has its water under
+// its ground everywhere: the terrain drawn before it hides it.
+std::vector<bool> LowResPatchesWithWater(const std::vector<uint16_t>& terrain, const std::vector<uint16_t>& water);
+
 // One patch's 8192 triangles: for each cell a = 65 i + j, (a, a + 66,
 // a + 1) and (a, a + 65, a + 66).
 std::vector<uint32_t> LowResPatchIndices();

@@ -3,7 +3,8 @@
 // patches of the world height map "lowres" in two static vertex buffers,
 // textured through the blend map "lowres_surface" and the season's surface
 // atlas, the water drawn with a reflective effect. A draw picks the patches
-// in the view frustum.
+// in the view frustum, and the water pass only those whose water rises to
+// their ground somewhere (the rest is hidden under the terrain).
 //
 // Built once per world on the world loader thread under the device lock
 // (when the lock is not had in time, by the main thread on a later frame);
@@ -14,6 +15,7 @@
 #include "environment/sky/low_res_geometry.h"
 
 #include <cstdint>
+#include <vector>
 
 struct IDirect3DDevice9;
 struct IDirect3DBaseTexture9;
@@ -72,12 +74,16 @@ public:
     DXTexturePack* waterBump = nullptr;
     DXShaderEffect* terrainEffect = nullptr;
     DXShaderEffect* waterEffect = nullptr;
-    // Patches drawn by the last terrain pass.
+    // Per patch (20 r + c): its water reaches its ground somewhere.
+    std::vector<bool> waterPatches;
+    // Patches drawn by the last terrain pass and by the last water pass.
     int32_t patchesDrawn = 0;
+    int32_t waterPatchesDrawn = 0;
 
 private:
     // The season of a build that waits for the device lock; -1 none.
     int32_t waitingSeason = -1;
     void Build(int32_t season);
-    void DrawPatches(DXShaderEffect* effect, int32_t sector);
+    // The patches in view; with only, just those it marks.
+    void DrawPatches(DXShaderEffect* effect, int32_t sector, const std::vector<bool>* only = nullptr);
 };

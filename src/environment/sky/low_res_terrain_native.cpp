@@ -12,4 +12,4 @@ void LowResTerrain::Release() {}
 bool LowResTerrain::Drawable() const { return false; }
 void LowResTerrain::BuildWhenWaiting() {}
 void LowResTerrain::Build(int32_t) {}
-void LowResTerrain::DrawPatches(DXShaderEffect*, int32_t) {}
+void LowResTerrain::DrawPatches(DXShaderEffect*, int32_t, const std::vector<bool>*) {}

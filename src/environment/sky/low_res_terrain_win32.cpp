@@ -150,6 +150,7 @@ void LowResTerrain::Build(int32_t season)
     std::vector<uint16_t> terrain, water;
     BuildLowResVertices(map, static_cast<int32_t>(sectorSize), terrain, water);
     map.clear();
+    waterPatches = LowResPatchesWithWater(terrain, water);
     terrainVertices = StaticBuffer(device, terrain);
     waterVertices = StaticBuffer(device, water);
 
@@ -233,7 +234,7 @@ bool LowResTerrain::Drawable() const
            indices[0] != nullptr;
 }
 
-void LowResTerrain::DrawPatches(DXShaderEffect* effect, int32_t sector)
+void LowResTerrain::DrawPatches(DXShaderEffect* effect, int32_t sector, const std::vector<bool>* only)
 {
     D3DXMATRIX view, projection;
     device->GetTransform(D3DTS_VIEW, &view);
@@ -252,6 +253,8 @@ void LowResTerrain::DrawPatches(DXShaderEffect* effect, int32_t sector)
     ForEachPass(fx, [&](UINT) {
         for (int32_t r = 0; r < LowResPatches; ++r) {
             for (int32_t c = 0; c < LowResPatches; ++c) {
+                if (only != nullptr && !(*only)[static_cast<size_t>(LowResPatches * r + c)])
+                    continue;
                 const float x0 = static_cast<float>(c) * p - ox;
                 const float z0 = static_cast<float>(r) * p - oz;
                 YBoundingVolume box;
@@ -292,6 +295,7 @@ void LowResTerrain::Draw(int32_t sector, IDirect3DBaseTexture9* reflection, bool
     terrainEffect->SetMatrices(device);
     terrain->SetTexture("blend", blend);
     terrain->SetTexture("atlas", TextureOf(atlas));
+    waterPatchesDrawn = 0;
     DrawPatches(terrainEffect, sector);
     if (depthOnly)
         return;
@@ -335,7 +339,10 @@ void LowResTerrain::Draw(int32_t sector, IDirect3DBaseTexture9* reflection, bool
         D3DXMatrixInverse(&inverse, nullptr, &view);
         const D3DXVECTOR4 eye(inverse._41, inverse._42, inverse._43, 1.0f);
         water->SetVector("eye", &eye);
-        DrawPatches(waterEffect, sector);
+        if (waterPatches.size() == static_cast<size_t>(LowResPatches * LowResPatches)) {
+            DrawPatches(waterEffect, sector, &waterPatches);
+            waterPatchesDrawn = patchesDrawn;
+        }
     }
     patchesDrawn = terrainPatches;
 }

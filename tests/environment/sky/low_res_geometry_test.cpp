@@ -106,6 +106,32 @@ TEST(LowResGeometry, VerticesTakeTheirTexelsNormalsAndClampedNeighbours)
     }
 }
 
+// A patch's water pass is kept when its water reaches its ground at one
+// vertex at least: ground at 10.0, water far below (no alpha) but for a few
+// texels of the cases.
+TEST(LowResGeometry, OnlyPatchesWhoseWaterReachesTheirGroundKeepTheirWater)
+{
+    const LowResTexel dry{100, 127, 0, 255};   // ground 10.0, water -3251.2
+    const LowResTexel level{100, 127, 100, 127}; // water 10.0, on the ground
+    const LowResTexel under{100, 127, 99, 127};  // water 9.9, just under it
+    std::vector<LowResTexel> texels(static_cast<size_t>(LowResMapSide) * LowResMapSide, dry);
+    auto at = [&](int32_t x, int32_t z) -> LowResTexel& { return texels[static_cast<size_t>(z) * LowResMapSide + x]; };
+    at(64 * 5 + 10, 64 * 3 + 20) = level;  // inside patch (3, 5)
+    at(64 * 7 + 30, 64 * 8 + 30) = under;  // inside patch (8, 7)
+    at(64 * 2, 64 * 12 + 40) = level;      // column 128: the edge of patches (12, 1) and (12, 2)
+    std::vector<uint16_t> terrain, water;
+    ASSERT_TRUE(BuildLowResVertices(texels, 512, terrain, water));
+    const std::vector<bool> shown = LowResPatchesWithWater(terrain, water);
+    ASSERT_EQ(shown.size(), 400u);
+    std::vector<size_t> kept;
+    for (size_t p = 0; p < shown.size(); ++p) {
+        if (shown[p])
+            kept.push_back(p);
+    }
+    EXPECT_EQ(kept, (std::vector<size_t>{3 * 20 + 5, 12 * 20 + 1, 12 * 20 + 2}));
+    EXPECT_EQ(LowResPatchesWithWater({}, {}), std::vector<bool>(400, false));
+}
+
 TEST(LowResGeometry, PatchIndicesAndBlendTexels)
 {
     const std::vector<uint32_t> indices = LowResPatchIndices();

@@ -24,12 +24,15 @@ constexpr int32_t Width = 320;
 constexpr int32_t Height = 240;
 constexpr int32_t StartSector = 452; // column 52, row 5: block origin (26624, 2048)
 
+// The near plane stops short of the ground in view: in the scene the loaded
+// terrain covers what the distant camera's own near plane (192) cuts away,
+// where the land's under-ground water would show through.
 void Look(IDirect3DDevice9* device, const D3DXVECTOR3& eye, const D3DXVECTOR3& at)
 {
     D3DXMATRIX view, projection;
     const D3DXVECTOR3 up(0, 1, 0);
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, static_cast<float>(Width) / Height, 192.0f, 40960.0f);
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, static_cast<float>(Width) / Height, 10.0f, 40960.0f);
     device->SetTransform(D3DTS_VIEW, &view);
     device->SetTransform(D3DTS_PROJECTION, &projection);
 }
@@ -93,6 +96,18 @@ TEST_F(SampleLandDraw, TheSampleLandIsDrawnAroundThePlayersBlockPatchesInViewOnl
     EXPECT_LT(southward, 400) << "only the patches in view";
     EXPECT_GT(Drawn(pixels, Height / 2, Height), Width * Height / 3) << "the land below the horizon";
     EXPECT_GT(Drawn(pixels, 0, Height / 2), 200) << "mountains above it";
+    // The sea lies in the north: no water pass southward. Every patch's
+    // water drawn leaves the same picture (it lies under the ground).
+    EXPECT_EQ(land->waterPatchesDrawn, 0);
+    const std::vector<bool> seaPatches = land->waterPatches;
+    land->waterPatches.assign(400, true);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    device->BeginScene();
+    land->Draw(StartSector, nullptr, false);
+    device->EndScene();
+    EXPECT_EQ(land->waterPatchesDrawn, southward);
+    EXPECT_EQ(screen.ReadBack(nullptr), pixels) << "the water kept out lies under the ground";
+    land->waterPatches = seaPatches;
 
     // Looking north only the two patch rows of the block's north lie in
     // view.
@@ -102,6 +117,8 @@ TEST_F(SampleLandDraw, TheSampleLandIsDrawnAroundThePlayersBlockPatchesInViewOnl
     device->EndScene();
     EXPECT_GT(land->patchesDrawn, 0);
     EXPECT_LT(land->patchesDrawn, southward / 4);
+    EXPECT_GT(land->waterPatchesDrawn, 0) << "the sea";
+    EXPECT_LE(land->waterPatchesDrawn, land->patchesDrawn);
     Look(device, D3DXVECTOR3(15.0f, 60.0f, 854.0f), D3DXVECTOR3(15.0f, 40.0f, 2854.0f));
 
     // Depth only: no colour written.
