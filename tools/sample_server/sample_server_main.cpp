@@ -5,8 +5,9 @@
 // client's working folder) and serves the sample world on the loopback
 // address (127.0.0.1 unless given; another one is written into the client's
 // settings) until it is stopped (SIGINT or SIGTERM). Every message read and
-// sent is logged by name on the standard output, or into the file. The delays hold the grove
-// and the walkers back for that many seconds after the world is entered.
+// sent is logged by name on the standard output, or into the file. The
+// delays hold the grove and the walkers back for that many seconds after the
+// world is entered.
 // --once ends the server when the first client that logged in has gone;
 // --limit ends it after that many seconds in any case, --stop-file as soon as
 // that file exists. With --log, nothing is written to the standard output or

@@ -339,10 +339,8 @@ void LowResTerrain::Draw(int32_t sector, IDirect3DBaseTexture9* reflection, bool
         D3DXMatrixInverse(&inverse, nullptr, &view);
         const D3DXVECTOR4 eye(inverse._41, inverse._42, inverse._43, 1.0f);
         water->SetVector("eye", &eye);
-        if (waterPatches.size() == static_cast<size_t>(LowResPatches * LowResPatches)) {
-            DrawPatches(waterEffect, sector, &waterPatches);
-            waterPatchesDrawn = patchesDrawn;
-        }
+        DrawPatches(waterEffect, sector, &waterPatches);
+        waterPatchesDrawn = patchesDrawn;
     }
     patchesDrawn = terrainPatches;
 }
