@@ -110,11 +110,15 @@ GroundPicture EngineFrame(DXCamera* camera, const Scenery& scenery, const std::s
 
 // One engine frame that the frame timer measures as no time, so the trees'
 // wind and the clocks stand still between two pictures that are compared.
+// The game clock runs on with the system's clock, nine times as fast: held,
+// or on a slow machine the sun or the moon moves between the pictures, and
+// their light and shadows with it.
 void StillFrame()
 {
     YorvuEngine& e = Engine();
     if (e.frameTimer != nullptr)
         e.frameTimer->currentTime = TimerMilliseconds();
+    e.gameClock.SetTime(e.gameClock.realTime);
     e.Frame();
 }
 
@@ -360,8 +364,7 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
 
 // A red light the player carries (the server's message 53 on the local
 // player) lights the ground around its feet in the engine's frame; the
-// ground farther off is not reddened (the sun moves on between the two
-// pictures, and its shadows with it).
+// ground farther off is not reddened.
 TEST_F(SampleTerrain, ALightThePlayerCarriesReachesTheGroundAroundIt)
 {
     ASSERT_TRUE(EnsureOfflineWorld());
