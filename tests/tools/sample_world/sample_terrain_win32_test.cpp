@@ -11,6 +11,7 @@
 #include "core/byte_writer.h"
 #include "core/engine.h"
 #include "core/time/frame_timer.h"
+#include "core/time/game_clock.h"
 #include "core/time/system_clock.h"
 #include "entities/player.h"
 #include "environment/sky/low_res_terrain.h"
@@ -120,6 +121,19 @@ void StillFrame()
         e.frameTimer->currentTime = TimerMilliseconds();
     e.gameClock.SetTime(e.gameClock.realTime);
     e.Frame();
+}
+
+// The game clock set to noon of its game day and a still frame, so the sun
+// at its highest lights the world. The clock follows the system's, nine game
+// days a real day: at night a low moon casts the blades' long shadows over
+// the ground, which the snow covers.
+void LightAtNoon()
+{
+    YGameClock& clock = Engine().gameClock;
+    constexpr int64_t Day = 24 * 60 * 60;
+    const int64_t midnight = clock.gameTime - ((clock.gameTime % Day) + Day) % Day;
+    clock.SetTime(YGameClock::Epoch + (midnight + Day / 2) / clock.multiplier);
+    StillFrame();
 }
 
 // A camera of the test looking at point from distance away, pitched down by
@@ -276,6 +290,7 @@ TEST_F(SampleTerrain, SnowLiesOnTheNearGroundAndTheHorizonWithTheTreesStillBefor
     ASSERT_NE(world.snow->noiseTexture, nullptr);
     ASSERT_NE(world.backdropTerrain, nullptr);
     StandAt(SampleStartSector, SampleStartX, SampleStartZ);
+    LightAtNoon();
     PlantSampleGrove();
     // The grass grows one cell a frame after the player's jump: every cell
     // grown before the pictures, so no frame between them adds blades.
