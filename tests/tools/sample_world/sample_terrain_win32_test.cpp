@@ -11,7 +11,6 @@
 #include "core/byte_writer.h"
 #include "core/engine.h"
 #include "core/time/frame_timer.h"
-#include "core/time/game_clock.h"
 #include "core/time/system_clock.h"
 #include "entities/player.h"
 #include "environment/sky/low_res_terrain.h"
@@ -123,16 +122,13 @@ void StillFrame()
     e.Frame();
 }
 
-// The game clock set to noon of its game day and a still frame, so the sun
-// at its highest lights the world. The clock follows the system's, nine game
-// days a real day: at night a low moon casts the blades' long shadows over
-// the ground, which the snow covers.
+// The game clock set to noon of its game day (the game master's word) and a
+// still frame, so the sun at its highest lights the world. The clock follows
+// the system's, nine game days a real day: at night a low moon casts the
+// blades' long shadows over the ground, which the snow covers.
 void LightAtNoon()
 {
-    YGameClock& clock = Engine().gameClock;
-    constexpr int64_t Day = 24 * 60 * 60;
-    const int64_t midnight = clock.gameTime - ((clock.gameTime % Day) + Day) % Day;
-    clock.SetTime(YGameClock::Epoch + (midnight + Day / 2) / clock.multiplier);
+    Engine().world->RunGMCommand("*setmincur 720");
     StillFrame();
 }
 
